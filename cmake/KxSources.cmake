@@ -1,0 +1,36 @@
+# Collects the .cpp and .h files below a folder. EXCLUDE_UI leaves out
+# everything under a folder named "ui"; ONLY_UI keeps only that.
+function(kx_collect_sources out dir)
+  cmake_parse_arguments(ARG "EXCLUDE_UI;ONLY_UI" "" "" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  set(kept "")
+  foreach(f ${found})
+    string(FIND "${f}" "/ui/" ui_pos)
+    if(ARG_EXCLUDE_UI AND NOT ui_pos EQUAL -1)
+      continue()
+    endif()
+    if(ARG_ONLY_UI AND ui_pos EQUAL -1)
+      continue()
+    endif()
+    list(APPEND kept ${f})
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# One Qt Test executable per area. Tests run on the offscreen platform with
+# the shared fixture, which sets up private ODBC ini files before anything else.
+function(kx_add_test name)
+  cmake_parse_arguments(ARG "CORE_ONLY" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_CORE_ONLY)
+    target_link_libraries(${name} PRIVATE kxtestsupport Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE kxtestsupport kxgui Qt6::Test)
+  endif()
+  add_dependencies(${name} standin-driver)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_STANDIN_DRIVER=$<TARGET_FILE:standin-driver>;KX_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/dao/OdbcHandle.h"
+#include "core/dao/Recordset.h"
+
+#include <QString>
+#include <memory>
+
+// An open data source: one ODBC connection. Statements run one by one; a
+// caller that wants several of them to stand or fall together opens a
+// transaction where the data source supports one.
+class Database {
+public:
+    Database(std::shared_ptr<OdbcHandle> environment, OdbcHandle connection, QString name);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // The data-source name that was asked for.
+    const QString &Name() const { return name_; }
+    bool IsOpen() const { return static_cast<bool>(connection_); }
+    void Close();
+
+    // Runs one INSERT, UPDATE or DELETE. A statement that touches no row succeeds.
+    void Execute(const QString &sql);
+    // Runs a query and returns its whole result as a snapshot.
+    Recordset OpenRecordset(const QString &sql);
+
+    bool SupportsTransactions();
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+
+private:
+    OdbcHandle NewStatement();
+    void EndTransaction(SQLSMALLINT completion);
+
+    std::shared_ptr<OdbcHandle> environment_;
+    OdbcHandle connection_;
+    QString name_;
+    bool inTransaction_ = false;
+};

@@ -1,0 +1,47 @@
+#include "core/dao/OdbcCall.h"
+
+#include "core/dao/DBEngine.h"
+#include "core/dao/RuntimeError.h"
+
+namespace OdbcCall {
+
+DaoErrors Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    DaoErrors errors;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLCHAR message[SQL_MAX_MESSAGE_LENGTH + 1] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc =
+            SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length);
+        if (!Succeeded(rc))
+            break;
+        const QString text = FromDriver(reinterpret_cast<const char *>(message));
+        errors.append({static_cast<long>(native), QStringLiteral("%1 (#%2)").arg(text).arg(native)});
+    }
+    return errors;
+}
+
+void Fail(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    DaoErrors errors = handle != SQL_NULL_HANDLE ? Diagnostics(handleType, handle) : DaoErrors();
+    errors.append({DaoErrorNumber::OdbcCallFailed, QStringLiteral("ODBC--call failed.")});
+    DBEngine::SetErrors(errors);
+    throw RuntimeError(DaoErrorNumber::OdbcCallFailed, QStringLiteral("ODBC--call failed."), errors);
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    if (!Succeeded(rc))
+        Fail(handleType, handle);
+}
+
+QByteArray ToDriver(const QString &text) { return text.toUtf8(); }
+
+QString FromDriver(const char *text, qsizetype length)
+{
+    return length < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, length);
+}
+
+}

@@ -1,0 +1,24 @@
+#include "core/errors/StandardHandler.h"
+
+#include <cstdlib>
+
+namespace StandardHandler {
+
+void AbortProgram() { std::_Exit(EXIT_FAILURE); }
+
+RuntimeError AsRuntimeError(const std::exception &error)
+{
+    return RuntimeError(RuntimeErrorNumber::Unexpected, QString::fromUtf8(error.what()));
+}
+
+bool AskRetry(const QString &routine, const QString &additional, const RuntimeError &error)
+{
+    const int answer = ErrorResponder::Current().OnError(routine, additional, error);
+    if (answer == ErrorResponder::Retry)
+        return true;
+    if (answer == ErrorResponder::Ignore)
+        return false;
+    AbortProgram();
+}
+
+}

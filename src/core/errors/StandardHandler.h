@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/dao/RuntimeError.h"
+#include "core/errors/ErrorResponder.h"
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+// The standard error handler: a failing step is shown to the user, who
+// chooses to end the program (Abort), run the step again (Retry) or leave
+// the procedure through its clean-up (Ignore).
+namespace StandardHandler {
+
+// Ends the program at once: no window closes in order and nothing is saved.
+[[noreturn]] void AbortProgram();
+
+// A run-time error for anything that is not one already.
+RuntimeError AsRuntimeError(const std::exception &error);
+
+// Asks the responder about an error and acts on Abort. Returns true for
+// Retry, false for Ignore.
+bool AskRetry(const QString &routine, const QString &additional, const RuntimeError &error);
+
+// Runs one step; on failure asks the user. Retry runs the same step again,
+// Ignore returns false so that the caller leaves through its clean-up.
+template <typename Step>
+bool RunStep(const QString &routine, const QString &additional, Step &&step)
+{
+    for (;;) {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const RuntimeError &error) {
+            if (!AskRetry(routine, additional, error))
+                return false;
+        } catch (const std::exception &error) {
+            if (!AskRetry(routine, additional, AsRuntimeError(error)))
+                return false;
+        }
+    }
+}
+
+// As RunStep, for a step that has no SQL of its own.
+template <typename Step>
+bool RunStep(const QString &routine, Step &&step)
+{
+    return RunStep(routine, QStringLiteral("None"), std::forward<Step>(step));
+}
+
+}

@@ -1,0 +1,55 @@
+#include "core/modString.h"
+
+#include "core/errors/CallStack.h"
+
+namespace modString {
+
+QString Plural(const QString &word, long count)
+{
+    if (count == 1)
+        return word;
+    if (word.endsWith(QLatin1Char('y')))
+        return word.left(word.size() - 1) + QStringLiteral("ies");
+    return word + QLatin1Char('s');
+}
+
+QString StripNull(const QString &s)
+{
+    const qsizetype nul = s.indexOf(QChar(u'\0'));
+    return nul < 0 ? s : s.left(nul);
+}
+
+namespace {
+bool IsTrimmed(QChar c)
+{
+    const char16_t code = c.unicode();
+    return code < 32 || code == 127 || code == 0xFEFF || c.isSpace();
+}
+}
+
+QString TrimControlChars(const QString &s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && IsTrimmed(s[begin]))
+        ++begin;
+    while (end > begin && IsTrimmed(s[end - 1]))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+QString ExtractAttr(const QString &name, const QString &attributes)
+{
+    ProcedureScope scope(QStringLiteral("modString.ExtractAttr"));
+    const qsizetype found = attributes.indexOf(name);
+    if (found < 0 || name.isEmpty())
+        return {};
+    const qsizetype start = found + name.size();
+    const qsizetype stop = attributes.indexOf(QLatin1Char(';'), start);
+    QString value = stop < 0 ? attributes.mid(start) : attributes.mid(start, stop - start);
+    if (value.startsWith(QLatin1Char('=')))
+        value.remove(0, 1);
+    return value;
+}
+
+}

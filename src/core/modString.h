@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Small text functions that several editors share.
+namespace modString {
+
+// The word as it stands for a count of 1; otherwise its plural: a final
+// lower-case "y" becomes "ies", anything else takes an "s".
+QString Plural(const QString &word, long count);
+
+// The text before the first NUL character.
+QString StripNull(const QString &s);
+
+// The value without blanks, control characters or a byte-order mark at
+// either end; letters are never dropped.
+QString TrimControlChars(const QString &s);
+
+// The value behind the first occurrence of name in an attribute string, up
+// to the next ";"; a leading "=" of the value is dropped.
+QString ExtractAttr(const QString &name, const QString &attributes);
+
+}

@@ -1,0 +1,79 @@
+#include "CoreTestMain.h"
+
+#include "core/modString.h"
+
+class tst_modString : public QObject {
+    Q_OBJECT
+private slots:
+    void plural_data();
+    void plural();
+    void stripNull_data();
+    void stripNull();
+    void trimControlChars_data();
+    void trimControlChars();
+};
+
+void tst_modString::plural_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one field") << "Field" << 1 << "Field";
+    QTest::newRow("two fields") << "Field" << 2 << "Fields";
+    QTest::newRow("no fields") << "Field" << 0 << "Fields";
+    QTest::newRow("lower-case y") << "entry" << 3 << "entries";
+    QTest::newRow("upper-case Y is any letter") << "ENTRY" << 3 << "ENTRYs";
+    QTest::newRow("y only at the start") << "yard" << 2 << "yards";
+    QTest::newRow("warning with its blank") << " warning" << 2 << " warnings";
+    QTest::newRow("one problem") << "problem" << 1 << "problem";
+}
+
+void tst_modString::plural()
+{
+    QFETCH(QString, word);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    QCOMPARE(modString::Plural(word, count), expected);
+}
+
+void tst_modString::stripNull_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no NUL") << "DEMO" << "DEMO";
+    QTest::newRow("NUL first") << QString(QChar(u'\0')) + "DEMO" << "";
+    QTest::newRow("buffer tail") << QString("DEMO") + QChar(u'\0') + "garbage" << "DEMO";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_modString::stripNull()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(modString::StripNull(text), expected);
+}
+
+void tst_modString::trimControlChars_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("tabs, blanks and line ends") << "\t ABC\r\n" << "ABC";
+    QTest::newRow("only control characters") << "\t\r\n \x01" << "";
+    QTest::newRow("inside is kept") << " A\tB " << "A\tB";
+    QTest::newRow("letter beyond ASCII at the end") << "CAFÉ" << "CAFÉ";
+    QTest::newRow("letter beyond ASCII at the start") << "ÉCOLE\n" << "ÉCOLE";
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "KX_DB" << "KX_DB";
+    QTest::newRow("delete character") << "NAME\x7f" << "NAME";
+    QTest::newRow("euro sign kept") << "€ 5" << "€ 5";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_modString::trimControlChars()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(modString::TrimControlChars(text), expected);
+}
+
+KX_CORE_TEST_MAIN(tst_modString)
+#include "tst_modString.moc"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/errors/Prompt.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Answers message boxes from a queue and records every question asked.
+class ScriptedPrompt final : public Prompt {
+public:
+    struct Asked {
+        QString text;
+        Buttons buttons;
+        Icon icon;
+        QString caption;
+    };
+
+    ScriptedPrompt() { Install(this); }
+    ~ScriptedPrompt() override { Install(nullptr); }
+
+    // The next answer, with something to do just before it is given.
+    void Answer(int answer, std::function<void()> before = {}) { answers_.append({answer, std::move(before)}); }
+
+    int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton) override;
+
+    const QList<Asked> &Questions() const { return asked_; }
+    // Questions asked with no answer left in the queue.
+    int Unanswered() const { return unanswered_; }
+    int Pending() const { return static_cast<int>(answers_.size()); }
+    void Reset()
+    {
+        asked_.clear();
+        answers_.clear();
+        unanswered_ = 0;
+    }
+
+private:
+    struct Scripted {
+        int answer;
+        std::function<void()> before;
+    };
+    QList<Scripted> answers_;
+    QList<Asked> asked_;
+    int unanswered_ = 0;
+};

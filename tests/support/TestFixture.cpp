@@ -1,0 +1,102 @@
+#include "TestFixture.h"
+
+#include "DirectCatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTextStream>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace TestFixture {
+
+namespace {
+
+QString &folder()
+{
+    static QString path;
+    return path;
+}
+
+QString Environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    if (!value || !*value)
+        throw std::runtime_error(std::string("the test environment lacks ") + name);
+    return QString::fromLocal8Bit(value);
+}
+
+void Append(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    file.write(text.toUtf8());
+}
+
+void RemoveFolder() { std::filesystem::remove_all(folder().toStdString()); }
+
+}
+
+void Prepare()
+{
+    char pattern[] = "/tmp/kxtest-XXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("cannot make the fixture folder");
+    folder() = QString::fromLocal8Bit(pattern);
+    std::atexit(RemoveFolder);
+
+    const QString home = folder() + "/home";
+    const QString runtime = folder() + "/run";
+    QDir().mkpath(home);
+    QDir().mkpath(runtime);
+    chmod(runtime.toLocal8Bit().constData(), 0700);
+
+    Append(folder() + "/odbcinst.ini",
+           QStringLiteral("[Tolvaris ODBC]\nDescription = Tolvaris ODBC stand-in\nDriver = %1\n\n"
+                          "[SQLite3]\nDescription = SQLite3 ODBC Driver\nDriver = %2\n\n"
+                          "[Broken]\nDescription = A driver that cannot be loaded\nDriver = %3/missing-driver.so\n")
+               .arg(Environment("KX_STANDIN_DRIVER"), QStringLiteral(KX_SQLITE_ODBC_DRIVER), folder()));
+    Append(folder() + "/odbc.ini", QString());
+
+    setenv("ODBCSYSINI", folder().toLocal8Bit().constData(), 1);
+    setenv("ODBCINI", (folder() + "/odbc.ini").toLocal8Bit().constData(), 1);
+    setenv("HOME", home.toLocal8Bit().constData(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit().constData(), 1);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder() + "/settings");
+}
+
+QString Folder() { return folder(); }
+
+void RunSqlFile(const QString &catalogPath, const QString &fileName)
+{
+    QFile file(Environment("KX_DATA_DIR") + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + fileName.toStdString());
+    DirectCatalog(catalogPath).ExecScript(QString::fromUtf8(file.readAll()));
+}
+
+QString AddDataSource(const QString &name, Catalog catalog, const QString &driver)
+{
+    const QString path = folder() + QLatin1Char('/') + name + QStringLiteral(".db");
+    QFile::remove(path);
+    RunSqlFile(path, QStringLiteral("schema.sql"));
+    if (catalog != Catalog::Empty)
+        RunSqlFile(path, QStringLiteral("catalog.sql"));
+    if (catalog == Catalog::Demo)
+        RunSqlFile(path, QStringLiteral("demo.sql"));
+    Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = %2\nDatabase = %3\n\n").arg(name, driver, path));
+    return path;
+}
+
+void AddBrokenDataSource(const QString &name)
+{
+    Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));
+}
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The world every test process runs in: private ODBC ini files with the
+// stand-in driver registered as "Tolvaris ODBC", a private home, runtime and
+// settings folder. Prepare() runs before the first ODBC or Qt call.
+namespace TestFixture {
+
+enum class Catalog {
+    Empty,  // the catalog tables without rows
+    Fresh,  // a fresh catalog that describes itself
+    Demo    // the fresh catalog with the demo objects
+};
+
+void Prepare();
+
+// The folder of this process's fixture files.
+QString Folder();
+
+// Makes a catalog file and adds a data source for it to the ODBCINI file;
+// returns the catalog file's path. driver names the driver entry, so that a
+// test can add a data source of another driver.
+QString AddDataSource(const QString &name, Catalog catalog = Catalog::Demo,
+                      const QString &driver = QStringLiteral("Tolvaris ODBC"));
+
+// A data source entry whose driver cannot be loaded: connecting to it fails.
+void AddBrokenDataSource(const QString &name);
+
+// Runs an SQL file of data/ on a catalog file.
+void RunSqlFile(const QString &catalogPath, const QString &fileName);
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TestFixture.h"
+
+#include <QApplication>
+#include <QtTest>
+
+// The main of a test executable: the fixture first, then the application.
+#define KX_TEST_MAIN(TestObject)                                                                                      \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        TestFixture::Prepare();                                                                                        \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
