@@ -40,3 +40,7 @@ private:
     QList<Row> rows_;
     int position_ = 0;
 };
+
+// The field descriptions of a query (name, type, size), as the record panes
+// keep them for a catalog table.
+using FieldInfos = QList<Recordset::Column>;

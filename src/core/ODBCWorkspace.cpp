@@ -1,0 +1,7 @@
+#include "core/ODBCWorkspace.h"
+
+Workspace &ODBCWorkspace()
+{
+    static Workspace workspace(QStringLiteral("Tolvaris Administrator"));
+    return workspace;
+}
