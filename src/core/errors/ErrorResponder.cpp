@@ -1,5 +1,7 @@
 #include "core/errors/ErrorResponder.h"
 
+#include "core/errors/PasswordMask.h"
+
 #include <cstdio>
 
 namespace {
@@ -10,7 +12,7 @@ public:
     int OnError(const QString &routine, const QString &additional, const RuntimeError &error) override
     {
         std::fprintf(stderr, "Error %ld in %s: %s\n%s\n", error.Number(), qUtf8Printable(routine),
-                     qUtf8Printable(error.Description()), qUtf8Printable(additional));
+                     qUtf8Printable(error.Description()), qUtf8Printable(MaskPasswords(additional)));
         return Ignore;
     }
 };

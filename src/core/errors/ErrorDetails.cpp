@@ -1,0 +1,34 @@
+#include "core/errors/ErrorDetails.h"
+
+#include "core/AppInfo.h"
+#include "core/FormatSQL.h"
+#include "core/errors/FetchODBCErrors.h"
+#include "core/errors/PasswordMask.h"
+
+ErrorDetails::ErrorDetails(const QString &routine, const QString &additional, const RuntimeError &error)
+    : odbc_(error.Number() == DaoErrorNumber::OdbcCallFailed), trappedIn_(routine)
+{
+    const QString shown = MaskPasswords(additional);
+    if (odbc_) {
+        caption_ = AppInfo::Title() + QStringLiteral(" - Unexpected ODBC Error");
+        errorNumber_ = QStringLiteral("ODBC Error");
+        description_ = FetchODBCErrors(error.Errors());
+        additional_ = modDatabase::FormatSQL(shown);
+    } else {
+        caption_ = AppInfo::Title() + QStringLiteral(" - Unexpected Error");
+        errorNumber_ = QString::number(error.Number());
+        description_ = error.Description();
+        additional_ = shown;
+    }
+}
+
+bool ErrorDetails::IsPrivilegesFailure(const RuntimeError &error)
+{
+    return !error.Errors().isEmpty() &&
+           error.Errors().first().Description.contains(QStringLiteral("privileges"), Qt::CaseSensitive);
+}
+
+QString ErrorDetails::PrivilegesMessage()
+{
+    return QStringLiteral("The current user has insufficient privileges to complete this action.");
+}
