@@ -46,8 +46,10 @@ void Database::Close()
 {
     if (!connection_)
         return;
+    // Closing never commits: work left open is rolled back.
     if (inTransaction_)
-        EndTransaction(SQL_ROLLBACK);
+        SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+    inTransaction_ = false;
     SQLDisconnect(connection_.get());
     connection_.reset();
 }
@@ -143,10 +145,11 @@ void Database::EndTransaction(SQLSMALLINT completion)
     DBEngine::ClearErrors();
     if (!connection_ || !inTransaction_)
         return;
+    // A commit that fails leaves the transaction open, so that a retry can
+    // commit it again or the caller can still roll it back.
+    OdbcCall::Check(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion), SQL_HANDLE_DBC, connection_.get());
     inTransaction_ = false;
-    const SQLRETURN ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
-    const SQLRETURN restored = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
-    OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
-    OdbcCall::Check(restored, SQL_HANDLE_DBC, connection_.get());
+    OdbcCall::Check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER),
+                    SQL_HANDLE_DBC, connection_.get());
 }

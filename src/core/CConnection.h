@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/CLOCDTs.h"
+#include "core/CSQLDTs.h"
+#include "core/dao/Database.h"
+
+#include <QString>
+#include <memory>
+
+// One open data source: its database and its two type catalogs, which stay
+// as loaded at the first connect until the data source is disconnected.
+class CConnection {
+public:
+    CConnection(QString name, std::unique_ptr<Database> db);
+
+    // The name the data source was first asked for.
+    const QString &Name() const { return name_; }
+    Database &db() { return *db_; }
+    CSQLDTs &SQLDTs() { return sqlDTs_; }
+    CLOCDTs &LOCDTs() { return locDTs_; }
+
+private:
+    QString name_;
+    std::unique_ptr<Database> db_;
+    CSQLDTs sqlDTs_;
+    CLOCDTs locDTs_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/CSQLDT.h"
+
+#include <QList>
+#include <QString>
+
+// The SQL type catalog of one connection, read once from KX_SQLDT when the
+// data source is first connected. Names compare without regard to letter
+// case; enumeration follows the rows as the query returned them.
+class CSQLDTs {
+public:
+    // Replaces the catalog with the rows of KX_SQLDT of that data source.
+    // Errors (no such table, a name twice) pass to the caller; the types
+    // read before the failing row stay.
+    void FetchDTs(const QString &dsn);
+
+    // A name already present raises the duplicate-key error.
+    CSQLDT &add(const QString &sqlTypeName, const QString &sqlDataType, int length, int precision,
+                const QString &literalPrefix, const QString &literalSuffix, const QString &createParams,
+                short nullable, short caseSensitive, short searchable, short unsignedAttribute, short money,
+                short autoIncrement, short radix, const QString &localTypeName, const QString &remarks);
+
+    // An unknown name or position (1 is the first) raises an error.
+    const CSQLDT &Item(const QString &name) const;
+    const CSQLDT &Item(int position) const;
+    bool Contains(const QString &name) const;
+    int Count() const { return static_cast<int>(types_.size()); }
+    void Remove(const QString &name);
+
+    QList<CSQLDT>::const_iterator begin() const { return types_.cbegin(); }
+    QList<CSQLDT>::const_iterator end() const { return types_.cend(); }
+
+private:
+    qsizetype IndexOf(const QString &name) const;
+
+    QList<CSQLDT> types_;
+};

@@ -1,0 +1,86 @@
+#include "core/CatalogChange.h"
+
+#include "core/Settings.h"
+
+#include <QList>
+
+QList<CatalogChange::State *> &CatalogChange::OpenUnits()
+{
+    static QList<State *> units;
+    return units;
+}
+
+bool CatalogChange::TransactionsEnabled()
+{
+    return Settings::GetInt(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1) != 0;
+}
+
+CatalogChange::CatalogChange(Database &db)
+{
+    for (State *open : OpenUnits()) {
+        if (open->db == &db) {
+            state_ = open;
+            return;
+        }
+    }
+    owned_ = std::make_unique<State>();
+    state_ = owned_.get();
+    state_->db = &db;
+    if (db.InTransaction()) {
+        // Someone else's transaction: the change runs inside it and leaves
+        // its end to its owner.
+        state_->transactional = true;
+    } else if (TransactionsEnabled() && db.SupportsTransactions()) {
+        try {
+            db.BeginTrans();
+            state_->transactional = true;
+            state_->ownsTransaction = true;
+        } catch (const std::exception &) {
+            // A data source that refuses to open one is treated as one
+            // without transactions; its statements still report their own
+            // failures.
+        }
+    }
+    OpenUnits().append(state_);
+}
+
+CatalogChange::~CatalogChange()
+{
+    if (!owned_)
+        return;
+    if (!state_->ended)
+        RollbackQuietly();
+    OpenUnits().removeAll(state_);
+}
+
+void CatalogChange::RollbackQuietly()
+{
+    state_->ended = true;
+    if (!state_->ownsTransaction)
+        return;
+    try {
+        state_->db->Rollback();
+    } catch (const std::exception &) {
+        // Closing the connection rolls back whatever is left open.
+    }
+}
+
+bool CatalogChange::Commit(const QString &routine)
+{
+    if (!owned_ || state_->ended)
+        return !state_->failed;
+    if (state_->failed) {
+        RollbackQuietly();
+        return false;
+    }
+    if (state_->ownsTransaction) {
+        Database &db = *state_->db;
+        if (!StandardHandler::RunStep(routine, [&] { db.CommitTrans(); })) {
+            state_->failed = true;
+            RollbackQuietly();
+            return false;
+        }
+    }
+    state_->ended = true;
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/dao/Database.h"
+#include "core/errors/StandardHandler.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+
+// One catalog change made of several statements (a rename with all its
+// cascades, a multi-row delete, a transfer, an import), standing or falling
+// as a whole. The outermost unit on a database opens a transaction where the
+// data source has them and commits it at its end; units created while it
+// lives join it. Retry runs the failing statement again inside the unit;
+// Ignore at any depth fails the whole unit: nothing more runs in it, the
+// transaction is rolled back, and every level reports the failure to its
+// caller, which then skips its own follow-up. Abort ends the program with
+// nothing committed.
+//
+// Where the data source has no transactions, or the setting "CatalogChange"
+// "Transactions" is 0, a re-keying inserts the new row before it deletes the
+// old one whenever the key really changes, so that a failure loses no row.
+class CatalogChange {
+public:
+    explicit CatalogChange(Database &db);
+    ~CatalogChange();
+    CatalogChange(const CatalogChange &) = delete;
+    CatalogChange &operator=(const CatalogChange &) = delete;
+
+    bool IsOuter() const { return static_cast<bool>(owned_); }
+    bool Transactional() const { return state_->transactional; }
+    bool Failed() const { return state_->failed; }
+
+    // Whether a re-keying must write the new row before removing the old.
+    bool InsertFirst(bool keyChanges) const { return keyChanges && !Transactional(); }
+
+    // Runs one step with the standard handler. After a failure anywhere in
+    // the unit nothing runs any more; false means the unit has failed.
+    template <typename Step>
+    bool Run(const QString &routine, const QString &additional, Step &&step)
+    {
+        if (Failed())
+            return false;
+        if (StandardHandler::RunStep(routine, additional, std::forward<Step>(step)))
+            return true;
+        Fail();
+        return false;
+    }
+
+    // Marks the whole unit failed, e.g. when a nested change reported failure.
+    void Fail() { state_->failed = true; }
+
+    // Ends this level: the outer unit commits, or rolls back after a failure;
+    // a nested unit leaves that to the outer one. True when the change stands.
+    bool Commit(const QString &routine);
+
+    // The setting that lets a data source count as one without transactions.
+    static bool TransactionsEnabled();
+
+private:
+    struct State {
+        Database *db = nullptr;
+        bool transactional = false;
+        bool ownsTransaction = false;
+        bool failed = false;
+        bool ended = false;
+    };
+
+    // The outer units now open, one per database at most: the program runs
+    // on one thread, so a plain list is the whole registry.
+    static QList<State *> &OpenUnits();
+
+    void RollbackQuietly();
+
+    std::unique_ptr<State> owned_;
+    State *state_ = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "core/Connections.h"
+
+CConnections &Connections()
+{
+    static CConnections connections;
+    return connections;
+}

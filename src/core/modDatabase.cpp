@@ -1,0 +1,163 @@
+#include "core/modDatabase.h"
+
+#include "core/dao/FieldType.h"
+#include "core/dao/RuntimeError.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/StandardHandler.h"
+
+#include <QRegularExpression>
+
+namespace modDatabase {
+
+namespace {
+
+constexpr long InvalidUseOfNull = 94;
+constexpr long ItemNotFound = 3265;
+
+bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
+
+QString Checked(const QString &text)
+{
+    if (!IsNumber(text))
+        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    return text;
+}
+
+const Recordset::Column *FindField(const FieldInfos &fields, const QString &name)
+{
+    for (const Recordset::Column &field : fields) {
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &field;
+    }
+    return nullptr;
+}
+
+}
+
+QString SQLQuote(const QVariant &value)
+{
+    if (IsNull(value))
+        return {};
+    QString text = value.toString();
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return text;
+}
+
+bool IsNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^([+-]?(\d+(\.\d*)?|\.\d+))?$)"));
+    return number.match(text).hasMatch();
+}
+
+QString SQLNumber(const QVariant &value)
+{
+    return QLatin1Char('0') + Checked(IsNull(value) ? QString() : value.toString());
+}
+
+QString SQLBareNumber(const QVariant &value)
+{
+    const QString text = IsNull(value) ? QString() : value.toString();
+    return text.isEmpty() ? QStringLiteral("0") : Checked(text);
+}
+
+QString BuildDelete(const QString &table, const QString &where)
+{
+    return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where;
+}
+
+QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table)
+{
+    if (values.isEmpty())
+        throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
+                           QStringLiteral("Invalid procedure call or argument"));
+    QStringList columns;
+    QStringList written;
+    for (const ColumnValue &item : values) {
+        const Recordset::Column *field = FindField(fields, item.column);
+        if (!field)
+            throw RuntimeError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+        columns << item.column;
+        if (FieldType::IsText(field->type))
+            written << QLatin1Char('\'') + SQLQuote(item.value) + QLatin1Char('\'');
+        else
+            written << SQLNumber(item.value);
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + written.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table)
+{
+    const QString routine = QStringLiteral("modDatabase.FetchFieldInfo");
+    ProcedureScope scope(routine);
+    FieldInfos fields;
+    const bool done = StandardHandler::RunStep(routine, [&] {
+        fields = db.OpenRecordset(QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) +
+                                  QLatin1Char(' '))
+                     .Columns();
+    });
+    if (!done)
+        return std::nullopt;
+    return fields;
+}
+
+int FieldMaxLen(const Recordset::Column &field)
+{
+    switch (field.type) {
+    case FieldType::Boolean: return 1;
+    case FieldType::Byte: return 3;
+    case FieldType::Integer: return 6;
+    case FieldType::Currency: return 20;
+    case FieldType::Text:
+    case FieldType::Char: return field.size;
+    default: return 9;
+    }
+}
+
+QString GetTableFile(Database &db, const QString &database, const QString &table)
+{
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT FILE_NAME ") + QStringLiteral("FROM KX_TABLE ") +
+                                    QStringLiteral("WHERE DATABASE_NAME = '") + SQLQuote(database) +
+                                    QStringLiteral("' ") + QStringLiteral("AND TABLE_NAME = '") + SQLQuote(table) +
+                                    QLatin1Char('\''));
+    if (rs.EOF_())
+        return {};
+    const Field file = rs.Fields(QStringLiteral("FILE_NAME"));
+    if (file.IsNull())
+        throw RuntimeError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return file.Text();
+}
+
+QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base)
+{
+    const qsizetype mark = sqlTemplate.indexOf(QLatin1Char('?'));
+    if (mark < 0)
+        throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
+                           QStringLiteral("Invalid procedure call or argument"));
+    QString stem = base;
+    while (!stem.isEmpty() && stem.back().isDigit() && stem.back().unicode() < 128)
+        stem.chop(1);
+
+    QString candidate = stem;
+    for (long n = 0;;) {
+        QString sql = sqlTemplate;
+        sql.replace(mark, 1, SQLQuote(candidate));
+        const Recordset rs = db.OpenRecordset(sql);
+        if (rs.EOF_())
+            return candidate;
+        const QString number = QString::number(++n);
+        const int size = rs.FieldCount() > 0 ? rs.Columns().first().size : 0;
+        // A number that does not fit behind the stem would be cut back to a
+        // name already tried, so the stem gives way to the number instead.
+        if (size > 0 && stem.size() + number.size() > size) {
+            if (number.size() > size)
+                throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
+                                   QStringLiteral("No free name fits the name column."));
+            candidate = stem.left(size - number.size()) + number;
+        } else {
+            candidate = stem + number;
+        }
+    }
+}
+
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/FormatSQL.h"
+#include "core/dao/Database.h"
+#include "core/dao/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The helpers through which every catalog value reaches SQL text. A text is
+// quoted here and nowhere else; a number is checked to be one before it is
+// written bare.
+namespace modDatabase {
+
+// The value's text with every apostrophe doubled; a Null gives the empty
+// text. The caller writes the enclosing apostrophes.
+QString SQLQuote(const QVariant &value);
+
+// Whether a text may be written bare: an optional sign, digits and at most
+// one point, or nothing at all.
+bool IsNumber(const QString &text);
+
+// A number as catalog SQL writes it: "0" followed by the value, so that an
+// empty value is 0 and -5 is 0-5. A value that is not a number raises a type
+// mismatch and is never written.
+QString SQLNumber(const QVariant &value);
+
+// A number written as it stands, an empty or Null value as 0; checked as
+// SQLNumber checks.
+QString SQLBareNumber(const QVariant &value);
+
+// "DELETE FROM table WHERE where"; the caller has quoted the condition.
+QString BuildDelete(const QString &table, const QString &where);
+
+struct ColumnValue {
+    QString column;
+    QString value;
+};
+
+// The INSERT of one row: each column with its value, quoted as text or
+// written as a number by the column's field type in fields. A column that
+// fields does not know, a value that is not a number in a number column, or
+// no column at all raises an error to the caller.
+QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table);
+
+// The field descriptions (name, type, size) of a catalog table, through the
+// standard handler; nullopt when the user chose Ignore.
+std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table);
+
+// How many characters may be typed for a value of the field.
+int FieldMaxLen(const Recordset::Column &field);
+
+// The file a table maps onto, or "" when the table has no row.
+QString GetTableFile(Database &db, const QString &database, const QString &table);
+
+// A name that the template's query (one "?" standing for the name) does not
+// find: the base without its trailing digits, then that stem with 1, 2, ...,
+// each kept within the size of the query's first column.
+QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base);
+
+}

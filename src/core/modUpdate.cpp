@@ -1,0 +1,483 @@
+#include "core/modUpdate.h"
+
+#include "core/CatalogChange.h"
+#include "core/Connections.h"
+#include "core/dao/RuntimeError.h"
+#include "core/errors/CallStack.h"
+#include "core/modDatabase.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace modUpdate {
+
+namespace {
+
+constexpr long NoCurrentRecord = 3021;
+constexpr long ObjectNotSet = 91;
+constexpr long Overflow = 6;
+
+using Condition = std::pair<QString, QString>;
+
+// "WHERE A = 'x' AND B = 'y'", each value quoted; a trailing blank where
+// the statement is written with one.
+QString Where(const QList<Condition> &conditions, bool trailingBlank = false)
+{
+    QString text;
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        text += (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + conditions[i].first +
+                QStringLiteral(" = '") + modDatabase::SQLQuote(conditions[i].second) + QLatin1Char('\'');
+        if (i + 1 < conditions.size() || trailingBlank)
+            text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString Text(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+QString Text(const Recordset &rs, const char *column)
+{
+    return QLatin1Char('\'') + modDatabase::SQLQuote(rs.Fields(QLatin1String(column)).Value()) + QLatin1Char('\'');
+}
+QString Number(const Recordset &rs, const char *column)
+{
+    return modDatabase::SQLNumber(rs.Fields(QLatin1String(column)).Value());
+}
+QString BareNumber(const Recordset &rs, const char *column)
+{
+    return modDatabase::SQLBareNumber(rs.Fields(QLatin1String(column)).Value());
+}
+
+// A number of a dependent row as a 32-bit integer; Null counts as 0, as it
+// is written everywhere else.
+int Int32(const Recordset &rs, const char *column)
+{
+    const QString text = rs.Fields(QLatin1String(column)).Text();
+    if (text.isEmpty())
+        return 0;
+    if (!modDatabase::IsNumber(text))
+        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    const double value = text.toDouble();
+    if (value < std::numeric_limits<int>::min() - 0.5 || value > std::numeric_limits<int>::max() + 0.5)
+        throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+    return static_cast<int>(qRound64(value));
+}
+
+// The statement texts of one cascade, as its error reports show them: the
+// last query or UPDATE, the INSERT and the DELETE.
+struct Texts {
+    QString separator = QStringLiteral("\r\n");
+    QString query;
+    QString insert;
+    QString remove;
+    QString Joined() const { return query + separator + insert + separator + remove; }
+};
+
+// One cascade's run: its call-stack entry, its connection and its share of
+// the catalog change.
+class Cascade {
+public:
+    explicit Cascade(const QString &procedure) : routine_(QStringLiteral("modUpdate.") + procedure), scope_(routine_) {}
+
+    Texts texts;
+
+    // Step 2: the database of the data source.
+    bool Open(const QString &dsn)
+    {
+        Database *db = nullptr;
+        const bool opened = StandardHandler::RunStep(routine_, texts.Joined(), [&] {
+            CConnection *connection = Connections().Item(dsn);
+            if (!connection)
+                throw RuntimeError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+            db = &connection->db();
+        });
+        if (!opened)
+            return false;
+        db_ = db;
+        change_.emplace(*db);
+        return true;
+    }
+
+    Database &db() { return *db_; }
+
+    bool Step(const std::function<void()> &step) { return change_->Run(routine_, texts.Joined(), step); }
+
+    // Moves one row to its new identity. values builds the VALUES list from
+    // the old row, which is read before anything changes.
+    bool Rekey(const QString &table, const QString &columns, const QString &where, bool keyChanges,
+               const std::function<QString(const Recordset &)> &values)
+    {
+        Recordset old;
+        texts.query = QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + table + QLatin1Char(' ') + where;
+        if (!Step([&] { old = db().OpenRecordset(texts.query); }))
+            return false;
+        texts.remove = QStringLiteral("DELETE FROM ") + table + QLatin1Char(' ') + where;
+        if (!Step([&] {
+                if (old.EOF_())
+                    throw RuntimeError(NoCurrentRecord, QStringLiteral("No current record."));
+                texts.insert = QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + columns +
+                               QStringLiteral("VALUES (") + values(old) + QLatin1Char(')');
+            }))
+            return false;
+        const auto remove = [&] { db().Execute(texts.remove); };
+        const auto insert = [&] { db().Execute(texts.insert); };
+        if (change_->InsertFirst(keyChanges))
+            return Step(insert) && Step(remove);
+        return Step(remove) && Step(insert);
+    }
+
+    // Opens a dependent query and runs each for every row, stopping at the
+    // first failure.
+    bool ForEach(const QString &query, const std::function<bool(const Recordset &)> &each)
+    {
+        Recordset rows;
+        texts.query = query;
+        if (!Step([&] { rows = db().OpenRecordset(texts.query); }))
+            return false;
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            if (!each(rows))
+                return Fail();
+        }
+        return true;
+    }
+
+    // Runs a statement of its own (an UPDATE of dependent rows).
+    bool Execute(const QString &statement)
+    {
+        texts.query = statement;
+        return Step([&] { db().Execute(texts.query); });
+    }
+
+    // Reads values of a dependent row as one step.
+    bool Read(const std::function<void()> &read) { return Step(read); }
+
+    bool Fail()
+    {
+        if (change_)
+            change_->Fail();
+        return false;
+    }
+
+    bool Finish() { return change_->Commit(routine_); }
+
+private:
+    QString routine_;
+    ProcedureScope scope_;
+    Database *db_ = nullptr;
+    std::optional<CatalogChange> change_;
+};
+
+QString Columns(const char *list) { return QLatin1Char('(') + QLatin1String(list) + QStringLiteral(") "); }
+
+}
+
+bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile)
+{
+    Cascade c(QStringLiteral("UpdateFile"));
+    if (!c.Open(dsn))
+        return false;
+    const QString where = Where({{"FILE_NAME", oldFile}});
+    if (!c.Rekey(QStringLiteral("KX_FILE"),
+                 Columns("FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, REMARKS"), where,
+                 oldFile != newFile, [&](const Recordset &old) {
+                     return QStringList{Text(newFile), Text(old, "OPEN_STRING"), Number(old, "RECORD_SIZE"),
+                                        Text(old, "FILE_ORGANISATION"), Text(old, "RECORD_TYPE"),
+                                        Text(old, "REMARKS")}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    if (!c.Execute(QStringLiteral("UPDATE KX_TABLE SET ") + QStringLiteral("FILE_NAME = '") +
+                   modDatabase::SQLQuote(newFile) + QStringLiteral("' ") + where))
+        return false;
+    if (!c.ForEach(QStringLiteral("SELECT FIELD_NAME, OFFSET ") + QStringLiteral("FROM KX_FIELD ") + where,
+                   [&](const Recordset &field) {
+                       QString name;
+                       int offset = 0;
+                       return c.Read([&] {
+                           name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
+                           offset = Int32(field, "OFFSET");
+                       }) && UpdateField(dsn, oldFile, newFile, name, name, offset);
+                   }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newFile, const QString &oldField,
+                 const QString &newField, int newOffset)
+{
+    Cascade c(QStringLiteral("UpdateField"));
+    c.texts.separator = QStringLiteral("\r\n\r\n");
+    if (!c.Open(dsn))
+        return false;
+    if (!c.Rekey(QStringLiteral("KX_FIELD"),
+                 Columns("FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, "
+                         "ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS"),
+                 Where({{"FILE_NAME", oldFile}, {"FIELD_NAME", oldField}}),
+                 oldFile != newFile || oldField != newField, [&](const Recordset &old) {
+                     return QStringList{Text(newFile),          Number(old, "FIELD_NUMBER"),
+                                        Text(newField),         Text(old, "LOCAL_TYPE_NAME"),
+                                        QLatin1Char('0') + QString::number(newOffset),
+                                        Number(old, "LENGTH"),  Number(old, "PRECISION"),
+                                        Number(old, "SCALE"),   Number(old, "ENCRYPTED"),
+                                        Text(old, "FORMAT"),    Text(old, "DEFAULT_VALUE"),
+                                        Text(old, "REMARKS")}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    // Only the columns of tables that present this file take the new field
+    // name; a same-named table of another file keeps its columns.
+    if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") +
+                       Where({{"FILE_NAME", newFile}}),
+                   [&](const Recordset &table) {
+                       QString database, name;
+                       return c.Read([&] {
+                           database = table.Fields(QStringLiteral("DATABASE_NAME")).Text();
+                           name = table.Fields(QStringLiteral("TABLE_NAME")).Text();
+                       }) && c.Execute(QStringLiteral("UPDATE KX_COLUMN SET ") + QStringLiteral("FIELD_NAME = '") +
+                                       modDatabase::SQLQuote(newField) + QStringLiteral("' ") +
+                                       Where({{"FIELD_NAME", oldField},
+                                              {"DATABASE_NAME", database},
+                                              {"TABLE_NAME", name}}));
+                   }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &newDb)
+{
+    Cascade c(QStringLiteral("UpdateDatabase"));
+    if (!c.Open(dsn))
+        return false;
+    if (!c.Rekey(QStringLiteral("KX_DB"),
+                 Columns("DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, SETUP_PROCEDURE, CONNECT_STRING, REMARKS, "
+                         "DISPLAY_NAME"),
+                 Where({{"DATABASE_NAME", oldDb}}, true), oldDb != newDb, [&](const Recordset &old) {
+                     return QStringList{Text(newDb),
+                                        Text(old, "DEFAULT_DIRECTORY"),
+                                        Text(old, "DRIVER_NAME"),
+                                        Text(old, "SETUP_PROCEDURE"),
+                                        Text(old, "CONNECT_STRING"),
+                                        Text(old, "REMARKS"),
+                                        Text(newDb)}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    const QString inOldDb = Where({{"DATABASE_NAME", oldDb}});
+    if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") + inOldDb,
+                   [&](const Recordset &table) {
+                       QString name;
+                       return c.Read([&] { name = table.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
+                              UpdateTable(dsn, oldDb, newDb, name, name);
+                   }))
+        return false;
+    if (!c.ForEach(QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_DBPRV ") +
+                       Where({{"DATABASE_NAME", oldDb}}, true),
+                   [&](const Recordset &privilege) {
+                       QString user;
+                       return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
+                              UpdateDBPRV(dsn, oldDb, newDb, user, user);
+                   }))
+        return false;
+    // Table privileges on tables without a KX_TABLE row, of users without a
+    // database privilege here, are reached by neither loop; left behind they
+    // would keep rights under the old database name.
+    if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME, USER_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
+                       Where({{"DATABASE_NAME", oldDb}}, true),
+                   [&](const Recordset &privilege) {
+                       QString table, user;
+                       return c.Read([&] {
+                           table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text();
+                           user = privilege.Fields(QStringLiteral("USER_NAME")).Text();
+                       }) && UpdateTBLPRV(dsn, oldDb, newDb, table, table, user, user);
+                   }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb, const QString &oldTable,
+                 const QString &newTable)
+{
+    Cascade c(QStringLiteral("UpdateTable"));
+    if (!c.Open(dsn))
+        return false;
+    const QString where = Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}});
+    if (!c.Rekey(QStringLiteral("KX_TABLE"),
+                 Columns("DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, "
+                         "CRITERIA, REMARKS, DISPLAY_NAME"),
+                 where, oldDb != newDb || oldTable != newTable, [&](const Recordset &old) {
+                     return QStringList{Text(newDb),
+                                        Text(newTable),
+                                        Text(old, "TABLE_TYPE"),
+                                        Text(old, "FILE_NAME"),
+                                        Text(old, "FILE_SPECIFICATION"),
+                                        Number(old, "NUMBER_COLUMNS"),
+                                        Text(old, "CRITERIA"),
+                                        Text(old, "REMARKS"),
+                                        Text(newTable)}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    if (!c.ForEach(QStringLiteral("SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME ") +
+                       QStringLiteral("FROM KX_COLUMN ") + where,
+                   [&](const Recordset &column) {
+                       QString name, field;
+                       int type = 0, number = 0;
+                       return c.Read([&] {
+                           type = Int32(column, "COLUMN_TYPE");
+                           number = Int32(column, "COLUMN_NUMBER");
+                           name = column.Fields(QStringLiteral("COLUMN_NAME")).Text();
+                           field = column.Fields(QStringLiteral("FIELD_NAME")).Text();
+                       }) && UpdateColumn(dsn, oldDb, newDb, oldTable, newTable, name, name, type, number, field);
+                   }))
+        return false;
+    if (!c.ForEach(QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_TBLPRV ") + where,
+                   [&](const Recordset &privilege) {
+                       QString user;
+                       return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
+                              UpdateTBLPRV(dsn, oldDb, newDb, oldTable, newTable, user, user);
+                   }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateColumn(const QString &dsn, const QString &oldDb, const QString &newDb, const QString &oldTable,
+                  const QString &newTable, const QString &oldColumn, const QString &newColumn, int columnType,
+                  int columnNumber, const QString &fieldName)
+{
+    Cascade c(QStringLiteral("UpdateColumn"));
+    if (!c.Open(dsn))
+        return false;
+    if (!c.Rekey(QStringLiteral("KX_COLUMN"),
+                 Columns("DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, "
+                         "PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, "
+                         "CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, "
+                         "DISPLAY_NAME"),
+                 Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}, {"COLUMN_NAME", oldColumn}}),
+                 oldDb != newDb || oldTable != newTable || oldColumn != newColumn, [&](const Recordset &old) {
+                     return QStringList{Text(newDb),
+                                        Text(newTable),
+                                        QLatin1Char('0') + QString::number(columnNumber),
+                                        Text(newColumn),
+                                        Text(fieldName),
+                                        Text(old, "SQL_TYPE_NAME"),
+                                        BareNumber(old, "LENGTH"),
+                                        BareNumber(old, "PRECISION"),
+                                        BareNumber(old, "SCALE"),
+                                        BareNumber(old, "NULLABLE"),
+                                        BareNumber(old, "UNSIGNED_ATTRIBUTE"),
+                                        BareNumber(old, "UPDATABLE"),
+                                        BareNumber(old, "VISIBLE"),
+                                        BareNumber(old, "MONEY"),
+                                        BareNumber(old, "AUTO_INCREMENT"),
+                                        BareNumber(old, "CASE_SENSITIVE"),
+                                        BareNumber(old, "SEARCHABLE"),
+                                        BareNumber(old, "RADIX"),
+                                        Text(old, "DEFAULT_VALUE"),
+                                        Text(old, "REMARKS"),
+                                        BareNumber(old, "SETFILEPARAMETER"),
+                                        QString::number(columnType),
+                                        Text(old, "DISPLAY_NAME")}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUser)
+{
+    Cascade c(QStringLiteral("UpdateUser"));
+    if (!c.Open(dsn))
+        return false;
+    const QString where = Where({{"USER_NAME", oldUser}});
+    if (!c.Rekey(QStringLiteral("KX_USER"), Columns("USER_NAME, USER_PASSWORD, REMARKS"), where, oldUser != newUser,
+                 [&](const Recordset &old) {
+                     return QStringList{Text(newUser), QStringLiteral("''"), Text(old, "REMARKS")}.join(
+                         QStringLiteral(", "));
+                 }))
+        return false;
+    if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME ") + QStringLiteral("FROM KX_DBPRV ") + where,
+                   [&](const Recordset &privilege) {
+                       QString database;
+                       return c.Read([&] { database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text(); }) &&
+                              UpdateDBPRV(dsn, database, database, oldUser, newUser);
+                   }))
+        return false;
+    // Table privileges in databases where the user has no database privilege
+    // are reached by no loop above; left behind, they would hand their rights
+    // to whoever is named like the old user next.
+    if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME ") + QStringLiteral("FROM KX_TBLPRV ") + where,
+                   [&](const Recordset &privilege) {
+                       QString database, table;
+                       return c.Read([&] {
+                           database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text();
+                           table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text();
+                       }) && UpdateTBLPRV(dsn, database, database, table, table, oldUser, newUser);
+                   }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb, const QString &oldUser,
+                 const QString &newUser)
+{
+    Cascade c(QStringLiteral("UpdateDBPRV"));
+    if (!c.Open(dsn))
+        return false;
+    if (!c.Rekey(QStringLiteral("KX_DBPRV"),
+                 Columns("USER_NAME, DATABASE_NAME, DATABASE_USERNAME, DATABASE_PASSWORD, ALLOW_SELECT, "
+                         "ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS"),
+                 Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}, true),
+                 oldDb != newDb || oldUser != newUser, [&](const Recordset &old) {
+                     return QStringList{Text(newUser),
+                                        Text(newDb),
+                                        Text(old, "DATABASE_USERNAME"),
+                                        Text(old, "DATABASE_PASSWORD"),
+                                        Number(old, "ALLOW_SELECT"),
+                                        Number(old, "ALLOW_INSERT"),
+                                        Number(old, "ALLOW_UPDATE"),
+                                        Number(old, "ALLOW_DELETE"),
+                                        Text(old, "SECURITY_LEVEL"),
+                                        Text(old, "REMARKS")}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
+                       Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}),
+                   [&](const Recordset &privilege) {
+                       QString table;
+                       return c.Read([&] { table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
+                              UpdateTBLPRV(dsn, oldDb, newDb, table, table, oldUser, newUser);
+                   }))
+        return false;
+    return c.Finish();
+}
+
+bool UpdateTBLPRV(const QString &dsn, const QString &oldDb, const QString &newDb, const QString &oldTable,
+                  const QString &newTable, const QString &oldUser, const QString &newUser)
+{
+    Cascade c(QStringLiteral("UpdateTBLPRV"));
+    if (!c.Open(dsn))
+        return false;
+    if (!c.Rekey(QStringLiteral("KX_TBLPRV"),
+                 Columns("DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, "
+                         "ALLOW_DELETE, REMARKS"),
+                 Where({{"USER_NAME", oldUser}, {"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}}),
+                 oldDb != newDb || oldTable != newTable || oldUser != newUser, [&](const Recordset &old) {
+                     return QStringList{Text(newDb),
+                                        Text(newTable),
+                                        Text(newUser),
+                                        Number(old, "ALLOW_SELECT"),
+                                        Number(old, "ALLOW_INSERT"),
+                                        Number(old, "ALLOW_UPDATE"),
+                                        Number(old, "ALLOW_DELETE"),
+                                        Text(old, "REMARKS")}
+                         .join(QStringLiteral(", "));
+                 }))
+        return false;
+    return c.Finish();
+}
+
+}

@@ -1,0 +1,481 @@
+#include "CoreTestMain.h"
+#include "DirectCatalog.h"
+#include "ScriptedResponder.h"
+
+#include "core/CatalogChange.h"
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/errors/CallStack.h"
+#include "core/modUpdate.h"
+
+#include <QProcess>
+
+#include <cstdio>
+
+// The key-change cascades over real fixture catalogs. Every rename is checked
+// against a second copy of the same catalog on which the expected change is
+// made directly: the whole-table dumps of both must be equal.
+class tst_modUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void renameCarriesTheNewName_data();
+    void renameCarriesTheNewName();
+    void failedRenameChangesNothing_data();
+    void failedRenameChangesNothing();
+    void withoutTransactionsNoRowIsLost_data();
+    void withoutTransactionsNoRowIsLost();
+    void retryRunsTheFailingStatementAgain_data();
+    void retryRunsTheFailingStatementAgain();
+    void callerJoinsTheChange();
+    void abortedRenameCommitsNothing();
+
+private:
+    struct Catalogs {
+        QString dsn;
+        QString actual;
+        QString expected;
+    };
+    static Catalogs Make(const QString &setup);
+    static bool Rename(const QString &dsn, const QString &kind, const QStringList &a);
+    static void SetTransactions(bool on);
+    static QStringList Counts(DirectCatalog &catalog);
+};
+
+namespace {
+
+const char *Tables[] = {"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_DBPRV", "KX_TBLPRV"};
+
+QString Blocker(const QString &table, const QString &when)
+{
+    return QStringLiteral("CREATE TRIGGER BLOCK BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'blocked'); END;")
+        .arg(table, when);
+}
+
+// Failures that strike after some rows of the rename have moved, and two
+// that strike before anything changes.
+struct Failure {
+    const char *name;
+    QString setup;
+    QString kind;
+    QStringList args;
+    QString routine;
+    // A query that counts the row the failure must leave where it was.
+    QString kept;
+};
+
+QList<Failure> Failures()
+{
+    return {
+        {"table privilege of a table rename", Blocker("KX_TBLPRV", "NEW.TABLE_NAME = 'BESTELLUNGEN'"), "Table",
+         {"SALES", "SALES", "ORDERS", "BESTELLUNGEN"}, "modUpdate.UpdateTBLPRV",
+         "SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"},
+        {"column deep in a database rename",
+         Blocker("KX_COLUMN", "NEW.DATABASE_NAME = 'VERKAUF' AND NEW.COLUMN_NAME = 'CITY'"), "Database",
+         {"SALES", "VERKAUF"}, "modUpdate.UpdateColumn",
+         "SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND COLUMN_NAME = 'CITY'"},
+        {"field of a file rename", Blocker("KX_FIELD", "NEW.FIELD_NAME = 'OPENED'"), "File",
+         {"CUSTOMER", "CLIENT"}, "modUpdate.UpdateField",
+         "SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'"},
+        {"table privilege of a user rename",
+         Blocker("KX_TBLPRV", "NEW.USER_NAME = 'SALESCLERK' AND NEW.TABLE_NAME = 'ORDERS'"), "User",
+         {"CLERK", "SALESCLERK"}, "modUpdate.UpdateTBLPRV",
+         "SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"},
+        {"no such row", QString(), "User", {"NOBODY", "SOMEBODY"}, "modUpdate.UpdateUser",
+         "SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK'"},
+        {"a number in the old row that is not one",
+         "UPDATE KX_TBLPRV SET ALLOW_SELECT = '1 WHERE 1=1 --' WHERE TABLE_NAME = 'ORDERS';", "Table",
+         {"SALES", "SALES", "ORDERS", "BESTELLUNGEN"}, "modUpdate.UpdateTBLPRV",
+         "SELECT COUNT(*) FROM KX_TBLPRV WHERE ALLOW_SELECT = '1 WHERE 1=1 --' AND TABLE_NAME = 'ORDERS'"},
+    };
+}
+
+void FailureData()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QList<int>>("answers");
+    const QList<QPair<const char *, QList<int>>> scripts{
+        {"Ignore", {ErrorResponder::Ignore}},
+        {"Retry then Ignore", {ErrorResponder::Retry, ErrorResponder::Ignore}}};
+    for (const auto &script : scripts) {
+        for (const Failure &f : Failures()) {
+            QTest::addRow("%s, %s", f.name, script.first)
+                << f.setup << f.kind << f.args << f.routine << f.kept << script.second;
+        }
+    }
+}
+
+}
+
+void tst_modUpdate::init() { SetTransactions(true); }
+
+void tst_modUpdate::cleanup()
+{
+    SetTransactions(true);
+    Connections().Clear();
+}
+
+void tst_modUpdate::SetTransactions(bool on)
+{
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), on ? 1 : 0);
+}
+
+tst_modUpdate::Catalogs tst_modUpdate::Make(const QString &setup)
+{
+    static int made = 0;
+    ++made;
+    Catalogs c;
+    c.dsn = QStringLiteral("REN%1").arg(made);
+    c.actual = TestFixture::AddDataSource(c.dsn);
+    c.expected = TestFixture::Folder() + QStringLiteral("/expected%1.db").arg(made);
+    QFile::copy(c.actual, c.expected);
+    if (!setup.isEmpty()) {
+        DirectCatalog(c.actual).ExecScript(setup);
+        DirectCatalog(c.expected).ExecScript(setup);
+    }
+    return c;
+}
+
+bool tst_modUpdate::Rename(const QString &dsn, const QString &kind, const QStringList &a)
+{
+    using namespace modUpdate;
+    if (kind == "File")
+        return UpdateFile(dsn, a[0], a[1]);
+    if (kind == "Field")
+        return UpdateField(dsn, a[0], a[1], a[2], a[3], a[4].toInt());
+    if (kind == "Database")
+        return UpdateDatabase(dsn, a[0], a[1]);
+    if (kind == "Table")
+        return UpdateTable(dsn, a[0], a[1], a[2], a[3]);
+    if (kind == "Column")
+        return UpdateColumn(dsn, a[0], a[1], a[2], a[3], a[4], a[5], a[6].toInt(), a[7].toInt(), a[8]);
+    if (kind == "User")
+        return UpdateUser(dsn, a[0], a[1]);
+    if (kind == "DBPRV")
+        return UpdateDBPRV(dsn, a[0], a[1], a[2], a[3]);
+    if (kind == "TBLPRV")
+        return UpdateTBLPRV(dsn, a[0], a[1], a[2], a[3], a[4], a[5]);
+    qFatal("unknown kind %s", qPrintable(kind));
+}
+
+QStringList tst_modUpdate::Counts(DirectCatalog &catalog)
+{
+    QStringList counts;
+    for (const char *table : Tables)
+        counts << QLatin1String(table) + QLatin1Char('=') + catalog.Value(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return counts;
+}
+
+void tst_modUpdate::renameCarriesTheNewName_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+
+    struct Row {
+        const char *name;
+        QString setup;
+        QString kind;
+        QStringList args;
+        QString expected;
+    };
+    const QList<Row> rows{
+        {"file",
+         // Copied texts keep every character; a Null text becomes '' and a Null number 0.
+         "UPDATE KX_FILE SET OPEN_STRING = NULL, RECORD_SIZE = NULL, REMARKS = 'a, (b)' || char(13, 10) || '  c''d' "
+         "WHERE FILE_NAME = 'CUSTOMER';"
+         "UPDATE KX_FIELD SET FORMAT = '(YY, MM)', DEFAULT_VALUE = '  a   b ', REMARKS = 'x' || char(10) || 'y''z' "
+         "WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CUST_NO';",
+         "File",
+         {"CUSTOMER", "CLIENT"},
+         "UPDATE KX_FILE SET FILE_NAME = 'CLIENT', OPEN_STRING = '', RECORD_SIZE = 0 WHERE FILE_NAME = 'CUSTOMER';"
+         "UPDATE KX_FIELD SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"
+         "UPDATE KX_TABLE SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"},
+        {"file with apostrophes",
+         {},
+         "File",
+         {"O'BRIEN_LOG", "O'NEIL'S_LOG"},
+         "UPDATE KX_FILE SET FILE_NAME = 'O''NEIL''S_LOG' WHERE FILE_NAME = 'O''BRIEN_LOG';"
+         "UPDATE KX_FIELD SET FILE_NAME = 'O''NEIL''S_LOG' WHERE FILE_NAME = 'O''BRIEN_LOG';"
+         "UPDATE KX_TABLE SET FILE_NAME = 'O''NEIL''S_LOG' WHERE FILE_NAME = 'O''BRIEN_LOG';"},
+        {"field",
+         // A same-named table of another database over another file keeps its column's field.
+         "INSERT INTO KX_TABLE VALUES ('O''HARA', 'CUSTOMERS', 'TABLE', 'ORDERS', '', 1, '', '', 'CUSTOMERS');"
+         "INSERT INTO KX_COLUMN VALUES ('O''HARA', 'CUSTOMERS', 1, 'CITY', 'CITY', 'CHAR', 30, 30, 0, 1, 0, 1, 1, 0, "
+         "0, 1, 3, 0, '', '', 0, 0, 'CITY');",
+         "Field",
+         {"CUSTOMER", "CUSTOMER", "CITY", "TOWN", "50"},
+         "UPDATE KX_FIELD SET FIELD_NAME = 'TOWN', OFFSET = 50 WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CITY';"
+         "UPDATE KX_COLUMN SET FIELD_NAME = 'TOWN' WHERE FIELD_NAME = 'CITY' AND ("
+         "(DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS') OR "
+         "(DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'KUNDEN'));"},
+        {"database",
+         // A table's display name becomes its own name; a table privilege that no
+         // loop of the cascade reaches moves as well.
+         "UPDATE KX_TABLE SET DISPLAY_NAME = 'Old orders' WHERE TABLE_NAME = 'ORDERS';"
+         "INSERT INTO KX_TBLPRV VALUES ('SALES', 'GONE', 'JÖRG', 1, 0, 0, 0, 'left over');",
+         "Database",
+         {"SALES", "VERKAUF"},
+         "UPDATE KX_DB SET DATABASE_NAME = 'VERKAUF', DISPLAY_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_TABLE SET DATABASE_NAME = 'VERKAUF', DISPLAY_NAME = TABLE_NAME WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_COLUMN SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_DBPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_TBLPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"},
+        {"database with apostrophes",
+         {},
+         "Database",
+         {"O'HARA", "O'SULLIVAN"},
+         "UPDATE KX_DB SET DATABASE_NAME = 'O''SULLIVAN', DISPLAY_NAME = 'O''SULLIVAN' WHERE DATABASE_NAME = 'O''HARA';"
+         "UPDATE KX_TABLE SET DATABASE_NAME = 'O''SULLIVAN' WHERE DATABASE_NAME = 'O''HARA';"
+         "UPDATE KX_COLUMN SET DATABASE_NAME = 'O''SULLIVAN' WHERE DATABASE_NAME = 'O''HARA';"
+         "UPDATE KX_DBPRV SET DATABASE_NAME = 'O''SULLIVAN' WHERE DATABASE_NAME = 'O''HARA';"},
+        {"table",
+         "UPDATE KX_TABLE SET DISPLAY_NAME = 'Old orders' WHERE TABLE_NAME = 'ORDERS';",
+         "Table",
+         {"SALES", "SALES", "ORDERS", "BESTELLUNGEN"},
+         "UPDATE KX_TABLE SET TABLE_NAME = 'BESTELLUNGEN', DISPLAY_NAME = 'BESTELLUNGEN' "
+         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';"
+         "UPDATE KX_COLUMN SET TABLE_NAME = 'BESTELLUNGEN' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';"
+         "UPDATE KX_TBLPRV SET TABLE_NAME = 'BESTELLUNGEN' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';"},
+        {"column",
+         // The column keeps its display name; a Null number is written as 0.
+         "UPDATE KX_COLUMN SET RADIX = NULL WHERE COLUMN_NAME = 'CITY';",
+         "Column",
+         {"SALES", "SALES", "CUSTOMERS", "CUSTOMERS", "CITY", "TOWN", "0", "3", "CITY"},
+         "UPDATE KX_COLUMN SET COLUMN_NAME = 'TOWN', RADIX = 0 WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CITY';"},
+        {"column reorder",
+         {},
+         "Column",
+         {"SALES", "SALES", "ORDERS", "ORDERS", "AMOUNT", "AMOUNT", "0", "1", "AMOUNT"},
+         "UPDATE KX_COLUMN SET COLUMN_NUMBER = 1 WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT';"},
+        {"user",
+         // CLERK's table privilege in a database where CLERK has no database privilege.
+         "INSERT INTO KX_TBLPRV VALUES ('MÜNCHEN', 'KUNDEN', 'CLERK', 1, 0, 0, 0, 'no database privilege here');",
+         "User",
+         {"CLERK", "SALESCLERK"},
+         "UPDATE KX_USER SET USER_NAME = 'SALESCLERK', USER_PASSWORD = '' WHERE USER_NAME = 'CLERK';"
+         "UPDATE KX_DBPRV SET USER_NAME = 'SALESCLERK' WHERE USER_NAME = 'CLERK';"
+         "UPDATE KX_TBLPRV SET USER_NAME = 'SALESCLERK' WHERE USER_NAME = 'CLERK';"},
+        {"user beside other users' table privileges",
+         "INSERT INTO KX_TBLPRV VALUES ('SALES', 'ORDERS', 'D''ARCY', 1, 0, 0, 0, 'it''s read only');",
+         "User",
+         {"D'ARCY", "D'ANGELO"},
+         "UPDATE KX_USER SET USER_NAME = 'D''ANGELO', USER_PASSWORD = '' WHERE USER_NAME = 'D''ARCY';"
+         "UPDATE KX_DBPRV SET USER_NAME = 'D''ANGELO' WHERE USER_NAME = 'D''ARCY';"
+         "UPDATE KX_TBLPRV SET USER_NAME = 'D''ANGELO' WHERE USER_NAME = 'D''ARCY';"},
+        {"database privilege",
+         "INSERT INTO KX_TBLPRV VALUES ('MÜNCHEN', 'KUNDEN', 'CLERK', 1, 0, 0, 0, '');",
+         "DBPRV",
+         {"SALES", "SALES", "CLERK", "JÖRG"},
+         "UPDATE KX_DBPRV SET USER_NAME = 'JÖRG' WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK';"
+         "UPDATE KX_TBLPRV SET USER_NAME = 'JÖRG' WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK';"},
+        {"table privilege",
+         {},
+         "TBLPRV",
+         {"SALES", "SALES", "ORDERS", "ORDERS", "CLERK", "D'ARCY"},
+         "UPDATE KX_TBLPRV SET USER_NAME = 'D''ARCY' "
+         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK';"},
+    };
+    for (const bool transactions : {true, false}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s, %s", row.name, transactions ? "in a transaction" : "without transactions")
+                << transactions << row.setup << row.kind << row.args << row.expected;
+        }
+    }
+}
+
+void tst_modUpdate::renameCarriesTheNewName()
+{
+    QFETCH(bool, transactions);
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+
+    SetTransactions(transactions);
+    const Catalogs c = Make(setup);
+    ScriptedResponder responder;
+    const int depth = CallStack::Instance().Depth();
+
+    QVERIFY(Rename(c.dsn, kind, args));
+
+    QCOMPARE(responder.Errors().size(), 0);
+    QCOMPARE(CallStack::Instance().Depth(), depth);
+    DirectCatalog expectedCatalog(c.expected);
+    expectedCatalog.ExecScript(expected);
+    DirectCatalog actualCatalog(c.actual);
+    QCOMPARE(actualCatalog.Dump(), expectedCatalog.Dump());
+}
+
+void tst_modUpdate::failedRenameChangesNothing_data() { FailureData(); }
+
+void tst_modUpdate::failedRenameChangesNothing()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, routine);
+    QFETCH(QList<int>, answers);
+
+    const Catalogs c = Make(setup);
+    DirectCatalog catalog(c.actual);
+    const QStringList before = catalog.Dump();
+    ScriptedResponder responder;
+    for (const int answer : answers)
+        responder.Answer(answer);
+    const int depth = CallStack::Instance().Depth();
+
+    QVERIFY(!Rename(c.dsn, kind, args));
+
+    // One dialog per answer, all of them for the failing step; nothing of the
+    // rename asks again once the user has ignored the failure.
+    QCOMPARE(responder.Errors().size(), answers.size());
+    QCOMPARE(responder.Pending(), 0);
+    for (const auto &shown : responder.Errors())
+        QCOMPARE(shown.routine, routine);
+    QCOMPARE(CallStack::Instance().Depth(), depth);
+    QCOMPARE(catalog.Dump(), before);
+}
+
+void tst_modUpdate::withoutTransactionsNoRowIsLost_data() { FailureData(); }
+
+void tst_modUpdate::withoutTransactionsNoRowIsLost()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, routine);
+    QFETCH(QString, kept);
+    QFETCH(QList<int>, answers);
+
+    SetTransactions(false);
+    const Catalogs c = Make(setup);
+    DirectCatalog catalog(c.actual);
+    const QStringList before = Counts(catalog);
+    QCOMPARE(catalog.Value(kept), QStringLiteral("1"));
+    ScriptedResponder responder;
+    for (const int answer : answers)
+        responder.Answer(answer);
+
+    QVERIFY(!Rename(c.dsn, kind, args));
+
+    QCOMPARE(responder.Errors().size(), answers.size());
+    QCOMPARE(responder.Errors().last().routine, routine);
+    // Rows already moved stay moved, but the row whose new copy could not be
+    // written is still there under its old name, and nothing is doubled.
+    QCOMPARE(Counts(catalog), before);
+    QCOMPARE(catalog.Value(kept), QStringLiteral("1"));
+}
+
+void tst_modUpdate::retryRunsTheFailingStatementAgain_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("in a transaction") << true;
+    QTest::newRow("without transactions") << false;
+}
+
+void tst_modUpdate::retryRunsTheFailingStatementAgain()
+{
+    QFETCH(bool, transactions);
+    SetTransactions(transactions);
+    const Catalogs c = Make(Blocker("KX_COLUMN", "NEW.DATABASE_NAME = 'VERKAUF' AND NEW.COLUMN_NAME = 'CITY'"));
+    ScriptedResponder responder;
+    // The blocking trigger goes through the rename's own connection, inside
+    // its transaction where there is one.
+    responder.Answer(ErrorResponder::Retry, [&] {
+        Connections().Item(c.dsn)->db().Execute(QStringLiteral("DROP TRIGGER BLOCK"));
+    });
+
+    QVERIFY(Rename(c.dsn, QStringLiteral("Database"), {"SALES", "VERKAUF"}));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().routine, QStringLiteral("modUpdate.UpdateColumn"));
+    DirectCatalog expected(c.expected);
+    expected.ExecScript("UPDATE KX_DB SET DATABASE_NAME = 'VERKAUF', DISPLAY_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+                        "UPDATE KX_TABLE SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+                        "UPDATE KX_COLUMN SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+                        "UPDATE KX_DBPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+                        "UPDATE KX_TBLPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';");
+    QCOMPARE(DirectCatalog(c.actual).Dump(), expected.Dump());
+}
+
+void tst_modUpdate::callerJoinsTheChange()
+{
+    // A pane's own UPDATE after the cascade belongs to the same change: when
+    // it is ignored, the cascade's rows go back too.
+    const Catalogs c = Make(QString());
+    DirectCatalog catalog(c.actual);
+    const QStringList before = catalog.Dump();
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+    Database &db = Connections().Item(c.dsn)->db();
+    {
+        CatalogChange change(db);
+        QVERIFY(change.IsOuter());
+        QVERIFY(change.Transactional());
+        QVERIFY(modUpdate::UpdateUser(c.dsn, QStringLiteral("CLERK"), QStringLiteral("SALESCLERK")));
+        QVERIFY(!change.Failed());
+        QVERIFY(!change.Run(QStringLiteral("frmUser.SaveRecord"), QStringLiteral("UPDATE KX_NOWHERE"),
+                            [&] { db.Execute(QStringLiteral("UPDATE KX_NOWHERE SET X = 1")); }));
+        QVERIFY(change.Failed());
+        QVERIFY(!change.Commit(QStringLiteral("frmUser.SaveRecord")));
+    }
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(catalog.Dump(), before);
+
+    // Committed, the same change stands as a whole.
+    {
+        CatalogChange change(db);
+        QVERIFY(modUpdate::UpdateUser(c.dsn, QStringLiteral("CLERK"), QStringLiteral("SALESCLERK")));
+        QVERIFY(change.Run(QStringLiteral("frmUser.SaveRecord"), QStringLiteral("None"), [&] {
+            db.Execute(QStringLiteral("UPDATE KX_USER SET USER_PASSWORD = 'new' WHERE USER_NAME = 'SALESCLERK'"));
+        }));
+        QVERIFY(change.Commit(QStringLiteral("frmUser.SaveRecord")));
+    }
+    QCOMPARE(catalog.Value("SELECT USER_PASSWORD FROM KX_USER WHERE USER_NAME = 'SALESCLERK'"), QStringLiteral("new"));
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("0"));
+}
+
+void tst_modUpdate::abortedRenameCommitsNothing()
+{
+    const QByteArray child = qgetenv("KX_ABORT_CATALOG");
+    if (!child.isEmpty()) {
+        // The child: its own fixture, a data source on the parent's catalog
+        // file, and Abort at the failure deep in a database rename.
+        QFile ini(TestFixture::Folder() + QStringLiteral("/odbc.ini"));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("[ABORTING]\nDriver = Tolvaris ODBC\nDatabase = " + child + "\n\n");
+        ini.close();
+        ScriptedResponder responder;
+        responder.Answer(ErrorResponder::Abort);
+        std::printf("renaming\n");
+        std::fflush(stdout);
+        modUpdate::UpdateDatabase(QStringLiteral("ABORTING"), QStringLiteral("SALES"), QStringLiteral("VERKAUF"));
+        QFAIL("Abort returned");
+    }
+
+    const Catalogs c = Make(Blocker("KX_COLUMN", "NEW.DATABASE_NAME = 'VERKAUF' AND NEW.COLUMN_NAME = 'CITY'"));
+    const QStringList before = DirectCatalog(c.actual).Dump();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX_ABORT_CATALOG"), c.actual);
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("abortedRenameCommitsNothing")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY(process.exitCode() != 0);
+    const QByteArray output = process.readAllStandardOutput();
+    QVERIFY2(output.contains("renaming") && !output.contains("FAIL!") && !output.contains("Totals:"),
+             output.constData());
+    QCOMPARE(DirectCatalog(c.actual).Dump(), before);
+}
+
+KX_CORE_TEST_MAIN(tst_modUpdate)
+#include "tst_modUpdate.moc"
