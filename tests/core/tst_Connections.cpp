@@ -22,6 +22,7 @@ private slots:
     void removeOfAnUnknownNameRaises();
     void connectString_data();
     void connectString();
+    void fileDataSourceReachesItsCatalog();
     void sqlTypes();
     void localTypes();
     void derivedDefaults_data();
@@ -159,6 +160,22 @@ void tst_Connections::connectString()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(CConnections::ConnectString(name), expected);
+}
+
+void tst_Connections::fileDataSourceReachesItsCatalog()
+{
+    ScriptedPrompt prompt;
+    const QString dsnFile = TestFixture::Folder() + QStringLiteral("/Demo Catalog.dsn");
+    QFile file(dsnFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[ODBC]\nDRIVER=Tolvaris ODBC\nCatalogFile=%1\n").arg(demo_).toUtf8());
+    file.close();
+
+    CConnection *connection = Connections().Item(dsnFile);
+    QVERIFY(connection);
+    QCOMPARE(prompt.Questions().size(), 0);
+    Recordset rs = connection->db().OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM KX_DB"));
+    QCOMPARE(rs.Fields(QStringLiteral("N")).Text(), DirectCatalog(demo_).Value("SELECT COUNT(*) FROM KX_DB"));
 }
 
 void tst_Connections::sqlTypes()

@@ -4,8 +4,10 @@
  * The administrator connects with "DSN=name;DATABASE=PUBS". The SQLite driver
  * would take DATABASE= as the path of its database file, so the two connect
  * functions drop that attribute and leave the data source's own Database
- * entry to name the catalog file. Every other entry point resolves to the
- * SQLite driver itself through the link dependency.
+ * entry to name the catalog file. A file data source (FILEDSN=) names its
+ * catalog file with CatalogFile=, which is handed on as the driver's Database.
+ * Every other entry point resolves to the SQLite driver itself through the
+ * link dependency.
  */
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -25,10 +27,12 @@ static size_t text_length(const SQLCHAR *text, SQLSMALLINT length)
     return length == SQL_NTS ? strlen((const char *)text) : (size_t)length;
 }
 
-/* Copies the attributes of a connect string, leaving out DATABASE=...; */
+/* Copies the attributes of a connect string, leaving out DATABASE=...; and
+   renaming CATALOGFILE= to Database=. */
 static char *without_database_attribute(const SQLCHAR *in, SQLSMALLINT in_length)
 {
     size_t length = text_length(in, in_length);
+    /* Room for renaming every attribute: "Database=" is shorter than "CatalogFile=". */
     char *out = malloc(length + 1);
     size_t written = 0;
     size_t pos = 0;
@@ -50,9 +54,17 @@ static char *without_database_attribute(const SQLCHAR *in, SQLSMALLINT in_length
             ++start;
             --item;
         }
-        if (item > 0 && !(item >= 9 && strncasecmp(start, "DATABASE=", 9) == 0)) {
+        const int is_database = item >= 9 && strncasecmp(start, "DATABASE=", 9) == 0;
+        const int is_catalog_file = item >= 12 && strncasecmp(start, "CATALOGFILE=", 12) == 0;
+        if (item > 0 && !is_database) {
             if (written > 0)
                 out[written++] = ';';
+            if (is_catalog_file) {
+                memcpy(out + written, "Database=", 9);
+                written += 9;
+                start += 12;
+                item -= 12;
+            }
             memcpy(out + written, start, item);
             written += item;
         }
