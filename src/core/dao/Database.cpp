@@ -65,24 +65,29 @@ OdbcHandle Database::NewStatement()
     return OdbcHandle(SQL_HANDLE_STMT, statement);
 }
 
-void Database::Execute(const QString &sql)
+OdbcHandle Database::Run(const QString &sql, bool &hasResult)
 {
     OdbcHandle statement = NewStatement();
     QByteArray text = OdbcCall::ToDriver(sql);
     const SQLRETURN rc =
         SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()), static_cast<SQLINTEGER>(text.size()));
-    if (rc != SQL_NO_DATA)
+    // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row, which is no failure.
+    hasResult = rc != SQL_NO_DATA;
+    if (hasResult)
         OdbcCall::Check(rc, SQL_HANDLE_STMT, statement.get());
+    return statement;
+}
+
+void Database::Execute(const QString &sql)
+{
+    bool hasResult = false;
+    Run(sql, hasResult);
 }
 
 Recordset Database::OpenRecordset(const QString &sql)
 {
-    OdbcHandle statement = NewStatement();
-    QByteArray text = OdbcCall::ToDriver(sql);
-    const SQLRETURN rc =
-        SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()), static_cast<SQLINTEGER>(text.size()));
-    if (rc != SQL_NO_DATA)
-        OdbcCall::Check(rc, SQL_HANDLE_STMT, statement.get());
+    bool hasResult = false;
+    OdbcHandle statement = Run(sql, hasResult);
 
     SQLSMALLINT columnCount = 0;
     OdbcCall::Check(SQLNumResultCols(statement.get(), &columnCount), SQL_HANDLE_STMT, statement.get());
@@ -99,7 +104,7 @@ Recordset Database::OpenRecordset(const QString &sql)
     }
 
     QList<Recordset::Row> rows;
-    if (columnCount > 0 && rc != SQL_NO_DATA) {
+    if (columnCount > 0 && hasResult) {
         for (;;) {
             const SQLRETURN fetched = SQLFetch(statement.get());
             if (fetched == SQL_NO_DATA)

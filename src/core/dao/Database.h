@@ -34,6 +34,7 @@ public:
 
 private:
     OdbcHandle NewStatement();
+    OdbcHandle Run(const QString &sql, bool &hasResult);
     void EndTransaction(SQLSMALLINT completion);
 
     std::shared_ptr<OdbcHandle> environment_;
