@@ -1,4 +1,8 @@
 #include "core/AppInfo.h"
+#include "core/errors/ErrorResponder.h"
+#include "core/errors/Prompt.h"
+#include "core/errors/ui/MessageBoxPrompt.h"
+#include "core/errors/ui/frmKXErr.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -8,7 +12,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::Title());
     QApplication::setOrganizationName(QStringLiteral("Tolvaris"));
+
+    MessageBoxPrompt prompt;
+    Prompt::Install(&prompt);
     mdiMain window;
+    // The error dialog stays loaded, hidden, between errors.
+    auto *errors = new frmKXErr(&window);
+    ErrorResponder::Install(errors);
+
+    window.MDIForm_Load();
     window.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+
+    ErrorResponder::Install(nullptr);
+    Prompt::Install(nullptr);
+    return result;
 }

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "shell/CNode.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class ExplorerTree;
+class QTreeWidgetItem;
+
+// The node registry: one CNode per node of the explorer tree, under the
+// node's key, compared regardless of letter case. Nodes are created,
+// re-keyed and removed only through it, so that tree and registry change
+// together. A key is the parent's key followed by type, "=", name and ":"
+// ("DSN=" + name + ":" at the top); a placeholder child, which only gives its
+// parent an expand button, is keyed "K" + a counter that only ever grows.
+class CNodes {
+public:
+    using Entry = std::shared_ptr<CNode>;
+
+    void SetTreeview(ExplorerTree *tree);
+    ExplorerTree *Treeview() const;
+
+    // The entry of the tree's selected node, or null when none is selected.
+    // A selected node that is not registered raises "Object required".
+    Entry SelectedItem() const;
+    void SetSelectedItem(const CNode *node);
+
+    // Adds an entry and its tree node as the last child of the relation (an
+    // entry, a tree node, or none for a data source at the root). Returns
+    // the new entry, or null when the user answered Ignore to a failure.
+    Entry Add(const CNode *relation, int relationship, const QString &nodeType, const QString &nodeData,
+              const QString &text, const QString &image = {}, const QString &selectedImage = {});
+    Entry Add(QTreeWidgetItem *relation, int relationship, const QString &nodeType, const QString &nodeData,
+              const QString &text, const QString &image = {}, const QString &selectedImage = {});
+    Entry Add(std::nullptr_t, int relationship, const QString &nodeType, const QString &nodeData,
+              const QString &text, const QString &image = {}, const QString &selectedImage = {});
+
+    // The entry under a key, at a position (from 1, in the order added) or of
+    // a tree node; null when there is none. Never raises.
+    Entry Item(const QString &key) const;
+    Entry Item(int position) const;
+    Entry Item(const QTreeWidgetItem *node) const;
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // Every entry in the order added.
+    QList<Entry> Entries() const;
+
+    // Removes the node with every node below it from tree and registry.
+    // Nothing, and anything not found, is ignored.
+    void Remove(const QString &key);
+    void Remove(const CNode *node);
+    void Remove(QTreeWidgetItem *node);
+    // Removes every node below a tree node, deepest first.
+    void RemoveChildren(QTreeWidgetItem *parent);
+    // Empties registry and tree; the placeholder counter goes on.
+    void Clear();
+
+    // Gives the entry and the tree node of OldKey the key NewKey; the nodes
+    // below keep their keys until the node is refilled. A key that is
+    // already taken, or one not found, changes nothing.
+    void ChangeKey(const QString &oldKey, const QString &newKey);
+
+    // Collapses and re-expands the node and every node below it, so that the
+    // tree's expansion builds each level afresh.
+    void ExpandChildren(const CNode *parent);
+
+private:
+    Entry AddUnder(const QString &relationKey, bool hasRelation, int relationship, const QString &nodeType,
+                   const QString &nodeData, const QString &text, const QString &image, const QString &selectedImage);
+    void Insert(const Entry &entry);
+    void Erase(const QString &key);
+    void RemoveTreeNode(QTreeWidgetItem *node);
+
+    static QString Folded(const QString &key) { return key.toCaseFolded(); }
+
+    QPointer<ExplorerTree> tree_;
+    std::map<std::uint64_t, Entry> entries_;
+    QHash<QString, std::uint64_t> index_;
+    std::uint64_t nextSequence_ = 0;
+    std::int32_t placeholders_ = 0;
+};
+
+// The registry of the run.
+CNodes &Nodes();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "shell/ImageList.h"
+
+#include <QPixmap>
+
+// The pictures of the main window, drawn when the program starts: the 16 by
+// 16 list of the tree nodes and toolbar buttons, the list of drag and object
+// icons, and the pane backgrounds.
+namespace ShellImages {
+ImageList Small();      // iml16x16
+ImageList Icons();      // imlIcons
+ImageList Background(); // imlBackground
+QPixmap Logo(int size);
+}

@@ -1,0 +1,59 @@
+#include "shell/frmDSN.h"
+
+#include "shell/ExplorerTree.h"
+#include "shell/PaneTitleBar.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/PaneLook.h"
+
+#include <QLabel>
+#include <QTreeWidgetItem>
+
+frmDSN::frmDSN(QWidget *parent) : Pane(QStringLiteral("frmDSN"), parent)
+{
+    titleBar_ = new PaneTitleBar(this, QStringLiteral("add"), QStringLiteral("lblTitle"), QStringLiteral("Datasource"));
+    corner_ = new QLabel(this);
+    corner_->setObjectName(QStringLiteral("imgCorner"));
+    corner_->resize(96, 96);
+    description_ = new QLabel(this);
+    description_->setObjectName(QStringLiteral("lblDescription"));
+    description_->setWordWrap(true);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    modGUI::ApplyPaneStyle(this);
+}
+
+QLabel *frmDSN::lblTitle(int index) const { return titleBar_->Label(index); }
+
+// A data source whose node still shows the unconnected picture is not
+// connected; the pane holds nothing between displays.
+int frmDSN::Display(const QStringList &values)
+{
+    const QString name = values.value(0);
+    QTreeWidgetItem *node = mdiMain::Instance()->tvwExplorer()->Node(QStringLiteral("DSN=") + name + QLatin1Char(':'));
+    if (ExplorerTree::Image(node) == QLatin1String("DSN Ghost")) {
+        lblTitle(0)->setText(name + QStringLiteral(" (Unconnected) - Datasource Properties"));
+        description_->setText(QStringLiteral("Please connect to this datasource to explorer it further..."));
+    } else {
+        lblTitle(0)->setText(name + QStringLiteral(" (Connected) - Datasource Properties"));
+        description_->clear();
+    }
+    lblTitle_Change(0);
+    show();
+    return 0;
+}
+
+void frmDSN::lblTitle_Change(int index)
+{
+    if (index == 0)
+        lblTitle(1)->setText(lblTitle(0)->text());
+}
+
+void frmDSN::resizeEvent(QResizeEvent *event)
+{
+    Pane::resizeEvent(event);
+    modGUI::EnforceMinimumSize(this);
+    titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
+    lblTitle(0)->resize(std::max(0, width() - lblTitle(0)->x()), lblTitle(0)->height());
+    lblTitle(1)->resize(lblTitle(0)->size());
+    corner_->move(width() - corner_->width(), PaneTitleBar::Height);
+    description_->setGeometry(24, PaneTitleBar::Height + 24, std::max(0, width() - 48 - corner_->width() / 2), 80);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/Pane.h"
+
+class PaneTitleBar;
+class QLabel;
+
+// The data-source pane: names the data source of the selected node and
+// tells whether it is connected.
+class frmDSN : public Pane {
+    Q_OBJECT
+public:
+    explicit frmDSN(QWidget *parent = nullptr);
+
+    int Display(const QStringList &values) override;
+
+    QLabel *lblTitle(int index) const;
+    QLabel *lblDescription() const { return description_; }
+    void lblTitle_Change(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PaneTitleBar *titleBar_;
+    QLabel *description_;
+    QLabel *corner_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/Pane.h"
+
+class PaneTitleBar;
+class QLabel;
+
+// The first pane: it greets the user and points at the tree. Every rebuild
+// of the data-source list and the options commands return to it.
+class frmWelcome : public Pane {
+    Q_OBJECT
+public:
+    explicit frmWelcome(QWidget *parent = nullptr);
+
+    int Display(const QStringList &values) override;
+
+    QLabel *lblTitleBar(int index) const;
+    QLabel *lblDescription() const { return description_; }
+    QLabel *imgCorner() const { return corner_; }
+    QWidget *picTitlebar() const;
+
+    void picTitlebar_Resize();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PaneTitleBar *titleBar_;
+    QLabel *description_;
+    QLabel *corner_;
+};

@@ -1,0 +1,270 @@
+#include "ScriptedResponder.h"
+#include "TestMain.h"
+
+#include "core/errors/CallStack.h"
+#include "shell/CNodes.h"
+#include "shell/ExplorerTree.h"
+#include "shell/ShellImages.h"
+
+#include <QTreeWidgetItem>
+
+class tst_CNodes : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keysFollowTheGrammar_data();
+    void keysFollowTheGrammar();
+    void keysIgnoreLetterCase();
+    void placeholdersCountOnAcrossClear();
+    void duplicateKeyIsReportedAndRefused();
+    void itemByKeyPositionAndTreeNode();
+    void removeTakesTheWholeSubtree();
+    void removeChildrenKeepsTheNode();
+    void changeKey();
+    void changeKeyToATakenKeyChangesNothing();
+    void imagesOfANode();
+    void expandChildrenRunsTheHandlersForEveryNode();
+    void codeDrivenExpandRunsTheHandlerEvenWithoutChange();
+
+private:
+    CNode *Path();
+
+    ImageList images_ = ShellImages::Small();
+    std::unique_ptr<ExplorerTree> tree_;
+    std::unique_ptr<CNodes> nodes_;
+    std::unique_ptr<ScriptedResponder> responder_;
+};
+
+void tst_CNodes::init()
+{
+    responder_ = std::make_unique<ScriptedResponder>();
+    tree_ = std::make_unique<ExplorerTree>();
+    tree_->SetImageList(&images_);
+    nodes_ = std::make_unique<CNodes>();
+    nodes_->SetTreeview(tree_.get());
+}
+
+void tst_CNodes::cleanup()
+{
+    QCOMPARE(responder_->Unexpected(), 0);
+    nodes_.reset();
+    tree_.reset();
+    responder_.reset();
+}
+
+// Data source d, database b, table t, column folder and column c.
+CNode *tst_CNodes::Path()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto db = nodes_->Add(d.get(), 4, "DB", "d", "Databases", "DBs");
+    auto b = nodes_->Add(db.get(), 4, "db", "b", "b", "DB");
+    auto ta = nodes_->Add(b.get(), 4, "TA", "b", "Tables", "Tables");
+    auto t = nodes_->Add(ta.get(), 4, "ta", "t", "t", "Table");
+    auto co = nodes_->Add(t.get(), 4, "CO", "t", "Columns", "Columns");
+    return nodes_->Add(co.get(), 4, "co", "c", "c", "Column").get();
+}
+
+void tst_CNodes::keysFollowTheGrammar_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("data");
+    QTest::newRow("data source") << "DSN=d:" << "DSN" << "d";
+    QTest::newRow("databases") << "DSN=d:DB=d:" << "DB" << "d";
+    QTest::newRow("database") << "DSN=d:DB=d:db=b:" << "db" << "b";
+    QTest::newRow("tables") << "DSN=d:DB=d:db=b:TA=b:" << "TA" << "b";
+    QTest::newRow("table") << "DSN=d:DB=d:db=b:TA=b:ta=t:" << "ta" << "t";
+    QTest::newRow("columns") << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:" << "CO" << "t";
+    QTest::newRow("column") << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:" << "co" << "c";
+}
+
+void tst_CNodes::keysFollowTheGrammar()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, type);
+    QFETCH(QString, data);
+    Path();
+    const auto entry = nodes_->Item(key);
+    QVERIFY(entry);
+    QCOMPARE(entry->Key, key);
+    QCOMPARE(entry->NodeType(), type);
+    QCOMPARE(entry->NodeData(), data);
+    QCOMPARE(ExplorerTree::Key(tree_->Node(key)), key);
+}
+
+void tst_CNodes::keysIgnoreLetterCase()
+{
+    Path();
+    QVERIFY(nodes_->Item("dsn=D:db=D:DB=B:"));
+    QCOMPARE(nodes_->Item("dsn=D:db=D:DB=B:")->Key, "DSN=d:DB=d:db=b:");
+    QVERIFY(tree_->Find("DSN=D:DB=D:DB=B:TA=B:"));
+    QVERIFY(!nodes_->Item("DSN=d:DB=d:db=x:"));
+}
+
+void tst_CNodes::placeholdersCountOnAcrossClear()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    const auto first = nodes_->Add(d.get(), 4, "", "", "");
+    const auto second = nodes_->Add(d.get(), 4, "", "", "");
+    QCOMPARE(first->Key, "K1");
+    QCOMPARE(second->Key, "K2");
+    QCOMPARE(first->NodeType(), QString());
+    QCOMPARE(tree_->Node("K1")->parent(), tree_->Node("DSN=d:"));
+    QVERIFY(tree_->Node("K1")->icon(0).isNull());
+
+    nodes_->Clear();
+    QCOMPARE(nodes_->Count(), 0);
+    QCOMPARE(tree_->topLevelItemCount(), 0);
+    d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    QCOMPARE(nodes_->Add(d.get(), 4, "", "", "")->Key, "K3");
+}
+
+void tst_CNodes::duplicateKeyIsReportedAndRefused()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto ta = nodes_->Add(d.get(), 4, "TA", "b", "Tables", "Tables");
+    QVERIFY(nodes_->Add(ta.get(), 4, "ta", "Orders", "Orders", "Table"));
+    const int depth = CallStack::Instance().Depth();
+    responder_->Answer(ErrorResponder::Ignore);
+    QVERIFY(!nodes_->Add(ta.get(), 4, "ta", "ORDERS", "ORDERS", "Table"));
+    QCOMPARE(responder_->Errors().size(), 1);
+    QCOMPARE(responder_->Errors().first().routine, "CNodes.Add");
+    QCOMPARE(responder_->Errors().first().additional, "None");
+    QCOMPARE(CallStack::Instance().Depth(), depth);
+    QCOMPARE(tree_->Node("DSN=d:TA=b:")->childCount(), 1);
+    QCOMPARE(nodes_->Count(), 3);
+}
+
+void tst_CNodes::itemByKeyPositionAndTreeNode()
+{
+    Path();
+    QCOMPARE(nodes_->Count(), 7);
+    QCOMPARE(nodes_->Item(1)->Key, "DSN=d:");
+    QCOMPARE(nodes_->Item(7)->NodeType(), "co");
+    QVERIFY(!nodes_->Item(0));
+    QVERIFY(!nodes_->Item(8));
+    QCOMPARE(nodes_->Item(tree_->Node("DSN=d:DB=d:db=b:"))->NodeData(), "b");
+    QVERIFY(!nodes_->Item(static_cast<const QTreeWidgetItem *>(nullptr)));
+    QStringList order;
+    for (const auto &entry : nodes_->Entries())
+        order << entry->NodeType();
+    QCOMPARE(order, QStringList({"DSN", "DB", "db", "TA", "ta", "CO", "co"}));
+
+    QVERIFY(!nodes_->SelectedItem());
+    nodes_->SetSelectedItem(nodes_->Item("DSN=d:DB=d:db=b:TA=b:ta=t:").get());
+    QCOMPARE(nodes_->SelectedItem()->Key, "DSN=d:DB=d:db=b:TA=b:ta=t:");
+}
+
+void tst_CNodes::removeTakesTheWholeSubtree()
+{
+    Path();
+    nodes_->Remove(nodes_->Item("DSN=d:DB=d:db=b:TA=b:").get());
+    for (const QString key : {"DSN=d:DB=d:db=b:TA=b:", "DSN=d:DB=d:db=b:TA=b:ta=t:", "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:",
+                              "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:"}) {
+        QVERIFY2(!nodes_->Item(key), qPrintable(key));
+        QVERIFY2(!tree_->Find(key), qPrintable(key));
+    }
+    QCOMPARE(nodes_->Count(), 3);
+    QCOMPARE(tree_->Node("DSN=d:DB=d:db=b:")->childCount(), 0);
+
+    nodes_->Remove(static_cast<const CNode *>(nullptr));
+    nodes_->Remove(QString("DSN=nowhere:"));
+    QCOMPARE(nodes_->Count(), 3);
+}
+
+void tst_CNodes::removeChildrenKeepsTheNode()
+{
+    Path();
+    nodes_->RemoveChildren(tree_->Node("DSN=d:DB=d:"));
+    QCOMPARE(nodes_->Count(), 2);
+    QVERIFY(nodes_->Item("DSN=d:DB=d:"));
+    QCOMPARE(tree_->Node("DSN=d:DB=d:")->childCount(), 0);
+}
+
+void tst_CNodes::changeKey()
+{
+    Path();
+    const QString oldKey = "DSN=d:DB=d:db=b:TA=b:ta=t:";
+    const QString newKey = "DSN=d:DB=d:db=b:TA=b:ta=renamed:";
+    QTreeWidgetItem *node = tree_->Node(oldKey);
+    nodes_->ChangeKey(oldKey, newKey);
+    QVERIFY(!nodes_->Item(oldKey));
+    const auto entry = nodes_->Item(newKey);
+    QVERIFY(entry);
+    QCOMPARE(entry->NodeType(), "ta");
+    QCOMPARE(entry->NodeData(), "t");
+    QCOMPARE(tree_->Node(newKey), node);
+    QVERIFY(!tree_->Find(oldKey));
+    QCOMPARE(node->childCount(), 1);
+    QVERIFY(nodes_->Item("DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:"));
+    QCOMPARE(nodes_->Count(), 7);
+}
+
+void tst_CNodes::changeKeyToATakenKeyChangesNothing()
+{
+    Path();
+    const QString table = "DSN=d:DB=d:db=b:TA=b:ta=t:";
+    const QString database = "DSN=d:DB=d:db=b:";
+    nodes_->ChangeKey(table, database);
+    QCOMPARE(nodes_->Item(table)->NodeType(), "ta");
+    QCOMPARE(nodes_->Item(database)->NodeType(), "db");
+    QCOMPARE(ExplorerTree::Key(tree_->Node(table)), table);
+    nodes_->ChangeKey("DSN=nowhere:", "DSN=elsewhere:");
+    QCOMPARE(nodes_->Count(), 7);
+}
+
+void tst_CNodes::imagesOfANode()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost", "DSN Ghost");
+    QTreeWidgetItem *node = tree_->Node("DSN=d:");
+    QCOMPARE(ExplorerTree::Image(node), "DSN Ghost");
+    QCOMPARE(ExplorerTree::SelectedImage(node), "DSN Ghost");
+    QVERIFY(!node->icon(0).isNull());
+
+    nodes_->Add(d.get(), 4, "FI", "d", "Files", "", "Files");
+    QTreeWidgetItem *files = tree_->Node("DSN=d:FI=d:");
+    QCOMPARE(ExplorerTree::Image(files), QString());
+    QCOMPARE(ExplorerTree::SelectedImage(files), QString());
+    tree_->SetSelectedItem(files);
+    QVERIFY(files->icon(0).isNull());
+
+    // An empty selected image takes the image.
+    nodes_->Add(d.get(), 4, "US", "d", "Users", "Users");
+    QCOMPARE(ExplorerTree::SelectedImage(tree_->Node("DSN=d:US=d:")), "Users");
+}
+
+void tst_CNodes::expandChildrenRunsTheHandlersForEveryNode()
+{
+    Path();
+    QStringList seen;
+    tree_->SetCollapseHandler([&](QTreeWidgetItem *node) { seen << "-" + ExplorerTree::Key(node); });
+    tree_->SetExpandHandler([&](QTreeWidgetItem *node) { seen << "+" + ExplorerTree::Key(node); });
+    nodes_->ExpandChildren(nodes_->Item("DSN=d:DB=d:db=b:TA=b:ta=t:").get());
+    QCOMPARE(seen, QStringList({"-DSN=d:DB=d:db=b:TA=b:ta=t:", "+DSN=d:DB=d:db=b:TA=b:ta=t:",
+                                "-DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:", "+DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:",
+                                "-DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:", "+DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:"}));
+}
+
+void tst_CNodes::codeDrivenExpandRunsTheHandlerEvenWithoutChange()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    nodes_->Add(d.get(), 4, "", "", "");
+    int expanded = 0, collapsed = 0;
+    tree_->SetExpandHandler([&](QTreeWidgetItem *) { ++expanded; });
+    tree_->SetCollapseHandler([&](QTreeWidgetItem *) { ++collapsed; });
+    QTreeWidgetItem *node = tree_->Node("DSN=d:");
+    tree_->SetExpanded(node, false);
+    tree_->SetExpanded(node, true);
+    tree_->SetExpanded(node, true);
+    QCOMPARE(collapsed, 1);
+    QCOMPARE(expanded, 2);
+    QVERIFY(node->isExpanded());
+    // The user's expand runs the same handler once.
+    tree_->SetExpanded(node, false);
+    tree_->expandItem(node);
+    QCOMPARE(expanded, 3);
+}
+
+KX_TEST_MAIN(tst_CNodes)
+#include "tst_CNodes.moc"
