@@ -1,0 +1,164 @@
+#include "shell/panes/FlexGrid.h"
+
+#include "core/dao/RuntimeError.h"
+
+#include <QHeaderView>
+
+namespace {
+constexpr long InvalidRowValue = 30009;
+constexpr long InvalidColValue = 30010;
+// The header is row 0 of the grid; the table widget counts data from 0.
+constexpr int HeaderRows = 1;
+
+int TableRow(int gridRow) { return gridRow - HeaderRows; }
+}
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->hide();
+    connect(this, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col, int, int) { UserMovedCursor(row, col); });
+}
+
+int FlexGrid::Rows() const { return rowCount() + HeaderRows; }
+
+void FlexGrid::SetRows(int rows)
+{
+    if (rows < HeaderRows)
+        throw RuntimeError(InvalidRowValue, QStringLiteral("Invalid Row value"));
+    showingCursor_ = true;
+    setRowCount(TableRow(rows));
+    showingCursor_ = false;
+    MoveCursor(std::min(row_, rows - 1), col_);
+}
+
+int FlexGrid::Cols() const { return columnCount(); }
+
+void FlexGrid::SetCols(int cols)
+{
+    if (cols < 0)
+        throw RuntimeError(InvalidColValue, QStringLiteral("Invalid Col value"));
+    showingCursor_ = true;
+    setColumnCount(cols);
+    showingCursor_ = false;
+    alignments_.resize(cols, Qt::AlignLeft);
+    MoveCursor(row_, std::max(0, std::min(col_, cols - 1)));
+}
+
+void FlexGrid::SetRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        throw RuntimeError(InvalidRowValue, QStringLiteral("Invalid Row value"));
+    MoveCursor(row, col_);
+}
+
+void FlexGrid::SetCol(int col)
+{
+    if (col < 0 || col >= Cols())
+        throw RuntimeError(InvalidColValue, QStringLiteral("Invalid Col value"));
+    MoveCursor(row_, col);
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    CheckCell(row, col);
+    const QTableWidgetItem *cell = row < HeaderRows ? horizontalHeaderItem(col) : item(TableRow(row), col);
+    return cell ? cell->text() : QString();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
+{
+    CheckCell(row, col);
+    const Qt::Alignment alignment = alignments_.value(col, Qt::AlignLeft) | Qt::AlignVCenter;
+    if (row < HeaderRows) {
+        auto *header = new QTableWidgetItem(text);
+        header->setTextAlignment(alignment);
+        setHorizontalHeaderItem(col, header);
+        return;
+    }
+    QTableWidgetItem *cell = item(TableRow(row), col);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        cell->setTextAlignment(alignment);
+        setItem(TableRow(row), col, cell);
+    }
+    cell->setText(text);
+}
+
+void FlexGrid::SetFormatString(const QString &format)
+{
+    const QStringList entries = format.split(QLatin1Char('|'));
+    SetCols(static_cast<int>(entries.size()));
+    for (int col = 0; col < entries.size(); ++col) {
+        QString header = entries[col];
+        Qt::Alignment alignment = Qt::AlignLeft;
+        if (header.startsWith(QLatin1Char('>'))) {
+            alignment = Qt::AlignRight;
+            header.remove(0, 1);
+        } else if (header.startsWith(QLatin1Char('<'))) {
+            header.remove(0, 1);
+        }
+        alignments_[col] = alignment;
+        SetTextMatrix(0, col, header);
+        for (int row = HeaderRows; row < Rows(); ++row) {
+            if (QTableWidgetItem *cell = item(TableRow(row), col))
+                cell->setTextAlignment(alignment | Qt::AlignVCenter);
+        }
+    }
+}
+
+Qt::Alignment FlexGrid::ColAlignment(int col) const
+{
+    CheckCell(0, col);
+    return alignments_[col];
+}
+
+QRect FlexGrid::CellRect() const
+{
+    if (row_ < HeaderRows) {
+        const QHeaderView *header = horizontalHeader();
+        return QRect(header->mapTo(this, QPoint(header->sectionViewportPosition(col_), 0)),
+                     QSize(header->sectionSize(col_), header->height()));
+    }
+    const QRect cell = visualRect(model()->index(TableRow(row_), col_));
+    return cell.translated(viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+void FlexGrid::CheckCell(int row, int col) const
+{
+    if (row < 0 || row >= Rows())
+        throw RuntimeError(InvalidRowValue, QStringLiteral("Invalid Row value"));
+    if (col < 0 || col >= Cols())
+        throw RuntimeError(InvalidColValue, QStringLiteral("Invalid Col value"));
+}
+
+void FlexGrid::MoveCursor(int row, int col)
+{
+    const bool moved = row != row_ || col != col_;
+    row_ = row;
+    col_ = col;
+    ShowCursor();
+    if (moved)
+        emit EnterCell();
+}
+
+void FlexGrid::ShowCursor()
+{
+    showingCursor_ = true;
+    if (row_ >= HeaderRows && col_ < Cols())
+        setCurrentCell(TableRow(row_), col_);
+    else
+        setCurrentIndex(QModelIndex());
+    showingCursor_ = false;
+}
+
+void FlexGrid::UserMovedCursor(int tableRow, int tableCol)
+{
+    if (showingCursor_ || tableRow < 0 || tableCol < 0)
+        return;
+    MoveCursor(tableRow + HeaderRows, tableCol);
+}

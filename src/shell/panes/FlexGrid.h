@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QTableWidget>
+
+// The grid of the grid panes, counted the way the panes count it: row 0 is
+// the header, data rows run from 1 to Rows() - 1, columns from 0 to
+// Cols() - 1. This class is the one place where that numbering meets the
+// table widget's own (header apart, data from row 0). The cursor (Row, Col)
+// may rest on the header row; every change of it, by code or by the user,
+// raises EnterCell. The panes edit cells with editors of their own, so the
+// table itself takes no input.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    int Rows() const;
+    // At least 1 (the header row).
+    void SetRows(int rows);
+    int Cols() const;
+    void SetCols(int cols);
+
+    int Row() const { return row_; }
+    // A row outside 0 to Rows() - 1 raises "Invalid Row value".
+    void SetRow(int row);
+    int Col() const { return col_; }
+    // A column outside 0 to Cols() - 1 raises "Invalid Col value".
+    void SetCol(int col);
+
+    // The cursor cell's text.
+    QString Text() const { return TextMatrix(row_, col_); }
+    void SetText(const QString &text) { SetTextMatrix(row_, col_, text); }
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString &text);
+
+    // The column layout: entries separated by "|", each "<" (left) or ">"
+    // (right) followed by the header text. Sets the number of columns.
+    void SetFormatString(const QString &format);
+    Qt::Alignment ColAlignment(int col) const;
+
+    // Where the cursor cell is, in the grid's own coordinates: an in-cell
+    // editor is placed there.
+    QRect CellRect() const;
+
+signals:
+    void EnterCell();
+
+private:
+    void CheckCell(int row, int col) const;
+    void MoveCursor(int row, int col);
+    void ShowCursor();
+    void UserMovedCursor(int tableRow, int tableCol);
+
+    int row_ = 0;
+    int col_ = 0;
+    QList<Qt::Alignment> alignments_;
+    bool showingCursor_ = false;
+};

@@ -1,0 +1,138 @@
+#include "shell/panes/KeyRouter.h"
+
+#include "shell/panes/BeepGroup.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+// Codes below this one are control keys: a single-line box inserts nothing for them.
+constexpr int FirstPrintable = 32;
+}
+
+KeyRouter::KeyRouter(QLineEdit *box, Handler handler) : QObject(box), box_(box), handler_(std::move(handler))
+{
+    box_->installEventFilter(this);
+}
+
+void KeyRouter::TypeText(const QString &text)
+{
+    if (box_->isReadOnly())
+        return;
+    BeepGroup beeps;
+    for (const QChar character : text) {
+        int key = character.unicode();
+        handler_(key);
+        if (key >= FirstPrintable)
+            box_->insert(QString(QChar(key)));
+    }
+}
+
+bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != box_ || box_->isReadOnly())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return KeyPressed(static_cast<QKeyEvent *>(event));
+    case QEvent::ContextMenu:
+        return ContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+    case QEvent::Drop:
+        return Dropped(static_cast<QDropEvent *>(event));
+    case QEvent::InputMethod: {
+        // Composed characters (dead keys, input methods) arrive as committed text.
+        const auto *input = static_cast<QInputMethodEvent *>(event);
+        if (input->commitString().isEmpty() || !input->preeditString().isEmpty() || input->replacementLength() != 0)
+            return false;
+        TypeText(input->commitString());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        box_->deselect();
+        PasteFrom(QClipboard::Selection);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool KeyRouter::KeyPressed(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (event->matches(QKeySequence::Paste)) {
+        // The shortcut's own control code is a key the handler sees, and may cancel.
+        int key = !text.isEmpty() && text.at(0).unicode() < FirstPrintable ? text.at(0).unicode() : -1;
+        if (key >= 0)
+            handler_(key);
+        if (key != 0)
+            PasteFrom(QClipboard::Clipboard);
+        return true;
+    }
+    if (text.isEmpty())
+        return false;
+    if (text.size() > 1) {
+        TypeText(text);
+        return true;
+    }
+    const int typed = text.at(0).unicode();
+    int key = typed;
+    handler_(key);
+    if (key == typed)
+        return false;
+    if (key >= FirstPrintable)
+        box_->insert(QString(QChar(key)));
+    return true;
+}
+
+bool KeyRouter::ContextMenu(const QPoint &globalPos)
+{
+    QMenu *menu = box_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The box's own menu, with its Paste item taking the filtered way in. The
+    // item is known by the box's own caption for it, shortcut text aside.
+    const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QList<QAction *> items = menu->actions();
+    for (QAction *item : items) {
+        if (item->menu()) {
+            // The menu of Unicode control characters puts in what no key could.
+            menu->removeAction(item);
+        } else if (item->text().section(QLatin1Char('\t'), 0, 0) == pasteCaption) {
+            item->disconnect(box_);
+            connect(item, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+        }
+    }
+    menu->popup(globalPos);
+    return true;
+}
+
+bool KeyRouter::Dropped(QDropEvent *event)
+{
+    // Moving text within the box adds nothing that was not typed already.
+    if (event->source() == box_ || !event->mimeData()->hasText())
+        return false;
+    box_->deselect();
+    box_->setCursorPosition(box_->cursorPositionAt(event->position().toPoint()));
+    TypeText(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+void KeyRouter::PasteFrom(int clipboardMode)
+{
+    TypeText(QGuiApplication::clipboard()->text(static_cast<QClipboard::Mode>(clipboardMode)));
+}

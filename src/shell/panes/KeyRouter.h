@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QDropEvent;
+class QKeyEvent;
+class QLineEdit;
+class QPoint;
+
+// Hands every character that the user puts into a line edit to one key
+// handler before the box takes it: typed keys and composed characters, and
+// also text pasted by shortcut, by the context menu or with the middle
+// button, and text dropped on the box. Pasted and dropped text goes through the handler one character
+// at a time, as if typed, so a paste can never put in what typing could not.
+// The handler may keep the key, replace it, or refuse it with 0.
+class KeyRouter : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(int &keyAscii)>;
+
+    // Watches box for as long as box lives.
+    KeyRouter(QLineEdit *box, Handler handler);
+
+    // Puts text in at the caret as typing it would; a refused character is
+    // left out, and the beeps of the whole text sound once.
+    void TypeText(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool KeyPressed(QKeyEvent *event);
+    bool ContextMenu(const QPoint &globalPos);
+    bool Dropped(QDropEvent *event);
+    void PasteFrom(int clipboardMode);
+
+    QLineEdit *box_;
+    Handler handler_;
+};

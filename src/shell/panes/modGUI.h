@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/dao/Recordset.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QToolBar;
+class QWidget;
+class ctlTextLookup;
+
+// The key filter of the catalog text boxes, the system beep, and the two
+// modes of a record pane's toolbar.
+namespace modGUI {
+
+// keyAscii when its character occurs in allowed or is backspace (8), else 0.
+// With ignoreCase letters match in either case; the key keeps its own case.
+int FilterKey(int keyAscii, const QString &allowed, bool ignoreCase = false);
+
+// Judges a key typed into control (a text box or lookup control) for the
+// column that field describes: on return keyAscii holds the character to put
+// in, or 0 when the key is refused, which also sounds the beep.
+void ControlKeyPress(QWidget *control, int &keyAscii, const Recordset::Column &field);
+
+// The field a box's keys are judged by, looked up at each key; nullopt when
+// the pane has no description of that column.
+using FieldLookup = std::function<std::optional<Recordset::Column>()>;
+
+// Routes every character entering the box, typed, pasted or dropped,
+// through ControlKeyPress.
+void InstallKeyFilter(QLineEdit *box, FieldLookup field);
+void InstallKeyFilter(ctlTextLookup *lookup, FieldLookup field);
+// For a bound box: the field of fields named by the box's Tag. The pane
+// keeps fields and may load them again at any time.
+void InstallKeyFilter(QLineEdit *box, const FieldInfos *fields);
+
+// The system beep, counted so that it can be observed.
+void Beep();
+int BeepCount();
+
+// Mode 0 (view) enables the toolbar's Add, Edit, Delete and ViewData
+// buttons; mode 1 (edit) enables OK and Cancel instead and keeps key, the
+// pending action, in the OK button's Tag. Buttons the toolbar lacks are
+// skipped; any other mode changes nothing.
+void SetToolbarMode(QToolBar *toolbar, int mode, const QString &key);
+
+}

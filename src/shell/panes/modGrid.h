@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class FlexGrid;
+
+// The helpers of the grid panes: filling a grid from a query, moving its
+// cursor to the next cell, and the "Yes"/"No" texts of the catalog's flags.
+namespace modGrid {
+
+// Fills grid with a header row made from the query's column names (left
+// aligned for text, right for anything else) and one row per record. A
+// failure goes to the error dialog with the SQL: Retry fills again, Ignore
+// leaves the grid as far as it got.
+void PopulateGrid(FlexGrid *grid, Database &db, const QString &sql);
+
+// The next cell to the right, else column 0 of the next row, else column 0
+// of the first data row.
+void NextCell(FlexGrid *grid);
+
+// "Yes" for 1, "No" for anything else.
+QString YesNo(int value);
+// 1 for "YES", "TRUE" or "ON" in any letter case, else 0.
+int IsYes(const QString &text);
+
+// The header of a column: COLUMN_NUMBER is headed "Column Number".
+QString HeaderText(const QString &columnName);
+// The column a header stands for: "Column Number" is COLUMN_NUMBER.
+QString ColumnName(const QString &headerText);
+
+}

@@ -1,0 +1,202 @@
+#include "DirectCatalog.h"
+#include "ScriptedResponder.h"
+#include "TestMain.h"
+
+#include "core/dao/Workspace.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/modGrid.h"
+
+#include <QHeaderView>
+
+namespace {
+
+QStringList Headers(const FlexGrid &grid)
+{
+    QStringList headers;
+    for (int col = 0; col < grid.Cols(); ++col)
+        headers << QStringLiteral("%1%2")
+                       .arg(grid.ColAlignment(col) == Qt::AlignRight ? QLatin1Char('>') : QLatin1Char('<'))
+                       .arg(grid.TextMatrix(0, col));
+    return headers;
+}
+
+QStringList DataRow(const FlexGrid &grid, int row)
+{
+    QStringList cells;
+    for (int col = 0; col < grid.Cols(); ++col)
+        cells << grid.TextMatrix(row, col);
+    return cells;
+}
+
+}
+
+class tst_modGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void headerCaptionsAndAlignments();
+    void noRowsLeaveOnlyTheHeader();
+    void failedFillHonoursTheAnswer();
+    void helpers_data();
+    void helpers();
+    void headerIsRowZero();
+
+private:
+    Workspace workspace_{QStringLiteral("Tolvaris Administrator")};
+    std::unique_ptr<Database> db_;
+    QString path_;
+};
+
+const QString ColumnsOfCustomers = QStringLiteral(
+    "SELECT COLUMN_NUMBER, COLUMN_NAME, NULLABLE, DEFAULT_VALUE, REMARKS FROM KX_COLUMN "
+    "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE = 0 ORDER BY COLUMN_NUMBER");
+
+void tst_modGrid::initTestCase()
+{
+    path_ = TestFixture::AddDataSource(QStringLiteral("DEMO"));
+    db_ = workspace_.OpenDatabase(QStringLiteral("ODBC;DSN=DEMO;DATABASE=PUBS"));
+}
+
+void tst_modGrid::headerCaptionsAndAlignments()
+{
+    DirectCatalog(path_).Exec("UPDATE KX_COLUMN SET REMARKS = NULL WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NUMBER = 2");
+    ScriptedResponder responder;
+    FlexGrid grid;
+    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    QCOMPARE(Headers(grid), QStringList({">Column Number", "<Column Name", ">Nullable", "<Default Value", "<Remarks"}));
+    QCOMPARE(grid.Rows(), 6);
+    QCOMPARE(DataRow(grid, 1), QStringList({"1", "CUST_NO", "0", "", "Customer number"}));
+    QCOMPARE(DataRow(grid, 2), QStringList({"2", "CUST_NAME", "1", "", ""}));
+    QCOMPARE(DataRow(grid, 3), QStringList({"3", "CITY", "1", "Zürich", ""}));
+    QCOMPARE(grid.item(0, 0)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+    QCOMPARE(grid.item(0, 1)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+    QCOMPARE(grid.horizontalHeaderItem(0)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_modGrid::noRowsLeaveOnlyTheHeader()
+{
+    FlexGrid grid;
+    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    QCOMPARE(grid.Rows(), 6);
+    modGrid::PopulateGrid(&grid, *db_, QStringLiteral("SELECT FILE_NAME, RECORD_SIZE FROM KX_FILE WHERE 1=0"));
+    QCOMPARE(grid.Rows(), 1);
+    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(Headers(grid), QStringList({"<File Name", ">Record Size"}));
+    QCOMPARE(grid.Row(), 0);
+}
+
+void tst_modGrid::failedFillHonoursTheAnswer()
+{
+    FlexGrid grid;
+    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    ScriptedResponder responder;
+
+    // Ignore: the program goes on and the grid keeps what it had.
+    const QString later = QStringLiteral("SELECT NAME FROM KX_LATER");
+    responder.Answer(ErrorResponder::Ignore);
+    modGrid::PopulateGrid(&grid, *db_, later);
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors()[0].routine, QStringLiteral("modGrid.PopulateGrid"));
+    QCOMPARE(responder.Errors()[0].additional, later);
+    QCOMPARE(grid.Rows(), 6);
+    QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("CUST_NO"));
+
+    // Retry: the grid is filled again once the cause is gone.
+    responder.Reset();
+    responder.Answer(ErrorResponder::Retry, [this] {
+        DirectCatalog(path_).Exec("CREATE TABLE KX_LATER (NAME VARCHAR(8)); INSERT INTO KX_LATER VALUES ('A'), ('B')");
+    });
+    modGrid::PopulateGrid(&grid, *db_, later);
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(Headers(grid), QStringList({"<Name"}));
+    QCOMPARE(grid.Rows(), 3);
+    QCOMPARE(grid.TextMatrix(2, 0), QStringLiteral("B"));
+    DirectCatalog(path_).Exec("DROP TABLE KX_LATER");
+}
+
+void tst_modGrid::helpers_data()
+{
+    QTest::addColumn<QString>("helper");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("result");
+
+    // NextCell on a grid of 3 data rows and 3 columns: the cursor cells entered, in order.
+    QTest::newRow("next cell in the row") << "NextCell" << "1,0" << "1,1";
+    QTest::newRow("last column of a middle row") << "NextCell" << "2,2" << "2,0 3,0";
+    QTest::newRow("last cell of the last row") << "NextCell" << "3,2" << "3,0 1,0";
+    QTest::newRow("from the header row") << "NextCell" << "0,2" << "0,0 1,0";
+    QTest::newRow("YesNo 1") << "YesNo" << "1" << "Yes";
+    QTest::newRow("YesNo 0") << "YesNo" << "0" << "No";
+    QTest::newRow("YesNo -1") << "YesNo" << "-1" << "No";
+    QTest::newRow("YesNo 2") << "YesNo" << "2" << "No";
+    QTest::newRow("IsYes yes") << "IsYes" << "yes" << "1";
+    QTest::newRow("IsYes True") << "IsYes" << "True" << "1";
+    QTest::newRow("IsYes oN") << "IsYes" << "oN" << "1";
+    QTest::newRow("IsYes leading space") << "IsYes" << " YES" << "0";
+    QTest::newRow("IsYes trailing space") << "IsYes" << "YES " << "0";
+    QTest::newRow("IsYes single letter") << "IsYes" << "Y" << "0";
+    QTest::newRow("IsYes digit") << "IsYes" << "1" << "0";
+    QTest::newRow("IsYes No") << "IsYes" << "No" << "0";
+    QTest::newRow("IsYes empty") << "IsYes" << "" << "0";
+}
+
+void tst_modGrid::helpers()
+{
+    QFETCH(QString, helper);
+    QFETCH(QString, input);
+    QFETCH(QString, result);
+
+    if (helper == QLatin1String("YesNo")) {
+        QCOMPARE(modGrid::YesNo(input.toInt()), result);
+    } else if (helper == QLatin1String("IsYes")) {
+        QCOMPARE(modGrid::IsYes(input), result.toInt());
+    } else {
+        FlexGrid grid;
+        grid.SetFormatString(QStringLiteral("<A|<B|>C"));
+        grid.SetRows(4);
+        grid.SetRow(input.section(',', 0, 0).toInt());
+        grid.SetCol(input.section(',', 1, 1).toInt());
+        QStringList entered;
+        connect(&grid, &FlexGrid::EnterCell, &grid,
+                [&] { entered << QStringLiteral("%1,%2").arg(grid.Row()).arg(grid.Col()); });
+        modGrid::NextCell(&grid);
+        QCOMPARE(entered.join(' '), result);
+    }
+}
+
+void tst_modGrid::headerIsRowZero()
+{
+    FlexGrid grid;
+    grid.resize(400, 200);
+    grid.SetFormatString(QStringLiteral("<Name|>Size"));
+    grid.SetRows(3);
+    QCOMPARE(grid.rowCount(), 2);
+    grid.SetTextMatrix(2, 1, QStringLiteral("12"));
+    QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("12"));
+    QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("Size"));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, grid.SetRow(3));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, grid.SetCol(2));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, grid.TextMatrix(3, 0));
+
+    // The user's move of the cursor is reported in the grid's own numbering.
+    int entered = 0;
+    connect(&grid, &FlexGrid::EnterCell, &grid, [&] { ++entered; });
+    grid.setCurrentCell(1, 1);
+    QCOMPARE(grid.Row(), 2);
+    QCOMPARE(grid.Col(), 1);
+    QCOMPARE(grid.Text(), QStringLiteral("12"));
+    QCOMPARE(entered, 1);
+    grid.SetRow(1);
+    QCOMPARE(grid.currentRow(), 0);
+    QCOMPARE(entered, 2);
+    const QRect cell = grid.CellRect();
+    QVERIFY(grid.rect().contains(cell));
+    QVERIFY(cell.top() >= grid.horizontalHeader()->height());
+    grid.SetRows(1);
+    QCOMPARE(grid.Row(), 0);
+    QCOMPARE(entered, 3);
+}
+
+KX_TEST_MAIN(tst_modGrid)
+#include "tst_modGrid.moc"
