@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CLOCDT.h"
+#include "core/KeyedList.h"
 
 #include <QList>
 #include <QString>
@@ -20,16 +21,14 @@ public:
                 const QString &remarks);
 
     // The type, or nullptr for a name or position (1 is the first) not in the catalog.
-    const CLOCDT *Item(const QString &name) const;
-    const CLOCDT *Item(int position) const;
-    int Count() const { return static_cast<int>(types_.size()); }
-    void Remove(const QString &name);
+    const CLOCDT *Item(const QString &name) const { return types_.Find(name); }
+    const CLOCDT *Item(int position) const { return types_.At(position); }
+    int Count() const { return types_.Count(); }
+    void Remove(const QString &name) { types_.Remove(name); }
 
-    QList<CLOCDT>::const_iterator begin() const { return types_.cbegin(); }
-    QList<CLOCDT>::const_iterator end() const { return types_.cend(); }
+    auto begin() const { return types_.begin(); }
+    auto end() const { return types_.end(); }
 
 private:
-    qsizetype IndexOf(const QString &name) const;
-
-    QList<CLOCDT> types_;
+    KeyedList<CLOCDT> types_;
 };

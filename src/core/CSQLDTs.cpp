@@ -35,16 +35,11 @@ short Short(const Recordset &rs, const char *column)
         NumberOf(rs, column, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
 }
 
-[[noreturn]] void NotFound()
-{
-    throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
-}
-
 }
 
 void CSQLDTs::FetchDTs(const QString &dsn)
 {
-    types_.clear();
+    types_.Clear();
     CConnection *connection = Connections().Item(dsn);
     if (!connection)
         return;
@@ -63,9 +58,6 @@ CSQLDT &CSQLDTs::add(const QString &sqlTypeName, const QString &sqlDataType, int
                      short nullable, short caseSensitive, short searchable, short unsignedAttribute, short money,
                      short autoIncrement, short radix, const QString &localTypeName, const QString &remarks)
 {
-    if (IndexOf(sqlTypeName) >= 0)
-        throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
-                           QStringLiteral("This key is already associated with an element of this collection"));
     CSQLDT type;
     type.Key = sqlTypeName;
     type.SQL_TYPE_NAME = sqlTypeName;
@@ -84,40 +76,21 @@ CSQLDT &CSQLDTs::add(const QString &sqlTypeName, const QString &sqlDataType, int
     type.RADIX = radix;
     type.LOCAL_TYPE_NAME = localTypeName;
     type.REMARKS = remarks;
-    types_.append(type);
-    return types_.last();
-}
-
-qsizetype CSQLDTs::IndexOf(const QString &name) const
-{
-    for (qsizetype i = 0; i < types_.size(); ++i) {
-        if (types_[i].Key.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return types_.Append(std::move(type));
 }
 
 const CSQLDT &CSQLDTs::Item(const QString &name) const
 {
-    const qsizetype index = IndexOf(name);
-    if (index < 0)
-        NotFound();
-    return types_[index];
+    const CSQLDT *type = types_.Find(name);
+    if (!type)
+        throw KeyedList<CSQLDT>::NotFound();
+    return *type;
 }
 
 const CSQLDT &CSQLDTs::Item(int position) const
 {
-    if (position < 1 || position > types_.size())
-        NotFound();
-    return types_[position - 1];
-}
-
-bool CSQLDTs::Contains(const QString &name) const { return IndexOf(name) >= 0; }
-
-void CSQLDTs::Remove(const QString &name)
-{
-    const qsizetype index = IndexOf(name);
-    if (index < 0)
-        NotFound();
-    types_.removeAt(index);
+    const CSQLDT *type = types_.At(position);
+    if (!type)
+        throw KeyedList<CSQLDT>::NotFound();
+    return *type;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CSQLDT.h"
+#include "core/KeyedList.h"
 
 #include <QList>
 #include <QString>
@@ -24,15 +25,13 @@ public:
     // An unknown name or position (1 is the first) raises an error.
     const CSQLDT &Item(const QString &name) const;
     const CSQLDT &Item(int position) const;
-    bool Contains(const QString &name) const;
-    int Count() const { return static_cast<int>(types_.size()); }
-    void Remove(const QString &name);
+    bool Contains(const QString &name) const { return types_.Find(name) != nullptr; }
+    int Count() const { return types_.Count(); }
+    void Remove(const QString &name) { types_.Remove(name); }
 
-    QList<CSQLDT>::const_iterator begin() const { return types_.cbegin(); }
-    QList<CSQLDT>::const_iterator end() const { return types_.cend(); }
+    auto begin() const { return types_.begin(); }
+    auto end() const { return types_.end(); }
 
 private:
-    qsizetype IndexOf(const QString &name) const;
-
-    QList<CSQLDT> types_;
+    KeyedList<CSQLDT> types_;
 };
