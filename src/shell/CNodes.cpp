@@ -4,9 +4,12 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
 #include "shell/mdiMain.h"
 
 namespace {
+QString Folded(const QString &key) { return NodeKey::Folded(key); }
+
 [[noreturn]] void ObjectRequired() { throw RuntimeError(RuntimeErrorNumber::ObjectRequired, QStringLiteral("Object required")); }
 
 void Status(const QString &text)
@@ -87,11 +90,12 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
     }
 
     auto entry = std::make_shared<CNode>(key, nodeType, nodeData);
+    const QString folded = Folded(key);
     if (!StandardHandler::RunStep(routine, [&] {
-            if (index_.contains(Folded(key)))
+            if (index_.contains(folded))
                 throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
                                    QStringLiteral("This key is already associated with an element of this collection"));
-            Insert(entry);
+            Insert(entry, folded);
         }))
         return nullptr;
 
@@ -108,11 +112,11 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
     return entry;
 }
 
-void CNodes::Insert(const Entry &entry)
+void CNodes::Insert(const Entry &entry, const QString &folded)
 {
     const std::uint64_t sequence = ++nextSequence_;
     entries_.emplace(sequence, entry);
-    index_.insert(Folded(entry->Key), sequence);
+    index_.insert(folded, sequence);
 }
 
 void CNodes::Erase(const QString &key)
@@ -225,7 +229,7 @@ void CNodes::ChangeKey(const QString &oldKey, const QString &newKey)
     }
     if (index_.contains(Folded(newKey)))
         return;
-    Insert(std::make_shared<CNode>(newKey, old->NodeType(), old->NodeData()));
+    Insert(std::make_shared<CNode>(newKey, old->NodeType(), old->NodeData()), Folded(newKey));
     if (!node)
         return;
     tree_->SetKey(node, newKey);

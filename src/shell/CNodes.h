@@ -72,11 +72,10 @@ public:
 private:
     Entry AddUnder(const QString &relationKey, bool hasRelation, int relationship, const QString &nodeType,
                    const QString &nodeData, const QString &text, const QString &image, const QString &selectedImage);
-    void Insert(const Entry &entry);
+    void Insert(const Entry &entry, const QString &folded);
     void Erase(const QString &key);
     void RemoveTreeNode(QTreeWidgetItem *node);
 
-    static QString Folded(const QString &key) { return key.toCaseFolded(); }
 
     QPointer<ExplorerTree> tree_;
     std::map<std::uint64_t, Entry> entries_;

@@ -2,6 +2,12 @@
 
 #include "core/dao/RuntimeError.h"
 #include "shell/ImageList.h"
+#include "shell/NodeKey.h"
+
+#include <QCursor>
+#include <utility>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 enum Role { KeyRole = Qt::UserRole + 1, ImageRole, SelectedImageRole };
@@ -11,6 +17,8 @@ constexpr long KeyNotUnique = 35602;
 
 [[noreturn]] void NotFound() { throw RuntimeError(ElementNotFound, QStringLiteral("Element not found")); }
 [[noreturn]] void NotUnique() { throw RuntimeError(KeyNotUnique, QStringLiteral("Key is not unique in collection")); }
+
+QString Folded(const QString &key) { return NodeKey::Folded(key); }
 }
 
 ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
@@ -20,6 +28,8 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The main window hears of every move over the tree, not only of drags.
+    viewport()->setMouseTracking(true);
     connect(this, &QTreeWidget::itemExpanded, this, &ExplorerTree::OnUserExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &ExplorerTree::OnUserCollapsed);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
@@ -35,20 +45,31 @@ QTreeWidgetItem *ExplorerTree::Add(const QString &relativeKey, int relationship,
 {
     if (relationship != tvwChild && !relativeKey.isEmpty())
         throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
-    if (Find(key))
+    const QString folded = Folded(key);
+    if (byKey_.contains(folded))
         NotUnique();
     CheckImage(image);
-    CheckImage(selectedImage);
-    QTreeWidgetItem *relative = relativeKey.isEmpty() ? nullptr : Node(relativeKey);
+    if (selectedImage != image)
+        CheckImage(selectedImage);
+    QTreeWidgetItem *relative = nullptr;
+    if (!relativeKey.isEmpty()) {
+        if (!lastRelative_ || relativeKey != lastRelativeKey_) {
+            lastRelative_ = Node(relativeKey);
+            lastRelativeKey_ = relativeKey;
+        }
+        relative = lastRelative_;
+    }
     auto *node = new QTreeWidgetItem(QStringList{text});
     node->setData(0, KeyRole, key);
     node->setData(0, ImageRole, image);
     node->setData(0, SelectedImageRole, selectedImage);
-    if (relative)
+    if (relative && relative == batchParent_)
+        batch_.append(node);
+    else if (relative)
         relative->addChild(node);
     else
         addTopLevelItem(node);
-    byKey_.insert(Folded(key), node);
+    byKey_.insert(folded, node);
     ApplyIcon(node);
     return node;
 }
@@ -70,18 +91,47 @@ void ExplorerTree::Forget(QTreeWidgetItem *node)
     byKey_.remove(Folded(Key(node)));
     if (dropHighlight_ == node)
         dropHighlight_ = nullptr;
+    if (lastRelative_ == node)
+        lastRelative_ = nullptr;
+    if (batchParent_ == node) {
+        const QList<QTreeWidgetItem *> pending = std::exchange(batch_, {});
+        batchParent_ = nullptr;
+        for (QTreeWidgetItem *child : pending) {
+            Forget(child);
+            delete child;
+        }
+    }
 }
 
 void ExplorerTree::Remove(const QString &key)
 {
     QTreeWidgetItem *node = Node(key);
     Forget(node);
+    batch_.removeOne(node);
     delete node;
+}
+
+void ExplorerTree::BeginBatch(QTreeWidgetItem *parent)
+{
+    EndBatch();
+    batchParent_ = parent;
+}
+
+void ExplorerTree::EndBatch()
+{
+    if (batchParent_ && !batch_.isEmpty())
+        batchParent_->addChildren(batch_);
+    batch_.clear();
+    batchParent_ = nullptr;
 }
 
 void ExplorerTree::ClearNodes()
 {
+    qDeleteAll(batch_);
+    batch_.clear();
+    batchParent_ = nullptr;
     byKey_.clear();
+    lastRelative_ = nullptr;
     dropHighlight_ = nullptr;
     clear();
 }
@@ -94,6 +144,8 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
     if (holder && holder != node)
         NotUnique();
     byKey_.remove(Folded(Key(node)));
+    if (lastRelative_ == node)
+        lastRelative_ = nullptr;
     node->setData(0, KeyRole, newKey);
     byKey_.insert(Folded(newKey), node);
 }
@@ -104,8 +156,19 @@ QString ExplorerTree::SelectedImage(const QTreeWidgetItem *node) { return node->
 
 void ExplorerTree::CheckImage(const QString &image) const
 {
-    if (!image.isEmpty() && images_ && !images_->Contains(image))
-        NotFound();
+    if (!image.isEmpty() && images_)
+        IconOf(image);
+}
+
+const QIcon &ExplorerTree::IconOf(const QString &image) const
+{
+    auto found = icons_.constFind(image);
+    if (found == icons_.constEnd()) {
+        if (!images_->Contains(image))
+            NotFound();
+        found = icons_.insert(image, images_->Icon(image));
+    }
+    return *found;
 }
 
 void ExplorerTree::SetImage(QTreeWidgetItem *node, const QString &image)
@@ -133,7 +196,8 @@ void ExplorerTree::ApplyIcon(QTreeWidgetItem *node)
     }
     const QString selected = SelectedImage(node).isEmpty() ? image : SelectedImage(node);
     const QString shown = node == currentItem() ? selected : image;
-    node->setIcon(0, images_->Contains(shown) ? images_->Icon(shown) : QIcon());
+    const bool known = icons_.contains(shown) || images_->Contains(shown);
+    node->setIcon(0, known ? IconOf(shown) : QIcon());
 }
 
 void ExplorerTree::SetExpanded(QTreeWidgetItem *node, bool expanded)
@@ -172,4 +236,137 @@ void ExplorerTree::OnUserCollapsed(QTreeWidgetItem *node)
 {
     if (!settingState_ && collapseHandler_)
         collapseHandler_(node);
+}
+
+int ExplorerTree::ButtonMask(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ExplorerTree::ShiftMask(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// The main window learns of a press while the selection is still the one
+// from before it.
+void ExplorerTree::mousePressEvent(QMouseEvent *event)
+{
+    if (dragMode_) {
+        event->accept();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (mouseDownHandler_)
+        mouseDownHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
+    QTreeWidget::mousePressEvent(event);
+}
+
+// With a button held the selection stays where the press put it, so that
+// only a drag carries a node anywhere.
+void ExplorerTree::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (dragMode_) {
+        const bool over = viewport()->rect().contains(at);
+        if (!over && !pointerOver_)
+            return;
+        const int state = !over ? 1 : pointerOver_ ? 2 : 0;
+        pointerOver_ = over;
+        if (dragOverHandler_)
+            dragOverHandler_(this, at.x(), at.y(), state);
+        return;
+    }
+    if (mouseMoveHandler_)
+        mouseMoveHandler_(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), at.x(), at.y());
+    if (dragMode_ || event->buttons() != Qt::NoButton)
+        return;
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (dragMode_) {
+        const bool over = viewport()->rect().contains(at);
+        EndDragMode();
+        if (over && dragDropHandler_)
+            dragDropHandler_(this, at.x(), at.y(), 2);
+        else if (!over)
+            SetDropHighlight(nullptr);
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+    if (mouseUpHandler_)
+        mouseUpHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
+}
+
+void ExplorerTree::keyPressEvent(QKeyEvent *event)
+{
+    int keyAscii = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        keyAscii = 13;
+    else if (!event->text().isEmpty())
+        keyAscii = event->text().at(0).unicode();
+    if (keyAscii != 0 && keyPressHandler_) {
+        keyPressHandler_(keyAscii);
+        if (keyAscii == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void ExplorerTree::Drag(int action)
+{
+    if (action == vbBeginDrag) {
+        if (dragMode_)
+            return;
+        dragMode_ = true;
+        pointerOver_ = viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
+        ShowDragPointer();
+        return;
+    }
+    if (action != vbEndDrag || !dragMode_)
+        return;
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    const bool over = viewport()->rect().contains(at);
+    EndDragMode();
+    if (over && dragDropHandler_)
+        dragDropHandler_(this, at.x(), at.y(), 2);
+    else if (!over)
+        SetDropHighlight(nullptr);
+}
+
+void ExplorerTree::EndDragMode()
+{
+    dragMode_ = false;
+    pointerOver_ = false;
+    viewport()->unsetCursor();
+}
+
+void ExplorerTree::SetDragIcon(const QPixmap &icon)
+{
+    dragIcon_ = icon;
+    if (dragMode_)
+        ShowDragPointer();
+}
+
+void ExplorerTree::ShowDragPointer()
+{
+    viewport()->setCursor(dragIcon_.isNull() ? QCursor(Qt::DragMoveCursor) : QCursor(dragIcon_));
+}
+
+QPersistentModelIndex ExplorerTree::Reference(QTreeWidgetItem *node) const
+{
+    return node ? QPersistentModelIndex(indexFromItem(node)) : QPersistentModelIndex();
+}
+
+QTreeWidgetItem *ExplorerTree::Referenced(const QPersistentModelIndex &reference) const
+{
+    return reference.isValid() ? itemFromIndex(reference) : nullptr;
 }

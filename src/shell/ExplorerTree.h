@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
 #include <functional>
@@ -15,6 +17,13 @@ class ImageList;
 // Expanding or collapsing a node from code runs the tree's expand or
 // collapse handler at once, before the call returns, also when the node was
 // already in that state; the user's clicks run the same handlers.
+//
+// The mouse reaches the main window as press, move and release with the
+// button masks of the shell (1 left, 2 right, 4 middle; shift 1, ctrl 2,
+// alt 4) in the coordinates of the tree's viewport. A press is reported
+// before the tree changes its selection, a release after it. While the tree
+// is in drag mode (Drag 1) moves become drag-over and the release a drop on
+// the tree, and the pointer shows the drag icon.
 class ExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -22,10 +31,20 @@ public:
     static constexpr int tvwChild = 4;
 
     using NodeHandler = std::function<void(QTreeWidgetItem *node)>;
+    using MouseHandler = std::function<void(int button, int shift, int x, int y)>;
+    // state: 0 entering the tree, 1 leaving it, 2 moving over it.
+    using DragHandler = std::function<void(QWidget *source, int x, int y, int state)>;
+    using KeyHandler = std::function<void(int &keyAscii)>;
+
+    enum DragAction { vbBeginDrag = 1, vbEndDrag = 2 };
 
     explicit ExplorerTree(QWidget *parent = nullptr);
 
-    void SetImageList(const ImageList *images) { images_ = images; }
+    void SetImageList(const ImageList *images)
+    {
+        images_ = images;
+        icons_.clear();
+    }
     const ImageList *Images() const { return images_; }
 
     // Adds a node as the last child of the node keyed relativeKey, or at the
@@ -34,6 +53,13 @@ public:
     // relative that is not.
     QTreeWidgetItem *Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
                          const QString &image = {}, const QString &selectedImage = {});
+
+    // Children added to parent between BeginBatch and EndBatch join the tree
+    // together at EndBatch, so that a long list costs the view one insertion.
+    // Meanwhile they are found by key and can be given pictures, colours and
+    // children of their own.
+    void BeginBatch(QTreeWidgetItem *parent);
+    void EndBatch();
 
     // The node of a key; raises "Element not found" (35601) when there is none.
     QTreeWidgetItem *Node(const QString &key) const;
@@ -53,6 +79,9 @@ public:
     void SetImage(QTreeWidgetItem *node, const QString &image);
     void SetSelectedImage(QTreeWidgetItem *node, const QString &image);
 
+    // The system's colour of grey (disabled) text, for nodes drawn grey.
+    QBrush GrayText() const { return QBrush(palette().color(QPalette::Disabled, QPalette::Text)); }
+
     // Expands or collapses a node and runs the matching handler.
     void SetExpanded(QTreeWidgetItem *node, bool expanded);
 
@@ -65,10 +94,47 @@ public:
 
     void SetExpandHandler(NodeHandler handler) { expandHandler_ = std::move(handler); }
     void SetCollapseHandler(NodeHandler handler) { collapseHandler_ = std::move(handler); }
+    void SetMouseDownHandler(MouseHandler handler) { mouseDownHandler_ = std::move(handler); }
+    void SetMouseMoveHandler(MouseHandler handler) { mouseMoveHandler_ = std::move(handler); }
+    void SetMouseUpHandler(MouseHandler handler) { mouseUpHandler_ = std::move(handler); }
+    void SetDragOverHandler(DragHandler handler) { dragOverHandler_ = std::move(handler); }
+    void SetDragDropHandler(DragHandler handler) { dragDropHandler_ = std::move(handler); }
+    // Sees every key that has a character before the tree does; a key set
+    // to 0 never reaches the tree.
+    void SetKeyPressHandler(KeyHandler handler) { keyPressHandler_ = std::move(handler); }
+
+    // Begins the drag mode, or ends it and drops on the tree when the
+    // pointer is over it.
+    void Drag(int action);
+    bool InDragMode() const { return dragMode_; }
+    // The picture of the pointer while the tree is dragged.
+    QPixmap DragIcon() const { return dragIcon_; }
+    void SetDragIcon(const QPixmap &icon);
+
+    // A reference to a node that notices the node's removal, as an object
+    // reference of a removed node can no longer be used.
+    QPersistentModelIndex Reference(QTreeWidgetItem *node) const;
+    // The node referred to, or nullptr once it has been removed.
+    QTreeWidgetItem *Referenced(const QPersistentModelIndex &reference) const;
+
+    // Masks of the shell for Qt's buttons and modifiers.
+    static int ButtonMask(Qt::MouseButtons buttons);
+    static int ShiftMask(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    static QString Folded(const QString &key) { return key.toCaseFolded(); }
+    void EndDragMode();
+    void ShowDragPointer();
+
     void Forget(QTreeWidgetItem *node);
+    // The picture of an image key, remembered by its spelling; raises
+    // "Element not found" for a key the image list lacks.
+    const QIcon &IconOf(const QString &image) const;
     // Raises "Element not found" for an image key the image list lacks.
     void CheckImage(const QString &image) const;
     void ApplyIcon(QTreeWidgetItem *node);
@@ -77,8 +143,23 @@ private:
 
     const ImageList *images_ = nullptr;
     QHash<QString, QTreeWidgetItem *> byKey_;
+    mutable QHash<QString, QIcon> icons_;
+    // The relative of the last node added: children come in runs.
+    QString lastRelativeKey_;
+    QTreeWidgetItem *lastRelative_ = nullptr;
+    QTreeWidgetItem *batchParent_ = nullptr;
+    QList<QTreeWidgetItem *> batch_;
     QTreeWidgetItem *dropHighlight_ = nullptr;
     NodeHandler expandHandler_;
     NodeHandler collapseHandler_;
+    MouseHandler mouseDownHandler_;
+    MouseHandler mouseMoveHandler_;
+    MouseHandler mouseUpHandler_;
+    DragHandler dragOverHandler_;
+    DragHandler dragDropHandler_;
+    KeyHandler keyPressHandler_;
     bool settingState_ = false;
+    bool dragMode_ = false;
+    bool pointerOver_ = false;
+    QPixmap dragIcon_;
 };

@@ -10,6 +10,9 @@
 #include "core/ui/CMouseSleeper.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/ObjectMenus.h"
+#include "shell/TreeEvents.h"
+#include "shell/TreeExpansion.h"
 #include "shell/frmAbout.h"
 #include "shell/frmDSN.h"
 #include "shell/frmOptions.h"
@@ -46,6 +49,18 @@ QPointer<mdiMain> &instance()
 }
 
 bool &debugMode()
+{
+    static bool on = false;
+    return on;
+}
+
+bool &dragging()
+{
+    static bool on = false;
+    return on;
+}
+
+bool &menuCommandRan()
 {
     static bool on = false;
     return on;
@@ -125,6 +140,7 @@ mdiMain::mdiMain(QWidget *parent)
     splitter_ = new SplitterBar(treePane_);
     splitter_->resize(Twips::ToPixels(SplitterWidthTwips), splitter_->height());
     connect(splitter_, &SplitterBar::MouseMove, this, &mdiMain::picSplitter_MouseMove);
+    ConnectTree();
     treePane_->installEventFilter(this);
 
     host_ = new PaneHost(client);
@@ -147,10 +163,48 @@ mdiMain::mdiMain(QWidget *parent)
     statusBar()->addPermanentWidget(progress_);
 }
 
+// The tree's events reach their handlers here; the handlers hold the logic.
+void mdiMain::ConnectTree()
+{
+    expansion_ = std::make_unique<TreeExpansion>(*this);
+    treeEvents_ = std::make_unique<TreeEvents>(*this);
+    menus_ = new ObjectMenus(this);
+    TreeEvents *events = treeEvents_.get();
+    tree_->SetExpandHandler([this](QTreeWidgetItem *node) { tvwExplorer_Expand(node); });
+    tree_->SetCollapseHandler([this](QTreeWidgetItem *node) { tvwExplorer_Collapse(node); });
+    tree_->SetMouseDownHandler([events](int button, int shift, int x, int y) {
+        events->tvwExplorer_MouseDown(button, shift, x, y);
+    });
+    tree_->SetMouseMoveHandler([events](int button, int shift, int x, int y) {
+        events->tvwExplorer_MouseMove(button, shift, x, y);
+    });
+    tree_->SetMouseUpHandler([events](int button, int shift, int x, int y) {
+        events->tvwExplorer_MouseUp(button, shift, x, y);
+    });
+    tree_->SetDragOverHandler([events](QWidget *source, int x, int y, int state) {
+        events->tvwExplorer_DragOver(source, x, y, state);
+    });
+    tree_->SetDragDropHandler([events](QWidget *source, int x, int y, int) { events->tvwExplorer_DragDrop(source, x, y); });
+    tree_->SetKeyPressHandler([events](int &keyAscii) { events->tvwExplorer_KeyPress(keyAscii); });
+}
+
+void mdiMain::tvwExplorer_Expand(QTreeWidgetItem *node) { expansion_->Expand(node); }
+
+void mdiMain::tvwExplorer_Collapse(QTreeWidgetItem *node) { treeEvents_->tvwExplorer_Collapse(node); }
+
 mdiMain::~mdiMain()
 {
     if (Nodes().Treeview() == tree_)
         Nodes().SetTreeview(nullptr);
+    // The tree outlives the handlers by a moment while the window comes down.
+    tree_->SetExpandHandler({});
+    tree_->SetCollapseHandler({});
+    tree_->SetMouseDownHandler({});
+    tree_->SetMouseMoveHandler({});
+    tree_->SetMouseUpHandler({});
+    tree_->SetDragOverHandler({});
+    tree_->SetDragDropHandler({});
+    tree_->SetKeyPressHandler({});
 }
 
 mdiMain *mdiMain::Instance() { return instance().data(); }
@@ -158,6 +212,14 @@ mdiMain *mdiMain::Instance() { return instance().data(); }
 bool mdiMain::DebugMode() { return debugMode(); }
 
 void mdiMain::SetDebugMode(bool on) { debugMode() = on; }
+
+bool mdiMain::Dragging() { return dragging(); }
+
+void mdiMain::SetDragging(bool on) { dragging() = on; }
+
+bool mdiMain::MenuCommandRan() { return menuCommandRan(); }
+
+void mdiMain::SetMenuCommandRan(bool on) { menuCommandRan() = on; }
 
 bool mdiMain::CommandLineHasDebug(const QStringList &arguments)
 {

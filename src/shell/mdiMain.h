@@ -7,8 +7,12 @@
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
 class ExplorerTree;
+class ObjectMenus;
+class TreeEvents;
+class TreeExpansion;
 class Pane;
 class PaneHost;
 class QAction;
@@ -35,6 +39,13 @@ public:
     static bool DebugMode();
     static void SetDebugMode(bool on);
     static bool CommandLineHasDebug(const QStringList &arguments);
+    // True while a node of the explorer tree is dragged.
+    static bool Dragging();
+    static void SetDragging(bool on);
+    // Cleared by the context menu before it pops; a menu command that ran
+    // sets it, so that the tree leaves the selection to the command.
+    static bool MenuCommandRan();
+    static void SetMenuCommandRan(bool on);
 
     // The start-up: places the window from the settings, prepares the
     // toolbars, lists the data sources and shows the welcome pane.
@@ -81,6 +92,17 @@ public:
     DragItem NodeToDragItem(QTreeWidgetItem *node);
     DragItem &CurrentItem() { return currentItem_; }
 
+    // Throws the node's children away and builds them afresh from the
+    // catalog; the handler of the tree's expansion. Reports its own failures.
+    void tvwExplorer_Expand(QTreeWidgetItem *node);
+    // Leaves the node with one placeholder child; the handler of the tree's
+    // collapse.
+    void tvwExplorer_Collapse(QTreeWidgetItem *node);
+    // The handlers of the tree's mouse, key and drag events.
+    TreeEvents &TreeEventHandlers() { return *treeEvents_; }
+    // The popups of the tree's context menu.
+    ObjectMenus &Menus() { return *menus_; }
+
     ExplorerTree *tvwExplorer() const { return tree_; }
     QWidget *picTreeview() const { return treePane_; }
     SplitterBar *picSplitter() const { return splitter_; }
@@ -105,6 +127,7 @@ private:
     enum class RecordOperation { AddNew, Edit, Delete };
 
     void BuildToolbars();
+    void ConnectTree();
     void ToolbarButtonClick(const QString &toolbar, QAction *button);
     void MDIForm_Unload();
     void PlaceFromSettings();
@@ -127,6 +150,9 @@ private:
     QList<QToolBar *> bands_;
     QHash<QString, QToolBar *> toolbars_;
     DragItem currentItem_;
+    std::unique_ptr<TreeExpansion> expansion_;
+    std::unique_ptr<TreeEvents> treeEvents_;
+    ObjectMenus *menus_ = nullptr;
     // The outer place and size the settings asked for, kept until the
     // window's frame is known.
     QRect requestedOuter_;

@@ -1,0 +1,272 @@
+#include "RecordingPane.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/Connections.h"
+#include "shell/ExplorerTree.h"
+#include "shell/ObjectMenus.h"
+#include "shell/TreeEvents.h"
+#include "shell/mdiMain.h"
+#include "shell/modDragAndDrop.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+using namespace ShellTestSupport;
+
+class tst_TreeEvents : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void leftClickShowsThePaneOfTheNode();
+    void rightClickPopsTheMenuAndGivesTheSelectionBack_data();
+    void rightClickPopsTheMenuAndGivesTheSelectionBack();
+    void collapseRenewsTheCurrentItem();
+    void dragOfANodeIsRefusedEverywhere();
+    void dataSourceIsNeverDragged();
+    void dropAfterACollapseDropsNothing();
+    void enterNeverReachesTheTree();
+
+private:
+    ExplorerTree *tree() const { return main_->tvwExplorer(); }
+    QPoint At(const QString &key) const { return tree()->visualItemRect(tree()->Node(key)).center(); }
+    void Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons);
+    void Click(const QString &key, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<ScriptedPrompt> prompt_;
+    std::unique_ptr<ScriptedResponder> responder_;
+    std::unique_ptr<mdiMain> main_;
+};
+
+namespace {
+const QString Databases = QStringLiteral("DSN=DEMO:DB=DEMO:");
+const QString Sales = QStringLiteral("DSN=DEMO:DB=DEMO:db=SALES:");
+const QString Ohara = QStringLiteral("DSN=DEMO:DB=DEMO:db=O'HARA:");
+
+QStringList Displays()
+{
+    QStringList shown;
+    for (const auto &call : RecordingPane::Log())
+        shown << call.pane + "(" + call.values.join(",") + ")";
+    return shown;
+}
+}
+
+void tst_TreeEvents::initTestCase()
+{
+    TestFixture::AddDataSource("DEMO");
+    for (const QString name : {"frmDatabases", "frmDatabase", "frmFiles", "frmTables"})
+        RecordingPane::RegisterAs(name);
+}
+
+void tst_TreeEvents::init()
+{
+    ClearSettings();
+    Store("Options", "Items", "0");
+    prompt_ = std::make_unique<ScriptedPrompt>();
+    responder_ = std::make_unique<ScriptedResponder>();
+    main_ = std::make_unique<mdiMain>();
+    main_->MDIForm_Load();
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(TreeTestSupport::Open(tree(), Databases));
+    RecordingPane::Log().clear();
+}
+
+void tst_TreeEvents::cleanup()
+{
+    main_.reset();
+    Connections().Clear();
+    FlushDeletes();
+    QCOMPARE(responder_->Unexpected(), 0);
+    responder_.reset();
+    prompt_.reset();
+}
+
+void tst_TreeEvents::Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QWidget *viewport = tree()->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void tst_TreeEvents::Click(const QString &key, Qt::MouseButton button)
+{
+    const QPoint at = At(key);
+    Send(QEvent::MouseButtonPress, at, button, button);
+    Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void tst_TreeEvents::leftClickShowsThePaneOfTheNode()
+{
+    Click(Sales);
+    QCOMPARE(main_->CurrentItem().NodeType, "db");
+    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO", "SALES"}));
+    QCOMPARE(tree()->SelectedItem(), tree()->Node(Sales));
+    QCOMPARE(Displays(), QStringList({"frmDatabase(DEMO,SALES)"}));
+
+    // Empty space: the current item is empty and no pane changes.
+    const QPoint below(5, tree()->viewport()->height() - 2);
+    QVERIFY(!tree()->HitTest(below));
+    Send(QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!main_->CurrentItem().Node);
+    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+    QCOMPARE(Displays().size(), 1);
+
+    // A move without buttons only writes the status line.
+    Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(main_->StatusText(), "MouseMove");
+    QVERIFY(!mdiMain::Dragging());
+}
+
+void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack_data()
+{
+    QTest::addColumn<bool>("commandRuns");
+    QTest::newRow("menu dismissed") << false;
+    QTest::newRow("a command that takes the selection") << true;
+}
+
+void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
+{
+    QFETCH(bool, commandRuns);
+    Click(Sales);
+    QString popped;
+    main_->Menus().SetCommand("mnu_DBEdit", [this] {
+        mdiMain::SetMenuCommandRan(true);
+        tree()->SetSelectedItem(tree()->Node(Databases));
+    });
+    QTimer::singleShot(0, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        popped = menu->objectName();
+        if (commandRuns)
+            main_->Menus().Item("mnu_DBEdit")->trigger();
+        menu->close();
+    });
+    Click(Ohara, Qt::RightButton);
+
+    QCOMPARE(popped, "mnu_DB");
+    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO", "O'HARA"}));
+    QCOMPARE(tree()->SelectedItem(), tree()->Node(commandRuns ? Databases : Sales));
+    QCOMPARE(Displays(), QStringList({"frmDatabase(DEMO,SALES)"}));
+    QVERIFY(!mdiMain::Dragging());
+}
+
+void tst_TreeEvents::collapseRenewsTheCurrentItem()
+{
+    // Collapsing a node that does not hold the node selected at the last
+    // press shows no pane.
+    QVERIFY(TreeTestSupport::Open(tree(), Sales + "TA=SALES:"));
+    Click(Databases);
+    RecordingPane::Log().clear();
+    tree()->SetExpanded(tree()->Node(Sales), false);
+    QCOMPARE(Displays(), QStringList());
+    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO"}));
+    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+
+    // Collapsing the folder that holds it: one placeholder is left and the
+    // pane of the now selected node shows.
+    QVERIFY(TreeTestSupport::Open(tree(), Sales + "TA=SALES:"));
+    Click(Sales + "TA=SALES:");
+    Click(Sales);
+    RecordingPane::Log().clear();
+    QTreeWidgetItem *databases = tree()->Node(Databases);
+    tree()->SetExpanded(databases, false);
+    QCOMPARE(databases->childCount(), 1);
+    QVERIFY(TreeTestSupport::IsPlaceholder(databases->child(0)));
+    QCOMPARE(tree()->SelectedItem(), databases);
+    QCOMPARE(Displays(), QStringList({"frmDatabases(DEMO)"}));
+    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO"}));
+    QVERIFY(tree()->isEnabled());
+    QVERIFY(tree()->updatesEnabled());
+    QVERIFY(tree()->hasFocus());
+}
+
+void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
+{
+    Click(Sales);
+    Send(QEvent::MouseButtonPress, At(Sales), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, At(Sales) + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(mdiMain::Dragging());
+    QVERIFY(tree()->InDragMode());
+    QCOMPARE(main_->StatusText(), "BeginDrag");
+
+    Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(main_->StatusText(), "DragOver");
+    QCOMPARE(tree()->DropHighlight(), tree()->Node(Ohara));
+    QVERIFY(!modDragAndDrop::DropAllowed());
+    QCOMPARE(tree()->DragIcon().toImage(), main_->imlIcons().Picture("No Drop").toImage());
+    QCOMPARE(tree()->viewport()->cursor().pixmap().toImage(), tree()->DragIcon().toImage());
+
+    Send(QEvent::MouseButtonRelease, At(Ohara), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(main_->StatusText(), "DragDrop");
+    QVERIFY(!tree()->InDragMode());
+    QVERIFY(!tree()->DropHighlight());
+    QVERIFY(!mdiMain::Dragging());
+    QCOMPARE(tree()->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(tree()->Node(Databases)->childCount(), 3);
+    QCOMPARE(responder_->Errors().size(), 0);
+}
+
+void tst_TreeEvents::dataSourceIsNeverDragged()
+{
+    Click("DSN=DEMO:");
+    Send(QEvent::MouseButtonPress, At("DSN=DEMO:"), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, At("DSN=DEMO:") + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(!mdiMain::Dragging());
+    QVERIFY(!tree()->InDragMode());
+    QCOMPARE(main_->StatusText(), "MouseMove");
+    Send(QEvent::MouseButtonRelease, At("DSN=DEMO:"), Qt::LeftButton, Qt::NoButton);
+
+    // Nor does a node that is not the selected one begin a drag.
+    Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(!tree()->InDragMode());
+}
+
+void tst_TreeEvents::dropAfterACollapseDropsNothing()
+{
+    Click(Sales);
+    Send(QEvent::MouseButtonPress, At(Sales), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, At(Sales) + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(tree()->DropHighlight());
+    tree()->SetExpanded(tree()->Node(Sales), false);
+    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+    mdiMain::SetDragging(true);
+    tree()->SetDropHighlight(tree()->Node(Ohara));
+    main_->TreeEventHandlers().tvwExplorer_DragDrop(tree(), At(Ohara).x(), At(Ohara).y());
+    QVERIFY(!tree()->DropHighlight());
+    QVERIFY(!mdiMain::Dragging());
+    QCOMPARE(main_->StatusText(), "DragDrop");
+}
+
+void tst_TreeEvents::enterNeverReachesTheTree()
+{
+    Click(Sales);
+    int activated = 0;
+    connect(tree(), &QTreeWidget::itemActivated, this, [&] { ++activated; });
+    QTest::keyClick(tree(), Qt::Key_Return);
+    QTest::keyClick(tree(), Qt::Key_Enter);
+    QCOMPARE(activated, 0);
+    int key = 13;
+    main_->TreeEventHandlers().tvwExplorer_KeyPress(key);
+    QCOMPARE(key, 0);
+    key = 'a';
+    main_->TreeEventHandlers().tvwExplorer_KeyPress(key);
+    QCOMPARE(key, int('a'));
+    // Keys other than Enter still move the selection.
+    QTest::keyClick(tree(), Qt::Key_Down);
+    QVERIFY(tree()->SelectedItem() != tree()->Node(Sales));
+}
+
+KX_TEST_MAIN(tst_TreeEvents)
+#include "tst_TreeEvents.moc"
