@@ -1,11 +1,17 @@
 #pragma once
 
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+
 #include "core/AppInfo.h"
+#include "core/Connections.h"
 #include "shell/CNodes.h"
+#include "shell/mdiMain.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSettings>
+#include <memory>
 
 namespace ShellTestSupport {
 
@@ -56,5 +62,30 @@ inline void BuildCatalogPath(CNodes &nodes)
 
 // Runs the deletions that panes and windows asked for.
 inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A loaded main window over the fixture's data sources, with scripted
+// prompts and error answers that live as long as the window.
+class MainWindowSession {
+public:
+    MainWindowSession() : main_(std::make_unique<mdiMain>()) { main_->MDIForm_Load(); }
+
+    mdiMain &Main() { return *main_; }
+
+    // Closes the window and every connection and runs the deletions they
+    // left; returns how many errors came that no test expected.
+    int Close()
+    {
+        main_.reset();
+        Connections().Clear();
+        FlushDeletes();
+        return responder.Unexpected();
+    }
+
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+
+private:
+    std::unique_ptr<mdiMain> main_;
+};
 
 }

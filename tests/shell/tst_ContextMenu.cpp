@@ -32,9 +32,7 @@ private:
     // menu's name first; "no menu" when none pops.
     QStringList Shown(const QString &key);
 
-    std::unique_ptr<ScriptedPrompt> prompt_;
-    std::unique_ptr<ScriptedResponder> responder_;
-    std::unique_ptr<mdiMain> main_;
+    std::unique_ptr<MainWindowSession> session_;
 };
 
 namespace {
@@ -49,33 +47,26 @@ void tst_ContextMenu::init()
 {
     ClearSettings();
     Store("Options", "SysTables", "1");
-    prompt_ = std::make_unique<ScriptedPrompt>();
-    responder_ = std::make_unique<ScriptedResponder>();
-    main_ = std::make_unique<mdiMain>();
-    main_->MDIForm_Load();
+    session_ = std::make_unique<MainWindowSession>();
 }
 
 void tst_ContextMenu::cleanup()
 {
-    main_.reset();
-    Connections().Clear();
-    FlushDeletes();
-    QCOMPARE(responder_->Unexpected(), 0);
-    responder_.reset();
-    prompt_.reset();
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
 }
 
 QStringList tst_ContextMenu::Shown(const QString &key)
 {
     // A key ending in "+" asks for the node itself to be opened first.
-    ExplorerTree *tree = main_->tvwExplorer();
+    ExplorerTree *tree = session_->Main().tvwExplorer();
     const bool openIt = key.endsWith('+');
     const QString path = openIt ? key.chopped(1) : key;
     TreeTestSupport::Open(tree, openIt ? path : path.section(':', 0, -3) + ':');
     QTreeWidgetItem *node = tree->Find(path);
     if (!node)
         return {"no node " + key};
-    const DragItem item = main_->NodeToDragItem(node);
+    const DragItem item = session_->Main().NodeToDragItem(node);
     QMenu *menu = modGUI::PrepareContextMenu(item);
     if (!menu)
         return {"no menu"};
@@ -88,7 +79,7 @@ QStringList tst_ContextMenu::Shown(const QString &key)
 
 void tst_ContextMenu::everyMenuAsCreated()
 {
-    ObjectMenus &menus = main_->Menus();
+    ObjectMenus &menus = session_->Main().Menus();
     QCOMPARE(menus.MenuNames(), QStringList({"mnu_DSN", "mnu_File", "mnu_Field", "mnu_DB", "mnu_Table", "mnu_Column",
                                              "mnu_User", "mnu_DBPRV", "mnu_TBLPRV"}));
     int items = 0;
@@ -212,15 +203,15 @@ void tst_ContextMenu::menuCommandRanIsCleared()
 {
     // A node without a menu pops nothing, and the flag is cleared all the same.
     mdiMain::SetMenuCommandRan(true);
-    ExplorerTree *tree = main_->tvwExplorer();
+    ExplorerTree *tree = session_->Main().tvwExplorer();
     QTreeWidgetItem *node = TreeTestSupport::Open(tree, "DSN=DEMO:DB=DEMO:db=SALES:TA=SALES:ta=ORDERS:");
-    DragItem item = main_->NodeToDragItem(tree->Find("DSN=DEMO:DB=DEMO:db=SALES:TA=SALES:ta=ORDERS:SCO=ORDERS:"));
+    DragItem item = session_->Main().NodeToDragItem(tree->Find("DSN=DEMO:DB=DEMO:db=SALES:TA=SALES:ta=ORDERS:SCO=ORDERS:"));
     QVERIFY(node);
     modGUI::ShowContextMenu(item);
     QVERIFY(!mdiMain::MenuCommandRan());
 
     // A current item whose node has gone is a failure for the caller.
-    DragItem gone = main_->NodeToDragItem(tree->Find("DSN=DEMO:"));
+    DragItem gone = session_->Main().NodeToDragItem(tree->Find("DSN=DEMO:"));
     Nodes().Remove(QStringLiteral("DSN=DEMO:"));
     QVERIFY_THROWS_EXCEPTION(std::exception, modGUI::PrepareContextMenu(gone));
 }

@@ -34,14 +34,12 @@ private slots:
     void enterNeverReachesTheTree();
 
 private:
-    ExplorerTree *tree() const { return main_->tvwExplorer(); }
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
     QPoint At(const QString &key) const { return tree()->visualItemRect(tree()->Node(key)).center(); }
     void Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons);
     void Click(const QString &key, Qt::MouseButton button = Qt::LeftButton);
 
-    std::unique_ptr<ScriptedPrompt> prompt_;
-    std::unique_ptr<ScriptedResponder> responder_;
-    std::unique_ptr<mdiMain> main_;
+    std::unique_ptr<MainWindowSession> session_;
 };
 
 namespace {
@@ -69,24 +67,17 @@ void tst_TreeEvents::init()
 {
     ClearSettings();
     Store("Options", "Items", "0");
-    prompt_ = std::make_unique<ScriptedPrompt>();
-    responder_ = std::make_unique<ScriptedResponder>();
-    main_ = std::make_unique<mdiMain>();
-    main_->MDIForm_Load();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&session_->Main()));
     QVERIFY(TreeTestSupport::Open(tree(), Databases));
     RecordingPane::Log().clear();
 }
 
 void tst_TreeEvents::cleanup()
 {
-    main_.reset();
-    Connections().Clear();
-    FlushDeletes();
-    QCOMPARE(responder_->Unexpected(), 0);
-    responder_.reset();
-    prompt_.reset();
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
 }
 
 void tst_TreeEvents::Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -106,8 +97,8 @@ void tst_TreeEvents::Click(const QString &key, Qt::MouseButton button)
 void tst_TreeEvents::leftClickShowsThePaneOfTheNode()
 {
     Click(Sales);
-    QCOMPARE(main_->CurrentItem().NodeType, "db");
-    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO", "SALES"}));
+    QCOMPARE(session_->Main().CurrentItem().NodeType, "db");
+    QCOMPARE(session_->Main().CurrentItem().Data, QStringList({"DEMO", "SALES"}));
     QCOMPARE(tree()->SelectedItem(), tree()->Node(Sales));
     QCOMPARE(Displays(), QStringList({"frmDatabase(DEMO,SALES)"}));
 
@@ -116,13 +107,13 @@ void tst_TreeEvents::leftClickShowsThePaneOfTheNode()
     QVERIFY(!tree()->HitTest(below));
     Send(QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
-    QVERIFY(!main_->CurrentItem().Node);
-    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+    QVERIFY(!session_->Main().CurrentItem().Node);
+    QVERIFY(session_->Main().CurrentItem().NodeType.isEmpty());
     QCOMPARE(Displays().size(), 1);
 
     // A move without buttons only writes the status line.
     Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::NoButton);
-    QCOMPARE(main_->StatusText(), "MouseMove");
+    QCOMPARE(session_->Main().StatusText(), "MouseMove");
     QVERIFY(!mdiMain::Dragging());
 }
 
@@ -138,7 +129,7 @@ void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
     QFETCH(bool, commandRuns);
     Click(Sales);
     QString popped;
-    main_->Menus().SetCommand("mnu_DBEdit", [this] {
+    session_->Main().Menus().SetCommand("mnu_DBEdit", [this] {
         mdiMain::SetMenuCommandRan(true);
         tree()->SetSelectedItem(tree()->Node(Databases));
     });
@@ -148,13 +139,13 @@ void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
             return;
         popped = menu->objectName();
         if (commandRuns)
-            main_->Menus().Item("mnu_DBEdit")->trigger();
+            session_->Main().Menus().Item("mnu_DBEdit")->trigger();
         menu->close();
     });
     Click(Ohara, Qt::RightButton);
 
     QCOMPARE(popped, "mnu_DB");
-    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO", "O'HARA"}));
+    QCOMPARE(session_->Main().CurrentItem().Data, QStringList({"DEMO", "O'HARA"}));
     QCOMPARE(tree()->SelectedItem(), tree()->Node(commandRuns ? Databases : Sales));
     QCOMPARE(Displays(), QStringList({"frmDatabase(DEMO,SALES)"}));
     QVERIFY(!mdiMain::Dragging());
@@ -169,8 +160,8 @@ void tst_TreeEvents::collapseRenewsTheCurrentItem()
     RecordingPane::Log().clear();
     tree()->SetExpanded(tree()->Node(Sales), false);
     QCOMPARE(Displays(), QStringList());
-    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO"}));
-    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+    QCOMPARE(session_->Main().CurrentItem().Data, QStringList({"DEMO"}));
+    QVERIFY(session_->Main().CurrentItem().NodeType.isEmpty());
 
     // Collapsing the folder that holds it: one placeholder is left and the
     // pane of the now selected node shows.
@@ -184,8 +175,8 @@ void tst_TreeEvents::collapseRenewsTheCurrentItem()
     QVERIFY(TreeTestSupport::IsPlaceholder(databases->child(0)));
     QCOMPARE(tree()->SelectedItem(), databases);
     QCOMPARE(Displays(), QStringList({"frmDatabases(DEMO)"}));
-    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
-    QCOMPARE(main_->CurrentItem().Data, QStringList({"DEMO"}));
+    QVERIFY(session_->Main().CurrentItem().NodeType.isEmpty());
+    QCOMPARE(session_->Main().CurrentItem().Data, QStringList({"DEMO"}));
     QVERIFY(tree()->isEnabled());
     QVERIFY(tree()->updatesEnabled());
     QVERIFY(tree()->hasFocus());
@@ -198,23 +189,23 @@ void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
     Send(QEvent::MouseMove, At(Sales) + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
     QVERIFY(mdiMain::Dragging());
     QVERIFY(tree()->InDragMode());
-    QCOMPARE(main_->StatusText(), "BeginDrag");
+    QCOMPARE(session_->Main().StatusText(), "BeginDrag");
 
     Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(main_->StatusText(), "DragOver");
+    QCOMPARE(session_->Main().StatusText(), "DragOver");
     QCOMPARE(tree()->DropHighlight(), tree()->Node(Ohara));
     QVERIFY(!modDragAndDrop::DropAllowed());
-    QCOMPARE(tree()->DragIcon().toImage(), main_->imlIcons().Picture("No Drop").toImage());
+    QCOMPARE(tree()->DragIcon().toImage(), session_->Main().imlIcons().Picture("No Drop").toImage());
     QCOMPARE(tree()->viewport()->cursor().pixmap().toImage(), tree()->DragIcon().toImage());
 
     Send(QEvent::MouseButtonRelease, At(Ohara), Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(main_->StatusText(), "DragDrop");
+    QCOMPARE(session_->Main().StatusText(), "DragDrop");
     QVERIFY(!tree()->InDragMode());
     QVERIFY(!tree()->DropHighlight());
     QVERIFY(!mdiMain::Dragging());
     QCOMPARE(tree()->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(tree()->Node(Databases)->childCount(), 3);
-    QCOMPARE(responder_->Errors().size(), 0);
+    QCOMPARE(session_->responder.Errors().size(), 0);
 }
 
 void tst_TreeEvents::dataSourceIsNeverDragged()
@@ -224,7 +215,7 @@ void tst_TreeEvents::dataSourceIsNeverDragged()
     Send(QEvent::MouseMove, At("DSN=DEMO:") + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
     QVERIFY(!mdiMain::Dragging());
     QVERIFY(!tree()->InDragMode());
-    QCOMPARE(main_->StatusText(), "MouseMove");
+    QCOMPARE(session_->Main().StatusText(), "MouseMove");
     Send(QEvent::MouseButtonRelease, At("DSN=DEMO:"), Qt::LeftButton, Qt::NoButton);
 
     // Nor does a node that is not the selected one begin a drag.
@@ -240,13 +231,13 @@ void tst_TreeEvents::dropAfterACollapseDropsNothing()
     Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::LeftButton);
     QVERIFY(tree()->DropHighlight());
     tree()->SetExpanded(tree()->Node(Sales), false);
-    QVERIFY(main_->CurrentItem().NodeType.isEmpty());
+    QVERIFY(session_->Main().CurrentItem().NodeType.isEmpty());
     mdiMain::SetDragging(true);
     tree()->SetDropHighlight(tree()->Node(Ohara));
-    main_->TreeEventHandlers().tvwExplorer_DragDrop(tree(), At(Ohara).x(), At(Ohara).y());
+    session_->Main().TreeEventHandlers().tvwExplorer_DragDrop(tree(), At(Ohara).x(), At(Ohara).y());
     QVERIFY(!tree()->DropHighlight());
     QVERIFY(!mdiMain::Dragging());
-    QCOMPARE(main_->StatusText(), "DragDrop");
+    QCOMPARE(session_->Main().StatusText(), "DragDrop");
 }
 
 void tst_TreeEvents::enterNeverReachesTheTree()
@@ -258,10 +249,10 @@ void tst_TreeEvents::enterNeverReachesTheTree()
     QTest::keyClick(tree(), Qt::Key_Enter);
     QCOMPARE(activated, 0);
     int key = 13;
-    main_->TreeEventHandlers().tvwExplorer_KeyPress(key);
+    session_->Main().TreeEventHandlers().tvwExplorer_KeyPress(key);
     QCOMPARE(key, 0);
     key = 'a';
-    main_->TreeEventHandlers().tvwExplorer_KeyPress(key);
+    session_->Main().TreeEventHandlers().tvwExplorer_KeyPress(key);
     QCOMPARE(key, int('a'));
     // Keys other than Enter still move the selection.
     QTest::keyClick(tree(), Qt::Key_Down);

@@ -43,15 +43,13 @@ private slots:
     void namesDifferingOnlyInCaseEndTheListing();
 
 private:
-    ExplorerTree *tree() const { return main_->tvwExplorer(); }
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
     QTreeWidgetItem *Open(const QString &key) { return TreeTestSupport::Open(tree(), key); }
     void CheckTreeIsUsable() const;
 
     QString demoPath_;
     QString fragilePath_;
-    std::unique_ptr<ScriptedPrompt> prompt_;
-    std::unique_ptr<ScriptedResponder> responder_;
-    std::unique_ptr<mdiMain> main_;
+    std::unique_ptr<MainWindowSession> session_;
 };
 
 namespace {
@@ -77,21 +75,14 @@ void tst_TreeExpansion::initTestCase()
 void tst_TreeExpansion::init()
 {
     ClearSettings();
-    prompt_ = std::make_unique<ScriptedPrompt>();
-    responder_ = std::make_unique<ScriptedResponder>();
-    main_ = std::make_unique<mdiMain>();
-    main_->MDIForm_Load();
+    session_ = std::make_unique<MainWindowSession>();
 }
 
 void tst_TreeExpansion::cleanup()
 {
-    main_.reset();
-    Connections().Clear();
-    FlushDeletes();
-    QCOMPARE(responder_->Unexpected(), 0);
-    QCOMPARE(prompt_->Unanswered(), 0);
-    responder_.reset();
-    prompt_.reset();
+    QCOMPARE(session_->Close(), 0);
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    session_.reset();
 }
 
 void tst_TreeExpansion::CheckTreeIsUsable() const
@@ -115,8 +106,8 @@ void tst_TreeExpansion::demoConnectsOnFirstExpand()
     QVERIFY(demo->isExpanded());
     QCOMPARE(tree()->SelectedItem(), demo);
     QCOMPARE(Children(tree(), demo), QStringList({"Files|Files|+", "Databases|DBs|+", "Users|Users|+"}));
-    QCOMPARE(main_->ActivePane()->objectName(), "frmDSN");
-    QCOMPARE(static_cast<frmDSN *>(main_->ActivePane())->lblTitle(0)->text(),
+    QCOMPARE(session_->Main().ActivePane()->objectName(), "frmDSN");
+    QCOMPARE(static_cast<frmDSN *>(session_->Main().ActivePane())->lblTitle(0)->text(),
              "DEMO (Connected) - Datasource Properties");
 
     // The other data source stays as it was listed.
@@ -291,7 +282,7 @@ void tst_TreeExpansion::systemObjects()
     direct.Exec("DELETE FROM KX_TBLPRV WHERE DATABASE_NAME = 'KX'");
     QVERIFY(node);
     QCOMPARE(Children(tree(), node), children);
-    QCOMPARE(responder_->Errors().size(), 0);
+    QCOMPARE(session_->responder.Errors().size(), 0);
 }
 
 void tst_TreeExpansion::fieldOrder_data()
@@ -322,19 +313,19 @@ void tst_TreeExpansion::optionThatIsNoNumberIsReported()
     Store("Options", "SysTables", "yes");
     QTreeWidgetItem *files = Open("DSN=DEMO:FI=DEMO:");
     QVERIFY(files);
-    QCOMPARE(responder_->Errors().size(), 1);
-    QCOMPARE(responder_->Errors().first().routine, "mdiMain.tvwExplorer_Expand");
-    QCOMPARE(responder_->Errors().first().additional, "None");
-    QCOMPARE(responder_->Errors().first().number, 13L);
-    responder_->Reset();
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().routine, "mdiMain.tvwExplorer_Expand");
+    QCOMPARE(session_->responder.Errors().first().additional, "None");
+    QCOMPARE(session_->responder.Errors().first().number, 13L);
+    session_->responder.Reset();
     QCOMPARE(files->childCount(), 0);
     CheckTreeIsUsable();
 
     // Retry runs the failing step again, with the option mended meanwhile.
-    responder_->Answer(4, [] { Store("Options", "SysTables", "0"); });
+    session_->responder.Answer(4, [] { Store("Options", "SysTables", "0"); });
     Store("Options", "SysTables", "yes");
     tree()->SetExpanded(files, true);
-    QCOMPARE(responder_->Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().size(), 1);
     QCOMPARE(files->childCount(), 4);
     CheckTreeIsUsable();
 }
@@ -367,27 +358,27 @@ void tst_TreeExpansion::collapseLeavesOnePlaceholderAndReadsAgain()
 void tst_TreeExpansion::failedConnectLeavesTheNodeCollapsed()
 {
     QTreeWidgetItem *gone = tree()->Node("DSN=GONE:");
-    prompt_->Answer(1);
+    session_->prompt.Answer(1);
     tree()->SetExpanded(gone, true);
 
-    QCOMPARE(prompt_->Questions().size(), 1);
-    QVERIFY(prompt_->Questions().first().text.startsWith("Failed to connect for the following reason:"));
-    QCOMPARE(responder_->Errors().size(), 0);
+    QCOMPARE(session_->prompt.Questions().size(), 1);
+    QVERIFY(session_->prompt.Questions().first().text.startsWith("Failed to connect for the following reason:"));
+    QCOMPARE(session_->responder.Errors().size(), 0);
     QVERIFY(!gone->isExpanded());
     QVERIFY(gone->childCount() >= 1);
     for (int i = 0; i < gone->childCount(); ++i)
         QVERIFY(IsPlaceholder(gone->child(i)));
     QCOMPARE(ExplorerTree::Image(gone), "DSN Ghost");
     QVERIFY(!Connections().Exists("GONE"));
-    QCOMPARE(main_->ActivePane()->objectName(), "frmDSN");
-    QCOMPARE(static_cast<frmDSN *>(main_->ActivePane())->lblTitle(0)->text(),
+    QCOMPARE(session_->Main().ActivePane()->objectName(), "frmDSN");
+    QCOMPARE(static_cast<frmDSN *>(session_->Main().ActivePane())->lblTitle(0)->text(),
              "GONE (Unconnected) - Datasource Properties");
     CheckTreeIsUsable();
 
     // The next expansion tries again.
-    prompt_->Answer(1);
+    session_->prompt.Answer(1);
     tree()->SetExpanded(gone, true);
-    QCOMPARE(prompt_->Questions().size(), 2);
+    QCOMPARE(session_->prompt.Questions().size(), 2);
     QVERIFY(!gone->isExpanded());
 }
 
@@ -398,10 +389,10 @@ void tst_TreeExpansion::folderWhoseDataSourceCannotConnectEndsQuietly()
     QCOMPARE(files->childCount(), 4);
     Connections().Remove("FRAGILE");
     MakeUnopenable(fragilePath_);
-    prompt_->Answer(1);
+    session_->prompt.Answer(1);
     tree()->SetExpanded(files, true);
-    QCOMPARE(prompt_->Questions().size(), 1);
-    QCOMPARE(responder_->Errors().size(), 0);
+    QCOMPARE(session_->prompt.Questions().size(), 1);
+    QCOMPARE(session_->responder.Errors().size(), 0);
     QCOMPARE(files->childCount(), 0);
     CheckTreeIsUsable();
 }
@@ -417,7 +408,7 @@ void tst_TreeExpansion::emptyFolderAndLeavesGetNoChildren()
         QTreeWidgetItem *node = Open(key);
         QVERIFY(node);
         Nodes().Add(node, 4, "", "", "");
-        main_->tvwExplorer_Expand(node);
+        session_->Main().tvwExplorer_Expand(node);
         QCOMPARE(node->childCount(), 0);
     }
     CheckTreeIsUsable();
@@ -428,12 +419,12 @@ void tst_TreeExpansion::namesDifferingOnlyInCaseEndTheListing()
     DirectCatalog direct(demoPath_);
     direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', 'orders')");
     direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', 'zz')");
-    responder_->Answer(5);
+    session_->responder.Answer(5);
     QTreeWidgetItem *tables = Open(Sales + "TA=SALES:");
     direct.Exec("DELETE FROM KX_TABLE WHERE TABLE_NAME IN ('orders', 'zz')");
     QVERIFY(tables);
-    QCOMPARE(responder_->Errors().size(), 1);
-    QCOMPARE(responder_->Errors().first().routine, "CNodes.Add");
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().routine, "CNodes.Add");
     QCOMPARE(Children(tree(), tables), QStringList({"CUSTOMERS|Table|+", "ORDERS|Table|+"}));
     CheckTreeIsUsable();
 }

@@ -29,12 +29,10 @@ private slots:
     void paneNode();
 
 private:
-    ExplorerTree *tree() const { return main_->tvwExplorer(); }
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
 
     QString demoPath_;
-    std::unique_ptr<ScriptedPrompt> prompt_;
-    std::unique_ptr<ScriptedResponder> responder_;
-    std::unique_ptr<mdiMain> main_;
+    std::unique_ptr<MainWindowSession> session_;
 };
 
 namespace {
@@ -46,20 +44,13 @@ void tst_TreeNavigation::initTestCase() { demoPath_ = TestFixture::AddDataSource
 void tst_TreeNavigation::init()
 {
     ClearSettings();
-    prompt_ = std::make_unique<ScriptedPrompt>();
-    responder_ = std::make_unique<ScriptedResponder>();
-    main_ = std::make_unique<mdiMain>();
-    main_->MDIForm_Load();
+    session_ = std::make_unique<MainWindowSession>();
 }
 
 void tst_TreeNavigation::cleanup()
 {
-    main_.reset();
-    Connections().Clear();
-    FlushDeletes();
-    QCOMPARE(responder_->Unexpected(), 0);
-    responder_.reset();
-    prompt_.reset();
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
 }
 
 void tst_TreeNavigation::walksFromTheDataSourceDown()
@@ -104,7 +95,7 @@ void tst_TreeNavigation::reachesATableAddedAfterItsFolderWasExpanded()
     QVERIFY(table->isExpanded());
     QCOMPARE(Children(tree(), table), QStringList({"Columns|Columns|+", "Special Columns|Special Columns",
                                                    "Table Privileges|Padlock|+"}));
-    QCOMPARE(responder_->Errors().size(), 0);
+    QCOMPARE(session_->responder.Errors().size(), 0);
 }
 
 void tst_TreeNavigation::targetIsReadAgain_data()
@@ -152,8 +143,8 @@ void tst_TreeNavigation::keysThatLeadNowhere()
     QCOMPARE(tree()->SelectedItem(), selected);
     QVERIFY(!Connections().Exists("DEMO"));
     QCOMPARE(ExplorerTree::Image(tree()->Node("DSN=DEMO:")), "DSN Ghost");
-    QCOMPARE(responder_->Errors().size(), 0);
-    QCOMPARE(prompt_->Questions().size(), 0);
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(session_->prompt.Questions().size(), 0);
 }
 
 void tst_TreeNavigation::paneNode_data()
