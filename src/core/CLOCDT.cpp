@@ -3,7 +3,11 @@
 #include "core/dao/RuntimeError.h"
 #include "core/modString.h"
 
+#include <limits>
+
 namespace {
+
+constexpr long Overflow = 6;
 
 // The digits of the largest integer that a binary field of so many bytes holds.
 int IntegerDigits(int bytes, bool isUnsigned)
@@ -55,7 +59,11 @@ int CLOCDT::DEFAULT_PRECISION() const
             return IntegerDigits(length, ATTRIBUTES.contains(QLatin1String(";UNSIGNED;")));
         return precision;
     }
-    if (storageClass == QLatin1String(";PACKED"))
-        return 2 * length;
+    if (storageClass == QLatin1String(";PACKED")) {
+        const qint64 digits = 2 * qint64(length);
+        if (digits > std::numeric_limits<int>::max())
+            throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+        return static_cast<int>(digits);
+    }
     return length;
 }

@@ -45,7 +45,8 @@ QString SQLQuote(const QVariant &value)
 
 bool IsNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^([+-]?(\d+(\.\d*)?|\.\d+))?$)"));
+    // \z, not $: a "$" would let a trailing line break through.
+    static const QRegularExpression number(QStringLiteral(R"(\A([+-]?(\d+(\.\d*)?|\.\d+))?\z)"));
     return number.match(text).hasMatch();
 }
 

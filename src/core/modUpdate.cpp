@@ -2,6 +2,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
+#include "core/dao/FieldType.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/modDatabase.h"
@@ -126,7 +127,16 @@ public:
         const auto insert = [&] { db().Execute(texts.insert); };
         if (change_->InsertFirst(keyChanges))
             return Step(insert) && Step(remove);
-        return Step(remove) && Step(insert);
+        if (!Step(remove))
+            return false;
+        if (Step(insert))
+            return true;
+        // The row keeps its key, so its new copy could only be written after
+        // the old one was gone; with no transaction to roll that back, the
+        // old row is written again as it was read.
+        if (!change_->Transactional())
+            PutBack(table, old);
+        return false;
     }
 
     // Opens a dependent query and runs each for every row, stopping at the
@@ -164,6 +174,30 @@ public:
     bool Finish() { return change_->Commit(routine_); }
 
 private:
+    // Best effort on a path that has already failed and been answered: a
+    // failure here changes nothing more and is not asked about again.
+    void PutBack(const QString &table, const Recordset &old)
+    {
+        try {
+            QStringList columns;
+            QStringList values;
+            for (int i = 0; i < old.FieldCount(); ++i) {
+                const Field field = old.Fields(i);
+                columns << field.Name();
+                if (field.IsNull())
+                    values << QStringLiteral("NULL");
+                else if (FieldType::IsText(field.Type()) || !modDatabase::IsNumber(field.Text()))
+                    values << Text(field.Text());
+                else
+                    values << modDatabase::SQLNumber(field.Value());
+            }
+            db().Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                         values.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        } catch (const std::exception &) {
+        }
+    }
+
     QString routine_;
     ProcedureScope scope_;
     Database *db_ = nullptr;

@@ -28,6 +28,7 @@ private slots:
     void derivedDefaults_data();
     void derivedDefaults();
     void derivedDefaultsOfANonNumber();
+    void derivedPrecisionBeyondTheRange();
 
 private:
     QString demo_;
@@ -282,6 +283,19 @@ void tst_Connections::derivedDefaultsOfANonNumber()
     type.ATTRIBUTES = QStringLiteral(";BINARY;DEFAULT_LENGTH=4a;");
     QVERIFY_THROWS_EXCEPTION(RuntimeError, type.DEFAULT_LENGTH());
     QVERIFY_THROWS_EXCEPTION(RuntimeError, type.DEFAULT_PRECISION());
+}
+
+void tst_Connections::derivedPrecisionBeyondTheRange()
+{
+    CLOCDT type;
+    type.ATTRIBUTES = QStringLiteral(";PACKED;LENGTH=1500000000;DEFAULT_PRECISION=1");
+    QCOMPARE(type.DEFAULT_LENGTH(), 1500000000);
+    try {
+        type.DEFAULT_PRECISION();
+        QFAIL("no error raised");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), 6L);
+    }
 }
 
 KX_CORE_TEST_MAIN(tst_Connections)

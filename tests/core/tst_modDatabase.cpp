@@ -105,6 +105,7 @@ void tst_modDatabase::refusedNumbers_data()
     QTest::newRow("an exponent") << "1e5";
     QTest::newRow("a sign alone") << "-";
     QTest::newRow("a trailing blank") << "12 ";
+    QTest::newRow("a trailing line break") << "12\n";
     QTest::newRow("hexadecimal") << "0x10";
     QTest::newRow("digits of another script") << "١٢";
 }

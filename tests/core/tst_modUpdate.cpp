@@ -82,6 +82,11 @@ QList<Failure> Failures()
          Blocker("KX_TBLPRV", "NEW.USER_NAME = 'SALESCLERK' AND NEW.TABLE_NAME = 'ORDERS'"), "User",
          {"CLERK", "SALESCLERK"}, "modUpdate.UpdateTBLPRV",
          "SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"},
+        // The key stays, so the old row is deleted before its new copy is
+        // written: without a transaction it must come back when that fails.
+        {"column reorder", Blocker("KX_COLUMN", "NEW.COLUMN_NAME = 'AMOUNT' AND NEW.COLUMN_NUMBER = 1"), "Column",
+         {"SALES", "SALES", "ORDERS", "ORDERS", "AMOUNT", "AMOUNT", "0", "1", "AMOUNT"}, "modUpdate.UpdateColumn",
+         "SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT' AND COLUMN_NUMBER = 4"},
         {"no such row", QString(), "User", {"NOBODY", "SOMEBODY"}, "modUpdate.UpdateUser",
          "SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK'"},
         {"a number in the old row that is not one",

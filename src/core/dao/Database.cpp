@@ -150,11 +150,15 @@ void Database::EndTransaction(SQLSMALLINT completion)
     DBEngine::ClearErrors();
     if (!connection_ || !inTransaction_)
         return;
+    const SQLRETURN ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
     // A commit that fails leaves the transaction open, so that a retry can
-    // commit it again or the caller can still roll it back.
-    OdbcCall::Check(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion), SQL_HANDLE_DBC, connection_.get());
+    // commit it again or the caller can still roll it back. A rollback
+    // always ends it: there is nothing left to keep.
+    if (completion == SQL_COMMIT)
+        OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
     inTransaction_ = false;
-    OdbcCall::Check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER),
-                    SQL_HANDLE_DBC, connection_.get());
+    const SQLRETURN restored = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
+    OdbcCall::Check(restored, SQL_HANDLE_DBC, connection_.get());
 }
