@@ -5,6 +5,7 @@
 #include "shell/NodeKey.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <utility>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,10 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The one column is as wide as its widest node, so that a node deep in the
+    // catalog is scrolled to rather than cut off at the tree's edge.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The main window hears of every move over the tree, not only of drags.
     viewport()->setMouseTracking(true);
     connect(this, &QTreeWidget::itemExpanded, this, &ExplorerTree::OnUserExpanded);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,10 @@ frmOptions::frmOptions(QWidget *parent) : Pane(QStringLiteral("frmOptions"), par
     ok_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    // Outside a dialog a button answers Enter only when told to; Enter
+    // anywhere else on the pane is OK's (keyPressEvent).
+    for (QPushButton *button : {ok_, cancel_})
+        button->setAutoDefault(true);
     cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
 
     connect(win98_, &QCheckBox::toggled, this, &frmOptions::EnableOK);
@@ -185,6 +190,19 @@ void frmOptions::cmdCancel_Click()
         return;
     main->UnloadForm(QStringLiteral("frmWelcome"));
     main->PaneDisplay(QStringLiteral("frmWelcome"));
+}
+
+// Enter that no control of the pane took is the default button's.
+void frmOptions::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (ok_->isEnabled())
+            ok_->click();
+        event->accept();
+        return;
+    }
+    Pane::keyPressEvent(event);
 }
 
 void frmOptions::resizeEvent(QResizeEvent *event)

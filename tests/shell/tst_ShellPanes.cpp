@@ -49,6 +49,8 @@ private slots:
     void optionsOkWithAnotherLookReloadsThePanes();
     void optionsCancel();
     void optionsOutOfRangeFallBack();
+    void optionsByKeyboard_data();
+    void optionsByKeyboard();
     void dataSourcePane();
     void dataSourceWithoutNodeIsReported();
     void welcomePane();
@@ -225,6 +227,40 @@ void tst_ShellPanes::optionsOutOfRangeFallBack()
     QCOMPARE(options->cboItems()->currentIndex(), 1);
     QVERIFY(options->chkSysTable()->isChecked());
     QVERIFY(!options->lblWarning()->isHidden());
+}
+
+void tst_ShellPanes::optionsByKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Enter on a check box") << "chkWin98" << int(Qt::Key_Return) << "saved";
+    QTest::newRow("keypad Enter on the list") << "cboItems" << int(Qt::Key_Enter) << "saved";
+    QTest::newRow("Enter on a field order") << "optFieldOrder(1)" << int(Qt::Key_Return) << "saved";
+    QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << "cancelled";
+}
+
+// OK is the pane's default button and Cancel its cancel button.
+void tst_ShellPanes::optionsByKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    frmOptions *options = ShowOptions();
+    main_->activateWindow();
+    auto *control = options->findChild<QWidget *>(focus);
+    QVERIFY(control);
+
+    // Nothing to save yet: Enter leaves the pane as it is.
+    options->chkWin98()->setFocus();
+    QTest::keyClick(options->chkWin98(), Qt::Key_Return);
+    QCOMPARE(main_->ActivePane(), options);
+
+    options->chkSysTable()->click();
+    control->setFocus();
+    QTest::keyClick(control, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(main_->ActivePane()->objectName(), "frmWelcome");
+    QCOMPARE(Stored("Options", "SysTables"), outcome == "saved" ? "1" : "");
 }
 
 void tst_ShellPanes::dataSourcePane()

@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
@@ -41,6 +43,7 @@ private slots:
     void folderWhoseDataSourceCannotConnectEndsQuietly();
     void emptyFolderAndLeavesGetNoChildren();
     void namesDifferingOnlyInCaseEndTheListing();
+    void deepNodesAreScrolledToNotCutOff();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -427,6 +430,33 @@ void tst_TreeExpansion::namesDifferingOnlyInCaseEndTheListing()
     QCOMPARE(session_->responder.Errors().first().routine, "CNodes.Add");
     QCOMPARE(Children(tree(), tables), QStringList({"CUSTOMERS|Table|+", "ORDERS|Table|+"}));
     CheckTreeIsUsable();
+}
+
+// At the tree's first width the deepest levels lie beyond its right edge:
+// their names are reached by scrolling, whole.
+void tst_TreeExpansion::deepNodesAreScrolledToNotCutOff()
+{
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&session_->Main()));
+    // Below the bottom edge too until it is scrolled to.
+    session_->Main().resize(session_->Main().width(), 240);
+    Open(Sales + "TA=SALES:");
+    Open("DSN=DEMO:FI=DEMO:");
+    Open("DSN=DEMO:US=DEMO:");
+    QTreeWidgetItem *columns = Open(Customers + "CO=CUSTOMERS:");
+    QVERIFY(columns && columns->childCount() > 0);
+    QTreeWidgetItem *deepest = columns->child(0);
+    QCoreApplication::processEvents();
+    QVERIFY(!tree()->viewport()->rect().intersects(tree()->visualItemRect(deepest)));
+    tree()->scrollToItem(deepest);
+    QCoreApplication::processEvents();
+
+    const QRect cell = tree()->visualItemRect(deepest);
+    const int needed = cell.left() + tree()->horizontalScrollBar()->value() + tree()->iconSize().width() +
+                       tree()->fontMetrics().horizontalAdvance(deepest->text(0));
+    QVERIFY2(needed > tree()->viewport()->width(), "the tree is wide enough to show all without scrolling");
+    QVERIFY(tree()->columnWidth(0) >= needed);
+    QVERIFY(tree()->horizontalScrollBar()->maximum() > 0);
 }
 
 KX_TEST_MAIN(tst_TreeExpansion)
