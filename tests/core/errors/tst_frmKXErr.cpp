@@ -11,6 +11,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/errors/SystemLine.h"
 #include "core/errors/ui/frmKXErr.h"
+#include "core/ui/CMouseSleeper.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -46,6 +47,7 @@ private slots:
     void odbcFormListsTheDriversErrors();
     void answers_data();
     void answers();
+    void ordinaryPointerWhileAsking();
     void privilegesRule_data();
     void privilegesRule();
     void passwordsNeverShow_data();
@@ -236,6 +238,16 @@ void tst_frmKXErr::answers()
     QCOMPARE(dialog_->OnError("modTest.Answer", "None", RuntimeError(5, "Invalid procedure call or argument")), answer);
     QCOMPARE(preset, 3);
     QVERIFY(!dialog_->isVisible());
+}
+
+void tst_frmKXErr::ordinaryPointerWhileAsking()
+{
+    CMouseSleeper hourglass;
+    Qt::CursorShape whileAsking = Qt::BlankCursor;
+    WhenShown([&] { whileAsking = QGuiApplication::overrideCursor()->shape(); }, 2);
+    QCOMPARE(dialog_->OnError("modTest.Busy", "None", RuntimeError(5, "Invalid procedure call or argument")), 5);
+    QCOMPARE(whileAsking, Qt::ArrowCursor);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 void tst_frmKXErr::privilegesRule_data()

@@ -1,6 +1,7 @@
 #include "core/errors/ui/MessageBoxPrompt.h"
 
 #include "core/AppInfo.h"
+#include "core/ui/ArrowWhileAsking.h"
 
 #include <QApplication>
 #include <QList>
@@ -75,6 +76,7 @@ int MessageBoxPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, co
         box.setEscapeButton(QMessageBox::Ignore);
     else if (buttons == YesNo)
         box.setEscapeButton(QMessageBox::No);
+    ArrowWhileAsking pointer;
     box.exec();
     return AnswerOf(box.standardButton(box.clickedButton()));
 }

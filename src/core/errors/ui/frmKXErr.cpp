@@ -5,6 +5,7 @@
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/SystemLine.h"
+#include "core/ui/ArrowWhileAsking.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +42,7 @@ QString Shown(QString text)
 
 QString ChooseInDialog(QFileDialog &dialog)
 {
+    ArrowWhileAsking pointer;
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -216,6 +218,7 @@ int frmKXErr::ShowModal()
     if (isVisible())
         hide();
     cmdResponce[0]->setFocus();
+    ArrowWhileAsking pointer;
     exec();
     return answer_;
 }
