@@ -6,6 +6,9 @@
 
 #include <QCursor>
 #include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
+#include <algorithm>
 #include <utility>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,10 +32,10 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // The one column is as wide as its widest node, so that a node deep in the
-    // catalog is scrolled to rather than cut off at the tree's edge.
+    // The one column is as wide as the widest node shown (see Widen), so
+    // that a node deep in the catalog is scrolled to rather than cut off.
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
     // The main window hears of every move over the tree, not only of drags.
     viewport()->setMouseTracking(true);
     connect(this, &QTreeWidget::itemExpanded, this, &ExplorerTree::OnUserExpanded);
@@ -76,6 +79,8 @@ QTreeWidgetItem *ExplorerTree::Add(const QString &relativeKey, int relationship,
         addTopLevelItem(node);
     byKey_.insert(folded, node);
     ApplyIcon(node);
+    if (!batch_.contains(node))
+        Widen({node});
     return node;
 }
 
@@ -124,8 +129,10 @@ void ExplorerTree::BeginBatch(QTreeWidgetItem *parent)
 
 void ExplorerTree::EndBatch()
 {
-    if (batchParent_ && !batch_.isEmpty())
+    if (batchParent_ && !batch_.isEmpty()) {
         batchParent_->addChildren(batch_);
+        Widen(batch_);
+    }
     batch_.clear();
     batchParent_ = nullptr;
 }
@@ -139,6 +146,45 @@ void ExplorerTree::ClearNodes()
     lastRelative_ = nullptr;
     dropHighlight_ = nullptr;
     clear();
+    contentWidth_ = 0;
+    FitColumn();
+}
+
+// Measures only the nodes just added, all children of one parent, so that
+// a large level costs one pass over its own names and no more.
+void ExplorerTree::Widen(const QList<QTreeWidgetItem *> &nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    int levels = rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem *parent = nodes.first()->parent(); parent; parent = parent->parent())
+        ++levels;
+    // Bold names (the user ADMIN) are the widest a name can be drawn.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const QTreeWidgetItem *node : nodes)
+        widest = std::max(widest, metrics.horizontalAdvance(node->text(0)));
+    const int icon = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
+    constexpr int Margins = 12;
+    const int needed = levels * indentation() + icon + widest + Margins;
+    if (needed > contentWidth_) {
+        contentWidth_ = needed;
+        FitColumn();
+    }
+}
+
+void ExplorerTree::FitColumn()
+{
+    if (columnCount() > 0)
+        header()->resizeSection(0, std::max(contentWidth_, viewport()->width()));
+}
+
+void ExplorerTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    FitColumn();
 }
 
 QString ExplorerTree::Key(const QTreeWidgetItem *node) { return node ? node->data(0, KeyRole).toString() : QString(); }

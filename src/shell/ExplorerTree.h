@@ -126,8 +126,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void Widen(const QList<QTreeWidgetItem *> &nodes);
+    void FitColumn();
     void EndDragMode();
     void ShowDragPointer();
 
@@ -149,6 +152,8 @@ private:
     QTreeWidgetItem *lastRelative_ = nullptr;
     QTreeWidgetItem *batchParent_ = nullptr;
     QList<QTreeWidgetItem *> batch_;
+    // The width the widest node shown so far needs.
+    int contentWidth_ = 0;
     QTreeWidgetItem *dropHighlight_ = nullptr;
     NodeHandler expandHandler_;
     NodeHandler collapseHandler_;

@@ -35,7 +35,11 @@ private slots:
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
-    QPoint At(const QString &key) const { return tree()->visualItemRect(tree()->Node(key)).center(); }
+    // Where a user clicks a node: on the part of its row that is in view.
+    QPoint At(const QString &key) const
+    {
+        return tree()->visualItemRect(tree()->Node(key)).intersected(tree()->viewport()->rect()).center();
+    }
     void Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons);
     void Click(const QString &key, Qt::MouseButton button = Qt::LeftButton);
 
