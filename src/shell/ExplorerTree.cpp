@@ -341,12 +341,7 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     if (dragMode_) {
-        const bool over = viewport()->rect().contains(at);
-        EndDragMode();
-        if (over && dragDropHandler_)
-            dragDropHandler_(this, at.x(), at.y(), 2);
-        else if (!over)
-            SetDropHighlight(nullptr);
+        FinishDrop(at);
         event->accept();
         return;
     }
@@ -374,7 +369,7 @@ void ExplorerTree::keyPressEvent(QKeyEvent *event)
 
 void ExplorerTree::Drag(int action)
 {
-    if (action == vbBeginDrag) {
+    if (action == BeginDrag) {
         if (dragMode_)
             return;
         dragMode_ = true;
@@ -382,9 +377,15 @@ void ExplorerTree::Drag(int action)
         ShowDragPointer();
         return;
     }
-    if (action != vbEndDrag || !dragMode_)
+    if (action != EndDrag || !dragMode_)
         return;
-    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    FinishDrop(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+// A drop inside the tree goes to the drop handler; one outside it only
+// clears the highlight.
+void ExplorerTree::FinishDrop(const QPoint &at)
+{
     const bool over = viewport()->rect().contains(at);
     EndDragMode();
     if (over && dragDropHandler_)

@@ -36,7 +36,7 @@ public:
     using DragHandler = std::function<void(QWidget *source, int x, int y, int state)>;
     using KeyHandler = std::function<void(int &keyAscii)>;
 
-    enum DragAction { vbBeginDrag = 1, vbEndDrag = 2 };
+    enum DragAction { BeginDrag = 1, EndDrag = 2 };
 
     explicit ExplorerTree(QWidget *parent = nullptr);
 
@@ -130,6 +130,7 @@ protected:
 
 private:
     void Widen(const QList<QTreeWidgetItem *> &nodes);
+    void FinishDrop(const QPoint &at);
     void FitColumn();
     void EndDragMode();
     void ShowDragPointer();

@@ -468,6 +468,25 @@ QIcon Corner(const QColor &colour, int size)
     return QIcon(pixmap);
 }
 
+// The pictures of a data source and the catalog's objects and folders,
+// which both the tree's list and the large icons hold.
+template <typename Add>
+void AddCatalogObjects(const Add &add)
+{
+    add(QStringLiteral("Datasource"), DataSource);
+    add(QStringLiteral("Files"), InFolder([](QPainter &p) { Document(p); }));
+    add(QStringLiteral("File"), [](QPainter &p) { Document(p); });
+    add(QStringLiteral("Fields"), InFolder(Field));
+    add(QStringLiteral("Field"), Field);
+    add(QStringLiteral("DBs"), InFolder(Database));
+    add(QStringLiteral("Tables"), InFolder(Table));
+    add(QStringLiteral("Table"), Table);
+    add(QStringLiteral("Columns"), InFolder(Column));
+    add(QStringLiteral("Column"), Column);
+    add(QStringLiteral("Users"), InFolder(Users));
+    add(QStringLiteral("User"), User);
+}
+
 }
 
 ImageList Small()
@@ -477,20 +496,9 @@ ImageList Small()
     const auto add = [&](const QString &key, const Glyph &glyph) { list.Add(key, Render(glyph, sizes)); };
 
     add(QStringLiteral("DSN Ghost"), GhostDataSource);
-    add(QStringLiteral("Datasource"), DataSource);
-    add(QStringLiteral("Files"), InFolder([](QPainter &p) { Document(p); }));
-    add(QStringLiteral("File"), [](QPainter &p) { Document(p); });
-    add(QStringLiteral("Fields"), InFolder(Field));
-    add(QStringLiteral("Field"), Field);
-    add(QStringLiteral("DBs"), InFolder(Database));
+    AddCatalogObjects(add);
     add(QStringLiteral("DB"), Database);
-    add(QStringLiteral("Tables"), InFolder(Table));
-    add(QStringLiteral("Table"), Table);
-    add(QStringLiteral("Columns"), InFolder(Column));
-    add(QStringLiteral("Column"), Column);
     add(QStringLiteral("Special Columns"), InFolder(SpecialColumn));
-    add(QStringLiteral("Users"), InFolder(Users));
-    add(QStringLiteral("User"), User);
     add(QStringLiteral("Padlock"), Padlock);
 
     add(QStringLiteral("DSN Refresh"), DataSourceRefresh);
@@ -527,18 +535,7 @@ ImageList Icons()
     add(QStringLiteral("Drag User"), Dragged(User));
     add(QStringLiteral("No Drop"), NoDrop);
     add(QStringLiteral("Datasources"), DataSources);
-    add(QStringLiteral("Datasource"), DataSource);
-    add(QStringLiteral("Files"), InFolder([](QPainter &p) { Document(p); }));
-    add(QStringLiteral("File"), [](QPainter &p) { Document(p); });
-    add(QStringLiteral("Fields"), InFolder(Field));
-    add(QStringLiteral("Field"), Field);
-    add(QStringLiteral("DBs"), InFolder(Database));
-    add(QStringLiteral("Tables"), InFolder(Table));
-    add(QStringLiteral("Table"), Table);
-    add(QStringLiteral("Columns"), InFolder(Column));
-    add(QStringLiteral("Column"), Column);
-    add(QStringLiteral("Users"), InFolder(Users));
-    add(QStringLiteral("User"), User);
+    AddCatalogObjects(add);
     return list;
 }
 

@@ -21,7 +21,7 @@ void TreeEvents::tvwExplorer_MouseDown(int, int, int x, int y)
     main_.Status(QStringLiteral("MouseDown"));
     main_.CurrentItem() = main_.NodeToDragItem(tree()->HitTest(QPoint(x, y)));
     previousNode_ = tree()->Reference(tree()->SelectedItem());
-    tree()->Drag(ExplorerTree::vbEndDrag);
+    tree()->Drag(ExplorerTree::EndDrag);
 }
 
 void TreeEvents::tvwExplorer_MouseMove(int button, int, int x, int y)
@@ -37,7 +37,7 @@ void TreeEvents::tvwExplorer_MouseMove(int button, int, int x, int y)
         if (!node || node != tree()->SelectedItem())
             return;
         mdiMain::SetDragging(true);
-        tree()->Drag(ExplorerTree::vbBeginDrag);
+        tree()->Drag(ExplorerTree::BeginDrag);
         main_.Status(QStringLiteral("BeginDrag"));
     });
 }
@@ -86,7 +86,7 @@ void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
     main_.CurrentItem().NodeType.clear();
     QCoreApplication::processEvents();
     mdiMain::SetDragging(false);
-    tree()->Drag(ExplorerTree::vbEndDrag);
+    tree()->Drag(ExplorerTree::EndDrag);
     tree()->setFocus();
 }
 
