@@ -10,6 +10,7 @@
 #include "core/ui/CMouseSleeper.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/MainMenu.h"
 #include "shell/ObjectMenus.h"
 #include "shell/TreeEvents.h"
 #include "shell/TreeExpansion.h"
@@ -151,6 +152,7 @@ mdiMain::mdiMain(QWidget *parent)
     SetTreePaneWidth(2475);
 
     BuildToolbars();
+    mainMenu_ = new MainMenu(*this);
 
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("Status"));
@@ -624,11 +626,19 @@ QString mdiMain::StatusText() const { return statusPanel_->text(); }
 
 void mdiMain::CoolbarContextToolbar()
 {
+    if (!bands_.isEmpty())
+        bands_.first()->setVisible(rebarVisible_);
     for (int i = 1; i < bands_.size(); ++i)
         bands_[i]->setVisible(false);
     if (Pane *active = ActivePane())
         if (QToolBar *band = Toolbar(ToolbarBands::ToolbarOf(active->objectName())))
-            band->setVisible(true);
+            band->setVisible(rebarVisible_);
+}
+
+void mdiMain::SetRebarVisible(bool visible)
+{
+    rebarVisible_ = visible;
+    CoolbarContextToolbar();
 }
 
 DragItem mdiMain::NodeToDragItem(QTreeWidgetItem *node)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ExplorerTree;
+class MainMenu;
 class ObjectMenus;
 class TreeEvents;
 class TreeExpansion;
@@ -85,7 +86,11 @@ public:
     void Status(const QString &message);
     QString StatusText() const;
     // Shows the active pane's band beside the main toolbar, hides the rest.
+    // While the bands are switched off they all stay hidden; the choice
+    // still follows the active pane and shows once they are on again.
     void CoolbarContextToolbar();
+    void SetRebarVisible(bool visible);
+    bool RebarVisible() const { return rebarVisible_; }
 
     // Shows the pane of the current item's node type.
     void DisplayNode();
@@ -102,6 +107,8 @@ public:
     TreeEvents &TreeEventHandlers() { return *treeEvents_; }
     // The popups of the tree's context menu.
     ObjectMenus &Menus() { return *menus_; }
+    // The menu bar and the main toolbar's commands.
+    MainMenu &MainCommands() { return *mainMenu_; }
 
     ExplorerTree *tvwExplorer() const { return tree_; }
     QWidget *picTreeview() const { return treePane_; }
@@ -153,6 +160,8 @@ private:
     std::unique_ptr<TreeExpansion> expansion_;
     std::unique_ptr<TreeEvents> treeEvents_;
     ObjectMenus *menus_ = nullptr;
+    MainMenu *mainMenu_ = nullptr;
+    bool rebarVisible_ = true;
     // The outer place and size the settings asked for, kept until the
     // window's frame is known.
     QRect requestedOuter_;

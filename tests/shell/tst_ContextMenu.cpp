@@ -89,11 +89,10 @@ void tst_ContextMenu::everyMenuAsCreated()
             QVERIFY(action->objectName().startsWith(name));
             const bool printing = action->objectName().startsWith("mnu_FilePrint");
             QCOMPARE(action->isVisible(), !printing);
-            // No object command exists yet: every item shows disabled.
-            if (!action->isSeparator()) {
-                QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-                QVERIFY(!menus.HasCommand(action->objectName()));
-            }
+            // An item shows enabled exactly when it has its command.
+            if (!action->isSeparator())
+                QVERIFY2(action->isEnabled() == menus.HasCommand(action->objectName()),
+                         qPrintable(action->objectName()));
         }
     }
     QCOMPARE(items, 48);
