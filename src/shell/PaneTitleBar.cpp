@@ -1,5 +1,7 @@
 #include "shell/PaneTitleBar.h"
 
+#include <algorithm>
+
 #include "shell/ShellImages.h"
 
 PaneTitleBar::PaneTitleBar(QWidget *pane, const QString &objectName, const QString &labelName, const QString &caption)
@@ -36,4 +38,20 @@ void PaneTitleBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     emit Resized();
+}
+
+PaneBody::PaneBody(QWidget *pane) : corner_(new QLabel(pane)), description_(new QLabel(pane))
+{
+    corner_->setObjectName(QStringLiteral("imgCorner"));
+    corner_->resize(96, 96);
+    description_->setObjectName(QStringLiteral("lblDescription"));
+    description_->setWordWrap(true);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void PaneBody::LayOut(int paneWidth, int descriptionHeight)
+{
+    corner_->move(paneWidth - corner_->width(), PaneTitleBar::Height);
+    description_->setGeometry(24, PaneTitleBar::Height + 24, std::max(0, paneWidth - 48 - corner_->width() / 2),
+                              descriptionHeight);
 }

@@ -27,3 +27,21 @@ private:
     QLabel *caption_;
     QLabel *shadow_;
 };
+
+// What a simple pane shows under its title bar: the corner picture at the
+// right edge and a description beside it, named "imgCorner" and
+// "lblDescription".
+class PaneBody {
+public:
+    explicit PaneBody(QWidget *pane);
+
+    QLabel *Corner() const { return corner_; }
+    QLabel *Description() const { return description_; }
+
+    // Places both for the pane's width; the description is given its height.
+    void LayOut(int paneWidth, int descriptionHeight);
+
+private:
+    QLabel *corner_;
+    QLabel *description_;
+};

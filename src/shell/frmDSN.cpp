@@ -11,13 +11,6 @@
 frmDSN::frmDSN(QWidget *parent) : Pane(QStringLiteral("frmDSN"), parent)
 {
     titleBar_ = new PaneTitleBar(this, QStringLiteral("add"), QStringLiteral("lblTitle"), QStringLiteral("Datasource"));
-    corner_ = new QLabel(this);
-    corner_->setObjectName(QStringLiteral("imgCorner"));
-    corner_->resize(96, 96);
-    description_ = new QLabel(this);
-    description_->setObjectName(QStringLiteral("lblDescription"));
-    description_->setWordWrap(true);
-    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     modGUI::ApplyPaneStyle(this);
 }
 
@@ -31,10 +24,10 @@ int frmDSN::Display(const QStringList &values)
     QTreeWidgetItem *node = mdiMain::Instance()->tvwExplorer()->Node(QStringLiteral("DSN=") + name + QLatin1Char(':'));
     if (ExplorerTree::Image(node) == QLatin1String("DSN Ghost")) {
         lblTitle(0)->setText(name + QStringLiteral(" (Unconnected) - Datasource Properties"));
-        description_->setText(QStringLiteral("Please connect to this datasource to explorer it further..."));
+        body_.Description()->setText(QStringLiteral("Please connect to this datasource to explorer it further..."));
     } else {
         lblTitle(0)->setText(name + QStringLiteral(" (Connected) - Datasource Properties"));
-        description_->clear();
+        body_.Description()->clear();
     }
     lblTitle_Change(0);
     show();
@@ -54,6 +47,7 @@ void frmDSN::resizeEvent(QResizeEvent *event)
     titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
     lblTitle(0)->resize(std::max(0, width() - lblTitle(0)->x()), lblTitle(0)->height());
     lblTitle(1)->resize(lblTitle(0)->size());
-    corner_->move(width() - corner_->width(), PaneTitleBar::Height);
-    description_->setGeometry(24, PaneTitleBar::Height + 24, std::max(0, width() - 48 - corner_->width() / 2), 80);
+    body_.LayOut(width(), 80);
 }
+
+QLabel *frmDSN::lblDescription() const { return body_.Description(); }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/Pane.h"
+#include "shell/PaneTitleBar.h"
 
-class PaneTitleBar;
 class QLabel;
 
 // The data-source pane: names the data source of the selected node and
@@ -15,7 +15,7 @@ public:
     int Display(const QStringList &values) override;
 
     QLabel *lblTitle(int index) const;
-    QLabel *lblDescription() const { return description_; }
+    QLabel *lblDescription() const;
     void lblTitle_Change(int index);
 
 protected:
@@ -23,6 +23,5 @@ protected:
 
 private:
     PaneTitleBar *titleBar_;
-    QLabel *description_;
-    QLabel *corner_;
+    PaneBody body_{this};
 };

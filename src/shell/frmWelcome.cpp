@@ -17,15 +17,7 @@ frmWelcome::frmWelcome(QWidget *parent) : Pane(QStringLiteral("frmWelcome"), par
                                  QStringLiteral("Welcome to the Tolvaris RODI Vadeduvuvarir"));
     connect(titleBar_, &PaneTitleBar::Resized, this, &frmWelcome::picTitlebar_Resize);
 
-    corner_ = new QLabel(this);
-    corner_->setObjectName(QStringLiteral("imgCorner"));
-    corner_->resize(96, 96);
-
-    description_ = new QLabel(this);
-    description_->setObjectName(QStringLiteral("lblDescription"));
-    description_->setWordWrap(true);
-    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    description_->setText(
+    body_.Description()->setText(
         QStringLiteral("Use the treeview on the left to explore and modify your Tolvaris ODBC datasources..."));
     modGUI::ApplyPaneStyle(this);
 }
@@ -41,7 +33,7 @@ int frmWelcome::Display(const QStringList &)
     RedrawGuard redraw(this);
     StandardHandler::RunStep(routine, [&] {
         if (Settings::GetInt(QStringLiteral("Options"), QStringLiteral("Win98"), 1) == 0) {
-            corner_->hide();
+            body_.Corner()->hide();
             QPalette palette = this->palette();
             palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
             setPalette(palette);
@@ -60,8 +52,7 @@ void frmWelcome::resizeEvent(QResizeEvent *event)
         modGUI::EnforceMinimumSize(this);
     }
     titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
-    corner_->move(width() - corner_->width(), PaneTitleBar::Height);
-    description_->setGeometry(24, PaneTitleBar::Height + 24, std::max(0, width() - 48 - corner_->width() / 2), 120);
+    body_.LayOut(width(), 120);
 }
 
 void frmWelcome::picTitlebar_Resize()
@@ -74,3 +65,7 @@ void frmWelcome::picTitlebar_Resize()
             label->resize(width, label->height());
     }
 }
+
+QLabel *frmWelcome::lblDescription() const { return body_.Description(); }
+
+QLabel *frmWelcome::imgCorner() const { return body_.Corner(); }

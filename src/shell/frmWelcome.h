@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/Pane.h"
+#include "shell/PaneTitleBar.h"
 
-class PaneTitleBar;
 class QLabel;
 
 // The first pane: it greets the user and points at the tree. Every rebuild
@@ -15,8 +15,8 @@ public:
     int Display(const QStringList &values) override;
 
     QLabel *lblTitleBar(int index) const;
-    QLabel *lblDescription() const { return description_; }
-    QLabel *imgCorner() const { return corner_; }
+    QLabel *lblDescription() const;
+    QLabel *imgCorner() const;
     QWidget *picTitlebar() const;
 
     void picTitlebar_Resize();
@@ -26,6 +26,5 @@ protected:
 
 private:
     PaneTitleBar *titleBar_;
-    QLabel *description_;
-    QLabel *corner_;
+    PaneBody body_{this};
 };

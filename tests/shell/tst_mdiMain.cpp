@@ -37,6 +37,8 @@ private slots:
 
 private:
     QStringList RootKeys() const;
+    // Loads the main window and shows it; false when it never appears.
+    bool LoadAndShow();
     void BuildCatalogPath();
 
     std::unique_ptr<ScriptedResponder> responder_;
@@ -65,6 +67,13 @@ void tst_mdiMain::cleanup()
     FlushDeletes();
     QCOMPARE(responder_->Unexpected(), 0);
     responder_.reset();
+}
+
+bool tst_mdiMain::LoadAndShow()
+{
+    main_->MDIForm_Load();
+    main_->show();
+    return QTest::qWaitForWindowExposed(main_.get());
 }
 
 QStringList tst_mdiMain::RootKeys() const
@@ -121,9 +130,7 @@ void tst_mdiMain::refreshStartsAfreshAndPlaceholdersCountOn()
 
 void tst_mdiMain::closeWritesTheDefaultGeometry()
 {
-    main_->MDIForm_Load();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(LoadAndShow());
     main_->close();
     QCOMPARE(Stored("mdiMain", "Left"), "0");
     QCOMPARE(Stored("mdiMain", "Top"), "0");
@@ -139,16 +146,12 @@ void tst_mdiMain::geometryRoundTrips()
     Store("mdiMain", "Width", "12000");
     Store("mdiMain", "Height", "9000");
     Store("mdiMain", "TreeviewWidth", "3000");
-    main_->MDIForm_Load();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(LoadAndShow());
     QCOMPARE(main_->frameGeometry(), QRect(100, 50, 800, 600));
     QCOMPARE(main_->picTreeview()->width(), 200);
     main_->close();
     main_ = std::make_unique<mdiMain>();
-    main_->MDIForm_Load();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(LoadAndShow());
     QCOMPARE(main_->frameGeometry(), QRect(100, 50, 800, 600));
     QCOMPARE(main_->picTreeview()->width(), 200);
     main_->close();
@@ -235,9 +238,7 @@ void tst_mdiMain::splitter()
     QFETCH(double, x);
     QFETCH(int, splitterLeftTwips);
     QFETCH(int, treePaneTwips);
-    main_->MDIForm_Load();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(LoadAndShow());
     main_->picSplitter_MouseMove(button, 0, x, 0);
     QCoreApplication::processEvents();
     QCOMPARE(main_->picSplitter()->x() * 15, splitterLeftTwips);
