@@ -1,0 +1,162 @@
+#include "core/catalog/FileSql.h"
+
+#include "core/CatalogChange.h"
+#include "core/CatalogSchema.h"
+#include "core/errors/StandardHandler.h"
+#include "core/modDatabase.h"
+
+namespace FileSql {
+
+namespace {
+
+QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+
+QString WhereFile(const QString &file) { return QStringLiteral("WHERE FILE_NAME = ") + Literal(file); }
+
+const QString GridColumns = QStringLiteral("FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, REMARKS");
+
+}
+
+QString SelectFile(const QString &file)
+{
+    return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FILE ") + WhereFile(file);
+}
+
+QString RecordLengthQuery(const QString &file)
+{
+    return QStringLiteral("SELECT SUM(LENGTH) As RecordLength ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file);
+}
+
+QString InsertFile(const FileRecord::Values &values, const FieldInfos &fields)
+{
+    const QStringList columns = CatalogSchema::Columns(QLatin1String(CatalogSchema::KX_FILE));
+    const QStringList texts{values.fileName,         values.openString, values.recordSize,
+                            values.fileOrganisation, values.recordType, values.remarks};
+    QList<modDatabase::ColumnValue> row;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.append({columns[i], texts[i]});
+    return modDatabase::BuildInsert(row, fields, QLatin1String(CatalogSchema::KX_FILE));
+}
+
+QString UpdateFile(const FileRecord::Values &values)
+{
+    return QStringLiteral("UPDATE KX_FILE SET ") + QStringLiteral("OPEN_STRING = ") + Literal(values.openString) +
+           QStringLiteral(", ") + QStringLiteral("RECORD_SIZE = ") + modDatabase::SQLNumber(values.recordSize) +
+           QStringLiteral(", ") + QStringLiteral("FILE_ORGANISATION = ") + Literal(values.fileOrganisation) +
+           QStringLiteral(", ") + QStringLiteral("RECORD_TYPE = ") + Literal(values.recordType) +
+           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
+           WhereFile(values.fileName);
+}
+
+QString CountFieldsQuery(const QString &file)
+{
+    return QStringLiteral("SELECT COUNT(FIELD_NAME) AS RECORD_COUNT ") + QStringLiteral("FROM KX_FIELD ") +
+           WhereFile(file);
+}
+
+QString TablesUsingFileQuery(const QString &file)
+{
+    return QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") + WhereFile(file);
+}
+
+QStringList DeleteFile(const QString &file)
+{
+    const QString where = QStringLiteral("FILE_NAME = ") + Literal(file);
+    return {modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FILE), where),
+            modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FIELD), where)};
+}
+
+QString FilesGridQuery(bool showSystemTables)
+{
+    const QString select = QStringLiteral("SELECT ") + GridColumns + QLatin1Char(' ');
+    if (!showSystemTables)
+        return select + QStringLiteral("FROM KX_FILE ") + CatalogSchema::HideSystemFiles();
+    return select + QStringLiteral("FROM KX_FILE ") + QStringLiteral("ORDER BY FILE_NAME ASC");
+}
+
+QString FindFileNameQuery(const QString &file)
+{
+    return QStringLiteral("SELECT FILE_NAME ") + QStringLiteral("FROM KX_FILE ") + WhereFile(file);
+}
+
+QString GridInsertFile(const FileRecord::Values &values)
+{
+    return QStringLiteral("INSERT INTO KX_FILE (") + GridColumns + QStringLiteral(") VALUES (") +
+           Literal(values.fileName) + QStringLiteral(", ") + Literal(values.openString) + QStringLiteral(", ") +
+           modDatabase::SQLBareNumber(values.recordSize) + QStringLiteral(", ") + Literal(values.fileOrganisation) +
+           QStringLiteral(", ") + Literal(values.recordType) + QStringLiteral(", ") + Literal(values.remarks) +
+           QStringLiteral(") ");
+}
+
+QString GridUpdateFile(const FileRecord::Values &values, const QString &origFileName)
+{
+    return QStringLiteral("UPDATE KX_FILE SET ") + QStringLiteral("OPEN_STRING = ") + Literal(values.openString) +
+           QLatin1Char(',') + QStringLiteral("RECORD_SIZE = ") + modDatabase::SQLBareNumber(values.recordSize) +
+           QLatin1Char(',') + QStringLiteral("FILE_ORGANISATION = ") + Literal(values.fileOrganisation) +
+           QLatin1Char(',') + QStringLiteral("RECORD_TYPE = ") + Literal(values.recordType) + QLatin1Char(',') +
+           QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') + WhereFile(origFileName);
+}
+
+QString GridDeleteFile(const QString &origFileName)
+{
+    return modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FILE),
+                                    QStringLiteral("FILE_NAME = ") + Literal(origFileName) + QLatin1Char(' '));
+}
+
+QStringList GridCommit(const FileRecord::Values &values, const QString &origFileName, bool keyChanged)
+{
+    if (!keyChanged)
+        return {GridUpdateFile(values, origFileName)};
+    QStringList statements;
+    if (!origFileName.isEmpty())
+        statements << GridDeleteFile(origFileName);
+    statements << GridInsertFile(values);
+    return statements;
+}
+
+FileRecord::Values BlankGridRow()
+{
+    FileRecord::Values row;
+    row.recordSize = QStringLiteral("0");
+    row.fileOrganisation = QStringLiteral("INDEXED");
+    row.recordType = QStringLiteral("FIXED");
+    return row;
+}
+
+std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QString &routine)
+{
+    const QString query = RecordLengthQuery(file);
+    qint64 size = 0;
+    if (!StandardHandler::RunStep(routine, query, [&] {
+            const Recordset rs = db.OpenRecordset(query);
+            size = FileRecord::RecordSize(file, rs.EOF_() ? QVariant() : rs.Fields(QStringLiteral("RecordLength")).Value());
+        }))
+        return std::nullopt;
+    return size;
+}
+
+bool FileExists(Database &db, const QString &file) { return !db.OpenRecordset(SelectFile(file)).EOF_(); }
+
+bool Run(Database &db, const QStringList &statements, const QString &routine)
+{
+    CatalogChange change(db);
+    for (const QString &statement : statements) {
+        if (!change.Run(routine, statement, [&] { db.Execute(statement); }))
+            break;
+    }
+    return change.Commit(routine);
+}
+
+bool CommitGridRow(Database &db, const FileRecord::Values &values, const QString &origFileName, bool keyChanged,
+                   const QString &routine)
+{
+    CatalogChange change(db);
+    QStringList statements = GridCommit(values, origFileName, keyChanged);
+    if (statements.size() == 2 && change.InsertFirst(origFileName != values.fileName))
+        statements.swapItemsAt(0, 1);
+    // The statements join the change opened here.
+    const bool ran = Run(db, statements, routine);
+    return change.Commit(routine) && ran;
+}
+
+}

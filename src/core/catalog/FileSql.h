@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/catalog/FileRecord.h"
+#include "core/dao/Database.h"
+#include "core/dao/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The KX_FILE and KX_FIELD statements of the file editors: the file record
+// pane, its commands and the files grid. Every name is quoted here; a record
+// size that is not a number raises a type mismatch instead of reaching the
+// statement.
+namespace FileSql {
+
+// ---- The file record pane and its commands ----
+
+// The whole row of a file; also the query of the name check before a
+// file is added or renamed.
+QString SelectFile(const QString &file);
+// The sum of the file's field lengths, in the column "RecordLength".
+QString RecordLengthQuery(const QString &file);
+// The INSERT of a new file: every column in the catalog's order, text
+// columns quoted and the record size written as "0" and the value, by the
+// column types in fields (the descriptions of KX_FILE).
+QString InsertFile(const FileRecord::Values &values, const FieldInfos &fields);
+// The UPDATE of every column but the name, of the row called values.fileName.
+QString UpdateFile(const FileRecord::Values &values);
+// The number of fields of the file, in the column "RECORD_COUNT".
+QString CountFieldsQuery(const QString &file);
+// The tables that present the file, in the column "TABLE_NAME".
+QString TablesUsingFileQuery(const QString &file);
+// The file's row, then its fields.
+QStringList DeleteFile(const QString &file);
+
+// ---- The files grid ----
+
+// The grid's six columns: without the system files in the data source's
+// order, or with every file by name when the system tables are shown.
+QString FilesGridQuery(bool showSystemTables);
+// The name check of a grid row.
+QString FindFileNameQuery(const QString &file);
+QString GridInsertFile(const FileRecord::Values &values);
+QString GridUpdateFile(const FileRecord::Values &values, const QString &origFileName);
+QString GridDeleteFile(const QString &origFileName);
+// The statements that commit a grid row, in order: a changed name deletes
+// the row stored under origFileName (when there is one) and inserts the
+// whole row; otherwise one UPDATE by origFileName.
+QStringList GridCommit(const FileRecord::Values &values, const QString &origFileName, bool keyChanged);
+// The cells of the grid's new row.
+FileRecord::Values BlankGridRow();
+
+// ---- Running them ----
+
+// The record size of the file by the catalog's sum of its lengths, under
+// the standard handler of routine; nullopt when the user chose Ignore.
+std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QString &routine);
+
+// Whether a file of that exact name exists (the query of SelectFile).
+bool FileExists(Database &db, const QString &file);
+
+// Runs statements as one catalog change under routine, each statement the
+// additional text of its own failure: true when all of them stand.
+bool Run(Database &db, const QStringList &statements, const QString &routine);
+
+// Commits a grid row as one catalog change. Where the data source has no
+// transactions a renamed row is inserted before the old one is deleted, so
+// that a failure loses no file.
+bool CommitGridRow(Database &db, const FileRecord::Values &values, const QString &origFileName, bool keyChanged,
+                   const QString &routine);
+
+}
