@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -153,16 +154,25 @@ LocalTypeRules LocalTypeRules::Read(const QString &attributes, Variant variant)
             } else if (a.SecondItemIsString()) {
                 precision = Clamped(2 * qint64(length), a.problems);
             }
+        } else if (packed) {
+            // Two digits a byte, as the packed bounds below and the pane's
+            // own packed rule on every length change have it; the type's
+            // DEFAULT_PRECISION would be a default its own bounds refuse.
+            precision = Clamped(2 * qint64(length), a.problems);
         } else if (!record) {
-            precision = packed ? Clamped(2 * qint64(length), a.problems) : length;
+            precision = length;
         }
         r.Precision.Default = precision;
         if (packed) {
             r.Precision.Min = Clamped(2 * qint64(length), a.problems);
             r.Precision.Max = Clamped(2 * qint64(length) + 1, a.problems);
         } else {
-            r.Precision.Min = r.Length.Min;
-            r.Precision.Max = r.Length.Max;
+            // The length's bounds count bytes, the precision digits: a binary
+            // integer of 4 bytes has 10 digits where the length stops at 8.
+            // The bounds are widened to admit the default, or a field left
+            // at its type's defaults would fail its own check.
+            r.Precision.Min = std::min(r.Length.Min, precision);
+            r.Precision.Max = std::max(r.Length.Max, precision);
         }
         // The record pane locks the precision of a type whose second item is
         // STRING, whatever its class; the grid does not.

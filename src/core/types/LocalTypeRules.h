@@ -43,9 +43,8 @@ public:
 
     // The rules as the fields grid applies them to a row. Differences from
     // ForRecord: a type that is neither BINARY nor PACKED with a default
-    // precision gets its length as precision (PACKED: twice its length); a
-    // BINARY type whose second item is STRING keeps precision editable; no
-    // labels.
+    // precision gets its length as precision; a BINARY type whose second item
+    // is STRING keeps precision editable; no labels.
     static LocalTypeRules ForGrid(const QString &attributes);
 
     // Whether the type stores packed decimals; then its precision follows the

@@ -132,6 +132,12 @@ void tst_LocalTypeRules::rules_data()
     QTest::newRow("integer of 9 bytes keeps its default precision")
         << "BINARY;INTEGER;DEFAULT_LENGTH=9;DEFAULT_PRECISION=1" << "9 1..65535 on" << "1 1..65535 on"
         << "1 1..65535 on" << fixed0 << " off" << "(1 to 65535) (1 to 65535) (0 - Fixed)" << true;
+    QTest::newRow("precision bounds widened to the integer's digits")
+        << "BINARY;INTEGER;UNSIGNED;DEFAULT_LENGTH=8;DEFAULT_PRECISION=1;MAX_LENGTH=8" << "8 1..8 on"
+        << "20 1..20 on" << "20 1..20 on" << fixed0 << " off" << "(1 to 8) (1 to 20) (0 - Fixed)" << true;
+    QTest::newRow("precision bounds widened to twice the length")
+        << "BINARY;STRING;DEFAULT_LENGTH=200;DEFAULT_PRECISION=1;MAX_LENGTH=254" << "200 1..254 on"
+        << "400 1..400 off" << "400 1..400 on" << fixed0 << " off" << "(1 to 254) (1 to 400) (0 - Fixed)" << true;
     QTest::newRow("flag as the last item")
         << "BINARY;DEFAULT_LENGTH=2;DEFAULT_PRECISION=1;INTEGER" << "2 1..65535 on" << "5 1..65535 on"
         << "5 1..65535 on" << fixed0 << " off" << "(1 to 65535) (1 to 65535) (0 - Fixed)" << true;
@@ -148,13 +154,13 @@ void tst_LocalTypeRules::rules_data()
         << "BINARY;DEFAULT_LENGTH=16;DEFAULT_PRECISION=16;MIN_LENGTH=1;MAX_LENGTH=254" << "16 1..254 on"
         << "16 1..254 on" << "16 1..254 on" << fixed0 << " off" << "(1 to 254) (1 to 254) (0 - Fixed)" << true;
     QTest::newRow("packed")
-        << "PACKED;DEFAULT_LENGTH=5;DEFAULT_PRECISION=9" << "5 1..65535 on" << "9 10..11 on" << "10 10..11 on"
+        << "PACKED;DEFAULT_LENGTH=5;DEFAULT_PRECISION=9" << "5 1..65535 on" << "10 10..11 on" << "10 10..11 on"
         << fixed0 << " off" << "(1 to 65535) (10 to 11) (0 - Fixed)" << true;
     QTest::newRow("other class with a default precision")
         << "STRING;DEFAULT_LENGTH=6;DEFAULT_PRECISION=3" << "6 1..65535 on" << "3 1..65535 on" << "6 1..65535 on"
         << fixed0 << " off" << "(1 to 65535) (1 to 65535) (0 - Fixed)" << true;
     QTest::newRow("stored with its own enclosing separators")
-        << ";PACKED;DEFAULT_LENGTH=5;DEFAULT_PRECISION=9;" << "5 1..65535 on" << "9 10..11 on" << "10 10..11 on"
+        << ";PACKED;DEFAULT_LENGTH=5;DEFAULT_PRECISION=9;" << "5 1..65535 on" << "10 10..11 on" << "10 10..11 on"
         << fixed0 << " off" << "(1 to 65535) (10 to 11) (0 - Fixed)" << true;
 
     // Scale.
@@ -215,7 +221,7 @@ void tst_LocalTypeRules::rules_data()
         << " off" << "(1 to 65535) (4 - Fixed) (0 - Fixed)" << false;
     QTest::newRow("twice a huge packed length is cut to 32 bits")
         << "PACKED;DEFAULT_LENGTH=2000000000;DEFAULT_PRECISION=1" << "2000000000 1..65535 on"
-        << "1 2147483647..2147483647 on" << "2147483647 2147483647..2147483647 on" << fixed0 << " off"
+        << "2147483647 2147483647..2147483647 on" << "2147483647 2147483647..2147483647 on" << fixed0 << " off"
         << "(1 to 65535) (2147483647 to 2147483647) (0 - Fixed)" << false;
     QTest::newRow("largest and smallest 32-bit values")
         << "DEFAULT_LENGTH=2147483647;MIN_LENGTH=-2147483648;SCALE=-2147483648" << "2147483647 -2147483648..65535 on"
@@ -242,12 +248,12 @@ void tst_LocalTypeRules::freshCatalogTypes_data()
                                << " off" << "(1 to 254) (10 - Fixed) (0 - Fixed)" << true;
     QTest::newRow("NUMERIC_STRING") << "NUMERIC_STRING" << "10 1..18 on" << "10 10..10 off" << "10 10..10 off"
                                     << "0 0..9 on" << " off" << "(1 to 18) (10 - Fixed) (0 to 9)" << true;
-    QTest::newRow("PACKED_DECIMAL") << "PACKED_DECIMAL" << "5 1..16 on" << "1 10..11 on" << "10 10..11 on"
+    QTest::newRow("PACKED_DECIMAL") << "PACKED_DECIMAL" << "5 1..16 on" << "10 10..11 on" << "10 10..11 on"
                                     << "2 0..9 on" << " off" << "(1 to 16) (10 to 11) (0 to 9)" << true;
-    QTest::newRow("BINARY_INTEGER") << "BINARY_INTEGER" << "4 1..8 on" << "10 1..8 on" << "10 1..8 on" << fixed0
-                                    << " off" << "(1 to 8) (1 to 8) (0 - Fixed)" << true;
-    QTest::newRow("UNSIGNED_INTEGER") << "UNSIGNED_INTEGER" << "4 1..8 on" << "10 1..8 on" << "10 1..8 on" << fixed0
-                                      << " off" << "(1 to 8) (1 to 8) (0 - Fixed)" << true;
+    QTest::newRow("BINARY_INTEGER") << "BINARY_INTEGER" << "4 1..8 on" << "10 1..10 on" << "10 1..10 on" << fixed0
+                                    << " off" << "(1 to 8) (1 to 10) (0 - Fixed)" << true;
+    QTest::newRow("UNSIGNED_INTEGER") << "UNSIGNED_INTEGER" << "4 1..8 on" << "10 1..10 on" << "10 1..10 on" << fixed0
+                                      << " off" << "(1 to 8) (1 to 10) (0 - Fixed)" << true;
     QTest::newRow("FLOAT") << "FLOAT" << "8 8..8 off" << "15 15..15 off" << "15 15..15 off" << fixed0 << " off"
                            << "(8 - Fixed) (15 - Fixed) (0 - Fixed)" << true;
     QTest::newRow("STRING_DATE") << "STRING_DATE" << "8 8..8 off" << "8 8..8 off" << "8 8..8 off" << fixed0
