@@ -1,0 +1,319 @@
+#include "core/interchange/CatalogChecker.h"
+
+#include "core/CLOCDTs.h"
+#include "core/CSQLDTs.h"
+#include "core/CatalogSchema.h"
+#include "core/dao/Database.h"
+#include "core/modDatabase.h"
+
+using CatalogText::IsValidNumeric;
+using CatalogText::Report;
+using Origin = CatalogKeySet::Origin;
+
+// One line under check: its values (value 1 the line ID) and its findings.
+struct CatalogChecker::Line {
+    CatalogText::Record record;
+    QString kind;
+    QList<Report> reports;
+
+    QString V(int k) const { return record.Value(k); }
+    int N() const { return record.Count(); }
+    void Upper(std::initializer_list<int> ks)
+    {
+        for (int k : ks) {
+            if (k <= record.Count())
+                record.values[k - 1] = CatalogText::UpperCase(record.values[k - 1]);
+        }
+    }
+    void Error(const QString &text) { reports << Report{Report::Error, record.lineNo, kind, text}; }
+    void Warning(const QString &text) { reports << Report{Report::Warning, record.lineNo, kind, text}; }
+    void Note(const QString &text) { reports << Report{Report::Info, record.lineNo, kind, text}; }
+    // The error of a key found in set: its text names the catalog or the
+    // file, whichever defined the key first.
+    bool Duplicate(const CatalogKeySet &set, const QStringList &key, const QString &before, const QString &after)
+    {
+        const Origin origin = set.Find(key);
+        if (origin == Origin::None)
+            return false;
+        Error(before + (origin == Origin::Catalog ? QStringLiteral("Catalog") : QStringLiteral("CSV")) + after);
+        return true;
+    }
+    bool InRange(int k, double min, double max, const QString &error)
+    {
+        if (IsValidNumeric(V(k), min, max))
+            return true;
+        Error(error);
+        return false;
+    }
+};
+
+namespace {
+
+QString Quoted(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+QString Col(int k) { return QStringLiteral(" (Col %1)").arg(k); }
+// "Invalid <what> '<value k>' (Col k)"
+QString Invalid(const char *what, const QString &value, int k)
+{
+    return QStringLiteral("Invalid ") + QLatin1String(what) + QLatin1Char(' ') + Quoted(value) + Col(k);
+}
+
+}
+
+CatalogChecker::CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, const CSQLDTs &sqlTypes,
+                               DriverCheck isValidDriverName)
+    : keys_(keys), localTypes_(localTypes), sqlTypes_(sqlTypes), isValidDriverName_(std::move(isValidDriverName))
+{
+}
+
+QList<Report> CatalogChecker::ValidateLine(int lineNo, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return ValidateRecord(CatalogText::ParseLine(lineNo, text));
+}
+
+QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record)
+{
+    if (record.values.isEmpty())
+        return {};
+    Line line;
+    line.kind = record.Kind();
+    if (record.unterminated) {
+        line.record = record;
+        line.Error(QStringLiteral("Quoted value not closed") + Col(record.Count()));
+        return line.reports;
+    }
+    if (!record.FindBlock()) {
+        line.record = record;
+        line.Error(QStringLiteral("Unknow line ID ") + Quoted(record.Value(1)));
+        return line.reports;
+    }
+    line.reports = CatalogText::Complete(record, &localTypes_);
+    line.record = std::move(record);
+    static const QHash<QString, void (CatalogChecker::*)(Line &)> checks{
+        {QStringLiteral("FILE"), &CatalogChecker::CheckFile},
+        {QStringLiteral("FIELD"), &CatalogChecker::CheckField},
+        {QStringLiteral("DB"), &CatalogChecker::CheckDatabase},
+        {QStringLiteral("TABLE"), &CatalogChecker::CheckTable},
+        {QStringLiteral("COLUMN"), &CatalogChecker::CheckColumn},
+        {QStringLiteral("USER"), &CatalogChecker::CheckUser},
+        {QStringLiteral("DBPRV"), &CatalogChecker::CheckDatabasePrivilege},
+        {QStringLiteral("TBLPRV"), &CatalogChecker::CheckTablePrivilege},
+    };
+    (this->*checks.value(line.kind))(line);
+    return line.reports;
+}
+
+bool CatalogChecker::IsValidLOCDT(const QString &name) const
+{
+    for (const CLOCDT &type : localTypes_) {
+        if (type.LOCAL_TYPE_NAME == name)
+            return true;
+    }
+    return false;
+}
+
+bool CatalogChecker::IsValidSQLDT(const QString &name) const
+{
+    for (const CSQLDT &type : sqlTypes_) {
+        if (type.SQL_TYPE_NAME == name)
+            return true;
+    }
+    return false;
+}
+
+bool CatalogChecker::IsValidDriverName(Database &db, const QString &name)
+{
+    return !db.OpenRecordset(QStringLiteral("SELECT DRIVER_NAME ") + QStringLiteral("FROM KX_DRIVER ") +
+                             QStringLiteral("WHERE DRIVER_NAME = '") + modDatabase::SQLQuote(name) +
+                             QLatin1Char('\''))
+                .EOF_();
+}
+
+void CatalogChecker::CheckFile(Line &l)
+{
+    if (l.N() < 5)
+        return l.Error(QStringLiteral("Insufficient information to describe a File"));
+    l.Upper({2, 3, 4});
+    if (l.Duplicate(keys_.FileKeys, {l.V(2)}, Quoted(l.V(2)) + QStringLiteral(" already defined in "), Col(2)))
+        return;
+    static const QStringList organisations{"INDEXED", "RELATIVE", "SEQUENTIAL"};
+    if (!organisations.contains(l.V(3)))
+        return l.Error(Invalid("File Organisation", l.V(3), 3));
+    static const QStringList recordTypes{"FIXED", "VARIABLE"};
+    if (!recordTypes.contains(l.V(4)))
+        return l.Error(Invalid("Record Type", l.V(4), 4));
+    if (!l.InRange(5, 0, 65535, Invalid("Record Size", l.V(5), 5)))
+        return;
+    keys_.FileKeys.Add({l.V(2)}, Origin::File);
+    l.Note(l.V(2));
+}
+
+void CatalogChecker::CheckField(Line &l)
+{
+    if (l.N() < 11)
+        return l.Error(QStringLiteral("Insufficient information to describe a Field"));
+    l.Upper({2, 3, 4});
+    if (!keys_.FileKeys.Exists({l.V(2)}))
+        return l.Error(QStringLiteral("File ") + Quoted(l.V(2)) + QStringLiteral(" is not defined") + Col(2));
+    const QString field = l.V(2) + QLatin1Char('.') + l.V(3);
+    if (l.Duplicate(keys_.FieldKeys, {l.V(2), l.V(3)}, Quoted(field) + QStringLiteral(" is already defined in "),
+                    Col(3)))
+        return;
+    if (!IsValidLOCDT(l.V(4)))
+        return l.Error(Invalid("Local Type Name", l.V(4), 4));
+    if (!l.InRange(5, 0, 65535, Invalid("Offset", l.V(5), 5)) ||
+        !l.InRange(6, 0, 65535, Invalid("Length", l.V(6), 6)) ||
+        !l.InRange(7, 0, 65535, Invalid("Precision", l.V(7), 7)) ||
+        !l.InRange(8, -10, 65535, Invalid("Scale", l.V(8), 8)) ||
+        !l.InRange(9, 0, 1, Invalid("Encrypted Flag", l.V(9), 9)))
+        return;
+    keys_.FieldKeys.Add({l.V(2), l.V(3)}, Origin::File);
+    l.Note(field);
+}
+
+void CatalogChecker::CheckDatabase(Line &l)
+{
+    if (l.N() < 6)
+        return l.Error(QStringLiteral("Insufficient information to describe a Database"));
+    l.Upper({2, 4});
+    if (l.Duplicate(keys_.DatabaseKeys, {l.V(2)}, Quoted(l.V(2)) + QStringLiteral(" is already defined in "),
+                    Col(2)))
+        return;
+    if (!isValidDriverName_ || !isValidDriverName_(l.V(4)))
+        return l.Error(Invalid("Driver Name", l.V(4), 4));
+    if (!l.V(6).isEmpty() && CatalogText::UpperCase(l.V(6)) != l.V(2))
+        return l.Error(QStringLiteral("Display Name must match Database Name"));
+    keys_.DatabaseKeys.Add({l.V(2)}, Origin::File);
+    l.Note(l.V(2));
+}
+
+void CatalogChecker::CheckTable(Line &l)
+{
+    if (l.N() < 8)
+        return l.Error(QStringLiteral("Insufficient information to describe a Table"));
+    l.Upper({2, 3, 4, 5});
+    if (!keys_.DatabaseKeys.Exists({l.V(2)}))
+        return l.Error(QStringLiteral("Database ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
+    if (l.V(4).isEmpty())
+        return l.Warning(QStringLiteral("Table Type not set") + Col(4));
+    if (!keys_.FileKeys.Exists({l.V(5)}))
+        return l.Error(QStringLiteral("File ") + Quoted(l.V(5)) + QStringLiteral(" is not defined") + Col(5));
+    const QStringList table{l.V(2), l.V(3)};
+    const QString name = l.V(2) + QLatin1Char('_') + l.V(3);
+    if (!l.Duplicate(keys_.TableKeys, table, Quoted(name) + QStringLiteral(" is already defined in "), Col(3))) {
+        keys_.TableKeys.Add(table, Origin::File);
+        l.Note(name);
+    }
+    keys_.TableFiles.Add(table, Origin::File, l.V(5));
+}
+
+void CatalogChecker::CheckColumn(Line &l)
+{
+    if (l.N() < 12)
+        return l.Error(QStringLiteral("Insufficient information to describe a Column"));
+    l.Upper({2, 3, 4, 5, 6});
+    const QStringList table{l.V(2), l.V(3)};
+    if (!keys_.DatabaseKeys.Exists({l.V(2)}))
+        return l.Error(QStringLiteral("Database ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
+    if (!keys_.TableKeys.Exists(table))
+        return l.Error(QStringLiteral("Table ") + Quoted(l.V(3)) + QStringLiteral(" does not exist") + Col(3));
+    if (!keys_.TableFiles.Exists(table))
+        return l.Error(QStringLiteral("Reference to ") + l.V(3) + QStringLiteral(" has not been defined in catalog"));
+    // A special column that maps no field is no reference to a field.
+    const bool mapsField = !l.V(5).isEmpty() || !IsValidNumeric(l.V(12), 1, 8);
+    if (mapsField && !keys_.FieldKeys.Exists({keys_.TableFiles.Value(table), l.V(5)}))
+        return l.Error(QStringLiteral("Field ") + Quoted(l.V(5)) + QStringLiteral(" does not exist") + Col(5));
+    if (!IsValidSQLDT(l.V(6)))
+        return l.Error(QStringLiteral("SQL Type Name Invalid ") + Quoted(l.V(6)) + Col(6));
+    if (!l.InRange(7, 0, 65535, Invalid("Length", l.V(7), 7)) ||
+        !l.InRange(8, 0, 1, Invalid("Updatable flag", l.V(8), 8)) ||
+        !l.InRange(9, 0, 1, Invalid("Visible flag", l.V(9), 9)) ||
+        !l.InRange(12, 0, 8, Invalid("Column Type", l.V(12), 12)))
+        return;
+    const double type = l.V(12).toDouble();
+    if (type >= 1 && type <= 7 && type == static_cast<int>(type)) {
+        const QString word = CatalogSchema::SpecialColumnName(static_cast<int>(type));
+        if (l.V(4) != word)
+            return l.Error(QStringLiteral("Invalid Column Name - Column Type indicates ") + word);
+    } else if (type == CatalogSchema::ColumnType::RelativeIndex) {
+        l.Upper({11});
+        if (!keys_.ColumnKeys.Exists({l.V(2), l.V(3), l.V(11)}))
+            return l.Error(QStringLiteral("Column ") + Quoted(l.V(11)) + QStringLiteral(" undefined") + Col(11));
+    }
+    const QString name = l.V(2) + QLatin1Char('_') + l.V(3) + QLatin1Char('.') + l.V(4);
+    l.Duplicate(keys_.ColumnKeys, {l.V(2), l.V(3), l.V(4)}, Quoted(name) + QStringLiteral(" is already defined in "),
+                Col(4));
+    if (mapsField)
+        l.Duplicate(keys_.MappedFieldKeys, {l.V(2), l.V(3), l.V(5)},
+                    Quoted(l.V(5)) + QStringLiteral(" is already mapped in "), Col(5));
+    keys_.ColumnKeys.Add({l.V(2), l.V(3), l.V(4)}, Origin::File);
+    if (mapsField)
+        keys_.MappedFieldKeys.Add({l.V(2), l.V(3), l.V(5)}, Origin::File);
+    l.Note(name);
+}
+
+void CatalogChecker::CheckUser(Line &l)
+{
+    if (l.N() != 3)
+        return l.Error(QStringLiteral("Insufficient information to describe a User"));
+    l.Upper({2, 3});
+    if (l.V(2) == QLatin1String(CatalogSchema::AdminUser))
+        return l.Error(QStringLiteral("ADMIN cannot be imported"));
+    if (l.Duplicate(keys_.UserKeys, {l.V(2)}, Quoted(l.V(2)) + QStringLiteral(" is already defined in "), Col(2)))
+        return;
+    if (l.V(3).isEmpty())
+        l.Warning(QStringLiteral("Password is blank"));
+    keys_.UserKeys.Add({l.V(2)}, Origin::File);
+    l.Note(l.V(2));
+}
+
+void CatalogChecker::CheckDatabasePrivilege(Line &l)
+{
+    if (l.N() != 10)
+        return l.Error(QStringLiteral("Insufficient information to describe a Database Privilege"));
+    l.Upper({2, 3, 4, 5, 10});
+    if (!keys_.UserKeys.Exists({l.V(2)}))
+        return l.Error(QStringLiteral("User ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
+    if (l.Duplicate(keys_.DbPrivKeys, {l.V(2), l.V(3)},
+                    QStringLiteral("'User ") + Quoted(l.V(2)) + QStringLiteral(", Database ") + Quoted(l.V(3)) +
+                        QStringLiteral(" privileges already defined in "),
+                    Col(2)))
+        return;
+    if (l.V(5).isEmpty())
+        l.Warning(QStringLiteral("Database Password is blank"));
+    if (!l.InRange(6, 0, 1, QStringLiteral("Invalid Allow Select flag") + Col(6)) ||
+        !l.InRange(7, 0, 1, QStringLiteral("Invalid Allow Insert flag") + Col(7)) ||
+        !l.InRange(8, 0, 1, QStringLiteral("Invalid Allow Update flag") + Col(8)) ||
+        !l.InRange(9, 0, 1, QStringLiteral("Invalid Allow Delete flag") + Col(9)))
+        return;
+    if (l.V(10) != QLatin1String("DATABASE") && l.V(10) != QLatin1String("TABLE"))
+        return l.Error(QStringLiteral("Invalid Security Level") + Col(10));
+    keys_.DbPrivKeys.Add({l.V(2), l.V(3)}, Origin::File);
+}
+
+void CatalogChecker::CheckTablePrivilege(Line &l)
+{
+    if (l.N() != 8)
+        return l.Error(QStringLiteral("Insufficient information to describe a Table Privilege"));
+    l.Upper({2, 3, 4});
+    if (!keys_.UserKeys.Exists({l.V(2)}))
+        return l.Error(QStringLiteral("User ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
+    if (!keys_.DatabaseKeys.Exists({l.V(3)}))
+        return l.Error(QStringLiteral("Database ") + Quoted(l.V(3)) + QStringLiteral(" does not exist") + Col(3));
+    const QString table = l.V(3) + QLatin1Char('_') + l.V(4);
+    if (!keys_.TableKeys.Exists({l.V(3), l.V(4)}))
+        return l.Error(QStringLiteral("Table ") + Quoted(table) + QStringLiteral(" does not exist") + Col(4));
+    if (!l.InRange(5, 0, 1, QStringLiteral("Invalid Allow Select flag") + Col(5)) ||
+        !l.InRange(6, 0, 1, QStringLiteral("Invalid Allow Insert flag") + Col(6)) ||
+        !l.InRange(7, 0, 1, QStringLiteral("Invalid Allow Update flag") + Col(7)) ||
+        !l.InRange(8, 0, 1, QStringLiteral("Invalid Allow Delete flag") + Col(8)))
+        return;
+    if (l.Duplicate(keys_.TblPrivKeys, {l.V(2), l.V(3), l.V(4)},
+                    QStringLiteral("'User ") + Quoted(l.V(2)) + QStringLiteral(", Table ") + Quoted(table) +
+                        QStringLiteral(" privileges already defined in "),
+                    Col(2)))
+        return;
+    keys_.TblPrivKeys.Add({l.V(2), l.V(3), l.V(4)}, Origin::File);
+    l.Note(l.V(2) + QLatin1Char(' ') + table);
+}

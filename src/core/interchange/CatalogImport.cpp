@@ -1,0 +1,234 @@
+#include "core/interchange/CatalogImport.h"
+
+#include "core/CLOCDTs.h"
+#include "core/dao/Database.h"
+#include "core/dao/RuntimeError.h"
+#include "core/modDatabase.h"
+
+using CatalogText::Record;
+using CatalogText::UpperCase;
+
+namespace {
+
+constexpr long NoCurrentRecord = 3021;
+
+// How a value of the line reaches its column: upper-cased text, text as
+// written, or a number.
+enum class Form { Upper, Kept, Number };
+
+struct Target {
+    const char *column;
+    Form form;
+    int value; // counted from 1, the line ID being 0
+};
+
+// The key of a line's row: the column the probe selects and the key columns
+// with the values that fill them.
+struct Key {
+    const char *selected;
+    QList<Target> columns;
+};
+
+const QHash<QString, Key> &Keys()
+{
+    static const QHash<QString, Key> keys{
+        {"FILE", {"FILE_NAME", {{"FILE_NAME", Form::Upper, 1}}}},
+        {"FIELD", {"FILE_NAME", {{"FILE_NAME", Form::Upper, 1}, {"FIELD_NAME", Form::Upper, 2}}}},
+        {"DB", {"DATABASE_NAME", {{"DATABASE_NAME", Form::Upper, 1}}}},
+        {"TABLE", {"TABLE_NAME", {{"DATABASE_NAME", Form::Upper, 1}, {"TABLE_NAME", Form::Upper, 2}}}},
+        {"COLUMN",
+         {"COLUMN_NAME",
+          {{"DATABASE_NAME", Form::Upper, 1}, {"TABLE_NAME", Form::Upper, 2}, {"COLUMN_NAME", Form::Upper, 3}}}},
+        {"USER", {"USER_NAME", {{"USER_NAME", Form::Upper, 1}}}},
+        {"DBPRV", {"USER_NAME", {{"USER_NAME", Form::Upper, 1}, {"DATABASE_NAME", Form::Upper, 2}}}},
+        {"TBLPRV",
+         {"USER_NAME",
+          {{"USER_NAME", Form::Upper, 1}, {"DATABASE_NAME", Form::Upper, 2}, {"TABLE_NAME", Form::Upper, 3}}}},
+    };
+    return keys;
+}
+
+// The columns each line fills from its own values; the numbers and type
+// attributes that the import works out are added where they belong.
+const QHash<QString, QList<Target>> &Targets()
+{
+    static const QHash<QString, QList<Target>> targets{
+        {"FILE",
+         {{"FILE_NAME", Form::Upper, 1}, {"FILE_ORGANISATION", Form::Upper, 2}, {"RECORD_TYPE", Form::Upper, 3},
+          {"RECORD_SIZE", Form::Number, 4}}},
+        {"FIELD",
+         {{"FILE_NAME", Form::Upper, 1}, {"FIELD_NAME", Form::Upper, 2}, {"LOCAL_TYPE_NAME", Form::Upper, 3},
+          {"OFFSET", Form::Number, 4}, {"LENGTH", Form::Number, 5}, {"PRECISION", Form::Number, 6},
+          {"SCALE", Form::Number, 7}, {"ENCRYPTED", Form::Number, 8}, {"FORMAT", Form::Upper, 9},
+          {"DEFAULT_VALUE", Form::Kept, 10}}},
+        {"DB",
+         {{"DATABASE_NAME", Form::Upper, 1}, {"DEFAULT_DIRECTORY", Form::Kept, 2}, {"DRIVER_NAME", Form::Upper, 3},
+          {"CONNECT_STRING", Form::Kept, 4}, {"DISPLAY_NAME", Form::Kept, 5}}},
+        {"TABLE",
+         {{"DATABASE_NAME", Form::Upper, 1}, {"TABLE_NAME", Form::Upper, 2}, {"TABLE_TYPE", Form::Upper, 3},
+          {"FILE_NAME", Form::Upper, 4}, {"FILE_SPECIFICATION", Form::Kept, 5}, {"CRITERIA", Form::Kept, 6},
+          {"DISPLAY_NAME", Form::Kept, 7}}},
+        {"COLUMN",
+         {{"DATABASE_NAME", Form::Upper, 1}, {"TABLE_NAME", Form::Upper, 2}, {"COLUMN_NAME", Form::Upper, 3},
+          {"FIELD_NAME", Form::Upper, 4}, {"SQL_TYPE_NAME", Form::Upper, 5}, {"LENGTH", Form::Number, 6},
+          {"UPDATABLE", Form::Number, 7}, {"VISIBLE", Form::Number, 8}, {"DEFAULT_VALUE", Form::Kept, 9},
+          {"DISPLAY_NAME", Form::Kept, 10}, {"COLUMN_TYPE", Form::Number, 11}}},
+        {"USER", {{"USER_NAME", Form::Upper, 1}, {"USER_PASSWORD", Form::Upper, 2}}},
+        {"DBPRV",
+         {{"USER_NAME", Form::Upper, 1}, {"DATABASE_NAME", Form::Upper, 2}, {"DATABASE_USERNAME", Form::Upper, 3},
+          {"DATABASE_PASSWORD", Form::Kept, 4}, {"ALLOW_SELECT", Form::Number, 5}, {"ALLOW_INSERT", Form::Number, 6},
+          {"ALLOW_UPDATE", Form::Number, 7}, {"ALLOW_DELETE", Form::Number, 8}, {"SECURITY_LEVEL", Form::Upper, 9}}},
+        {"TBLPRV",
+         {{"USER_NAME", Form::Upper, 1}, {"DATABASE_NAME", Form::Upper, 2}, {"TABLE_NAME", Form::Upper, 3},
+          {"ALLOW_SELECT", Form::Number, 4}, {"ALLOW_INSERT", Form::Number, 5}, {"ALLOW_UPDATE", Form::Number, 6},
+          {"ALLOW_DELETE", Form::Number, 7}}},
+    };
+    return targets;
+}
+
+const QStringList TypeAttributeColumns{"PRECISION",          "NULLABLE", "CASE_SENSITIVE", "SEARCHABLE",
+                                       "UNSIGNED_ATTRIBUTE", "MONEY",    "AUTO_INCREMENT", "RADIX"};
+
+// Value k of the import's count (the line ID being 0); a line too short for
+// its statement is a run-time error, as an array read past its end is.
+QString At(const Record &record, int k)
+{
+    if (k + 1 > record.Count())
+        throw RuntimeError(RuntimeErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return record.Value(k + 1);
+}
+
+QString Written(const Record &record, const Target &target)
+{
+    const QString value = At(record, target.value);
+    return target.form == Form::Upper ? UpperCase(value) : value;
+}
+
+QString KeyCondition(const Record &record, const Key &key)
+{
+    QStringList conditions;
+    for (const Target &column : key.columns) {
+        conditions << QLatin1String(column.column) + QStringLiteral(" = '") +
+                          modDatabase::SQLQuote(UpperCase(record.Value(column.value + 1))) + QLatin1Char('\'');
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+QString CounterKey(const QStringList &names)
+{
+    QString key;
+    for (const QString &name : names)
+        key += QString::number(name.size()) + QLatin1Char(':') + UpperCase(name);
+    return key;
+}
+
+}
+
+CatalogImport::CatalogImport(Database &db, const CLOCDTs &localTypes) : db_(db), localTypes_(localTypes) {}
+
+void CatalogImport::Reset()
+{
+    FieldCounters.clear();
+    ColumnCounters.clear();
+}
+
+void CatalogImport::ImportLine(int lineNo, const QString &text, Statements &built)
+{
+    built = {};
+    if (text.isEmpty())
+        return;
+    const Record record = CatalogText::ParseAndComplete(lineNo, text, &localTypes_);
+    if (!record.FindBlock())
+        return;
+    built.probe = ProbeStatement(record);
+    built.remove = DeleteStatement(record);
+    built.insert = InsertStatement(record);
+    db_.Execute(built.insert);
+}
+
+CatalogImport::Statements CatalogImport::Build(const Record &record)
+{
+    Statements built;
+    built.probe = ProbeStatement(record);
+    built.remove = DeleteStatement(record);
+    if (record.FindBlock())
+        built.insert = InsertStatement(record);
+    return built;
+}
+
+QString CatalogImport::ProbeStatement(const Record &record)
+{
+    const CatalogText::Block *block = record.FindBlock();
+    if (!block)
+        return {};
+    const Key &key = Keys()[block->lineId];
+    return QStringLiteral("SELECT ") + QLatin1String(key.selected) + QStringLiteral(" FROM ") + block->table +
+           QStringLiteral(" WHERE ") + KeyCondition(record, key);
+}
+
+QString CatalogImport::DeleteStatement(const Record &record)
+{
+    const CatalogText::Block *block = record.FindBlock();
+    if (!block)
+        return {};
+    return modDatabase::BuildDelete(block->table, KeyCondition(record, Keys()[block->lineId]));
+}
+
+QString CatalogImport::InsertStatement(const Record &record)
+{
+    const CatalogText::Block *block = record.FindBlock();
+    if (!block)
+        return {};
+    const QString &id = block->lineId;
+    QList<modDatabase::ColumnValue> values;
+    for (const Target &target : Targets()[id])
+        values.append({QLatin1String(target.column), Written(record, target)});
+
+    if (id == QLatin1String("FIELD")) {
+        values.append({QStringLiteral("FIELD_NUMBER"), QString::number(NextFieldNumber(At(record, 1)))});
+    } else if (id == QLatin1String("COLUMN")) {
+        const QString columnType = At(record, 11);
+        const QList<QString> attributes = TypeAttributes(UpperCase(At(record, 5)));
+        values.append({QStringLiteral("COLUMN_NUMBER"),
+                       QString::number(NextColumnNumber(At(record, 1), At(record, 2), columnType))});
+        for (qsizetype i = 0; i < TypeAttributeColumns.size(); ++i)
+            values.append({TypeAttributeColumns[i], attributes[i]});
+    }
+    return modDatabase::BuildInsert(values, Fields(block->table), block->table);
+}
+
+const FieldInfos &CatalogImport::Fields(const QString &table)
+{
+    auto found = fields_.find(table);
+    if (found == fields_.end()) {
+        // The table names come from the file format, never from a line.
+        const FieldInfos columns =
+            db_.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0")).Columns();
+        found = fields_.insert(table, columns);
+    }
+    return *found;
+}
+
+int CatalogImport::NextFieldNumber(const QString &file) { return ++FieldCounters[CounterKey({file})]; }
+
+int CatalogImport::NextColumnNumber(const QString &database, const QString &table, const QString &columnType)
+{
+    int &counter = ColumnCounters[CounterKey({database, table})];
+    // Special columns are all numbered 1 and leave the ordinary numbering alone.
+    if (CatalogText::ReadsAsNumber(columnType) && columnType.toDouble() != 0)
+        return 1;
+    return ++counter;
+}
+
+QList<QString> CatalogImport::TypeAttributes(const QString &sqlType)
+{
+    Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT ") + TypeAttributeColumns.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" FROM KX_SQLDT WHERE SQL_TYPE_NAME = '") +
+                                     modDatabase::SQLQuote(sqlType) + QLatin1Char('\''));
+    if (rs.EOF_())
+        throw RuntimeError(NoCurrentRecord, QStringLiteral("No current record."));
+    QList<QString> attributes;
+    for (const QString &column : TypeAttributeColumns)
+        attributes << rs.Fields(column).Text();
+    return attributes;
+}

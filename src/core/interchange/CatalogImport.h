@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/dao/Recordset.h"
+#include "core/interchange/CatalogText.h"
+
+#include <QHash>
+#include <QString>
+
+class CLOCDTs;
+class Database;
+
+// The import of a checked catalog text file: one INSERT per line, names
+// upper-cased, the fields of each file and the ordinary columns of each
+// table numbered afresh in line order, every column given the attributes of
+// its SQL type. Text reaches SQL only as a quoted literal and numbers only
+// after they have been checked to be numbers.
+class CatalogImport {
+public:
+    // What one line runs, and what the error report shows when it fails:
+    // the INSERT, a query for the row's key and a DELETE of it. A statement
+    // not yet built is empty.
+    struct Statements {
+        QString insert;
+        QString probe;
+        QString remove;
+    };
+
+    // db is the target data source, localTypes its local type catalog.
+    CatalogImport(Database &db, const CLOCDTs &localTypes);
+
+    // Builds and runs the INSERT of one line; an empty line or one of an
+    // unknown line ID runs nothing. built receives each statement as soon as
+    // it stands. Failures (a value that is no number where a number belongs,
+    // too few values, an SQL type the catalog lacks, the INSERT refused)
+    // raise a run-time error; the numbering has then already counted the line.
+    void ImportLine(int lineNo, const QString &text, Statements &built);
+
+    // The statements of a completed line, numbering it as ImportLine does.
+    Statements Build(const CatalogText::Record &record);
+    // The query for the row's key and the DELETE of that row; empty for an
+    // unknown line ID.
+    static QString ProbeStatement(const CatalogText::Record &record);
+    static QString DeleteStatement(const CatalogText::Record &record);
+    // The INSERT of a completed line; counts the line's field or column.
+    QString InsertStatement(const CatalogText::Record &record);
+
+    // Starts the numbering afresh.
+    void Reset();
+
+private:
+    const FieldInfos &Fields(const QString &table);
+    int NextFieldNumber(const QString &file);
+    int NextColumnNumber(const QString &database, const QString &table, const QString &columnType);
+    QList<QString> TypeAttributes(const QString &sqlType);
+
+    Database &db_;
+    const CLOCDTs &localTypes_;
+    QHash<QString, FieldInfos> fields_;
+    // Keys compare without regard to letter case; a table's counter is kept
+    // by its database and table names, never by the two run together.
+    QHash<QString, int> FieldCounters;
+    QHash<QString, int> ColumnCounters;
+};

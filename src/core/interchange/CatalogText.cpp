@@ -1,0 +1,292 @@
+#include "core/interchange/CatalogText.h"
+
+#include "core/CLOCDTs.h"
+#include "core/CatalogSchema.h"
+#include "core/dao/FieldType.h"
+#include "core/dao/RuntimeError.h"
+#include "core/modDatabase.h"
+
+namespace CatalogText {
+
+namespace {
+
+const QString NotKX = QStringLiteral("WHERE DATABASE_NAME <>'KX'");
+
+Block Make(const char *lineId, const char *table, const QStringList &columns, const char *status,
+           const QString &where)
+{
+    return {QLatin1String(lineId), QLatin1String(table), columns, QLatin1String(status),
+            QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                QLatin1String(table) + QLatin1Char(' ') + where};
+}
+
+// Blanks and control characters around a value, a byte-order mark included.
+bool IsBlank(QChar c)
+{
+    const char16_t code = c.unicode();
+    return code < 32 || code == 127 || code == 0xFEFF || c.isSpace();
+}
+
+QString Trimmed(const QString &text, qsizetype begin, qsizetype end)
+{
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Reads the values of text into values; false when a quoted value is still
+// open at the end.
+bool Split(const QString &text, QStringList &values)
+{
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    for (;;) {
+        qsizetype start = pos;
+        while (start < size && IsBlank(text[start]) && text[start] != QLatin1Char(','))
+            ++start;
+        if (start < size && text[start] == QLatin1Char('"')) {
+            QString value;
+            qsizetype i = start + 1;
+            bool closed = false;
+            while (i < size) {
+                const QChar c = text[i];
+                if (c != QLatin1Char('"')) {
+                    value += c;
+                    ++i;
+                    continue;
+                }
+                if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
+                    value += c;
+                    i += 2;
+                    continue;
+                }
+                // A quote closes the value only where the value may end; any
+                // other quote, as older files hold them, is part of the text.
+                qsizetype after = i + 1;
+                while (after < size && IsBlank(text[after]))
+                    ++after;
+                if (after == size || text[after] == QLatin1Char(',')) {
+                    closed = true;
+                    pos = after;
+                    break;
+                }
+                value += c;
+                ++i;
+            }
+            values << value;
+            if (!closed)
+                return false;
+        } else {
+            qsizetype comma = text.indexOf(QLatin1Char(','), start);
+            if (comma < 0)
+                comma = size;
+            values << Trimmed(text, start, comma);
+            pos = comma;
+        }
+        if (pos >= size)
+            return true;
+        ++pos; // the comma
+    }
+}
+
+void SetValue(Record &record, int k, const QString &value)
+{
+    while (record.values.size() < k)
+        record.values << QString();
+    record.values[k - 1] = value;
+}
+
+}
+
+const QList<Block> &Blocks()
+{
+    static const QList<Block> blocks{
+        Make("FILE", CatalogSchema::KX_FILE, {"FILE_NAME", "FILE_ORGANISATION", "RECORD_TYPE", "RECORD_SIZE"},
+             "Writing File Definitions", CatalogSchema::HideSystemFiles()),
+        Make("FIELD", CatalogSchema::KX_FIELD,
+             {"FILE_NAME", "FIELD_NAME", "LOCAL_TYPE_NAME", "OFFSET", "LENGTH", "PRECISION", "SCALE", "ENCRYPTED",
+              "FORMAT", "DEFAULT_VALUE"},
+             "Writing Field Definitions", CatalogSchema::HideSystemFiles() + QLatin1Char(' ')),
+        Make("DB", CatalogSchema::KX_DB,
+             {"DATABASE_NAME", "DEFAULT_DIRECTORY", "DRIVER_NAME", "CONNECT_STRING", "DISPLAY_NAME"},
+             "Writing Database Definitions", NotKX),
+        Make("TABLE", CatalogSchema::KX_TABLE,
+             {"DATABASE_NAME", "TABLE_NAME", "TABLE_TYPE", "FILE_NAME", "FILE_SPECIFICATION", "CRITERIA",
+              "DISPLAY_NAME"},
+             "Writing Table Definitions", NotKX),
+        Make("COLUMN", CatalogSchema::KX_COLUMN,
+             {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NAME", "FIELD_NAME", "SQL_TYPE_NAME", "LENGTH", "UPDATABLE",
+              "VISIBLE", "DEFAULT_VALUE", "DISPLAY_NAME", "COLUMN_TYPE"},
+             "Writing Column Definitions", NotKX + QLatin1Char(' ')),
+        Make("USER", CatalogSchema::KX_USER, {"USER_NAME", "USER_PASSWORD"}, "Writing User Definitions",
+             CatalogSchema::HideAdmin()),
+        Make("DBPRV", CatalogSchema::KX_DBPRV,
+             {"USER_NAME", "DATABASE_NAME", "DATABASE_USERNAME", "DATABASE_PASSWORD", "ALLOW_SELECT", "ALLOW_INSERT",
+              "ALLOW_UPDATE", "ALLOW_DELETE", "SECURITY_LEVEL"},
+             "Writing Database Privileges Definitions", NotKX),
+        Make("TBLPRV", CatalogSchema::KX_TBLPRV,
+             {"USER_NAME", "DATABASE_NAME", "TABLE_NAME", "ALLOW_SELECT", "ALLOW_INSERT", "ALLOW_UPDATE",
+              "ALLOW_DELETE"},
+             "Writing Table Privileges Definitions", NotKX),
+    };
+    return blocks;
+}
+
+const Block *FindBlock(const QString &lineId)
+{
+    const QString id = UpperCase(lineId);
+    for (const Block &block : Blocks()) {
+        if (block.lineId == id)
+            return &block;
+    }
+    return nullptr;
+}
+
+QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
+
+QString UpperCase(const QString &text)
+{
+    QString upper;
+    upper.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t mapped = QChar::toUpper(QChar::surrogateToUcs4(c, text[i + 1]));
+            upper += QChar::highSurrogate(mapped);
+            upper += QChar::lowSurrogate(mapped);
+            ++i;
+        } else {
+            upper += c.toUpper();
+        }
+    }
+    return upper;
+}
+
+QString QuoteText(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString FormatValue(const Value &value)
+{
+    const QString text = value.value.isValid() && !value.value.isNull() ? value.value.toString() : QString();
+    if (!value.text && modDatabase::IsNumber(text))
+        return text;
+    return QuoteText(text);
+}
+
+QString FormatLine(const QString &lineId, const QList<Value> &values)
+{
+    QString line = QuoteText(lineId);
+    for (const Value &value : values)
+        line += QLatin1Char(',') + FormatValue(value);
+    return line;
+}
+
+bool IsNumberType(int fieldType)
+{
+    switch (fieldType) {
+    case FieldType::Boolean:
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::BigInt:
+    case FieldType::Numeric:
+    case FieldType::Decimal:
+    case FieldType::Float: return true;
+    default: return false;
+    }
+}
+
+QString Record::Kind() const
+{
+    const Block *block = FindBlock();
+    return block ? block->lineId : QStringLiteral("?");
+}
+
+const Block *Record::FindBlock() const { return values.isEmpty() ? nullptr : CatalogText::FindBlock(values[0]); }
+
+Record ParseLine(int lineNo, const QString &text)
+{
+    Record record;
+    record.lineNo = lineNo;
+    if (!text.isEmpty())
+        record.unterminated = !Split(text, record.values);
+    return record;
+}
+
+bool EndsInsideQuotes(const QString &text)
+{
+    QStringList values;
+    return !Split(text, values);
+}
+
+QList<Report> Complete(Record &record, const CLOCDTs *localTypes)
+{
+    QList<Report> warnings;
+    const QString kind = record.Kind();
+    const int n = record.Count();
+    auto warn = [&](const QString &warningKind, const char *text) {
+        warnings << Report{Report::Warning, record.lineNo, warningKind, QLatin1String(text)};
+    };
+    if (kind == QLatin1String("FIELD") && n == 6) {
+        warn(kind, "Missing DT information - Assuming default");
+        QStringList defaults{QString(), QString(), QString(), QString(), QString()};
+        const CLOCDT *type = localTypes ? localTypes->Item(record.Value(4)) : nullptr;
+        if (type) {
+            // A type whose attribute string cannot be read gives no defaults,
+            // which the checks then refuse like any other bad value.
+            try {
+                defaults = {QString::number(type->DEFAULT_PRECISION()), QString::number(type->DEFAULT_LENGTH()),
+                            QStringLiteral("0"), type->DEFAULT_FORMAT(), QString()};
+            } catch (const RuntimeError &) {
+            }
+        }
+        record.values << defaults;
+    } else if (kind == QLatin1String("DB") && n == 5) {
+        SetValue(record, 6, record.Value(2));
+    } else if (kind == QLatin1String("TABLE") && n == 7) {
+        SetValue(record, 8, record.Value(3));
+    } else if (kind == QLatin1String("COLUMN") && n == 10) {
+        SetValue(record, 11, record.Value(4));
+        SetValue(record, 12, QStringLiteral("0"));
+    } else if (kind == QLatin1String("COLUMN") && n == 11) {
+        if (ReadsAsNumber(record.Value(11))) {
+            SetValue(record, 12, record.Value(11));
+            SetValue(record, 11, record.Value(4));
+        } else {
+            SetValue(record, 12, QStringLiteral("0"));
+            warn(QStringLiteral("Table"), "Missing Column Type - Assuming Default");
+        }
+    }
+    return warnings;
+}
+
+Record ParseAndComplete(int lineNo, const QString &text, const CLOCDTs *localTypes, QList<Report> *warnings)
+{
+    Record record = ParseLine(lineNo, text);
+    const QList<Report> found = Complete(record, localTypes);
+    if (warnings)
+        *warnings << found;
+    return record;
+}
+
+bool ReadsAsNumber(const QString &value) { return !value.isEmpty() && modDatabase::IsNumber(value); }
+
+bool IsValidNumeric(const QString &value, double min, double max)
+{
+    if (!ReadsAsNumber(value))
+        return false;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number >= min && number <= max;
+}
+
+}

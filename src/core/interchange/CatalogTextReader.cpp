@@ -1,0 +1,105 @@
+#include "core/interchange/CatalogTextReader.h"
+
+#include "core/dao/RuntimeError.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr long PathFileAccessError = 75;
+
+RuntimeError AccessError(const QString &what)
+{
+    return RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error: ") + what);
+}
+
+QString Decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+}
+
+CatalogTextReader::CatalogTextReader(const QByteArray &bytes) : text_(Decode(bytes)) {}
+
+CatalogTextReader CatalogTextReader::FromDevice(QIODevice &device)
+{
+    if (!device.isReadable())
+        throw AccessError(device.errorString());
+    return CatalogTextReader(device.readAll());
+}
+
+CatalogTextReader CatalogTextReader::FromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AccessError(path);
+    return FromDevice(file);
+}
+
+bool CatalogTextReader::NextPhysical(QString &line, QString &ending)
+{
+    const qsizetype size = text_.size();
+    if (pos_ >= size)
+        return false;
+    qsizetype i = pos_;
+    while (i < size && text_[i] != QLatin1Char('\r') && text_[i] != QLatin1Char('\n'))
+        ++i;
+    line = text_.mid(pos_, i - pos_);
+    if (i == size)
+        ending.clear();
+    else if (text_[i] == QLatin1Char('\r') && i + 1 < size && text_[i + 1] == QLatin1Char('\n'))
+        ending = QStringLiteral("\r\n");
+    else
+        ending = text_[i];
+    pos_ = i + ending.size();
+    ++physical_;
+    return true;
+}
+
+bool CatalogTextReader::Next(int &lineNo, QString &text)
+{
+    QString ending;
+    if (!NextPhysical(text, ending))
+        return false;
+    lineNo = physical_;
+    QString more;
+    while (!ending.isEmpty() && CatalogText::EndsInsideQuotes(text)) {
+        const QString kept = ending;
+        if (!NextPhysical(more, ending))
+            break;
+        text += kept + more;
+    }
+    return true;
+}
+
+bool CatalogTextReader::NextRecord(CatalogText::Record &record)
+{
+    int lineNo = 0;
+    QString text;
+    while (Next(lineNo, text)) {
+        if (!text.isEmpty()) {
+            record = CatalogText::ParseLine(lineNo, text);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CatalogTextReader::CountLines() const
+{
+    CatalogTextReader copy = *this;
+    copy.pos_ = 0;
+    copy.physical_ = 0;
+    int count = 0;
+    int lineNo = 0;
+    QString text;
+    while (copy.Next(lineNo, text))
+        ++count;
+    return count;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/interchange/CatalogText.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// Reads a catalog text file line by line. A line ends at CR LF, CR or LF;
+// a quoted value that holds line breaks carries the line on over them, so
+// a line may span several lines of the file, and keeps its breaks exactly.
+// Lines are numbered from 1 by the file line they start on, empty lines
+// counted.
+class CatalogTextReader {
+public:
+    // Reads the whole text: UTF-8, or, where the bytes are not UTF-8 (a file
+    // written in a single-byte code page), Latin-1.
+    explicit CatalogTextReader(const QByteArray &bytes);
+    // The device's remaining content; a device not open for reading raises
+    // the path/file access error.
+    static CatalogTextReader FromDevice(QIODevice &device);
+    // The file's content; a file that cannot be opened or read raises the
+    // path/file access error.
+    static CatalogTextReader FromFile(const QString &path);
+
+    // The next line, empty ones included; false at the end of the file.
+    bool Next(int &lineNo, QString &text);
+    // The next line that is not empty, cut into values; false at the end.
+    bool NextRecord(CatalogText::Record &record);
+
+    // The number of lines the file holds, a line that spans several file
+    // lines counted once.
+    int CountLines() const;
+
+private:
+    bool NextPhysical(QString &line, QString &ending);
+
+    QString text_;
+    qsizetype pos_ = 0;
+    int physical_ = 0;
+};

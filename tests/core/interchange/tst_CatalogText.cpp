@@ -1,0 +1,352 @@
+#include "CoreTestMain.h"
+
+#include "core/CLOCDTs.h"
+#include "core/dao/RuntimeError.h"
+#include "core/interchange/CatalogText.h"
+#include "core/interchange/CatalogTextReader.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+using CatalogText::Report;
+
+// The catalog text file's own rules: how values are written and read back,
+// how lines end, and how short lines are completed.
+class tst_CatalogText : public QObject {
+    Q_OBJECT
+private slots:
+    void hostileValuesRoundTrip_data();
+    void hostileValuesRoundTrip();
+    void wholeFileRoundTrip();
+    void readingRules_data();
+    void readingRules();
+    void lineEnds_data();
+    void lineEnds();
+    void unclosedQuoteAtTheEnd();
+    void singleByteFileStillReads();
+    void readerRefusesAMissingFile();
+    void completion_data();
+    void completion();
+    void isValidNumeric_data();
+    void isValidNumeric();
+    void upperCaseKeepsTheLength_data();
+    void upperCaseKeepsTheLength();
+    void numbersAreWrittenBareOnlyWhenTheyAreNumbers_data();
+    void numbersAreWrittenBareOnlyWhenTheyAreNumbers();
+};
+
+namespace {
+
+QList<CatalogText::Record> ReadAll(const QByteArray &bytes)
+{
+    CatalogTextReader reader(bytes);
+    QList<CatalogText::Record> records;
+    CatalogText::Record record;
+    while (reader.NextRecord(record))
+        records << record;
+    return records;
+}
+
+QByteArray Encoded(const QString &line)
+{
+    return (line + QLatin1String(CatalogText::LineEnd)).toUtf8();
+}
+
+}
+
+void tst_CatalogText::hostileValuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophes") << "O'Brien's ''log''";
+    QTest::newRow("commas") << ",a,,b,";
+    QTest::newRow("double quotes") << "\"\"He said \"hi\", then left\"";
+    QTest::newRow("only a quote") << "\"";
+    QTest::newRow("quote before a comma") << "a\",b";
+    QTest::newRow("CR LF") << "first\r\nsecond\r\n";
+    QTest::newRow("lone LF and CR") << "\nup\rdown\n";
+    QTest::newRow("blanks around") << "  padded\t ";
+    QTest::newRow("only blanks") << "   ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters beyond ASCII") << "Zürich € STRAßE 東京 🙂";
+    QTest::newRow("backslashes") << "C:\\data\\\"x\"\\";
+    QTest::newRow("SQL injection") << "x'); DROP TABLE KX_DB; --";
+    QTest::newRow("control characters") << QString::fromUtf8("\x01\x1a tab\there\x7f");
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "inside";
+}
+
+// Each value in every position of a line, between ordinary values.
+void tst_CatalogText::hostileValuesRoundTrip()
+{
+    QFETCH(QString, value);
+    const QList<QStringList> lines{
+        {value, "A", "B"}, {"A", value, "B"}, {"A", "B", value}, {value}, {value, value}};
+    for (const QStringList &values : lines) {
+        QList<CatalogText::Value> written;
+        for (const QString &v : values)
+            written.append({v, true});
+        const QByteArray bytes = Encoded(CatalogText::FormatLine(QStringLiteral("DB"), written));
+        const QList<CatalogText::Record> records = ReadAll(bytes);
+        QCOMPARE(records.size(), 1);
+        QVERIFY(!records[0].unterminated);
+        QCOMPARE(records[0].values, QStringList{"DB"} + values);
+        QCOMPARE(records[0].lineNo, 1);
+    }
+}
+
+// Several lines whose values hold line breaks: each comes back whole, and
+// the lines after it keep the numbers of the file lines they start on.
+void tst_CatalogText::wholeFileRoundTrip()
+{
+    const QList<QStringList> rows{
+        {"FILE", "A\r\nB", "INDEXED"},
+        {"USER", "X", ""},
+        {"DB", "one\ntwo\nthree", "\"", ","},
+        {"TBLPRV", "last"},
+    };
+    QByteArray bytes;
+    for (const QStringList &row : rows) {
+        QList<CatalogText::Value> values;
+        for (const QString &v : row.mid(1))
+            values.append({v, true});
+        bytes += Encoded(CatalogText::FormatLine(row[0], values));
+    }
+    CatalogTextReader reader(bytes);
+    QCOMPARE(reader.CountLines(), 4);
+    QList<CatalogText::Record> records = ReadAll(bytes);
+    QCOMPARE(records.size(), 4);
+    QList<int> lineNumbers;
+    for (int i = 0; i < records.size(); ++i) {
+        QCOMPARE(records[i].values, rows[i]);
+        lineNumbers << records[i].lineNo;
+    }
+    QCOMPARE(lineNumbers, (QList<int>{1, 3, 4, 7}));
+}
+
+void tst_CatalogText::readingRules_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("export form") << "\"FILE\",\"CUSTOMER\",\"INDEXED\",\"FIXED\",86"
+                                 << QStringList{"FILE", "CUSTOMER", "INDEXED", "FIXED", "86"} << "FILE";
+    QTest::newRow("line ID in lower case without quotes")
+        << "file,\"A\"" << QStringList{"file", "A"} << "FILE";
+    QTest::newRow("empty value between two commas is a value")
+        << "\"FIELD\",A,,B" << QStringList{"FIELD", "A", "", "B"} << "FIELD";
+    QTest::newRow("two empty values in a row")
+        << "\"FIELD\",A,,,B" << QStringList{"FIELD", "A", "", "", "B"} << "FIELD";
+    QTest::newRow("final comma ends with an empty value")
+        << "\"USER\",\"A\"," << QStringList{"USER", "A", ""} << "USER";
+    QTest::newRow("blanks around values") << "  \"DB\" ,  SALES  , \" kept \" "
+                                          << QStringList{"DB", "SALES", " kept "} << "DB";
+    QTest::newRow("quoted comma stays in the value")
+        << "\"DB\",\"a,b\",c" << QStringList{"DB", "a,b", "c"} << "DB";
+    QTest::newRow("a lone quote inside an older file's value")
+        << "\"DB\",\"AB\"C\",D" << QStringList{"DB", "AB\"C", "D"} << "DB";
+    QTest::newRow("unknown line ID") << "\"KEY\",A" << QStringList{"KEY", "A"} << "?";
+    QTest::newRow("blanks only") << "   " << QStringList{""} << "?";
+    QTest::newRow("tab and control characters outside quotes")
+        << "\t\"TABLE\"\x1a,x" << QStringList{"TABLE", "x"} << "TABLE";
+}
+
+void tst_CatalogText::readingRules()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, values);
+    QFETCH(QString, kind);
+    const CatalogText::Record record = CatalogText::ParseLine(7, line);
+    QCOMPARE(record.values, values);
+    QCOMPARE(record.Kind(), kind);
+    QCOMPARE(record.lineNo, 7);
+    QVERIFY(!record.unterminated);
+}
+
+void tst_CatalogText::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << QList<int>{1, 2};
+    QTest::newRow("CR alone") << QByteArray("a\rb") << QStringList{"a", "b"} << QList<int>{1, 2};
+    QTest::newRow("LF alone") << QByteArray("a\nb\n") << QStringList{"a", "b"} << QList<int>{1, 2};
+    QTest::newRow("empty lines are counted")
+        << QByteArray("\r\na\r\n\r\n\nb") << QStringList{"", "a", "", "", "b"} << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << QList<int>{};
+    QTest::newRow("quoted break carries the line on")
+        << QByteArray("\"a\r\nb\",c\r\nd") << QStringList{"\"a\r\nb\",c", "d"} << QList<int>{1, 3};
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf\"USER\"\r\n") << QStringList{"\"USER\""}
+                                     << QList<int>{1};
+}
+
+void tst_CatalogText::lineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, numbers);
+    CatalogTextReader reader(bytes);
+    QCOMPARE(reader.CountLines(), lines.size());
+    QStringList read;
+    QList<int> readNumbers;
+    int lineNo = 0;
+    QString text;
+    while (reader.Next(lineNo, text)) {
+        read << text;
+        readNumbers << lineNo;
+    }
+    QCOMPARE(read, lines);
+    QCOMPARE(readNumbers, numbers);
+}
+
+void tst_CatalogText::unclosedQuoteAtTheEnd()
+{
+    const QList<CatalogText::Record> records = ReadAll("\r\n\"USER\",\"A\r\nB,C\r\n");
+    QCOMPARE(records.size(), 1);
+    QVERIFY(records[0].unterminated);
+    QCOMPARE(records[0].lineNo, 2);
+}
+
+// A file written in a single-byte code page is no UTF-8; its letters still
+// read as the letters they were.
+void tst_CatalogText::singleByteFileStillReads()
+{
+    const QList<CatalogText::Record> records = ReadAll("\"DB\",\"M\xdc" "NCHEN\"\r\n");
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].Value(2), QStringLiteral("MÜNCHEN"));
+}
+
+void tst_CatalogText::readerRefusesAMissingFile()
+{
+    QTemporaryDir dir;
+    try {
+        CatalogTextReader::FromFile(dir.filePath(QStringLiteral("absent.txt")));
+        QFAIL("a missing file was read");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), 75L);
+    }
+}
+
+void tst_CatalogText::completion_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("warnings");
+    const QStringList none;
+    QTest::newRow("field with a known local type")
+        << "\"FIELD\",\"F\",\"X\",\"packed_decimal\",0,4"
+        << QStringList{"FIELD", "F", "X", "packed_decimal", "0", "4", "10", "5", "0", "FMT", ""}
+        << QStringList{"FIELD: Missing DT information - Assuming default"};
+    QTest::newRow("field with an unknown local type")
+        << "\"FIELD\",\"F\",\"X\",\"NOSUCH\",0,4"
+        << QStringList{"FIELD", "F", "X", "NOSUCH", "0", "4", "", "", "", "", ""}
+        << QStringList{"FIELD: Missing DT information - Assuming default"};
+    QTest::newRow("field with a broken attribute string")
+        << "\"FIELD\",\"F\",\"X\",\"BROKEN\",0,4"
+        << QStringList{"FIELD", "F", "X", "BROKEN", "0", "4", "", "", "", "", ""}
+        << QStringList{"FIELD: Missing DT information - Assuming default"};
+    QTest::newRow("full field line stays")
+        << "\"FIELD\",\"F\",\"X\",\"T\",0,4,1,2,0,\"\",\"\""
+        << QStringList{"FIELD", "F", "X", "T", "0", "4", "1", "2", "0", "", ""} << none;
+    QTest::newRow("database display name") << "\"DB\",\"Sales\",\"/d\",\"DISAM\",\"\""
+                                           << QStringList{"DB", "Sales", "/d", "DISAM", "", "Sales"} << none;
+    QTest::newRow("table display name")
+        << "\"TABLE\",\"S\",\"Orders\",\"TABLE\",\"F\",\"\",\"\""
+        << QStringList{"TABLE", "S", "Orders", "TABLE", "F", "", "", "Orders"} << none;
+    QTest::newRow("column of 10 values")
+        << "\"COLUMN\",\"S\",\"T\",\"Col\",\"F\",\"CHAR\",4,1,1,\"\""
+        << QStringList{"COLUMN", "S", "T", "Col", "F", "CHAR", "4", "1", "1", "", "Col", "0"} << none;
+    QTest::newRow("column of 11 values ending in a type")
+        << "\"COLUMN\",\"S\",\"T\",\"INDEX_NAME\",\"F\",\"CHAR\",4,1,1,\"\",3"
+        << QStringList{"COLUMN", "S", "T", "INDEX_NAME", "F", "CHAR", "4", "1", "1", "", "INDEX_NAME", "3"} << none;
+    QTest::newRow("column of 11 values ending in a display name")
+        << "\"COLUMN\",\"S\",\"T\",\"C\",\"F\",\"CHAR\",4,1,1,\"\",\"Shown\""
+        << QStringList{"COLUMN", "S", "T", "C", "F", "CHAR", "4", "1", "1", "", "Shown", "0"}
+        << QStringList{"Table: Missing Column Type - Assuming Default"};
+    QTest::newRow("other counts stay as they are")
+        << "\"DB\",\"A\",\"B\"" << QStringList{"DB", "A", "B"} << none;
+}
+
+void tst_CatalogText::completion()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, warnings);
+    CLOCDTs types;
+    types.add(QStringLiteral("PACKED_DECIMAL"), QStringLiteral("DECIMAL"),
+              QStringLiteral(";PACKED;DEFAULT_LENGTH=5;DEFAULT_PRECISION=1;DEFAULT_FORMAT=FMT;"), QString());
+    types.add(QStringLiteral("BROKEN"), QStringLiteral("CHAR"), QStringLiteral(";DEFAULT_LENGTH=many;"), QString());
+    QList<Report> reports;
+    const CatalogText::Record record = CatalogText::ParseAndComplete(4, line, &types, &reports);
+    QCOMPARE(record.values, values);
+    QStringList found;
+    for (const Report &report : reports) {
+        QCOMPARE(report.severity, Report::Warning);
+        QCOMPARE(report.lineNo, 4);
+        found << report.kind + QStringLiteral(": ") + report.text;
+    }
+    QCOMPARE(found, warnings);
+}
+
+void tst_CatalogText::isValidNumeric_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("lower bound") << "-10" << true;
+    QTest::newRow("upper bound") << "65535" << true;
+    QTest::newRow("below") << "-11" << false;
+    QTest::newRow("above") << "65536" << false;
+    QTest::newRow("fraction inside") << "0.5" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("word") << "ten" << false;
+    QTest::newRow("exponent") << "1e3" << false;
+    QTest::newRow("statement behind a number") << "1); DROP TABLE KX_USER; --" << false;
+    QTest::newRow("blank inside") << "1 2" << false;
+}
+
+void tst_CatalogText::isValidNumeric()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, valid);
+    QCOMPARE(CatalogText::IsValidNumeric(value, -10, 65535), valid);
+}
+
+void tst_CatalogText::upperCaseKeepsTheLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("ASCII") << "o'brien_log" << "O'BRIEN_LOG";
+    QTest::newRow("umlaut") << "münchen" << "MÜNCHEN";
+    QTest::newRow("sharp s stays") << "straße" << "STRAßE";
+    QTest::newRow("outside the basic plane") << "𐐨x" << "𐐀X";
+}
+
+void tst_CatalogText::upperCaseKeepsTheLength()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, upper);
+    QCOMPARE(CatalogText::UpperCase(text), upper);
+}
+
+void tst_CatalogText::numbersAreWrittenBareOnlyWhenTheyAreNumbers_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("number") << QVariant(86) << false << "86";
+    QTest::newRow("negative fraction") << QVariant(-1.5) << false << "-1.5";
+    QTest::newRow("Null number") << QVariant() << false << "";
+    QTest::newRow("Null text") << QVariant() << true << "\"\"";
+    QTest::newRow("text that is a number") << QVariant("86") << true << "\"86\"";
+    QTest::newRow("number column holding words")
+        << QVariant("1, 2 \"x\"") << false << "\"1, 2 \"\"x\"\"\"";
+}
+
+void tst_CatalogText::numbersAreWrittenBareOnlyWhenTheyAreNumbers()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, text);
+    QFETCH(QString, written);
+    QCOMPARE(CatalogText::FormatValue({value, text}), written);
+}
+
+KX_CORE_TEST_MAIN(tst_CatalogText)
+#include "tst_CatalogText.moc"
