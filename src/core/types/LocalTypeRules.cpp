@@ -134,8 +134,8 @@ LocalTypeRules LocalTypeRules::Read(const QString &attributes, Variant variant)
 
     int length = a.Number(QStringLiteral(";DEFAULT_LENGTH="));
     if (length != 0) {
-        int low = a.Number(QStringLiteral(";MIN_LENGTH="));
-        int high = a.Number(QStringLiteral(";MAX_LENGTH="));
+        const int low = a.Number(QStringLiteral(";MIN_LENGTH="));
+        const int high = a.Number(QStringLiteral(";MAX_LENGTH="));
         r.Length = {length, low != 0 ? low : LowestLength, high != 0 ? high : HighestLength, true, {}};
         r.Length.Label = RangeLabel(r.Length.Min, r.Length.Max);
     } else {
