@@ -1,0 +1,237 @@
+#include "core/catalog/MaintenanceSql.h"
+
+#include "core/CatalogChange.h"
+#include "core/CatalogSchema.h"
+#include "core/dao/DaoError.h"
+#include "core/dao/RuntimeError.h"
+#include "core/errors/FetchODBCErrors.h"
+#include "core/errors/StandardHandler.h"
+#include "core/modDatabase.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace MaintenanceSql {
+
+namespace {
+
+constexpr long Overflow = 6;
+constexpr long InvalidUseOfNull = 94;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString Literal(const QVariant &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+
+bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
+
+// A whole number read from the catalog. The driver may hand an integer
+// column back with a fraction of zeros; anything else is no whole number.
+qint64 WholeNumber(const QVariant &value)
+{
+    if (IsNull(value))
+        throw RuntimeError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    static const QRegularExpression whole(QStringLiteral(R"(\A\s*([+-]?\d+)(\.0*)?\s*\z)"));
+    const QRegularExpressionMatch match = whole.match(value.toString());
+    if (!match.hasMatch())
+        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    bool ok = false;
+    const qint64 number = match.captured(1).toLongLong(&ok);
+    if (!ok)
+        throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+    return number;
+}
+
+QString Quoted(const char *name) { return QLatin1Char('\'') + modDatabase::SQLQuote(QString::fromLatin1(name)) + QLatin1Char('\''); }
+
+}
+
+QString RecalculateRoutine() { return QStringLiteral("mdiMain.mnu_FieldRecalculate_Click"); }
+
+QString RecalculateWrongNodeMessage()
+{
+    return QStringLiteral("Please select a Field Collection or Field in a Field Collection to recalculate.");
+}
+
+QString OffsetsExceedRecordSizeMessage(qint64 excess)
+{
+    return QStringLiteral("WARNING!") + CrLf + QStringLiteral("Total length of Fields exceeds Record size by ") +
+           QString::number(excess) + QStringLiteral(" bytes.");
+}
+
+QString OffsetsRecalculatedMessage(const QString &file)
+{
+    return QStringLiteral("Field offsets recalulated for File '") + file + QLatin1Char('\'');
+}
+
+QString OffsetsOverflowMessage(const OffsetPlan &plan)
+{
+    return QStringLiteral("Field offsets were not recalculated for File '") + plan.file + QStringLiteral("'.") +
+           CrLf + QStringLiteral("With Field '") + plan.overflowField + QStringLiteral("' the offsets reach ") +
+           QString::number(plan.overflowOffset) + QStringLiteral(", beyond the ") + QString::number(LargestOffset) +
+           QStringLiteral(" bytes a record can hold.");
+}
+
+QString RecordSizeQuery(const QString &file)
+{
+    return QStringLiteral("SELECT RECORD_SIZE ") + QStringLiteral("FROM KX_FILE ") +
+           QStringLiteral("WHERE FILE_NAME = ") + Literal(file);
+}
+
+QString FieldsByOffsetQuery(const QString &file)
+{
+    return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + QStringLiteral("WHERE FILE_NAME = ") +
+           Literal(file) + QLatin1Char(' ') + QStringLiteral("ORDER BY OFFSET ASC");
+}
+
+QString OffsetUpdate(const QVariant &file, const QVariant &field, const QVariant &fieldNumber, qint64 offset)
+{
+    // The number is matched, never quoted: a value that is no number must
+    // not reach the statement at all.
+    const QString number = IsNull(fieldNumber)
+                               ? QStringLiteral("IS NULL")
+                               : QStringLiteral("= ") + modDatabase::SQLBareNumber(fieldNumber);
+    return QStringLiteral("UPDATE KX_FIELD SET ") + QStringLiteral("OFFSET = ") + QString::number(offset) +
+           QLatin1Char(' ') + QStringLiteral("WHERE FILE_NAME = ") + Literal(file) + QLatin1Char(' ') +
+           QStringLiteral("AND FIELD_NAME = ") + Literal(field) + QLatin1Char(' ') +
+           QStringLiteral("AND FIELD_NUMBER ") + number;
+}
+
+OffsetPlan PlanOffsets(const QString &file, qint64 recordSize, const QList<OffsetField> &fields)
+{
+    OffsetPlan plan;
+    plan.file = file;
+    plan.recordSize = recordSize;
+    qint64 running = 0;
+    for (const OffsetField &field : fields) {
+        plan.offsets.append(running);
+        const qint64 length = WholeNumber(field.length);
+        // Lengths come from the catalog: far beyond any record, but kept
+        // from wrapping the sum.
+        if (length > std::numeric_limits<qint32>::max() || length < std::numeric_limits<qint32>::min())
+            throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+        running += length;
+        if (!plan.overflow && (running > LargestOffset || running < SmallestOffset)) {
+            plan.overflow = true;
+            plan.overflowField = field.fieldName.toString();
+            plan.overflowOffset = running;
+        }
+    }
+    plan.total = running;
+    if (plan.overflow)
+        return plan;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        plan.updates.append(OffsetUpdate(fields[i].fileName, fields[i].fieldName, fields[i].fieldNumber, plan.offsets[i]));
+    return plan;
+}
+
+std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
+{
+    const QString routine = RecalculateRoutine();
+    qint64 recordSize = 0;
+    const QString sizeQuery = RecordSizeQuery(file);
+    if (!StandardHandler::RunStep(routine, sizeQuery, [&] {
+            const Recordset rs = db.OpenRecordset(sizeQuery);
+            recordSize = 0;
+            if (!rs.EOF_()) {
+                recordSize = WholeNumber(rs.Fields(QStringLiteral("RECORD_SIZE")).Value());
+                if (recordSize > std::numeric_limits<qint32>::max() || recordSize < std::numeric_limits<qint32>::min())
+                    throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+            }
+        }))
+        return std::nullopt;
+
+    const QString fieldsQuery = FieldsByOffsetQuery(file);
+    OffsetPlan plan;
+    if (!StandardHandler::RunStep(routine, fieldsQuery, [&] {
+            Recordset rs = db.OpenRecordset(fieldsQuery);
+            QList<OffsetField> fields;
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                fields.append({rs.Fields(QStringLiteral("FILE_NAME")).Value(),
+                               rs.Fields(QStringLiteral("FIELD_NAME")).Value(),
+                               rs.Fields(QStringLiteral("FIELD_NUMBER")).Value(),
+                               rs.Fields(QStringLiteral("LENGTH")).Value()});
+            }
+            plan = PlanOffsets(file, recordSize, fields);
+        }))
+        return std::nullopt;
+    return plan;
+}
+
+bool WriteOffsets(Database &db, const OffsetPlan &plan)
+{
+    if (plan.overflow)
+        return false;
+    const QString routine = RecalculateRoutine();
+    CatalogChange change(db);
+    for (const QString &update : plan.updates) {
+        if (!change.Run(routine, update, [&] { db.Execute(update); }))
+            break;
+    }
+    return change.Commit(routine);
+}
+
+QString ClearRoutine() { return QStringLiteral("mdiMain.mnu_DSNClear_Click"); }
+
+QString ClearWrongNodeMessage() { return QStringLiteral("Please select a Datasource before selecting 'Clear Catalog'"); }
+
+QString ClearConfirmationMessage(const QString &dsn)
+{
+    return QStringLiteral("WARNING - You are about to remove ALL the catalog definitions for Datasource '") + dsn +
+           QStringLiteral("'.") + CrLf + QStringLiteral("Are you sure you wish to completely clear the calaog?");
+}
+
+QString CatalogClearedMessage() { return QStringLiteral("The catalog has been cleared."); }
+
+QString ReadyStatus() { return QStringLiteral("Ready"); }
+
+QList<ClearStep> ClearCatalogSteps()
+{
+    using namespace CatalogSchema;
+    const QString notSystemDatabase = QStringLiteral("DATABASE_NAME <> ") + Quoted(SystemDatabase);
+    const QString systemFilesKept = QLatin1Char(' ') + HideSystemFilesWithoutKey();
+    const auto from = [](const char *table) { return QStringLiteral("DELETE FROM ") + QLatin1String(table); };
+    return {
+        {QStringLiteral("Removing Column definitions..."), modDatabase::BuildDelete(KX_COLUMN, notSystemDatabase)},
+        {QStringLiteral("Removing Database definitions..."), modDatabase::BuildDelete(KX_DB, notSystemDatabase)},
+        {QStringLiteral("Removing Database privileges..."),
+         modDatabase::BuildDelete(KX_DBPRV, QStringLiteral("USER_NAME <> ") + Quoted(AdminUser) + QLatin1Char(' '))},
+        {QString(), modDatabase::BuildDelete(KX_DBPRV, notSystemDatabase + QLatin1Char(' '))},
+        {QStringLiteral("Removing Field definitions..."), from(KX_FIELD) + systemFilesKept},
+        {QStringLiteral("Removing File definitions..."), from(KX_FILE) + systemFilesKept},
+        {QStringLiteral("Removing Table definitions..."), modDatabase::BuildDelete(KX_TABLE, notSystemDatabase)},
+        {QStringLiteral("Removing Table privileges..."), from(KX_TBLPRV) + QLatin1Char(' ')},
+        {QStringLiteral("Removing User privileges..."),
+         modDatabase::BuildDelete(KX_USER, QStringLiteral("USER_NAME <> ") + Quoted(AdminUser))},
+    };
+}
+
+ClearResult ClearCatalog(Database &db, const std::function<void(const QString &status)> &progress)
+{
+    // The command reports through its own message box and keeps off the
+    // call stack; only a failed commit reaches the error dialog.
+    const QString routine = ClearRoutine();
+    ClearResult result;
+    CatalogChange change(db);
+    for (const ClearStep &step : ClearCatalogSteps()) {
+        if (!step.status.isEmpty() && progress)
+            progress(step.status);
+        try {
+            db.Execute(step.statement);
+        } catch (const RuntimeError &error) {
+            result.odbcFailure = error.Number() == DaoErrorNumber::OdbcCallFailed;
+            if (result.odbcFailure)
+                result.errors = FetchODBCErrors(error.Errors());
+            result.failedStatement = step.statement;
+            change.Fail();
+            break;
+        } catch (const std::exception &) {
+            result.failedStatement = step.statement;
+            change.Fail();
+            break;
+        }
+    }
+    result.cleared = change.Commit(routine);
+    return result;
+}
+
+}
