@@ -17,6 +17,7 @@ namespace {
 
 constexpr long Overflow = 6;
 constexpr long InvalidUseOfNull = 94;
+constexpr long ItemNotFound = 3265;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -30,15 +31,20 @@ qint64 WholeNumber(const QVariant &value)
 {
     if (IsNull(value))
         throw RuntimeError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    const QString text = value.toString();
+    bool plain = false;
+    const qint64 number = text.toLongLong(&plain);
+    if (plain)
+        return number;
     static const QRegularExpression whole(QStringLiteral(R"(\A\s*([+-]?\d+)(\.0*)?\s*\z)"));
-    const QRegularExpressionMatch match = whole.match(value.toString());
+    const QRegularExpressionMatch match = whole.match(text);
     if (!match.hasMatch())
         throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
     bool ok = false;
-    const qint64 number = match.captured(1).toLongLong(&ok);
+    const qint64 integral = match.captured(1).toLongLong(&ok);
     if (!ok)
         throw RuntimeError(Overflow, QStringLiteral("Overflow"));
-    return number;
+    return integral;
 }
 
 QString Quoted(const char *name) { return QLatin1Char('\'') + modDatabase::SQLQuote(QString::fromLatin1(name)) + QLatin1Char('\''); }
@@ -144,12 +150,21 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
     OffsetPlan plan;
     if (!StandardHandler::RunStep(routine, fieldsQuery, [&] {
             Recordset rs = db.OpenRecordset(fieldsQuery);
+            const auto column = [&](const char *name) {
+                const int index = rs.IndexOf(QLatin1String(name));
+                if (index < 0)
+                    throw RuntimeError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+                return index;
+            };
+            const int fileName = column("FILE_NAME");
+            const int fieldName = column("FIELD_NAME");
+            const int fieldNumber = column("FIELD_NUMBER");
+            const int length = column("LENGTH");
             QList<OffsetField> fields;
+            fields.reserve(rs.RecordCount());
             for (; !rs.EOF_(); rs.MoveNext()) {
-                fields.append({rs.Fields(QStringLiteral("FILE_NAME")).Value(),
-                               rs.Fields(QStringLiteral("FIELD_NAME")).Value(),
-                               rs.Fields(QStringLiteral("FIELD_NUMBER")).Value(),
-                               rs.Fields(QStringLiteral("LENGTH")).Value()});
+                fields.append({rs.Fields(fileName).Value(), rs.Fields(fieldName).Value(),
+                               rs.Fields(fieldNumber).Value(), rs.Fields(length).Value()});
             }
             plan = PlanOffsets(file, recordSize, fields);
         }))
