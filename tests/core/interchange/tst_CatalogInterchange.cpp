@@ -1,0 +1,410 @@
+#include "CoreTestMain.h"
+#include "DirectCatalog.h"
+
+#include "core/CatalogSchema.h"
+#include "core/Connections.h"
+#include "core/dao/RuntimeError.h"
+#include "core/interchange/CatalogChecker.h"
+#include "core/interchange/CatalogExport.h"
+#include "core/interchange/CatalogImport.h"
+#include "core/interchange/CatalogTextReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+
+using CatalogText::Report;
+
+// Export, checks and import against real fixture catalogs over the stand-in
+// driver; rows are checked through the direct handle.
+class tst_CatalogInterchange : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void exportOfTheDemoCatalog();
+    void catalogWithoutOwnRowsWritesNothing();
+    void hostileRowsSurviveTheExport();
+    void demoCatalogMovesIntoAFreshOne();
+    void importStatements_data();
+    void importStatements();
+    void numbering();
+    void badValuesNeverReachSQL_data();
+    void badValuesNeverReachSQL();
+    void probeAndDeleteFindTheRow();
+    void currentCatalogKeys();
+};
+
+namespace {
+
+struct Source {
+    QString path;
+    CConnection *connection = nullptr;
+};
+
+// A data source on a copy of a catalog made once per kind, since making a
+// catalog from its SQL takes seconds.
+Source Open(const QString &dsn, TestFixture::Catalog catalog)
+{
+    static QHash<int, QString> made;
+    const int kind = static_cast<int>(catalog);
+    if (!made.contains(kind))
+        made.insert(kind, TestFixture::AddDataSource(QStringLiteral("MADE_%1").arg(kind), catalog));
+    Source source;
+    source.path = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Empty);
+    QFile::remove(source.path);
+    if (!QFile::copy(made[kind], source.path))
+        qFatal("cannot copy the catalog");
+    source.connection = Connections().Item(dsn);
+    return source;
+}
+
+QByteArray Exported(Database &db, QStringList *statuses = nullptr)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CatalogExport::Export(db, buffer, [&](const QString &text) {
+        if (statuses)
+            *statuses << text;
+    });
+    return buffer.data();
+}
+
+QList<CatalogText::Record> Records(const QByteArray &bytes)
+{
+    CatalogTextReader reader(bytes);
+    QList<CatalogText::Record> records;
+    CatalogText::Record record;
+    while (reader.NextRecord(record))
+        records << record;
+    return records;
+}
+
+// A record's values after its line ID as the direct handle lists a row.
+QString Joined(const CatalogText::Record &record) { return record.values.mid(1).join(QLatin1Char('|')); }
+
+// The lines of the file, each as the direct handle would list its row,
+// grouped by line ID.
+QHash<QString, QStringList> ByKind(const QList<CatalogText::Record> &records)
+{
+    QHash<QString, QStringList> kinds;
+    for (const CatalogText::Record &record : records)
+        kinds[record.Kind()] << Joined(record);
+    return kinds;
+}
+
+QStringList Sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
+}
+
+// Checks every line as the validation does and imports the file when no
+// line failed; returns the errors.
+QStringList CheckAndImport(CConnection &target, const QByteArray &bytes)
+{
+    CatalogKeys keys;
+    keys.ReadCurrentCatalog(target.db());
+    CatalogChecker checker(keys, target.LOCDTs(), target.SQLDTs(), [&](const QString &name) {
+        return CatalogChecker::IsValidDriverName(target.db(), name);
+    });
+    QStringList errors;
+    CatalogTextReader reader(bytes);
+    int lineNo = 0;
+    QString text;
+    while (reader.Next(lineNo, text)) {
+        for (const Report &report : checker.ValidateLine(lineNo, text)) {
+            if (report.severity == Report::Error)
+                errors << QStringLiteral("%1: %2").arg(lineNo).arg(report.text);
+        }
+    }
+    if (!errors.isEmpty())
+        return errors;
+    CatalogImport import(target.db(), target.LOCDTs());
+    CatalogTextReader again(bytes);
+    CatalogImport::Statements built;
+    while (again.Next(lineNo, text))
+        import.ImportLine(lineNo, text, built);
+    return errors;
+}
+
+}
+
+void tst_CatalogInterchange::cleanup() { Connections().Clear(); }
+
+// Every line of the export is a row of its block's query, in the order the
+// data source returns them, and the rows the file never carries stay out.
+void tst_CatalogInterchange::exportOfTheDemoCatalog()
+{
+    const Source demo = Open(QStringLiteral("EXPORT_DEMO"), TestFixture::Catalog::Demo);
+    QStringList statuses;
+    const QByteArray bytes = Exported(demo.connection->db(), &statuses);
+
+    QStringList expectedStatuses;
+    for (const CatalogText::Block &block : CatalogText::Blocks())
+        expectedStatuses << block.status;
+    QCOMPARE(statuses, expectedStatuses);
+
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QVERIFY(bytes.contains(QStringLiteral("\"MÜNCHEN\"").toUtf8()));
+    QVERIFY(bytes.startsWith("\"FILE\",\"CUSTOMER\",\"INDEXED\",\"FIXED\",86\r\n"));
+
+    const QList<CatalogText::Record> records = Records(bytes);
+    QStringList kinds;
+    for (const CatalogText::Record &record : records) {
+        if (kinds.isEmpty() || kinds.last() != record.Kind())
+            kinds << record.Kind();
+    }
+    QCOMPARE(kinds, (QStringList{"FILE", "FIELD", "DB", "TABLE", "COLUMN", "USER", "DBPRV", "TBLPRV"}));
+
+    DirectCatalog direct(demo.path);
+    const QHash<QString, QStringList> lines = ByKind(records);
+    for (const CatalogText::Block &block : CatalogText::Blocks())
+        QCOMPARE(lines.value(block.lineId), direct.Rows(block.sql));
+
+    QCOMPARE(lines["FILE"].size(), 3);
+    QVERIFY(!lines["USER"].join(QLatin1Char('\n')).contains(QStringLiteral("ADMIN")));
+    QCOMPARE(lines["USER"].size(), 3);
+    QVERIFY(lines["DBPRV"].contains(QStringLiteral("ADMIN|SALES|||1|1|1|1|DATABASE")));
+    for (const CatalogText::Record &record : records) {
+        QVERIFY(!record.values.contains(QStringLiteral("KX")));
+        QVERIFY(record.Kind() != QLatin1String("FIELD") || record.Value(2) != QLatin1String("FILE"));
+    }
+}
+
+void tst_CatalogInterchange::catalogWithoutOwnRowsWritesNothing()
+{
+    const Source fresh = Open(QStringLiteral("EXPORT_FRESH"), TestFixture::Catalog::Fresh);
+    QCOMPARE(Exported(fresh.connection->db()), QByteArray());
+}
+
+// Values with every character the format treats specially come back from
+// the file exactly as the catalog holds them, numbers that are no numbers
+// included.
+void tst_CatalogInterchange::hostileRowsSurviveTheExport()
+{
+    const Source empty = Open(QStringLiteral("EXPORT_HOSTILE"), TestFixture::Catalog::Empty);
+    DirectCatalog direct(empty.path);
+    direct.ExecScript(QStringLiteral(
+        "INSERT INTO KX_DB VALUES ('A,B', 'C:\\dir\\\"x\"\\', 'DISAM', '', 'a=1,b=\"2\"' || char(13, 10) || 'c=3', '', "
+        "'O''Brien, \"Jr\"');"
+        "INSERT INTO KX_DB VALUES ('ZÜRICH €', '  padded  ', NULL, '', 'x''); DROP TABLE KX_DB; --', '', '\"');"
+        "INSERT INTO KX_FILE VALUES ('F', '', NULL, 'INDEXED', 'FIXED', '');"
+        "INSERT INTO KX_FILE VALUES ('G', '', '1, \"2\"' || char(10) || '3', 'INDEXED', 'FIXED', '');"));
+    const QList<CatalogText::Record> records = Records(Exported(empty.connection->db()));
+    const QHash<QString, QStringList> lines = ByKind(records);
+    for (const char *id : {"DB", "FILE"}) {
+        const CatalogText::Block *block = CatalogText::FindBlock(QLatin1String(id));
+        QStringList rows = direct.Rows(block->sql);
+        rows.replaceInStrings(QStringLiteral("<null>"), QString());
+        QCOMPARE(lines.value(QLatin1String(id)), rows);
+    }
+    QCOMPARE(records.size(), 4);
+}
+
+// A catalog exported, checked against a fresh catalog and imported into it
+// gives the same rows, the names the import upper-cases aside.
+void tst_CatalogInterchange::demoCatalogMovesIntoAFreshOne()
+{
+    const Source demo = Open(QStringLiteral("MOVE_FROM"), TestFixture::Catalog::Demo);
+    const Source fresh = Open(QStringLiteral("MOVE_TO"), TestFixture::Catalog::Fresh);
+    const QByteArray bytes = Exported(demo.connection->db());
+    QCOMPARE(CheckAndImport(*fresh.connection, bytes), QStringList());
+
+    DirectCatalog from(demo.path);
+    DirectCatalog to(fresh.path);
+    for (const CatalogText::Block &block : CatalogText::Blocks()) {
+        QStringList expected = from.Rows(block.sql);
+        if (block.lineId == QLatin1String("USER") || block.lineId == QLatin1String("DBPRV")) {
+            // The user's password and the database user name are kept upper-cased.
+            for (QString &row : expected) {
+                QStringList values = row.split(QLatin1Char('|'));
+                const int k = block.lineId == QLatin1String("USER") ? 1 : 2;
+                values[k] = CatalogText::UpperCase(values[k]);
+                row = values.join(QLatin1Char('|'));
+            }
+        }
+        QCOMPARE(Sorted(to.Rows(block.sql)), Sorted(expected));
+    }
+    const QString numbers = QStringLiteral("SELECT FILE_NAME, FIELD_NAME, FIELD_NUMBER FROM KX_FIELD %1 ORDER BY 1, 2")
+                                .arg(CatalogSchema::HideSystemFiles());
+    QCOMPARE(to.Rows(numbers), from.Rows(numbers));
+    const QString columns = QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER FROM KX_COLUMN "
+                                           "WHERE DATABASE_NAME <> 'KX' ORDER BY 1, 2, 3");
+    QCOMPARE(to.Rows(columns), from.Rows(columns));
+
+    // The same file again: every line is now a duplicate of the catalog.
+    Connections().Clear();
+    CConnection *again = Connections().Item(QStringLiteral("MOVE_TO"));
+    QStringList failed = CheckAndImport(*again, bytes).replaceInStrings(QRegularExpression(":.*"), QString());
+    failed.removeDuplicates();
+    QCOMPARE(failed.size(), Records(bytes).size());
+}
+
+void tst_CatalogInterchange::importStatements_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("file named with an apostrophe")
+        << "\"FILE\",\"o'neil\",\"indexed\",\"fixed\",10"
+        << "SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''NEIL'" << "O'NEIL|<null>|10|INDEXED|FIXED|<null>";
+    QTest::newRow("injection stays a value")
+        << "\"USER\",\"x'); DROP TABLE KX_DB; --\",\"pw\""
+        << "SELECT * FROM KX_USER WHERE USER_NAME LIKE 'X%'" << "X'); DROP TABLE KX_DB; --|PW|<null>";
+    QTest::newRow("database keeps the case of its texts")
+        << "\"DB\",\"Mü'nz\",\"C:\\Dir\",\"disam\",\"a=1, b='2'\""
+        << "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'MÜ''NZ'" << "MÜ'NZ|C:\\Dir|DISAM|<null>|a=1, b='2'|<null>|Mü'nz";
+    QTest::newRow("short field takes the local type's defaults")
+        << "\"FIELD\",\"CUSTOMER\",\"x\",\"packed_decimal\",0,4"
+        << "SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'X'" << "CUSTOMER|1|X|PACKED_DECIMAL|0|4|10|5|0|||<null>";
+    QTest::newRow("field with a negative scale and its own format")
+        << "\"FIELD\",\"CUSTOMER\",\"y\",\"CHARACTER\",+3,4,4,-10,1,\"yyyy\",\"Default, 'x'\""
+        << "SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'Y'"
+        << "CUSTOMER|1|Y|CHARACTER|3|4|4|-10|1|YYYY|Default, 'x'|<null>";
+    QTest::newRow("column takes its SQL type's attributes")
+        << "\"COLUMN\",\"KX\",\"KX_DB\",\"extra\",\"remarks\",\"integer\",4,0,1,\"0\",\"Extra\",0"
+        << "SELECT * FROM KX_COLUMN WHERE COLUMN_NAME = 'EXTRA'"
+        << "KX|KX_DB|1|EXTRA|REMARKS|INTEGER|4|10|<null>|1|0|0|1|0|0|0|2|10|0|<null>|<null>|0|Extra";
+    QTest::newRow("table keeps its criteria")
+        << "\"TABLE\",\"kx\",\"t\",\"table\",\"db\",\"/x\",\"A > 'b'\""
+        << "SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'T'" << "KX|T|TABLE|DB|/x|<null>|A > 'b'|<null>|t";
+    QTest::newRow("database privilege keeps its password's case")
+        << "\"DBPRV\",\"admin\",\"other\",\"joerg\",\"Geheim\",1,0,1,0,\"table\""
+        << "SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'OTHER'" << "ADMIN|OTHER|JOERG|Geheim|1|0|1|0|TABLE|<null>";
+    QTest::newRow("table privilege")
+        << "\"TBLPRV\",\"admin\",\"kx\",\"kx_db\",1,0,0,1"
+        << "SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'ADMIN'" << "KX|KX_DB|ADMIN|1|0|0|1|<null>";
+}
+
+void tst_CatalogInterchange::importStatements()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, query);
+    QFETCH(QString, row);
+    const Source target = Open(QStringLiteral("IMPORT_ROWS"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.Exec(QStringLiteral("INSERT INTO KX_FILE VALUES ('CUSTOMER', '', 10, 'INDEXED', 'FIXED', '')"));
+    const QStringList before = direct.Dump();
+
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    CatalogImport::Statements built;
+    import.ImportLine(1, line, built);
+    QCOMPARE(direct.Rows(query), QStringList{row});
+    // Nothing else changed: the one new row is all that the line wrote.
+    QStringList after = direct.Dump();
+    for (const QString &kept : before)
+        after.removeOne(kept);
+    QCOMPARE(after.size(), 1);
+}
+
+// Fields are numbered per file and ordinary columns per table, in line
+// order, whatever the letter case of the names; special columns are 1.
+void tst_CatalogInterchange::numbering()
+{
+    const Source target = Open(QStringLiteral("IMPORT_NUMBERS"), TestFixture::Catalog::Empty);
+    DirectCatalog direct(target.path);
+    direct.Exec(QStringLiteral(
+        "INSERT INTO KX_SQLDT VALUES ('CHAR', '1', 254, 254, '', '', '', 1, 1, 3, 0, 0, 0, 0, 'CHARACTER', '')"));
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    const QString field = QStringLiteral("\"FIELD\",\"%1\",\"%2\",\"T\",0,1,1,0,0,\"\",\"\"");
+    const QString column = QStringLiteral("\"COLUMN\",\"%1\",\"%2\",\"%3\",\"F\",\"CHAR\",1,1,1,\"\",\"%3\",%4");
+    const QStringList lines{field.arg("abc", "A"),        field.arg("OTHER", "A"),           field.arg("ABC", "B"),
+                            field.arg("Abc", "C"),        column.arg("A_B", "CD", "C1", "0"), column.arg("A", "B_CD", "C1", "0"),
+                            column.arg("A_B", "CD", "ROWID", "6"), column.arg("A_B", "CD", "C2", "0")};
+    CatalogImport::Statements built;
+    for (int i = 0; i < lines.size(); ++i)
+        import.ImportLine(i + 1, lines[i], built);
+    QCOMPARE(direct.Rows(QStringLiteral("SELECT FILE_NAME, FIELD_NAME, FIELD_NUMBER FROM KX_FIELD ORDER BY 1, 2")),
+             (QStringList{"ABC|A|1", "ABC|B|2", "ABC|C|3", "OTHER|A|1"}));
+    QCOMPARE(direct.Rows(QStringLiteral(
+                 "SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER FROM KX_COLUMN ORDER BY 1, 2, 3")),
+             (QStringList{"A|B_CD|C1|1", "A_B|CD|C1|1", "A_B|CD|C2|2", "A_B|CD|ROWID|1"}));
+    import.Reset();
+    import.ImportLine(9, field.arg("ABC", "D"), built);
+    QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'D'")),
+             QStringLiteral("1"));
+}
+
+void tst_CatalogInterchange::badValuesNeverReachSQL_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<long>("number");
+    QTest::newRow("statement in a number") << "\"TBLPRV\",\"U\",\"KX\",\"KX_DB\",1); DROP TABLE KX_USER; --,0,0,0"
+                                           << RuntimeErrorNumber::TypeMismatch;
+    QTest::newRow("exponent in a number") << "\"FILE\",\"F\",\"INDEXED\",\"FIXED\",1e3"
+                                          << RuntimeErrorNumber::TypeMismatch;
+    QTest::newRow("too few values") << "\"USER\",\"U\"" << RuntimeErrorNumber::SubscriptOutOfRange;
+    QTest::newRow("SQL type the catalog lacks")
+        << "\"COLUMN\",\"KX\",\"KX_DB\",\"C\",\"F\",\"NOSUCH\",1,1,1,\"\",\"C\",0" << 3021L;
+}
+
+// A line that the checks would have refused fails before anything runs.
+void tst_CatalogInterchange::badValuesNeverReachSQL()
+{
+    QFETCH(QString, line);
+    QFETCH(long, number);
+    const Source target = Open(QStringLiteral("IMPORT_BAD"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    const QStringList before = direct.Dump();
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    CatalogImport::Statements built;
+    try {
+        import.ImportLine(1, line, built);
+        QFAIL("the line was imported");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), number);
+    }
+    QVERIFY(!built.probe.isEmpty());
+    QVERIFY(!built.remove.isEmpty());
+    QVERIFY(built.insert.isEmpty());
+    QCOMPARE(direct.Dump(), before);
+}
+
+// The statements shown when a line fails name the row the line writes.
+void tst_CatalogInterchange::probeAndDeleteFindTheRow()
+{
+    const Source target = Open(QStringLiteral("IMPORT_PROBE"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    CatalogImport::Statements built;
+    import.ImportLine(1, QStringLiteral("\"TBLPRV\",\"d'arcy\",\"kx\",\"o'brien\",1,1,1,1"), built);
+    QCOMPARE(built.probe, QStringLiteral("SELECT USER_NAME FROM KX_TBLPRV WHERE USER_NAME = 'D''ARCY' AND "
+                                         "DATABASE_NAME = 'KX' AND TABLE_NAME = 'O''BRIEN'"));
+    QCOMPARE(direct.Rows(built.probe), QStringList{"D'ARCY"});
+    QCOMPARE(built.remove, QStringLiteral("DELETE FROM KX_TBLPRV WHERE USER_NAME = 'D''ARCY' AND "
+                                          "DATABASE_NAME = 'KX' AND TABLE_NAME = 'O''BRIEN'"));
+    target.connection->db().Execute(built.remove);
+    QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(*) FROM KX_TBLPRV")), QStringLiteral("0"));
+}
+
+void tst_CatalogInterchange::currentCatalogKeys()
+{
+    const Source demo = Open(QStringLiteral("KEYS_DEMO"), TestFixture::Catalog::Demo);
+    DirectCatalog direct(demo.path);
+    CatalogKeys keys;
+    QStringList statuses;
+    keys.ReadCurrentCatalog(demo.connection->db(), [&](const QString &text) { statuses << text; });
+    int rows = 0;
+    for (const char *table : {"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_DBPRV",
+                              "KX_TBLPRV"})
+        rows += direct.Value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    QCOMPARE(statuses.size(), rows);
+    QVERIFY(statuses.contains(QStringLiteral("Reading current catalog File 'O'BRIEN_LOG'")));
+    QVERIFY(statuses.contains(QStringLiteral("Reading current catalog DBPRV 'JÖRG'")));
+    QCOMPARE(keys.FileKeys.Find({"o'brien_log"}), CatalogKeySet::Origin::Catalog);
+    QVERIFY(keys.FileKeys.Exists({"TBLPRV"}));
+    QVERIFY(keys.DatabaseKeys.Exists({"KX"}));
+    QVERIFY(keys.UserKeys.Exists({"ADMIN"}));
+    QCOMPARE(keys.TableFiles.Value({"münchen", "kunden"}), QStringLiteral("CUSTOMER"));
+    QVERIFY(keys.MappedFieldKeys.Exists({"MÜNCHEN", "KUNDEN", "CITY"}));
+    QVERIFY(keys.TblPrivKeys.Exists({"CLERK", "SALES", "ORDERS"}));
+    QVERIFY(keys.DbPrivKeys.Exists({"D'ARCY", "O'HARA"}));
+
+    QVERIFY(CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("DISAM")));
+    QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("x' OR '1'='1")));
+    QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("disam")));
+}
+
+KX_CORE_TEST_MAIN(tst_CatalogInterchange)
+#include "tst_CatalogInterchange.moc"
