@@ -161,7 +161,7 @@ QString CatalogImport::ProbeStatement(const Record &record)
     const CatalogText::Block *block = record.FindBlock();
     if (!block)
         return {};
-    const Key &key = Keys()[block->lineId];
+    const Key key = Keys().value(block->lineId);
     return QStringLiteral("SELECT ") + QLatin1String(key.selected) + QStringLiteral(" FROM ") + block->table +
            QStringLiteral(" WHERE ") + KeyCondition(record, key);
 }
@@ -171,7 +171,7 @@ QString CatalogImport::DeleteStatement(const Record &record)
     const CatalogText::Block *block = record.FindBlock();
     if (!block)
         return {};
-    return modDatabase::BuildDelete(block->table, KeyCondition(record, Keys()[block->lineId]));
+    return modDatabase::BuildDelete(block->table, KeyCondition(record, Keys().value(block->lineId)));
 }
 
 QString CatalogImport::InsertStatement(const Record &record)
@@ -181,7 +181,7 @@ QString CatalogImport::InsertStatement(const Record &record)
         return {};
     const QString &id = block->lineId;
     QList<modDatabase::ColumnValue> values;
-    for (const Target &target : Targets()[id])
+    for (const Target &target : Targets().value(id))
         values.append({QLatin1String(target.column), Written(record, target)});
 
     if (id == QLatin1String("FIELD")) {

@@ -15,7 +15,7 @@ class QIODevice;
 class CatalogTextReader {
 public:
     // Reads the whole text: UTF-8, or, where the bytes are not UTF-8 (a file
-    // written in a single-byte code page), Latin-1.
+    // written on a desktop with a single-byte code page), Windows-1252.
     explicit CatalogTextReader(const QByteArray &bytes);
     // The device's remaining content; a device not open for reading raises
     // the path/file access error.

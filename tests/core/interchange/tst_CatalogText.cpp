@@ -209,9 +209,9 @@ void tst_CatalogText::unclosedQuoteAtTheEnd()
 // read as the letters they were.
 void tst_CatalogText::singleByteFileStillReads()
 {
-    const QList<CatalogText::Record> records = ReadAll("\"DB\",\"M\xdc" "NCHEN\"\r\n");
+    const QList<CatalogText::Record> records = ReadAll("\"DB\",\"M\xdc" "NCHEN \x80\x9f\xff\"\r\n");
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].Value(2), QStringLiteral("MÜNCHEN"));
+    QCOMPARE(records[0].Value(2), QStringLiteral("MÜNCHEN €Ÿÿ"));
 }
 
 void tst_CatalogText::readerRefusesAMissingFile()
