@@ -44,7 +44,7 @@ bool Split(const QString &text, QStringList &values)
     qsizetype pos = 0;
     for (;;) {
         qsizetype start = pos;
-        while (start < size && IsBlank(text[start]) && text[start] != QLatin1Char(','))
+        while (start < size && IsBlank(text[start]))
             ++start;
         if (start < size && text[start] == QLatin1Char('"')) {
             QString value;

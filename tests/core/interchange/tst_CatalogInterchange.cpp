@@ -136,6 +136,9 @@ void tst_CatalogInterchange::cleanup() { Connections().Clear(); }
 void tst_CatalogInterchange::exportOfTheDemoCatalog()
 {
     const Source demo = Open(QStringLiteral("EXPORT_DEMO"), TestFixture::Catalog::Demo);
+    DirectCatalog direct(demo.path);
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_DBPRV VALUES ('CLERK', 'KX', '', '', 1, 0, 0, 0, 'DATABASE', '');"
+                                     "INSERT INTO KX_TBLPRV VALUES ('KX', 'KX_DB', 'CLERK', 1, 0, 0, 0, '');"));
     QStringList statuses;
     const QByteArray bytes = Exported(demo.connection->db(), &statuses);
 
@@ -157,7 +160,6 @@ void tst_CatalogInterchange::exportOfTheDemoCatalog()
     }
     QCOMPARE(kinds, (QStringList{"FILE", "FIELD", "DB", "TABLE", "COLUMN", "USER", "DBPRV", "TBLPRV"}));
 
-    DirectCatalog direct(demo.path);
     const QHash<QString, QStringList> lines = ByKind(records);
     for (const CatalogText::Block &block : CatalogText::Blocks())
         QCOMPARE(lines.value(block.lineId), direct.Rows(block.sql));
@@ -166,6 +168,8 @@ void tst_CatalogInterchange::exportOfTheDemoCatalog()
     QVERIFY(!lines["USER"].join(QLatin1Char('\n')).contains(QStringLiteral("ADMIN")));
     QCOMPARE(lines["USER"].size(), 3);
     QVERIFY(lines["DBPRV"].contains(QStringLiteral("ADMIN|SALES|||1|1|1|1|DATABASE")));
+    QCOMPARE(lines["DBPRV"].size(), 5);
+    QCOMPARE(lines["TBLPRV"].size(), 2);
     for (const CatalogText::Record &record : records) {
         QVERIFY(!record.values.contains(QStringLiteral("KX")));
         QVERIFY(record.Kind() != QLatin1String("FIELD") || record.Value(2) != QLatin1String("FILE"));
