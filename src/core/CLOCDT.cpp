@@ -1,8 +1,10 @@
 #include "core/CLOCDT.h"
 
+#include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modString.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -21,11 +23,21 @@ int IntegerDigits(int bytes, bool isUnsigned)
 
 int CLOCDT::Number(const QString &item) const
 {
-    const QString text = QLatin1Char('0') + modString::ExtractAttr(QLatin1Char(';') + item + QLatin1Char('='), ATTRIBUTES);
+    const QString text = modString::ExtractAttr(QLatin1Char(';') + item + QLatin1Char('='), ATTRIBUTES);
+    if (text.isEmpty())
+        return 0;
+    // A decimal whole number, its sign included; anything else names the
+    // type and the item, so that the catalog row can be found and mended.
+    const QString place = QStringLiteral("KX_LOCDT.ATTRIBUTES of '%1'").arg(DriverText::ForDisplay(LOCAL_TYPE_NAME));
+    const QString shown = DriverText::ForDisplay(text);
+    static const QRegularExpression whole(QStringLiteral(R"(\A[+-]?\d+\z)"));
+    if (!whole.match(text).hasMatch())
+        throw RuntimeError(RuntimeErrorNumber::TypeMismatch,
+                           QStringLiteral("%1 holds %2=%3, which is not a number").arg(place, item, shown));
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw RuntimeError(Overflow, QStringLiteral("%1 holds %2=%3, which is out of range").arg(place, item, shown));
     return value;
 }
 

@@ -13,8 +13,9 @@ public:
     QString SQL_TYPE_NAME;
     QString LOCAL_TYPE_NAME;
 
-    // Worked out afresh from ATTRIBUTES on every call. A named value that is
-    // not a decimal number raises a type mismatch.
+    // Worked out afresh from ATTRIBUTES on every call. An absent or empty
+    // named value is 0; one that is not a decimal whole number raises a type
+    // mismatch, one beyond 32 bits an overflow, each naming the item.
     int DEFAULT_PRECISION() const;
     int DEFAULT_LENGTH() const;
     QString DEFAULT_FORMAT() const;

@@ -1,6 +1,22 @@
 #include "core/CLOCDTs.h"
 
 #include "core/Connections.h"
+#include "core/dao/DriverText.h"
+#include "core/dao/RuntimeError.h"
+
+namespace {
+
+constexpr long ItemNotFound = 3265;
+const QLatin1String Table("KX_LOCDT");
+
+QString TextOf(const Recordset &rs, const char *column)
+{
+    if (rs.IndexOf(QLatin1String(column)) < 0)
+        throw RuntimeError(ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
+    return rs.Fields(QLatin1String(column)).Text();
+}
+
+}
 
 void CLOCDTs::FetchDTs(const QString &dsn)
 {
@@ -8,10 +24,23 @@ void CLOCDTs::FetchDTs(const QString &dsn)
     CConnection *connection = Connections().Item(dsn);
     if (!connection)
         return;
-    for (Recordset rs = connection->db().OpenRecordset(QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_LOCDT"));
-         !rs.EOF_(); rs.MoveNext()) {
-        add(rs.Fields(QStringLiteral("LOCAL_TYPE_NAME")).Text(), rs.Fields(QStringLiteral("SQL_TYPE_NAME")).Text(),
-            rs.Fields(QStringLiteral("ATTRIBUTES")).Text(), rs.Fields(QStringLiteral("REMARKS")).Text());
+    const QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_LOCDT");
+    Recordset rs;
+    try {
+        rs = connection->db().OpenRecordset(sql);
+    } catch (const RuntimeError &error) {
+        // The driver's own message need not name the table; the user has to
+        // know which catalog table is missing or unreadable.
+        throw RuntimeError(error.Number(),
+                           QStringLiteral("The local type catalog %1 cannot be read: %2").arg(Table, error.Description()),
+                           error.Errors());
+    }
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString name = TextOf(rs, "LOCAL_TYPE_NAME");
+        if (Item(name))
+            throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
+                               QStringLiteral("%1 holds the type '%2' twice").arg(Table, DriverText::ForDisplay(name)));
+        add(name, TextOf(rs, "SQL_TYPE_NAME"), TextOf(rs, "ATTRIBUTES"), TextOf(rs, "REMARKS"));
     }
 }
 

@@ -12,8 +12,8 @@
 class CLOCDTs {
 public:
     // Replaces the catalog with the rows of KX_LOCDT of that data source.
-    // Errors (no such table, a name twice) pass to the caller; the types
-    // read before the failing row stay.
+    // Errors (no such table, a name twice) pass to the caller with the table
+    // named; the types read before the failing row stay.
     void FetchDTs(const QString &dsn);
 
     // A name already present raises the duplicate-key error.

@@ -1,26 +1,44 @@
 #include "core/CSQLDTs.h"
 
 #include "core/Connections.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
+#include "core/modDatabase.h"
 
 #include <limits>
 
 namespace {
 
 constexpr long Overflow = 6;
+constexpr long ItemNotFound = 3265;
+const QLatin1String Table("KX_SQLDT");
 
-QString TextOf(const Recordset &rs, const char *column) { return rs.Fields(QLatin1String(column)).Text(); }
+Field FieldOf(const Recordset &rs, const char *column)
+{
+    if (rs.IndexOf(QLatin1String(column)) < 0)
+        throw RuntimeError(ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
+    return rs.Fields(QLatin1String(column));
+}
 
-// A number column read as "0" followed by its value, so that Null is 0.
+QString TextOf(const Recordset &rs, const char *column) { return FieldOf(rs, column).Text(); }
+
+// A number column read as a number: Null or empty is 0, and a sign belongs to
+// the number. A value that is no number, or one too large for its property,
+// stops the loading with the place and the value named, since the catalog,
+// not the program, needs mending.
 long NumberOf(const Recordset &rs, const char *column, long smallest, long largest)
 {
-    const QString text = QLatin1Char('0') + rs.Fields(QLatin1String(column)).Text();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    const QString text = FieldOf(rs, column).Text();
+    if (text.isEmpty())
+        return 0;
+    const QString place = Table + QLatin1Char('.') + QLatin1String(column);
+    const QString shown = DriverText::ForDisplay(text);
+    if (!modDatabase::IsNumber(text))
+        throw RuntimeError(RuntimeErrorNumber::TypeMismatch,
+                           QStringLiteral("%1 holds '%2', which is not a number").arg(place, shown));
+    const double value = text.toDouble();
     if (value < smallest - 0.5 || value > largest + 0.5)
-        throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+        throw RuntimeError(Overflow, QStringLiteral("%1 holds '%2', which is out of range").arg(place, shown));
     return qRound64(value);
 }
 
@@ -43,9 +61,23 @@ void CSQLDTs::FetchDTs(const QString &dsn)
     CConnection *connection = Connections().Item(dsn);
     if (!connection)
         return;
-    for (Recordset rs = connection->db().OpenRecordset(QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_SQLDT"));
-         !rs.EOF_(); rs.MoveNext()) {
-        add(TextOf(rs, "SQL_TYPE_NAME"), TextOf(rs, "SQL_DATA_TYPE"), Long(rs, "LENGTH"), Long(rs, "PRECISION"),
+    const QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_SQLDT");
+    Recordset rs;
+    try {
+        rs = connection->db().OpenRecordset(sql);
+    } catch (const RuntimeError &error) {
+        // The driver's own message need not name the table; the user has to
+        // know which catalog table is missing or unreadable.
+        throw RuntimeError(error.Number(),
+                           QStringLiteral("The SQL type catalog %1 cannot be read: %2").arg(Table, error.Description()),
+                           error.Errors());
+    }
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString name = TextOf(rs, "SQL_TYPE_NAME");
+        if (Contains(name))
+            throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
+                               QStringLiteral("%1 holds the type '%2' twice").arg(Table, DriverText::ForDisplay(name)));
+        add(name, TextOf(rs, "SQL_DATA_TYPE"), Long(rs, "LENGTH"), Long(rs, "PRECISION"),
             TextOf(rs, "LITERAL_PREFIX"), TextOf(rs, "LITERAL_SUFFIX"), TextOf(rs, "CREATE_PARAMS"),
             Short(rs, "NULLABLE"), Short(rs, "CASE_SENSITIVE"), Short(rs, "SEARCHABLE"),
             Short(rs, "UNSIGNED_ATTRIBUTE"), Short(rs, "MONEY"), Short(rs, "AUTO_INCREMENT"), Short(rs, "RADIX"),

@@ -12,8 +12,10 @@
 class CSQLDTs {
 public:
     // Replaces the catalog with the rows of KX_SQLDT of that data source.
-    // Errors (no such table, a name twice) pass to the caller; the types
-    // read before the failing row stay.
+    // Number columns are read as numbers: Null or empty is 0, a sign is
+    // kept. Errors (no such table, a name twice, a number column that holds
+    // no number) pass to the caller with the table, column and value named;
+    // the types read before the failing row stay.
     void FetchDTs(const QString &dsn);
 
     // A name already present raises the duplicate-key error.

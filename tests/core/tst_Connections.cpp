@@ -5,6 +5,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
+#include "core/dao/DaoError.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 
@@ -24,6 +25,8 @@ private slots:
     void connectString();
     void fileDataSourceReachesItsCatalog();
     void sqlTypes();
+    void sqlTypeNumbersAreReadAsNumbers_data();
+    void sqlTypeNumbersAreReadAsNumbers();
     void localTypes();
     void derivedDefaults_data();
     void derivedDefaults();
@@ -108,26 +111,55 @@ void tst_Connections::typeCatalogsThatFailToLoadAreNotKept_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("repair");
+    QTest::addColumn<long>("number");
+    // What the failure must say, so that the user can find what to mend.
+    QTest::addColumn<QString>("named");
     QTest::newRow("no KX_LOCDT")
-        << "ALTER TABLE KX_LOCDT RENAME TO KX_LOCDT_AWAY" << "ALTER TABLE KX_LOCDT_AWAY RENAME TO KX_LOCDT";
+        << "ALTER TABLE KX_LOCDT RENAME TO KX_LOCDT_AWAY" << "ALTER TABLE KX_LOCDT_AWAY RENAME TO KX_LOCDT"
+        << DaoErrorNumber::OdbcCallFailed << "KX_LOCDT";
     QTest::newRow("no KX_SQLDT")
-        << "ALTER TABLE KX_SQLDT RENAME TO KX_SQLDT_AWAY" << "ALTER TABLE KX_SQLDT_AWAY RENAME TO KX_SQLDT";
+        << "ALTER TABLE KX_SQLDT RENAME TO KX_SQLDT_AWAY" << "ALTER TABLE KX_SQLDT_AWAY RENAME TO KX_SQLDT"
+        << DaoErrorNumber::OdbcCallFailed << "KX_SQLDT";
     QTest::newRow("a local type named twice in other letter case")
         << "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME) VALUES ('character')"
-        << "DELETE FROM KX_LOCDT WHERE LOCAL_TYPE_NAME = 'character'";
+        << "DELETE FROM KX_LOCDT WHERE LOCAL_TYPE_NAME = 'character'" << RuntimeErrorNumber::KeyAlreadyAssociated
+        << "KX_LOCDT holds the type 'character' twice";
+    QTest::newRow("a length that is no number")
+        << "UPDATE KX_SQLDT SET LENGTH = 'abc' WHERE SQL_TYPE_NAME = 'VARCHAR'"
+        << "UPDATE KX_SQLDT SET LENGTH = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << RuntimeErrorNumber::TypeMismatch
+        << "KX_SQLDT.LENGTH holds 'abc', which is not a number";
+    QTest::newRow("a stray byte where a number belongs")
+        << "UPDATE KX_SQLDT SET PRECISION = CAST(x'34FC' AS TEXT) WHERE SQL_TYPE_NAME = 'VARCHAR'"
+        << "UPDATE KX_SQLDT SET PRECISION = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << RuntimeErrorNumber::TypeMismatch
+        << QStringLiteral(u"KX_SQLDT.PRECISION holds '4\uFFFD', which is not a number");
+    QTest::newRow("a radix beyond 16 bits")
+        << "UPDATE KX_SQLDT SET RADIX = 70000 WHERE SQL_TYPE_NAME = 'VARCHAR'"
+        << "UPDATE KX_SQLDT SET RADIX = NULL WHERE SQL_TYPE_NAME = 'VARCHAR'" << 6L
+        << "KX_SQLDT.RADIX holds '70000', which is out of range";
 }
 
 void tst_Connections::typeCatalogsThatFailToLoadAreNotKept()
 {
     QFETCH(QString, damage);
     QFETCH(QString, repair);
+    QFETCH(long, number);
+    QFETCH(QString, named);
     static int made = 0;
     const QString name = QStringLiteral("TYPES%1").arg(++made);
     DirectCatalog direct(TestFixture::AddDataSource(name, TestFixture::Catalog::Fresh));
     direct.Exec(damage);
     const int depth = CallStack::Instance().Depth();
 
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, Connections().Item(name));
+    try {
+        Connections().Item(name);
+        QFAIL("loading the type catalogs should have failed");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), number);
+        QVERIFY2(error.Description().contains(named), qPrintable(error.Description()));
+        // A failed query keeps the driver's own account beside it.
+        if (number == DaoErrorNumber::OdbcCallFailed)
+            QVERIFY(error.Errors().size() >= 2);
+    }
     QVERIFY(!Connections().Exists(name));
     QCOMPARE(Connections().Count(), 0);
     QCOMPARE(CallStack::Instance().Depth(), depth);
@@ -213,6 +245,34 @@ void tst_Connections::sqlTypes()
     QVERIFY_THROWS_EXCEPTION(RuntimeError, types.Item(QStringLiteral("NO SUCH TYPE")));
 }
 
+void tst_Connections::sqlTypeNumbersAreReadAsNumbers_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("negative, kept as text") << "'-32768'" << -32768;
+    QTest::newRow("signed") << "'+7'" << 7;
+    QTest::newRow("empty") << "''" << 0;
+    QTest::newRow("Null") << "NULL" << 0;
+}
+
+void tst_Connections::sqlTypeNumbersAreReadAsNumbers()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    static int made = 0;
+    const QString name = QStringLiteral("NUMBERS%1").arg(++made);
+    DirectCatalog direct(TestFixture::AddDataSource(name, TestFixture::Catalog::Fresh));
+    direct.Exec("UPDATE KX_SQLDT SET LENGTH = " + stored + ", PRECISION = " + stored + ", RADIX = " + stored +
+                " WHERE SQL_TYPE_NAME = 'VARCHAR'");
+    CConnection *connection = Connections().Item(name);
+    QVERIFY(connection);
+    const CSQLDT &varchar = connection->SQLDTs().Item(QStringLiteral("VARCHAR"));
+    QCOMPARE(varchar.Length, expected);
+    QCOMPARE(varchar.PRECISION, expected);
+    QCOMPARE(varchar.RADIX, short(expected));
+}
+
 void tst_Connections::localTypes()
 {
     CConnection *connection = Connections().Item(QStringLiteral("DEMO"));
@@ -249,6 +309,7 @@ void tst_Connections::derivedDefaults_data()
     QTest::newRow("flag at the very end") << ";BINARY;INTEGER;DEFAULT_LENGTH=3;DEFAULT_PRECISION=1;UNSIGNED" << 3 << 7 << "";
     QTest::newRow("not beginning with ;") << "BINARY;INTEGER;DEFAULT_LENGTH=2;DEFAULT_PRECISION=1" << 2 << 2 << "";
     QTest::newRow("string with a default precision") << ";STRING;LENGTH=8;DEFAULT_PRECISION=1" << 8 << 8 << "";
+    QTest::newRow("a negative length is a number") << ";STRING;LENGTH=-1" << -1 << -1 << "";
     for (int bytes = 1; bytes <= 8; ++bytes) {
         static const int unsignedDigits[] = {3, 5, 8, 10, 13, 15, 17, 20};
         static const int signedDigits[] = {3, 5, 7, 10, 12, 15, 17, 19};
@@ -280,8 +341,16 @@ void tst_Connections::derivedDefaults()
 void tst_Connections::derivedDefaultsOfANonNumber()
 {
     CLOCDT type;
+    type.LOCAL_TYPE_NAME = QStringLiteral("ODD");
     type.ATTRIBUTES = QStringLiteral(";BINARY;DEFAULT_LENGTH=4a;");
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, type.DEFAULT_LENGTH());
+    try {
+        type.DEFAULT_LENGTH();
+        QFAIL("no error raised");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), RuntimeErrorNumber::TypeMismatch);
+        QCOMPARE(error.Description(),
+                 QStringLiteral("KX_LOCDT.ATTRIBUTES of 'ODD' holds DEFAULT_LENGTH=4a, which is not a number"));
+    }
     QVERIFY_THROWS_EXCEPTION(RuntimeError, type.DEFAULT_PRECISION());
 }
 

@@ -5,12 +5,14 @@
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
 #include "core/Settings.h"
+#include "core/dao/DriverText.h"
 #include "core/errors/CallStack.h"
 #include "core/modUpdate.h"
 
 #include <QProcess>
 
 #include <cstdio>
+#include <tuple>
 
 // The key-change cascades over real fixture catalogs. Every rename is checked
 // against a second copy of the same catalog on which the expected change is
@@ -22,6 +24,8 @@ private slots:
     void cleanup();
     void renameCarriesTheNewName_data();
     void renameCarriesTheNewName();
+    void renameKeepsBytesThatAreNotUtf8_data();
+    void renameKeepsBytesThatAreNotUtf8();
     void failedRenameChangesNothing_data();
     void failedRenameChangesNothing();
     void withoutTransactionsNoRowIsLost_data();
@@ -317,6 +321,91 @@ void tst_modUpdate::renameCarriesTheNewName()
     expectedCatalog.ExecScript(expected);
     DirectCatalog actualCatalog(c.actual);
     QCOMPARE(actualCatalog.Dump(), expectedCatalog.Dump());
+}
+
+void tst_modUpdate::renameKeepsBytesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+
+    // Names and remarks as a tool working in a single-byte code page wrote
+    // them; a value holding a NUL is a blob, which the stand-in driver hands
+    // over whole.
+    const QString munich = QStringLiteral("CAST(x'4DDC4E4348454E' AS TEXT)");
+    QTest::newRow("database with a Latin-1 name")
+        << "UPDATE KX_DB SET DATABASE_NAME = " + munich +
+               ", REMARKS = CAST(x'4272616E636820696E204DFC6E6368656E' AS TEXT) WHERE DATABASE_NAME = 'MÜNCHEN';"
+               "UPDATE KX_TABLE SET DATABASE_NAME = " + munich + " WHERE DATABASE_NAME = 'MÜNCHEN';"
+               "UPDATE KX_COLUMN SET DATABASE_NAME = " + munich +
+               ", COLUMN_NAME = CAST(x'53545241DF45' AS TEXT), DISPLAY_NAME = CAST(x'53545241DF45' AS TEXT), "
+               "REMARKS = x'537472DF6500756E6427' WHERE DATABASE_NAME = 'MÜNCHEN' AND COLUMN_NAME = 'STRAßE';"
+               "UPDATE KX_COLUMN SET DATABASE_NAME = " + munich + " WHERE DATABASE_NAME = 'MÜNCHEN';"
+               "UPDATE KX_DBPRV SET DATABASE_NAME = " + munich + " WHERE DATABASE_NAME = 'MÜNCHEN';"
+        << "Database" << QStringList{DriverText::Decode(QByteArray("M\xdcNCHEN")), "MUENCHEN"}
+        << "UPDATE KX_DB SET DATABASE_NAME = 'MUENCHEN', DISPLAY_NAME = 'MUENCHEN' WHERE DATABASE_NAME = " + munich +
+               ";"
+               "UPDATE KX_TABLE SET DATABASE_NAME = 'MUENCHEN', DISPLAY_NAME = TABLE_NAME WHERE DATABASE_NAME = " +
+               munich + ";"
+               "UPDATE KX_COLUMN SET DATABASE_NAME = 'MUENCHEN' WHERE DATABASE_NAME = " + munich + ";"
+               "UPDATE KX_DBPRV SET DATABASE_NAME = 'MUENCHEN' WHERE DATABASE_NAME = " + munich + ";";
+
+    for (const auto &[name, bytes, stored] :
+         {std::tuple{"user with a Latin-1 name", QByteArray("CL\xc9RK"), QStringLiteral("CAST(x'434CC9524B' AS TEXT)")},
+          std::tuple{"user whose name holds a NUL", QByteArray("CL\0RK", 5), QStringLiteral("x'434C00524B'")}}) {
+        QTest::newRow(name)
+            << "UPDATE KX_USER SET USER_NAME = " + stored +
+                   ", REMARKS = CAST(x'C96E74657273' AS TEXT) WHERE USER_NAME = 'CLERK';"
+                   "UPDATE KX_DBPRV SET USER_NAME = " + stored + " WHERE USER_NAME = 'CLERK';"
+                   "UPDATE KX_TBLPRV SET USER_NAME = " + stored + ", REMARKS = CAST(x'FF' AS TEXT) "
+                   "WHERE USER_NAME = 'CLERK';"
+            << "User" << QStringList{DriverText::Decode(bytes), "SALESCLERK"}
+            << "UPDATE KX_USER SET USER_NAME = 'SALESCLERK', USER_PASSWORD = '' WHERE USER_NAME = " + stored + ";"
+                   "UPDATE KX_DBPRV SET USER_NAME = 'SALESCLERK' WHERE USER_NAME = " + stored + ";"
+                   "UPDATE KX_TBLPRV SET USER_NAME = 'SALESCLERK' WHERE USER_NAME = " + stored + ";";
+    }
+
+    QTest::newRow("file with a field and remarks that are not UTF-8")
+        << "UPDATE KX_FILE SET REMARKS = CAST(x'5AFC72696368' AS TEXT) WHERE FILE_NAME = 'CUSTOMER';"
+           "UPDATE KX_FIELD SET FIELD_NAME = CAST(x'43C9' AS TEXT), FORMAT = CAST(x'A4' AS TEXT), "
+           "REMARKS = x'610062' WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CITY';"
+           "UPDATE KX_COLUMN SET FIELD_NAME = CAST(x'43C9' AS TEXT) WHERE FIELD_NAME = 'CITY';"
+        << "File" << QStringList{"CUSTOMER", "CLIENT"}
+        << "UPDATE KX_FILE SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"
+           "UPDATE KX_FIELD SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"
+           "UPDATE KX_TABLE SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';";
+
+    QTest::newRow("table with a column that is not UTF-8")
+        << "UPDATE KX_COLUMN SET COLUMN_NAME = CAST(x'4D4F4E54C4' AS TEXT), REMARKS = x'00FF27' "
+           "WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT';"
+           "UPDATE KX_TBLPRV SET REMARKS = CAST(x'E282' AS TEXT) WHERE TABLE_NAME = 'ORDERS';"
+        << "Table" << QStringList{"SALES", "SALES", "ORDERS", "BESTELLUNGEN"}
+        << "UPDATE KX_TABLE SET TABLE_NAME = 'BESTELLUNGEN', DISPLAY_NAME = 'BESTELLUNGEN' "
+           "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';"
+           "UPDATE KX_COLUMN SET TABLE_NAME = 'BESTELLUNGEN' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';"
+           "UPDATE KX_TBLPRV SET TABLE_NAME = 'BESTELLUNGEN' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';";
+}
+
+// Every value the cascade copies, and every name it matches, goes back to the
+// catalog with the bytes it had, compared byte for byte.
+void tst_modUpdate::renameKeepsBytesThatAreNotUtf8()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+
+    const Catalogs c = Make(setup);
+    ScriptedResponder responder;
+
+    QVERIFY(Rename(c.dsn, kind, args));
+
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog expectedCatalog(c.expected);
+    expectedCatalog.ExecScript(expected);
+    DirectCatalog actualCatalog(c.actual);
+    QCOMPARE(actualCatalog.RawDump(), expectedCatalog.RawDump());
 }
 
 void tst_modUpdate::failedRenameChangesNothing_data() { FailureData(); }

@@ -74,3 +74,29 @@ QStringList DirectCatalog::Dump()
     }
     return all;
 }
+
+QStringList DirectCatalog::RawDump()
+{
+    QStringList all;
+    for (const QString &table : Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db_, QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8().constData(), -1,
+                               &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        QStringList rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList values;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const int type = sqlite3_column_type(statement, i);
+                const QByteArray bytes(reinterpret_cast<const char *>(sqlite3_column_blob(statement, i)),
+                                       sqlite3_column_bytes(statement, i));
+                values << QString::number(type) + QLatin1Char(':') + QString::fromLatin1(bytes.toHex());
+            }
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(statement);
+        rows.sort();
+        all << rows;
+    }
+    return all;
+}

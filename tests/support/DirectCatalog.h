@@ -25,6 +25,9 @@ public:
     // Every row of every catalog table, sorted: compare two dumps to see
     // that nothing else changed.
     QStringList Dump();
+    // The same, byte for byte: each value as its storage class and the hex of
+    // its bytes, so that values which are not UTF-8 compare exactly.
+    QStringList RawDump();
 
 private:
     sqlite3 *db_ = nullptr;

@@ -9,28 +9,94 @@ namespace {
 
 constexpr long DatabaseClosed = 3420;
 
-QVariant ReadValue(SQLHSTMT statement, SQLUSMALLINT column)
+// Character data is fetched as the driver's bytes by their reported length,
+// so that a NUL inside a value or bytes that are not UTF-8 survive; other
+// types come as the driver's own text for them.
+bool IsCharacterType(SQLSMALLINT sqlType)
 {
+    return sqlType == SQL_CHAR || sqlType == SQL_VARCHAR || sqlType == SQL_LONGVARCHAR;
+}
+
+QVariant ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType)
+{
+    const bool raw = IsCharacterType(sqlType);
+    // A piece fetched as C text ends in a terminator of its own.
+    const qsizetype room = raw ? qsizetype(4096) : qsizetype(4095);
     QByteArray value;
     char buffer[4096];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        const SQLRETURN rc =
+            SQLGetData(statement, column, raw ? SQL_C_BINARY : SQL_C_CHAR, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA)
             break;
         OdbcCall::Check(rc, SQL_HANDLE_STMT, statement);
         if (indicator == SQL_NULL_DATA)
             return {};
-        const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
-                               (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
+        const bool truncated = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > room);
         if (truncated) {
-            value.append(buffer, sizeof buffer - 1);
+            value.append(buffer, room);
             continue;
         }
         value.append(buffer, static_cast<qsizetype>(indicator));
         break;
     }
     return OdbcCall::FromDriver(value.constData(), value.size());
+}
+
+// The driver reads SQL text as a C string, which ends at the first NUL. A
+// literal holding a NUL therefore travels as a parameter with its exact
+// bytes, and the text carries a marker in its place.
+struct DriverStatement {
+    QByteArray text;
+    QList<QByteArray> parameters;
+};
+
+DriverStatement WithNulLiteralsBound(const QByteArray &sql)
+{
+    if (!sql.contains('\0'))
+        return {sql, {}};
+    DriverStatement statement;
+    const qsizetype size = sql.size();
+    for (qsizetype i = 0; i < size;) {
+        const char c = sql[i];
+        if (c == '"') {
+            // An apostrophe inside a quoted name opens no literal.
+            const qsizetype close = sql.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? size : close + 1;
+            statement.text.append(sql.mid(i, end - i));
+            i = end;
+            continue;
+        }
+        if (c != '\'') {
+            statement.text.append(c);
+            ++i;
+            continue;
+        }
+        QByteArray value;
+        qsizetype j = i + 1;
+        bool closed = false;
+        while (j < size) {
+            if (sql[j] == '\'') {
+                if (j + 1 < size && sql[j + 1] == '\'') {
+                    value.append('\'');
+                    j += 2;
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+            value.append(sql[j++]);
+        }
+        if (closed && value.contains('\0')) {
+            statement.text.append('?');
+            statement.parameters.append(value);
+        } else {
+            statement.text.append(sql.mid(i, j + 1 - i));
+        }
+        i = j + 1;
+    }
+    return statement;
 }
 
 }
@@ -68,9 +134,21 @@ OdbcHandle Database::NewStatement()
 OdbcHandle Database::Run(const QString &sql, bool &hasResult)
 {
     OdbcHandle statement = NewStatement();
-    QByteArray text = OdbcCall::ToDriver(sql);
-    const SQLRETURN rc =
-        SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    DriverStatement prepared = WithNulLiteralsBound(OdbcCall::ToDriver(sql));
+    QList<SQLLEN> lengths(prepared.parameters.size());
+    for (qsizetype i = 0; i < prepared.parameters.size(); ++i) {
+        QByteArray &value = prepared.parameters[i];
+        lengths[i] = value.size();
+        // Bytes, not C text: the driver takes the value as it stands, NULs included.
+        OdbcCall::Check(SQLBindParameter(statement.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                         SQL_C_BINARY, SQL_VARCHAR, static_cast<SQLULEN>(value.size()), 0,
+                                         value.data(), lengths[i], &lengths[i]),
+                        SQL_HANDLE_STMT, statement.get());
+    }
+    const SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(prepared.text.data()),
+                                       static_cast<SQLINTEGER>(prepared.text.size()));
+    if (!prepared.parameters.isEmpty())
+        SQLFreeStmt(statement.get(), SQL_RESET_PARAMS);
     // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row, which is no failure.
     hasResult = rc != SQL_NO_DATA;
     if (hasResult)
@@ -92,6 +170,7 @@ Recordset Database::OpenRecordset(const QString &sql)
     SQLSMALLINT columnCount = 0;
     OdbcCall::Check(SQLNumResultCols(statement.get(), &columnCount), SQL_HANDLE_STMT, statement.get());
     QList<Recordset::Column> columns;
+    QList<SQLSMALLINT> sqlTypes;
     for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
         SQLCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -101,6 +180,7 @@ Recordset Database::OpenRecordset(const QString &sql)
                         SQL_HANDLE_STMT, statement.get());
         columns.append({OdbcCall::FromDriver(reinterpret_cast<const char *>(name)),
                         FieldType::FromSqlType(sqlType, size), static_cast<int>(size)});
+        sqlTypes.append(sqlType);
     }
 
     QList<Recordset::Row> rows;
@@ -113,7 +193,7 @@ Recordset Database::OpenRecordset(const QString &sql)
             Recordset::Row row;
             row.reserve(columnCount);
             for (SQLUSMALLINT i = 1; i <= columnCount; ++i)
-                row.append(ReadValue(statement.get(), i));
+                row.append(ReadValue(statement.get(), i, sqlTypes[i - 1]));
             rows.append(std::move(row));
         }
     }

@@ -1,6 +1,7 @@
 #include "core/dao/OdbcCall.h"
 
 #include "core/dao/DBEngine.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 
 namespace OdbcCall {
@@ -17,7 +18,8 @@ DaoErrors Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
             SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length);
         if (!Succeeded(rc))
             break;
-        const QString text = FromDriver(reinterpret_cast<const char *>(message));
+        // Messages are for reading only, so a stray byte may show as U+FFFD here.
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(message));
         errors.append({static_cast<long>(native), QStringLiteral("%1 (#%2)").arg(text).arg(native)});
     }
     return errors;
@@ -37,11 +39,11 @@ void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle)
         Fail(handleType, handle);
 }
 
-QByteArray ToDriver(const QString &text) { return text.toUtf8(); }
+QByteArray ToDriver(const QString &text) { return DriverText::Encode(text); }
 
 QString FromDriver(const char *text, qsizetype length)
 {
-    return length < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, length);
+    return DriverText::Decode(text, length < 0 ? qstrlen(text) : length);
 }
 
 }

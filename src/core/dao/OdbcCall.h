@@ -22,6 +22,8 @@ DaoErrors Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 // Judges a return code: anything but success raises through Fail.
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle);
 
+// Text to and from the driver, byte for byte (see DriverText); a length of
+// -1 reads up to the first NUL, for the driver manager's fixed buffers.
 QByteArray ToDriver(const QString &text);
 QString FromDriver(const char *text, qsizetype length = -1);
 

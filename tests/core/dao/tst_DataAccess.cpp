@@ -2,11 +2,14 @@
 #include "DirectCatalog.h"
 
 #include "core/dao/DBEngine.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/RuntimeError.h"
 #include "core/dao/Workspace.h"
+#include "core/modDatabase.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -21,6 +24,11 @@ private slots:
     void failureCarriesTheDriversErrors();
     void textRoundTripsAsUtf8_data();
     void textRoundTripsAsUtf8();
+    void bytesSurviveTheRoundTrip_data();
+    void bytesSurviveTheRoundTrip();
+    void anyByteStringRoundTrips();
+    void strayBytesShowAsReplacementCharacters_data();
+    void strayBytesShowAsReplacementCharacters();
     void connectStringOfTheProgram();
     void onlyTheDriversDataSourcesAreDescribedAsSuch();
 
@@ -155,6 +163,130 @@ void tst_DataAccess::textRoundTripsAsUtf8()
     DirectCatalog direct(path_);
     QCOMPARE(direct.Bytes("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'ROUNDTRIP'"), expected.toUtf8());
     db_->Execute(QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = 'ROUNDTRIP'"));
+}
+
+namespace {
+
+// Text holding the carried forms of bytes that are not UTF-8.
+QString Carried(std::initializer_list<unsigned char> bytes)
+{
+    QString text;
+    for (const unsigned char byte : bytes)
+        text += QChar(char16_t(0xDC00 + byte));
+    return text;
+}
+
+}
+
+void tst_DataAccess::bytesSurviveTheRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("decoded");
+    // The stand-in driver cuts a text value at a NUL, so a value holding one
+    // is stored as a blob, which it hands over whole.
+    QTest::addColumn<bool>("blob");
+
+    QTest::newRow("Latin-1") << QByteArray("Z\xfcrich") << "Z" + Carried({0xFC}) + "rich" << false;
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80" "A\xbf") << Carried({0x80}) + "A" + Carried({0xBF})
+                                             << false;
+    QTest::newRow("cut-off sequence") << QByteArray("\xe2\x82" "A") << Carried({0xE2, 0x82}) + "A" << false;
+    QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << Carried({0xC0, 0xAF}) << false;
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << Carried({0xED, 0xA0, 0x80}) << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << Carried({0xF4, 0x90, 0x80, 0x80}) << false;
+    QTest::newRow("valid multi-byte UTF-8") << QByteArray("Z\xc3\xbcrich\xe2\x82\xac \xf0\x9d\x84\x9e")
+                                            << QStringLiteral(u"Zürich€ \U0001D11E") << false;
+    QTest::newRow("a pair whose second half looks carried")
+        << QByteArray("\xf0\x90\x82\x80") << QStringLiteral(u"\U00010080") << false;
+    QTest::newRow("apostrophe beside a stray byte") << QByteArray("O'\xd6") << "O'" + Carried({0xD6}) << false;
+    QTest::newRow("longer than one fetch")
+        << QByteArray(4095, 'x') + "\xfc" + QByteArray(5000, 'y') + "\xe2\x82\xac"
+        << QString(4095, u'x') + Carried({0xFC}) + QString(5000, u'y') + QStringLiteral(u"€") << false;
+    QTest::newRow("embedded NUL") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3) << true;
+    QTest::newRow("NUL beside a stray byte and an apostrophe")
+        << QByteArray("\0\xff'", 3) << QString(QChar(0)) + Carried({0xFF}) + "'" << true;
+    QTest::newRow("NUL in a long value") << QByteArray(5000, 'n') + QByteArray(1, '\0') + "\x9c"
+                                         << QString(5000, u'n') + QChar(0) + Carried({0x9C}) << true;
+}
+
+// A value written by another tool is read as it stands, finds its own row
+// again, and goes back to the catalog byte for byte, as a name and as a remark.
+void tst_DataAccess::bytesSurviveTheRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, decoded);
+    QFETCH(bool, blob);
+    DirectCatalog direct(path_);
+    direct.Exec("DELETE FROM KX_USER WHERE USER_NAME = 'RAW'");
+    const QString stored = blob ? QStringLiteral("x'%1'").arg(QString::fromLatin1(bytes.toHex()))
+                                : QStringLiteral("CAST(x'%1' AS TEXT)").arg(QString::fromLatin1(bytes.toHex()));
+    direct.Exec(QStringLiteral("INSERT INTO KX_USER VALUES ('RAW', '', %1)").arg(stored));
+
+    Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'RAW'"));
+    const QString text = rs.Fields(QStringLiteral("REMARKS")).Text();
+    QCOMPARE(text, decoded);
+
+    const QString quoted = QLatin1Char('\'') + modDatabase::SQLQuote(text) + QLatin1Char('\'');
+    rs = db_->OpenRecordset(QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE REMARKS = ") + quoted);
+    QVERIFY(!rs.EOF_());
+    QCOMPARE(rs.Fields(QStringLiteral("USER_NAME")).Text(), QStringLiteral("RAW"));
+
+    db_->Execute(QStringLiteral("INSERT INTO KX_USER VALUES (%1, '', %1)").arg(quoted));
+    const QString copy = QStringLiteral("FROM KX_USER WHERE rowid = (SELECT MAX(rowid) FROM KX_USER)");
+    QCOMPARE(direct.Bytes("SELECT USER_NAME " + copy), bytes);
+    QCOMPARE(direct.Bytes("SELECT REMARKS " + copy), bytes);
+
+    db_->Execute(QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = ") + quoted);
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME <> 'RAW' AND REMARKS = " + stored), "0");
+    direct.Exec("DELETE FROM KX_USER WHERE USER_NAME = 'RAW'");
+}
+
+void tst_DataAccess::anyByteStringRoundTrips()
+{
+    QList<QByteArray> samples;
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second)
+            samples << QByteArray{char(first), char(second)};
+    }
+    // Longer strings, mostly of the bytes that make and break sequences.
+    QRandomGenerator random(20261214);
+    static const char pool[] = "\x00\x27\x41\x7f\x80\x8f\x90\x9f\xa0\xbf\xc0\xc1\xc2\xdf\xe0\xe1\xec\xed\xee\xef"
+                               "\xf0\xf1\xf3\xf4\xf5\xfe\xff";
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray sample;
+        const int length = random.bounded(1, 12);
+        for (int j = 0; j < length; ++j)
+            sample += pool[random.bounded(int(sizeof pool - 1))];
+        samples << sample;
+    }
+    for (const QByteArray &bytes : samples) {
+        const QString text = DriverText::Decode(bytes);
+        if (DriverText::Encode(text) != bytes)
+            QFAIL(qPrintable("changed on the way: " + bytes.toHex(' ')));
+        // Well-formed UTF-8 reads exactly as everywhere else.
+        const QString plain = QString::fromUtf8(bytes);
+        if (!plain.contains(QChar(0xFFFD)) && text != plain)
+            QFAIL(qPrintable("read otherwise than as UTF-8: " + bytes.toHex(' ')));
+    }
+}
+
+void tst_DataAccess::strayBytesShowAsReplacementCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("stray bytes") << "Z" + Carried({0xFC}) + "rich" + Carried({0x80})
+                                 << QStringLiteral(u"Z\uFFFDrich\uFFFD");
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral(u"a\uFFFDb");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral(u"Zürich€ \U0001D11E")
+                                          << QStringLiteral(u"Zürich€ \U0001D11E");
+    QTest::newRow("a pair whose second half looks carried")
+        << QStringLiteral(u"\U00010080") << QStringLiteral(u"\U00010080");
+}
+
+void tst_DataAccess::strayBytesShowAsReplacementCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(DriverText::ForDisplay(text), shown);
 }
 
 void tst_DataAccess::connectStringOfTheProgram()

@@ -1,0 +1,124 @@
+#include "core/dao/DriverText.h"
+
+namespace DriverText {
+
+namespace {
+
+constexpr char16_t CarriedBase = 0xDC00;
+constexpr char16_t FirstCarried = 0xDC80;
+constexpr char16_t LastCarried = 0xDCFF;
+constexpr char16_t Replacement = 0xFFFD;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at the start of bytes, or 0.
+// Overlong forms, encoded surrogates and code points beyond U+10FFFF are not
+// well-formed: their bytes are carried one by one, so that they come back as
+// they were.
+int SequenceLength(const unsigned char *bytes, qsizetype available)
+{
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (available < length || bytes[1] < low || bytes[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (!IsContinuation(bytes[i]))
+            return 0;
+    }
+    return length;
+}
+
+bool IsCarried(char16_t unit) { return unit >= FirstCarried && unit <= LastCarried; }
+
+}
+
+QString Decode(const char *bytes, qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+    qsizetype start = 0;
+    // Well-formed runs go through Qt's decoder whole.
+    for (qsizetype i = 0; i < length;) {
+        const int sequence = SequenceLength(data + i, length - i);
+        if (sequence > 0) {
+            i += sequence;
+            continue;
+        }
+        if (i > start)
+            text.append(QString::fromUtf8(bytes + start, i - start));
+        text.append(QChar(char16_t(CarriedBase + data[i])));
+        start = ++i;
+    }
+    if (length > start)
+        text.append(QString::fromUtf8(bytes + start, length - start));
+    return text;
+}
+
+QByteArray Encode(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    // Runs without a lone surrogate go through Qt's encoder whole.
+    const auto flush = [&](qsizetype end) {
+        if (end > start)
+            bytes.append(QStringView(text).mid(start, end - start).toUtf8());
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (!QChar::isSurrogate(unit))
+            continue;
+        flush(i);
+        if (IsCarried(unit))
+            bytes.append(static_cast<char>(unit - CarriedBase));
+        else
+            bytes.append(QString(QChar(Replacement)).toUtf8());
+        start = i + 1;
+    }
+    flush(size);
+    return bytes;
+}
+
+QString ForDisplay(const QString &text)
+{
+    QString shown = text;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t unit = shown[i].unicode();
+        // The second half of a pair may fall in the carried range as well.
+        if (QChar::isHighSurrogate(unit) && i + 1 < shown.size() && QChar::isLowSurrogate(shown[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (IsCarried(unit) || unit == 0)
+            shown[i] = QChar(Replacement);
+    }
+    return shown;
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text as the driver hands it over and takes it back. A catalog may have
+// been written by a tool in a single-byte code page, so its bytes need not
+// be UTF-8; yet a name read from it must find its own row again and be
+// copied back unchanged. Valid UTF-8 is decoded as usual; each byte of a
+// sequence that is not valid UTF-8 is carried as the lone surrogate
+// U+DC00 + byte (U+DC80..U+DCFF), and a NUL stays a U+0000 inside the text.
+// Encode undoes Decode exactly, so any byte string survives the round trip.
+namespace DriverText {
+
+QString Decode(const char *bytes, qsizetype length);
+inline QString Decode(const QByteArray &bytes) { return Decode(bytes.constData(), bytes.size()); }
+
+// Carried bytes go back as the single byte they stand for, everything else
+// as UTF-8. A lone surrogate that no decoding could have produced has no
+// bytes of its own and is written as U+FFFD.
+QByteArray Encode(const QString &text);
+
+// The text as the screen shows it: each carried byte, and a NUL, as the
+// replacement character U+FFFD. Only for showing; never write it back.
+QString ForDisplay(const QString &text);
+
+}
