@@ -50,6 +50,36 @@ int SequenceLength(const unsigned char *bytes, qsizetype available)
 
 bool IsCarried(char16_t unit) { return unit >= FirstCarried && unit <= LastCarried; }
 
+bool IsLoneSurrogateAt(const QString &text, qsizetype i)
+{
+    const char16_t unit = text[i].unicode();
+    if (QChar::isHighSurrogate(unit))
+        return i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode());
+    if (QChar::isLowSurrogate(unit))
+        return i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode());
+    return false;
+}
+
+// Converts the runs between lone surrogates and keeps those as they are.
+template <typename Convert>
+QString ConvertCase(const QString &text, Convert convert)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsLoneSurrogateAt(text, i))
+            continue;
+        result += convert(text.mid(start, i - start));
+        result += text[i];
+        start = i + 1;
+    }
+    if (start == 0)
+        return convert(text);
+    result += convert(text.mid(start));
+    return result;
+}
+
 }
 
 QString Decode(const char *bytes, qsizetype length)
@@ -103,6 +133,16 @@ QByteArray Encode(const QString &text)
     }
     flush(size);
     return bytes;
+}
+
+QString CaseFolded(const QString &text)
+{
+    return ConvertCase(text, [](const QString &run) { return run.toCaseFolded(); });
+}
+
+QString ToUpper(const QString &text)
+{
+    return ConvertCase(text, [](const QString &run) { return run.toUpper(); });
 }
 
 QString ForDisplay(const QString &text)

@@ -20,6 +20,12 @@ inline QString Decode(const QByteArray &bytes) { return Decode(bytes.constData()
 // bytes of its own and is written as U+FFFD.
 QByteArray Encode(const QString &text);
 
+// Letter case changed as QString does it, except that carried bytes stay as
+// they are: Qt's own conversion turns a lone surrogate into U+FFFD, which
+// would make two different names one key.
+QString CaseFolded(const QString &text);
+QString ToUpper(const QString &text);
+
 // The text as the screen shows it: each carried byte, and a NUL, as the
 // replacement character U+FFFD. Only for showing; never write it back.
 QString ForDisplay(const QString &text);

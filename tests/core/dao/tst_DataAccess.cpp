@@ -27,6 +27,8 @@ private slots:
     void bytesSurviveTheRoundTrip_data();
     void bytesSurviveTheRoundTrip();
     void anyByteStringRoundTrips();
+    void caseChangesKeepStrayBytes_data();
+    void caseChangesKeepStrayBytes();
     void strayBytesShowAsReplacementCharacters_data();
     void strayBytesShowAsReplacementCharacters();
     void connectStringOfTheProgram();
@@ -267,6 +269,32 @@ void tst_DataAccess::anyByteStringRoundTrips()
         if (!plain.contains(QChar(0xFFFD)) && text != plain)
             QFAIL(qPrintable("read otherwise than as UTF-8: " + bytes.toHex(' ')));
     }
+}
+
+void tst_DataAccess::caseChangesKeepStrayBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("stray bytes among letters") << "Z" + Carried({0xFC}) + "rich" + Carried({0x80})
+                                               << "z" + Carried({0xFC}) + "rich" + Carried({0x80})
+                                               << "Z" + Carried({0xFC}) + "RICH" + Carried({0x80});
+    QTest::newRow("two names that differ in a stray byte only")
+        << "a" + Carried({0xFD}) << "a" + Carried({0xFD}) << "A" + Carried({0xFD});
+    QTest::newRow("letters beyond ASCII") << QStringLiteral(u"Straße") << QStringLiteral(u"straße")
+                                          << QStringLiteral(u"STRASSE");
+    QTest::newRow("a pair beside a stray byte") << QStringLiteral(u"\U00010400") + Carried({0xC9})
+                                                << QStringLiteral(u"\U00010428") + Carried({0xC9})
+                                                << QStringLiteral(u"\U00010400") + Carried({0xC9});
+}
+
+void tst_DataAccess::caseChangesKeepStrayBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QFETCH(QString, upper);
+    QCOMPARE(DriverText::CaseFolded(text), folded);
+    QCOMPARE(DriverText::ToUpper(text), upper);
 }
 
 void tst_DataAccess::strayBytesShowAsReplacementCharacters_data()
