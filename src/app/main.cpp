@@ -3,6 +3,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/ui/MessageBoxPrompt.h"
 #include "core/errors/ui/frmKXErr.h"
+#include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(AppInfo::Title());
     QApplication::setOrganizationName(QStringLiteral("Tolvaris"));
 
+    RegisterShellPanes();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

@@ -5,18 +5,11 @@
 #include "core/errors/StandardHandler.h"
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
 
 namespace {
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 
 [[noreturn]] void ObjectRequired() { throw RuntimeError(RuntimeErrorNumber::ObjectRequired, QStringLiteral("Object required")); }
-
-void Status(const QString &text)
-{
-    if (mdiMain *main = mdiMain::Instance())
-        main->Status(text);
-}
 }
 
 CNodes &Nodes()
@@ -79,14 +72,14 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
         ++placeholders_;
         key = QStringLiteral("K") + QString::number(placeholders_);
     } else if (nodeType == QLatin1String("DSN")) {
-        key = QStringLiteral("DSN=") + nodeData + QLatin1Char(':');
+        key = NodeKey::DataSource(nodeData);
     } else {
         if (!StandardHandler::RunStep(routine, [&] {
                 if (!hasRelation)
                     ObjectRequired();
             }))
             return nullptr;
-        key = relationKey + nodeType + QLatin1Char('=') + nodeData + QLatin1Char(':');
+        key = NodeKey::Child(relationKey, nodeType, nodeData);
     }
 
     auto entry = std::make_shared<CNode>(key, nodeType, nodeData);
@@ -236,11 +229,12 @@ void CNodes::ChangeKey(const QString &oldKey, const QString &newKey)
     Erase(oldKey);
 }
 
-void CNodes::ExpandChildren(const CNode *parent)
+void CNodes::ExpandChildren(const CNode *parent, const StatusLine &status)
 {
     if (!parent)
         ObjectRequired();
-    Status(QStringLiteral("Expanding ") + parent->Key);
+    if (status)
+        status(QStringLiteral("Expanding ") + parent->Key);
     QTreeWidgetItem *node = tree_->Node(parent->Key);
     tree_->SetExpanded(node, false);
     tree_->SetExpanded(node, true);
@@ -248,7 +242,8 @@ void CNodes::ExpandChildren(const CNode *parent)
         const Entry child = Item(node->child(i));
         if (!child)
             ObjectRequired();
-        ExpandChildren(child.get());
+        ExpandChildren(child.get(), status);
     }
-    Status(QStringLiteral("Ready"));
+    if (status)
+        status(QStringLiteral("Ready"));
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -16,9 +17,8 @@ class QTreeWidgetItem;
 // The node registry: one CNode per node of the explorer tree, under the
 // node's key, compared regardless of letter case. Nodes are created,
 // re-keyed and removed only through it, so that tree and registry change
-// together. A key is the parent's key followed by type, "=", name and ":"
-// ("DSN=" + name + ":" at the top); a placeholder child, which only gives its
-// parent an expand button, is keyed "K" + a counter that only ever grows.
+// together. Keys are made by NodeKey; a placeholder child, which only gives
+// its parent an expand button, is keyed "K" + a counter that only ever grows.
 class CNodes {
 public:
     using Entry = std::shared_ptr<CNode>;
@@ -66,8 +66,10 @@ public:
     void ChangeKey(const QString &oldKey, const QString &newKey);
 
     // Collapses and re-expands the node and every node below it, so that the
-    // tree's expansion builds each level afresh.
-    void ExpandChildren(const CNode *parent);
+    // tree's expansion builds each level afresh; status hears which node is
+    // being expanded.
+    using StatusLine = std::function<void(const QString &)>;
+    void ExpandChildren(const CNode *parent, const StatusLine &status = {});
 
 private:
     Entry AddUnder(const QString &relationKey, bool hasRelation, int relationship, const QString &nodeType,

@@ -1,19 +1,21 @@
 #include "shell/MainMenu.h"
 
-#include "core/AppInfo.h"
-#include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
-#include "shell/mdiMain.h"
+#include "shell/DataSourceCommands.h"
+#include "shell/PaneHost.h"
+#include "shell/PaneRouter.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 
-MainMenu::MainMenu(mdiMain &main) : QObject(&main), main_(main)
+MainMenu::MainMenu(QMainWindow &main, PaneRouter &router, PaneHost &host)
+    : QObject(&main), main_(main), router_(router), host_(host)
 {
     setObjectName(QStringLiteral("MainMenu"));
     QMenu *file = AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
@@ -37,7 +39,7 @@ MainMenu::MainMenu(mdiMain &main) : QObject(&main), main_(main)
     QMenu *help = AddMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     AddItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About RODI Vadeduvuvarir"), &MainMenu::mnuHelpAbout_Click);
 
-    if (QToolBar *toolbar = main_.Toolbar(QStringLiteral("tbrMain")))
+    if (QToolBar *toolbar = router_.Toolbar(QStringLiteral("tbrMain")))
         connect(toolbar, &QToolBar::actionTriggered, this, &MainMenu::tbrMain_ButtonClick);
 }
 
@@ -72,37 +74,12 @@ QAction *MainMenu::Item(const QString &name) const
 
 void MainMenu::mnuFileRefresh_Click()
 {
-    StandardHandler::RunStep(QStringLiteral("mdiMain.mnuFileRefresh_Click"), [&] { main_.FetchTreeviewRoot(); });
+    StandardHandler::RunStep(QStringLiteral("mdiMain.mnuFileRefresh_Click"), [&] { router_.FetchTreeviewRoot(); });
 }
 
-void MainMenu::mnuFileImportCSV_Click()
-{
-    OpenCatalogPane(QStringLiteral("mdiMain.mnuFileImportCSV_Click"), QStringLiteral("frmCSVImport"),
-                    QStringLiteral("Import Catalog"));
-}
+void MainMenu::mnuFileImportCSV_Click() { DataSourceCommands::ImportCatalog(router_); }
 
-void MainMenu::mnuFileExportCSV_Click()
-{
-    OpenCatalogPane(QStringLiteral("mdiMain.mnuFileExportCSV_Click"), QStringLiteral("frmCSVExport"),
-                    QStringLiteral("Export Catalog"));
-}
-
-// The pane acts on the data source last pressed in the tree.
-void MainMenu::OpenCatalogPane(const QString &routine, const QString &form, const QString &command)
-{
-    StandardHandler::RunStep(routine, [&] {
-        const DragItem &item = main_.CurrentItem();
-        if (item.NodeType != QLatin1String("DSN")) {
-            Prompt::Current().MsgBox(QStringLiteral("Please select a Datasource before selecting '") + command +
-                                         QLatin1Char('\''),
-                                     Prompt::OkOnly, Prompt::Information, AppInfo::Title());
-            return;
-        }
-        if (item.Data.isEmpty())
-            throw RuntimeError(RuntimeErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-        main_.PaneDisplay(form, {item.Data.first()});
-    });
-}
+void MainMenu::mnuFileExportCSV_Click() { DataSourceCommands::ExportCatalog(router_); }
 
 void MainMenu::mnuFileExit_Click()
 {
@@ -112,7 +89,7 @@ void MainMenu::mnuFileExit_Click()
 void MainMenu::mnuViewToolbar_Click()
 {
     if (QAction *item = Item(QStringLiteral("mnuViewToolbar")))
-        main_.SetRebarVisible(item->isChecked());
+        host_.SetRebarVisible(item->isChecked());
 }
 
 void MainMenu::mnuViewStatusBar_Click()
@@ -121,11 +98,11 @@ void MainMenu::mnuViewStatusBar_Click()
         main_.statusBar()->setVisible(item->isChecked());
 }
 
-void MainMenu::mnuViewOptions_Click() { main_.PaneDisplay(QStringLiteral("frmOptions")); }
+void MainMenu::mnuViewOptions_Click() { router_.PaneDisplay(QStringLiteral("frmOptions")); }
 
 void MainMenu::mnuHelpAbout_Click()
 {
-    StandardHandler::RunStep(QStringLiteral("mdiMain.mnuHelpAbout_Click"), [&] { main_.PaneDisplay(QStringLiteral("frmAbout")); });
+    StandardHandler::RunStep(QStringLiteral("mdiMain.mnuHelpAbout_Click"), [&] { router_.PaneDisplay(QStringLiteral("frmAbout")); });
 }
 
 void MainMenu::tbrMain_ButtonClick(QAction *button)
@@ -133,7 +110,7 @@ void MainMenu::tbrMain_ButtonClick(QAction *button)
     StandardHandler::RunStep(QStringLiteral("mdiMain.tbrMain_ButtonClick"), [&] {
         const QString key = button ? button->objectName() : QString();
         if (key == QLatin1String("DSN Refresh"))
-            main_.FetchTreeviewRoot();
+            router_.FetchTreeviewRoot();
         else if (key == QLatin1String("DSN Admin"))
             StartDataSourceAdministrator();
         else if (key == QLatin1String("Import"))

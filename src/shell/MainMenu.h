@@ -4,8 +4,10 @@
 #include <QString>
 
 class QAction;
+class PaneHost;
+class PaneRouter;
+class QMainWindow;
 class QMenu;
-class mdiMain;
 
 // The main window's menu bar (File, View, Help) and the main toolbar's
 // buttons, with their commands. Items are actions named after the item
@@ -15,7 +17,7 @@ class MainMenu : public QObject {
 public:
     // Fills the window's menu bar and takes the main toolbar's clicks; the
     // toolbars must exist already.
-    explicit MainMenu(mdiMain &main);
+    MainMenu(QMainWindow &main, PaneRouter &router, PaneHost &host);
 
     // A menu or an item by name, or nullptr.
     QMenu *Menu(const QString &name) const;
@@ -40,8 +42,9 @@ private:
     QMenu *AddMenu(const QString &name, const QString &caption);
     QAction *AddItem(QMenu *menu, const QString &name, const QString &caption, void (MainMenu::*click)());
     void AddSeparator(QMenu *menu, const QString &name);
-    void OpenCatalogPane(const QString &routine, const QString &form, const QString &command);
     void StartDataSourceAdministrator();
 
-    mdiMain &main_;
+    QMainWindow &main_;
+    PaneRouter &router_;
+    PaneHost &host_;
 };

@@ -2,6 +2,107 @@
 
 namespace NodeKey {
 
+namespace {
+constexpr QChar Escape = u'\\';
+constexpr QChar Equals = u'=';
+constexpr QChar End = u':';
+
+QString Escaped(const QString &name)
+{
+    QString escaped;
+    escaped.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == Escape || c == Equals || c == End)
+            escaped += Escape;
+        escaped += c;
+    }
+    return escaped;
+}
+
+bool NeedsEscape(const QString &name)
+{
+    for (const QChar c : name)
+        if (c == Escape || c == Equals || c == End)
+            return true;
+    return false;
+}
+}
+
+QString DataSource(const QString &name) { return Child(QString(), QStringLiteral("DSN"), name); }
+
+QString Child(const QString &parentKey, const QString &type, const QString &name)
+{
+    return parentKey + type + Equals + (NeedsEscape(name) ? Escaped(name) : name) + End;
+}
+
+QString Build(const QList<Part> &parts)
+{
+    QString key;
+    for (const Part &part : parts)
+        key = Child(key, part.type, part.name);
+    return key;
+}
+
+// Walks the key once; each step ends at an unescaped ":". A step without its
+// "=" or a key that does not end in ":" is no key of a catalog node.
+template <typename Visit>
+static bool Walk(const QString &key, Visit &&visit)
+{
+    Part part;
+    QString *into = &part.type;
+    bool named = false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (c == Escape && named && i + 1 < key.size()) {
+            *into += key.at(++i);
+        } else if (c == Equals && !named) {
+            named = true;
+            into = &part.name;
+        } else if (c == End) {
+            if (!named || part.type.isEmpty())
+                return false;
+            visit(part, i + 1);
+            part = Part();
+            into = &part.type;
+            named = false;
+        } else {
+            *into += c;
+        }
+    }
+    return !named && part.type.isEmpty();
+}
+
+QList<Part> Parse(const QString &key)
+{
+    QList<Part> parts;
+    if (!Walk(key, [&](const Part &part, qsizetype) { parts.append(part); }))
+        return {};
+    return parts;
+}
+
+QStringList Prefixes(const QString &key)
+{
+    QStringList prefixes;
+    Walk(key, [&](const Part &, qsizetype end) { prefixes.append(key.left(end)); });
+    return prefixes;
+}
+
+QString NameOf(const QString &key, const QString &type)
+{
+    QString name;
+    Walk(key, [&](const Part &part, qsizetype) {
+        if (part.type == type)
+            name = part.name;
+    });
+    return name;
+}
+
+QString DataSourceOf(const QString &key)
+{
+    const QList<Part> parts = Parse(key);
+    return parts.isEmpty() ? QString() : parts.first().name;
+}
+
 QString Folded(const QString &key)
 {
     const QChar *begin = key.constData();

@@ -1,9 +1,38 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// Node keys and image keys are compared without regard to letter case.
+// Node keys: the parent's key followed by the node's type, "=", its name and
+// ":"; a data source stands at the top as "DSN=" + name + ":". A name is
+// written with its separators escaped ("\:", "\=", "\\"), so that no name
+// can spell another node's key. A placeholder child is keyed "K" + a number.
+// Keys, like image keys, are compared without regard to letter case.
 namespace NodeKey {
+
+// One "type=name:" step of a key, the name unescaped.
+struct Part {
+    QString type;
+    QString name;
+    bool operator==(const Part &) const = default;
+};
+
+QString DataSource(const QString &name);
+QString Child(const QString &parentKey, const QString &type, const QString &name);
+// A key from its steps, from the data source down.
+QString Build(const QList<Part> &parts);
+
+// The steps of a key; a placeholder key or a malformed one has none.
+QList<Part> Parse(const QString &key);
+// The key of each step from the top down: "DSN=d:", "DSN=d:DB=d:", ...; a
+// malformed key gives the steps before the fault.
+QStringList Prefixes(const QString &key);
+// The name of the last step of that type, or an empty text when the key has
+// no such step ("db" gives the database of any node below it).
+QString NameOf(const QString &key, const QString &type);
+// The data source's name of a key.
+QString DataSourceOf(const QString &key);
 
 // The key in the one form under which it is filed. Keys are mostly plain
 // ASCII, for which the cheap lower-casing is the same as full case folding.

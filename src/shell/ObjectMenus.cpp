@@ -1,7 +1,5 @@
 #include "shell/ObjectMenus.h"
 
-#include "shell/ObjectMenuCommands.h"
-
 #include <QAction>
 #include <QMenu>
 
@@ -103,7 +101,6 @@ ObjectMenus::ObjectMenus(QWidget *owner) : QObject(owner)
     // The printing items belong to a feature that is never offered.
     Item(QStringLiteral("mnu_FilePrintDefinition"))->setVisible(false);
     Item(QStringLiteral("mnu_FilePrinterSetup"))->setVisible(false);
-    ObjectMenuCommands::Install(*this);
 }
 
 QMenu *ObjectMenus::Menu(const QString &name) const { return menus_.value(name, nullptr); }

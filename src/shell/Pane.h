@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PaneRouter.h"
+
 #include <QAction>
 #include <QString>
 #include <QStringList>
@@ -36,4 +38,16 @@ public:
 
     // The pane's band of the main window's toolbars, if it has one.
     virtual QToolBar *PaneToolbar() const { return nullptr; }
+
+    // A pane that holds a live query result, such as a table's data, is
+    // discarded as soon as another pane is routed to.
+    virtual bool UnloadWhenLeft() const { return false; }
+
+    // The window the pane lives in, given by the pane host when it loads the
+    // pane; nullptr for a pane made on its own.
+    PaneRouter *Router() const { return router_; }
+    void SetRouter(PaneRouter *router) { router_ = router; }
+
+private:
+    PaneRouter *router_ = nullptr;
 };

@@ -7,37 +7,41 @@
 class Pane;
 class QWidget;
 
-// The panes the program knows, by form name. A pane registers itself once,
-// from its own source file:
-//
-//     KX_REGISTER_PANE(frmTable)
-//
-// The main window loads a pane on its first use through this registry; a
-// form name nobody registered is a pane not built yet and is never shown.
-// The executable links the GUI library whole, so that every pane's
-// registration runs; a test registers the panes it routes to by linking
-// them (any use of the pane class) or by calling Register.
-// Registering a name again replaces the earlier factory.
+// How a pane is routed to: how many values each entry point takes (the data
+// source first, then the names down the catalog path; -1 where the pane has
+// no such entry point) and the toolbar band shown while it is active.
+struct PaneTraits {
+    int displayValues = -1;
+    // Edit and Delete take these; AddNew one fewer, since the object does
+    // not exist yet. Only the panes of one catalog record have them.
+    int editValues = -1;
+    QString toolbar;
+
+    bool IsRecordPane() const { return editValues >= 0; }
+    int AddNewValues() const { return editValues < 0 ? -1 : editValues - 1; }
+};
+
+// The panes the program knows, by form name. Each subsystem registers its
+// panes with one call (RegisterShellPanes, ...), made by the program's main
+// and by the test main; a pane gives its traits beside its own class. A form
+// name nobody registered is a pane not built yet: it is never shown, and
+// commands that lead to it stay disabled. Registering a name again replaces
+// the earlier entry.
 class PaneRegistry {
 public:
     using Factory = std::function<Pane *(QWidget *parent)>;
 
-    static void Register(const QString &formName, Factory factory);
+    static void Register(const QString &formName, Factory factory, PaneTraits traits = {});
+    template <typename PaneClass>
+    static void Register(const QString &formName, PaneTraits traits)
+    {
+        Register(formName, [](QWidget *parent) -> Pane * { return new PaneClass(parent); }, std::move(traits));
+    }
     static void Unregister(const QString &formName);
     static bool IsRegistered(const QString &formName);
+    // The traits of a registered pane; a pane not built has no entry points.
+    static PaneTraits Traits(const QString &formName);
     // A new pane, or nullptr for a name nobody registered.
     static Pane *Create(const QString &formName, QWidget *parent);
     static QStringList Names();
 };
-
-// Registers a pane class whose constructor takes the parent widget; the form
-// name is the class name.
-#define KX_REGISTER_PANE(PaneClass)                                                                                    \
-    namespace {                                                                                                        \
-    const bool kxPaneRegistered_##PaneClass = [] {                                                                     \
-        PaneRegistry::Register(QStringLiteral(#PaneClass), [](QWidget *parent) -> Pane * {                            \
-            return new PaneClass(parent);                                                                              \
-        });                                                                                                            \
-        return true;                                                                                                   \
-    }();                                                                                                               \
-    }

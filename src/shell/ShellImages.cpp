@@ -489,7 +489,7 @@ void AddCatalogObjects(const Add &add)
 
 }
 
-ImageList Small()
+static ImageList DrawSmall()
 {
     ImageList list(QStringLiteral("iml16x16"));
     const QList<int> sizes{16, 32};
@@ -520,7 +520,7 @@ ImageList Small()
     return list;
 }
 
-ImageList Icons()
+static ImageList DrawIcons()
 {
     ImageList list(QStringLiteral("imlIcons"));
     list.SetImageSize(32);
@@ -539,7 +539,7 @@ ImageList Icons()
     return list;
 }
 
-ImageList Background()
+static ImageList DrawBackground()
 {
     ImageList list(QStringLiteral("imlBackground"));
     list.SetImageSize(96);
@@ -566,6 +566,24 @@ QPixmap Logo(int size)
                },
                {size})
         .pixmap(size, size);
+}
+
+const ImageList &Small()
+{
+    static const ImageList list = DrawSmall();
+    return list;
+}
+
+const ImageList &Icons()
+{
+    static const ImageList list = DrawIcons();
+    return list;
+}
+
+const ImageList &Background()
+{
+    static const ImageList list = DrawBackground();
+    return list;
 }
 
 }

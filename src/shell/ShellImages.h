@@ -8,8 +8,9 @@
 // 16 list of the tree nodes and toolbar buttons, the list of drag and object
 // icons, and the pane backgrounds.
 namespace ShellImages {
-ImageList Small();      // iml16x16
-ImageList Icons();      // imlIcons
-ImageList Background(); // imlBackground
+// Each list is drawn once, on its first use.
+const ImageList &Small();      // iml16x16
+const ImageList &Icons();      // imlIcons
+const ImageList &Background(); // imlBackground
 QPixmap Logo(int size);
 }

@@ -4,8 +4,8 @@
 #include <QString>
 
 // The twenty toolbar bands of the main window: band 1 is the main toolbar,
-// always shown; each other band belongs to one kind of pane and shows only
-// while that pane is the active pane.
+// always shown; each other band belongs to one kind of pane (which names it
+// when it registers) and shows only while that pane is the active pane.
 namespace ToolbarBands {
 
 struct Button {
@@ -18,14 +18,11 @@ struct Button {
 struct Band {
     int number;
     QString toolbar; // e.g. "tbrTable"
-    QString pane;    // e.g. "frmTable"; empty for the main toolbar
     QString tag;     // the object word of the pane's buttons; may be empty
     QList<Button> buttons;
 };
 
 // In band order.
 const QList<Band> &All();
-// The toolbar of a pane's band, or empty when the pane has none.
-QString ToolbarOf(const QString &pane);
 
 }

@@ -1,44 +1,45 @@
 #include "shell/TreeEvents.h"
 
-#include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/ui/RedrawGuard.h"
 #include "shell/CNodes.h"
 #include "shell/ContextMenu.h"
+#include "shell/ExplorerContext.h"
 #include "shell/ExplorerTree.h"
+#include "shell/PaneRouter.h"
 #include "shell/modDragAndDrop.h"
-#include "shell/mdiMain.h"
 
 #include <QCoreApplication>
 #include <QTreeWidgetItem>
 
-ExplorerTree *TreeEvents::tree() const { return main_.tvwExplorer(); }
+ExplorerTree *TreeEvents::tree() const { return &context_.Tree(); }
 
 QTreeWidgetItem *TreeEvents::PreviousNode() const { return tree()->Referenced(previousNode_); }
 
 void TreeEvents::tvwExplorer_MouseDown(int, int, int x, int y)
 {
-    main_.Status(QStringLiteral("MouseDown"));
-    main_.CurrentItem() = main_.NodeToDragItem(tree()->HitTest(QPoint(x, y)));
+    context_.Router().Status(QStringLiteral("MouseDown"));
+    context_.CurrentItem() = context_.NodeToDragItem(tree()->HitTest(QPoint(x, y)));
     previousNode_ = tree()->Reference(tree()->SelectedItem());
     tree()->Drag(ExplorerTree::EndDrag);
 }
 
 void TreeEvents::tvwExplorer_MouseMove(int button, int, int x, int y)
 {
-    mdiMain::SetDragging(false);
-    main_.Status(QStringLiteral("MouseMove"));
+    context_.SetDragging(false);
+    context_.Router().Status(QStringLiteral("MouseMove"));
     StandardHandler::RunStep(QStringLiteral("mdiMain.MouseMove"), [&] {
         // A data source is never dragged.
-        const bool dataSource = main_.CurrentItem().NodeType.contains(QLatin1String("DSN"));
+        const bool dataSource = context_.CurrentItem().NodeType.contains(QLatin1String("DSN"));
         if (button != 1 || dataSource)
             return;
         QTreeWidgetItem *node = tree()->HitTest(QPoint(x, y));
         if (!node || node != tree()->SelectedItem())
             return;
-        mdiMain::SetDragging(true);
+        context_.SetDragging(true);
         tree()->Drag(ExplorerTree::BeginDrag);
-        main_.Status(QStringLiteral("BeginDrag"));
+        context_.Router().Status(QStringLiteral("BeginDrag"));
     });
 }
 
@@ -46,27 +47,27 @@ void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
 {
     StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_MouseUp"), [&] {
         if (button == 2) {
-            modGUI::ShowContextMenu(main_.CurrentItem());
+            modGUI::ShowContextMenu(context_, context_.CurrentItem());
             // A menu dismissed, or a command that left the selection alone,
             // gives the selection back to the node that had it.
-            if (!mdiMain::MenuCommandRan())
+            if (!context_.MenuCommandRan())
                 if (QTreeWidgetItem *previous = PreviousNode())
                     tree()->SetSelectedItem(previous);
         } else {
-            main_.DisplayNode();
+            context_.DisplayNode();
         }
     });
-    mdiMain::SetDragging(false);
+    context_.SetDragging(false);
 }
 
 void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
 {
     const QString routine = QStringLiteral("mdiMain.tvwExplorer_Collapse");
-    main_.Status(QStringLiteral("Collapse"));
+    context_.Router().Status(QStringLiteral("Collapse"));
     RedrawGuard redraw(tree());
     if (!StandardHandler::RunStep(routine, [&] {
             if (!node)
-                throw RuntimeError(RuntimeErrorNumber::ObjectRequired, QStringLiteral("Object required"));
+                ProgramError::Raise(ProgramError::ObjectRequired);
             Nodes().RemoveChildren(node);
         }))
         return;
@@ -74,54 +75,54 @@ void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
             Nodes().Add(node, ExplorerTree::tvwChild, QString(), QString(), QString());
         }))
         return;
-    if (!StandardHandler::RunStep(routine, [&] { main_.CurrentItem() = main_.NodeToDragItem(tree()->SelectedItem()); }))
+    if (!StandardHandler::RunStep(routine, [&] { context_.CurrentItem() = context_.NodeToDragItem(tree()->SelectedItem()); }))
         return;
 
     // From here on nothing is reported: the tree is tidied up whatever happens.
     try {
         if (!PreviousNode())
-            main_.DisplayNode();
+            context_.DisplayNode();
     } catch (const std::exception &) {
     }
-    main_.CurrentItem().NodeType.clear();
+    context_.CurrentItem().NodeType.clear();
     QCoreApplication::processEvents();
-    mdiMain::SetDragging(false);
+    context_.SetDragging(false);
     tree()->Drag(ExplorerTree::EndDrag);
     tree()->setFocus();
 }
 
 void TreeEvents::tvwExplorer_DragOver(QWidget *source, int x, int y, int)
 {
-    main_.Status(QStringLiteral("DragOver"));
+    context_.Router().Status(QStringLiteral("DragOver"));
     StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_DragOver"), [&] {
-        if (!mdiMain::Dragging())
+        if (!context_.Dragging())
             return;
         tree()->SetDropHighlight(tree()->HitTest(QPoint(x, y)));
         QTreeWidgetItem *target = tree()->DropHighlight();
         if (!target)
             return;
         tree()->scrollToItem(target);
-        DragItem targetItem = main_.NodeToDragItem(target);
-        modDragAndDrop::DoDragOver(source, main_.CurrentItem(), targetItem);
+        DragItem targetItem = context_.NodeToDragItem(target);
+        modDragAndDrop::DoDragOver(source, context_.CurrentItem(), targetItem);
     });
 }
 
 void TreeEvents::tvwExplorer_DragDrop(QWidget *source, int, int)
 {
-    main_.Status(QStringLiteral("DragDrop"));
+    context_.Router().Status(QStringLiteral("DragDrop"));
     StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_DragDrop"), [&] {
         QTreeWidgetItem *target = tree()->DropHighlight();
         // After a collapse the current item has no type until the next press:
         // nothing is dropped.
-        if (main_.CurrentItem().NodeType.isEmpty() || !target) {
+        if (context_.CurrentItem().NodeType.isEmpty() || !target) {
             tree()->SetDropHighlight(nullptr);
-            mdiMain::SetDragging(false);
+            context_.SetDragging(false);
             return;
         }
-        DragItem targetItem = main_.NodeToDragItem(target);
-        modDragAndDrop::DoDragDrop(source, main_.CurrentItem(), targetItem);
+        DragItem targetItem = context_.NodeToDragItem(target);
+        modDragAndDrop::DoDragDrop(source, context_.CurrentItem(), targetItem);
         tree()->SetDropHighlight(nullptr);
-        mdiMain::SetDragging(false);
+        context_.SetDragging(false);
     });
 }
 

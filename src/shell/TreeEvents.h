@@ -6,9 +6,9 @@ class ExplorerTree;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-class mdiMain;
+class ExplorerContext;
 
-// The main window's answers to the explorer tree's mouse, key, collapse and
+// The explorer's answers to the explorer tree's mouse, key, collapse and
 // drag events. A mouse press makes the pressed node the current item; the
 // release shows its pane, or its context menu for the right button. A
 // collapse throws the node's children away and leaves one placeholder, so
@@ -20,7 +20,7 @@ class mdiMain;
 // in the coordinates of the tree's viewport.
 class TreeEvents {
 public:
-    explicit TreeEvents(mdiMain &main) : main_(main) {}
+    explicit TreeEvents(ExplorerContext &context) : context_(context) {}
 
     void tvwExplorer_MouseDown(int button, int shift, int x, int y);
     void tvwExplorer_MouseMove(int button, int shift, int x, int y);
@@ -37,6 +37,6 @@ public:
 private:
     ExplorerTree *tree() const;
 
-    mdiMain &main_;
+    ExplorerContext &context_;
     QPersistentModelIndex previousNode_;
 };

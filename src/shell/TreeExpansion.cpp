@@ -3,105 +3,36 @@
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/Settings.h"
-#include "core/dao/RuntimeError.h"
+#include "core/CatalogQueries.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
-#include "core/modDatabase.h"
 #include "core/ui/CMouseSleeper.h"
 #include "core/ui/RedrawGuard.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
-#include "shell/mdiMain.h"
+#include "shell/ExplorerContext.h"
+#include "shell/NodeKey.h"
+#include "shell/NodeKinds.h"
+#include "shell/PaneRouter.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QPointer>
 #include <QTreeWidgetItem>
 
 namespace {
 
 const QString Routine = QStringLiteral("mdiMain.tvwExplorer_Expand");
-constexpr long ObjectNotSet = 91;
 
-[[noreturn]] void ObjectVariableNotSet()
-{
-    throw RuntimeError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-}
-
-enum class Colour { Normal, AsParent, GreyForSystemFile, GreyForSystemDatabase };
-
-// A folder filled from the catalog.
-struct CatalogFolder {
-    int levelsToDataSource;
-    QString nameColumn;
-    QString childType;
-    QString image;
-    bool placeholder;
-    Colour colour;
-    bool adminBold;
-};
-
-const QHash<QString, CatalogFolder> &CatalogFolders()
-{
-    static const QHash<QString, CatalogFolder> folders{
-        {QStringLiteral("FI"), {1, "FILE_NAME", "fi", "File", true, Colour::GreyForSystemFile, false}},
-        {QStringLiteral("FD"), {3, "FIELD_NAME", "fd", "Field", false, Colour::AsParent, false}},
-        {QStringLiteral("DB"), {1, "DATABASE_NAME", "db", "DB", true, Colour::GreyForSystemDatabase, false}},
-        {QStringLiteral("TA"), {3, "TABLE_NAME", "ta", "Table", true, Colour::AsParent, false}},
-        {QStringLiteral("CO"), {5, "COLUMN_NAME", "co", "Column", false, Colour::AsParent, false}},
-        {QStringLiteral("US"), {1, "USER_NAME", "us", "User", false, Colour::Normal, true}},
-        {QStringLiteral("DBPRV"), {3, "USER_NAME", "dbprv", "User", false, Colour::Normal, true}},
-        {QStringLiteral("TBLPRV"), {5, "USER_NAME", "tblprv", "User", false, Colour::AsParent, true}},
-    };
-    return folders;
-}
-
-// A folder that a data source, file, database or table always holds; it
-// carries the name of the node it is added under.
-struct FixedFolder {
-    QString type;
-    QString text;
-    QString image;
-    bool placeholder;
-    Colour colour;
-};
-
-const QHash<QString, QList<FixedFolder>> &FixedFolders()
-{
-    static const QHash<QString, QList<FixedFolder>> folders{
-        {QStringLiteral("DSN"),
-         {{"FI", "Files", "Files", true, Colour::Normal},
-          {"DB", "Databases", "DBs", true, Colour::Normal},
-          {"US", "Users", "Users", true, Colour::Normal}}},
-        {QStringLiteral("fi"), {{"FD", "Fields", "Fields", true, Colour::AsParent}}},
-        {QStringLiteral("db"),
-         {{"TA", "Tables", "Tables", true, Colour::AsParent},
-          {"DBPRV", "Database Privileges", "Padlock", true, Colour::Normal}}},
-        {QStringLiteral("ta"),
-         {{"CO", "Columns", "Columns", true, Colour::AsParent},
-          {"SCO", "Special Columns", "Special Columns", false, Colour::AsParent},
-          {"TBLPRV", "Table Privileges", "Padlock", true, Colour::AsParent}}},
-    };
-    return folders;
-}
+using NodeKinds::Colour;
 
 // One step of the fill. A missing object ends the fill quietly; any other
 // failure is the user's to retry or ignore. False means: leave now.
 template <typename Step>
 bool Run(Step &&step)
 {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const RuntimeError &error) {
-            if (error.Number() == ObjectNotSet || !StandardHandler::AskRetry(Routine, QStringLiteral("None"), error))
-                return false;
-        } catch (const std::exception &error) {
-            if (!StandardHandler::AskRetry(Routine, QStringLiteral("None"), StandardHandler::AsRuntimeError(error)))
-                return false;
-        }
-    }
+    return StandardHandler::RunStepQuietOn(Routine, {ProgramError::ObjectNotSet}, std::forward<Step>(step)) ==
+           StandardHandler::StepEnd::Done;
 }
 
 // An option of section "Options" as a switch: a stored number other than 0
@@ -112,22 +43,9 @@ bool OptionOn(const QString &key)
     bool ok = false;
     const double value = stored.toDouble(&ok);
     if (!ok)
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        ProgramError::Raise(ProgramError::TypeMismatch);
     return value != 0;
 }
-
-// The name the node levelsUp above the given one stands for.
-QString NodeDataAbove(QTreeWidgetItem *node, int levelsUp)
-{
-    for (int level = 0; level < levelsUp && node; ++level)
-        node = node->parent();
-    const CNodes::Entry entry = Nodes().Item(node);
-    if (!entry)
-        ObjectVariableNotSet();
-    return entry->NodeData();
-}
-
-QString Quoted(const QString &name) { return modDatabase::SQLQuote(name); }
 
 // The bold user name and the grey system objects; a colour taken from the
 // parent is the parent's as it is now.
@@ -165,9 +83,9 @@ CNodes::Entry AddChild(QTreeWidgetItem *parent, const QString &type, const QStri
 {
     CNodes::Entry child = Nodes().Add(parent, ExplorerTree::tvwChild, type, name, text, image);
     if (!child)
-        ObjectVariableNotSet();
+        ProgramError::Raise(ProgramError::ObjectNotSet);
     if (placeholder && !Nodes().Add(child.get(), ExplorerTree::tvwChild, QString(), QString(), QString()))
-        ObjectVariableNotSet();
+        ProgramError::Raise(ProgramError::ObjectNotSet);
     return child;
 }
 
@@ -211,7 +129,7 @@ private:
 
 }
 
-ExplorerTree *TreeExpansion::tree() const { return main_.tvwExplorer(); }
+ExplorerTree *TreeExpansion::tree() const { return &context_.Tree(); }
 
 void TreeExpansion::Expand(QTreeWidgetItem *node)
 {
@@ -219,29 +137,31 @@ void TreeExpansion::Expand(QTreeWidgetItem *node)
     RedrawGuard redraw(tree());
     EndSteps end(tree());
     CMouseSleeper hourglass;
-    mdiMain::SetDragging(false);
+    context_.SetDragging(false);
     tree()->SetDropHighlight(nullptr);
 
     CNodes::Entry entry;
     if (!Run([&] {
             if (!node)
-                ObjectVariableNotSet();
+                ProgramError::Raise(ProgramError::ObjectNotSet);
             Nodes().RemoveChildren(node);
         }))
         return;
     if (!Run([&] {
             entry = Nodes().Item(node);
             if (!entry)
-                ObjectVariableNotSet();
+                ProgramError::Raise(ProgramError::ObjectNotSet);
         }))
         return;
 
-    const QString &type = entry->NodeType();
-    if (type == QLatin1String("DSN"))
+    const NodeKinds::Kind *kind = NodeKinds::Find(entry->NodeType());
+    if (!kind)
+        return;
+    if (kind->type == QLatin1String("DSN"))
         FillDataSource(node, *entry, redraw);
-    else if (CatalogFolders().contains(type))
-        FillFromCatalog(node, type);
-    else if (FixedFolders().contains(type))
+    else if (!kind->listsType.isEmpty())
+        FillFromCatalog(node, *entry);
+    else if (!kind->fixedFolders.isEmpty())
         AddFixedFolders(node, *entry);
 }
 
@@ -274,84 +194,59 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
             return;
         AddFixedFolders(node, entry);
     }
-    main_.PaneDisplay(QStringLiteral("frmDSN"), {dataSource});
+    context_.Router().PaneDisplay(QStringLiteral("frmDSN"), {dataSource});
 }
 
 void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)
 {
     const Batch batch(tree(), node);
-    for (const FixedFolder &folder : FixedFolders().value(entry.NodeType())) {
+    for (const QString &type : NodeKinds::Find(entry.NodeType())->fixedFolders) {
+        const NodeKinds::Kind &folder = *NodeKinds::Find(type);
         if (!Run([&] {
                 const CNodes::Entry child =
-                    AddChild(node, folder.type, entry.NodeData(), folder.text, folder.image, folder.placeholder);
+                    AddChild(node, folder.type, entry.NodeData(), folder.caption, folder.image, folder.expandable);
                 Decorate(tree(), node, *child, folder.colour, false);
             }))
             return;
     }
 }
 
-QString TreeExpansion::Statement(const QString &nodeType, QTreeWidgetItem *node)
+QString TreeExpansion::Statement(const QString &nodeType, const QString &nodeKey)
 {
-    if (nodeType == QLatin1String("FI")) {
-        QString sql = QStringLiteral("SELECT FILE_NAME FROM KX_FILE ");
-        if (!OptionOn(QStringLiteral("SysTables")))
-            sql += CatalogSchema::HideSystemFilesWithoutKey() + QLatin1Char(' ');
-        return sql + QStringLiteral("ORDER BY FILE_NAME ASC");
-    }
-    if (nodeType == QLatin1String("FD")) {
-        const QString file = NodeDataAbove(node, 1);
-        return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = '") + Quoted(file) +
-               QStringLiteral("' ") +
-               (OptionOn(QStringLiteral("FieldOrder")) ? QStringLiteral("ORDER BY OFFSET ASC")
-                                                       : QStringLiteral("ORDER BY FIELD_NAME ASC"));
-    }
-    if (nodeType == QLatin1String("DB")) {
-        QString sql = QStringLiteral("SELECT DATABASE_NAME FROM KX_DB ");
-        if (!OptionOn(QStringLiteral("SysTables")))
-            sql += CatalogSchema::HideSystemDatabase() + QLatin1Char(' ');
-        return sql + QStringLiteral("ORDER BY DATABASE_NAME ASC");
-    }
-    if (nodeType == QLatin1String("TA")) {
-        const QString database = NodeDataAbove(node, 0);
-        return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = '") + Quoted(database) +
-               QStringLiteral("' ORDER BY TABLE_NAME ASC");
-    }
-    if (nodeType == QLatin1String("CO")) {
-        const QString database = NodeDataAbove(node, 3);
-        const QString table = NodeDataAbove(node, 0);
-        return QStringLiteral("SELECT COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = '") + Quoted(database) +
-               QStringLiteral("' AND TABLE_NAME = '") + Quoted(table) +
-               QStringLiteral("' AND COLUMN_TYPE = 0 ORDER BY COLUMN_NUMBER ASC");
-    }
+    const auto name = [&](const char *type) { return NodeKey::NameOf(nodeKey, QString::fromLatin1(type)); };
+    if (nodeType == QLatin1String("FI"))
+        return CatalogQueries::Files(OptionOn(QStringLiteral("SysTables")));
+    if (nodeType == QLatin1String("FD"))
+        return CatalogQueries::Fields(name("fi"), OptionOn(QStringLiteral("FieldOrder")));
+    if (nodeType == QLatin1String("DB"))
+        return CatalogQueries::Databases(OptionOn(QStringLiteral("SysTables")));
+    if (nodeType == QLatin1String("TA"))
+        return CatalogQueries::Tables(name("db"));
+    if (nodeType == QLatin1String("CO"))
+        return CatalogQueries::Columns(name("db"), name("ta"));
     if (nodeType == QLatin1String("US"))
-        return QStringLiteral("SELECT USER_NAME FROM KX_USER ORDER BY USER_NAME ASC");
-    if (nodeType == QLatin1String("DBPRV")) {
-        const QString database = NodeDataAbove(node, 1);
-        return QStringLiteral("SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = '") + Quoted(database) +
-               QStringLiteral("' ORDER BY USER_NAME ");
-    }
-    if (nodeType == QLatin1String("TBLPRV")) {
-        const QString database = NodeDataAbove(node, 2);
-        const QString table = NodeDataAbove(node, 0);
-        return QStringLiteral("SELECT USER_NAME FROM KX_TBLPRV WHERE DATABASE_NAME = '") + Quoted(database) +
-               QStringLiteral("' AND TABLE_NAME = '") + Quoted(table) + QStringLiteral("' ORDER BY USER_NAME ");
-    }
+        return CatalogQueries::Users();
+    if (nodeType == QLatin1String("DBPRV"))
+        return CatalogQueries::DatabasePrivileges(name("db"));
+    if (nodeType == QLatin1String("TBLPRV"))
+        return CatalogQueries::TablePrivileges(name("db"), name("ta"));
     return {};
 }
 
-void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const QString &nodeType)
+void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const CNode &entry)
 {
-    const CatalogFolder &folder = CatalogFolders()[nodeType];
+    const NodeKinds::Kind &folder = *NodeKinds::Find(entry.NodeType());
+    const NodeKinds::Kind &child = *NodeKinds::Find(folder.listsType);
     Database *db = nullptr;
     if (!Run([&] {
-            CConnection *connection = Connections().Item(NodeDataAbove(node, folder.levelsToDataSource));
+            CConnection *connection = Connections().Item(NodeKey::DataSourceOf(entry.Key));
             if (!connection)
-                ObjectVariableNotSet();
+                ProgramError::Raise(ProgramError::ObjectNotSet);
             db = &connection->db();
         }))
         return;
     QString sql;
-    if (!Run([&] { sql = Statement(nodeType, node); }))
+    if (!Run([&] { sql = Statement(folder.type, entry.Key); }))
         return;
     Recordset rows;
     if (!Run([&] { rows = db->OpenRecordset(sql); }))
@@ -367,9 +262,8 @@ void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const QString &nodeTy
     for (; !rows.EOF_(); rows.MoveNext()) {
         if (!Run([&] {
                 const QString name = rows.Fields(column).Text();
-                const CNodes::Entry child =
-                    AddChild(node, folder.childType, name, name, folder.image, folder.placeholder);
-                Decorate(tree(), node, *child, folder.colour, folder.adminBold);
+                const CNodes::Entry added = AddChild(node, child.type, name, name, child.image, child.expandable);
+                Decorate(tree(), node, *added, child.colour, child.adminBold);
             }))
             return;
     }

@@ -3,10 +3,10 @@
 #include <QString>
 
 class CNode;
+class ExplorerContext;
 class ExplorerTree;
 class QTreeWidgetItem;
 class RedrawGuard;
-class mdiMain;
 
 // Fills a node of the explorer tree from the catalog: whatever children the
 // node had go, and the node gets its children afresh. A data source is
@@ -20,21 +20,21 @@ class mdiMain;
 // or a node that is not registered, ends the fill quietly.
 class TreeExpansion {
 public:
-    explicit TreeExpansion(mdiMain &main) : main_(main) {}
+    explicit TreeExpansion(ExplorerContext &context) : context_(context) {}
 
     void Expand(QTreeWidgetItem *node);
 
     // The statement that lists a folder's children, or an empty text for a
     // node that is filled without one. Reads the options "SysTables" and
-    // "FieldOrder"; raises when the node's ancestors are not registered.
-    static QString Statement(const QString &nodeType, QTreeWidgetItem *node);
+    // "FieldOrder".
+    static QString Statement(const QString &nodeType, const QString &nodeKey);
 
 private:
     void FillDataSource(QTreeWidgetItem *node, const CNode &entry, RedrawGuard &redraw);
-    void FillFromCatalog(QTreeWidgetItem *node, const QString &nodeType);
+    void FillFromCatalog(QTreeWidgetItem *node, const CNode &entry);
     void AddFixedFolders(QTreeWidgetItem *node, const CNode &entry);
 
     ExplorerTree *tree() const;
 
-    mdiMain &main_;
+    ExplorerContext &context_;
 };

@@ -1,7 +1,8 @@
 #include "shell/TreeNavigation.h"
 
+#include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
-#include "shell/mdiMain.h"
+#include "shell/NodeKey.h"
 
 #include <QTreeWidgetItem>
 
@@ -30,14 +31,12 @@ void ReadAgain(ExplorerTree *tree, QTreeWidgetItem *node)
 
 void SelectNodeByKey(const QString &key)
 {
-    mdiMain *main = mdiMain::Instance();
-    if (!main)
+    ExplorerTree *tree = Nodes().Treeview();
+    if (!tree)
         return;
-    ExplorerTree *tree = main->tvwExplorer();
 
     QString previous;
-    for (qsizetype end = key.indexOf(QLatin1Char(':')); end >= 0; end = key.indexOf(QLatin1Char(':'), end + 1)) {
-        const QString prefix = key.left(end + 1);
+    for (const QString &prefix : NodeKey::Prefixes(key)) {
         Tolerant([&] {
             if (QTreeWidgetItem *node = tree->Find(prefix)) {
                 tree->SetSelectedItem(node);
@@ -68,7 +67,7 @@ void SelectNodeByKey(const QString &key)
         if (number && value != 0)
             ReadAgain(tree, node);
         else
-            main->tvwExplorer_Expand(node);
+            tree->SetExpanded(node, true);
     });
 }
 
@@ -78,13 +77,11 @@ void SelectPaneNode(const QString &form, const QStringList &values)
         QString key;
         if (values.size() < 2)
             return;
+        const QString &source = values.at(0);
         if (form == QLatin1String("frmFile")) {
-            key = QStringLiteral("DSN=") + values.value(0) + QStringLiteral(":FI=") + values.value(0) +
-                  QStringLiteral(":fi=") + values.value(1) + QLatin1Char(':');
+            key = NodeKey::Build({{"DSN", source}, {"FI", source}, {"fi", values.at(1)}});
         } else if (form == QLatin1String("frmColumns") || form == QLatin1String("frmColumn")) {
-            key = QStringLiteral("DSN=") + values.value(0) + QStringLiteral(":DB=") + values.value(0) +
-                  QStringLiteral(":db=") + values.value(1) + QStringLiteral(":TA=") + values.value(1) +
-                  QLatin1Char(':');
+            key = NodeKey::Build({{"DSN", source}, {"DB", source}, {"db", values.at(1)}, {"TA", values.at(1)}});
         }
         SelectNodeByKey(key);
     });

@@ -1,5 +1,7 @@
 #include "shell/frmAbout.h"
 
+#include "shell/PaneRegistry.h"
+
 #include "core/AppInfo.h"
 #include "core/Settings.h"
 #include "core/dao/RuntimeError.h"
@@ -11,7 +13,6 @@
 #include "shell/PaneTitleBar.h"
 #include "shell/ShellImages.h"
 #include "shell/Twips.h"
-#include "shell/mdiMain.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QCoreApplication>
@@ -148,8 +149,7 @@ QLabel *frmAbout::lblTitle(int index) const { return titleBar_->Label(index); }
 
 QToolBar *frmAbout::PaneToolbar() const
 {
-    mdiMain *main = mdiMain::Instance();
-    return main ? main->Toolbar(QStringLiteral("tbrAbout")) : nullptr;
+    return Router() ? Router()->Toolbar(QStringLiteral("tbrAbout")) : nullptr;
 }
 
 int frmAbout::Display(const QStringList &)
@@ -244,3 +244,5 @@ void frmAbout::DisplaySystemInfo()
             throw RuntimeError(FileNotFound, QStringLiteral("File not found"));
     });
 }
+
+void frmAbout::Register() { PaneRegistry::Register<frmAbout>(QStringLiteral("frmAbout"), {.displayValues = 0, .editValues = -1, .toolbar = QStringLiteral("tbrAbout")}); }

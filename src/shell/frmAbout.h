@@ -13,6 +13,8 @@ class frmAbout : public Pane {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);
+    // Makes the pane known to the routing.
+    static void Register();
 
     int Display(const QStringList &values) override;
     void tbr_ButtonClick(QAction *button) override;

@@ -1,8 +1,11 @@
 #include "shell/frmDSN.h"
 
+#include "shell/PaneRegistry.h"
+
 #include "shell/ExplorerTree.h"
 #include "shell/PaneTitleBar.h"
-#include "shell/mdiMain.h"
+#include "shell/CNodes.h"
+#include "shell/NodeKey.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QLabel>
@@ -21,7 +24,8 @@ QLabel *frmDSN::lblTitle(int index) const { return titleBar_->Label(index); }
 int frmDSN::Display(const QStringList &values)
 {
     const QString name = values.value(0);
-    QTreeWidgetItem *node = mdiMain::Instance()->tvwExplorer()->Node(QStringLiteral("DSN=") + name + QLatin1Char(':'));
+    ExplorerTree *tree = Nodes().Treeview();
+    QTreeWidgetItem *node = tree ? tree->Node(NodeKey::DataSource(name)) : nullptr;
     if (ExplorerTree::Image(node) == QLatin1String("DSN Ghost")) {
         lblTitle(0)->setText(name + QStringLiteral(" (Unconnected) - Datasource Properties"));
         body_.Description()->setText(QStringLiteral("Please connect to this datasource to explorer it further..."));
@@ -51,3 +55,5 @@ void frmDSN::resizeEvent(QResizeEvent *event)
 }
 
 QLabel *frmDSN::lblDescription() const { return body_.Description(); }
+
+void frmDSN::Register() { PaneRegistry::Register<frmDSN>(QStringLiteral("frmDSN"), {.displayValues = 1, .editValues = -1, .toolbar = {}}); }

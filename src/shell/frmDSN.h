@@ -11,6 +11,8 @@ class frmDSN : public Pane {
     Q_OBJECT
 public:
     explicit frmDSN(QWidget *parent = nullptr);
+    // Makes the pane known to the routing.
+    static void Register();
 
     int Display(const QStringList &values) override;
 

@@ -1,9 +1,10 @@
 #include "shell/frmOptions.h"
 
+#include "shell/PaneRegistry.h"
+
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "shell/PaneTitleBar.h"
-#include "shell/mdiMain.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QButtonGroup>
@@ -173,23 +174,23 @@ void frmOptions::cmdOK_Click()
     // Both comparisons are taken before the rebuild, which unloads this pane.
     const bool sysTablesChanged = Value(sysTable_) != LoadedValue(sysTable_);
     const bool lookChanged = Value(win98_) != LoadedValue(win98_);
-    mdiMain *main = mdiMain::Instance();
-    if (!main)
+    PaneRouter *router = Router();
+    if (!router)
         return;
     if (sysTablesChanged)
-        main->FetchTreeviewRoot();
+        router->FetchTreeviewRoot();
     if (lookChanged)
-        main->UnloadAllForms();
-    main->PaneDisplay(QStringLiteral("frmWelcome"));
+        router->UnloadAllForms();
+    router->PaneDisplay(QStringLiteral("frmWelcome"));
 }
 
 void frmOptions::cmdCancel_Click()
 {
-    mdiMain *main = mdiMain::Instance();
-    if (!main)
+    PaneRouter *router = Router();
+    if (!router)
         return;
-    main->UnloadForm(QStringLiteral("frmWelcome"));
-    main->PaneDisplay(QStringLiteral("frmWelcome"));
+    router->UnloadForm(QStringLiteral("frmWelcome"));
+    router->PaneDisplay(QStringLiteral("frmWelcome"));
 }
 
 // Enter that no control of the pane took is the default button's.
@@ -215,3 +216,5 @@ void frmOptions::resizeEvent(QResizeEvent *event)
     cancel_->setGeometry(width() - margin - buttonWidth, height() - margin - buttonHeight, buttonWidth, buttonHeight);
     ok_->setGeometry(cancel_->x() - 8 - buttonWidth, cancel_->y(), buttonWidth, buttonHeight);
 }
+
+void frmOptions::Register() { PaneRegistry::Register<frmOptions>(QStringLiteral("frmOptions"), {.displayValues = 0, .editValues = -1, .toolbar = {}}); }

@@ -16,6 +16,8 @@ class frmOptions : public Pane {
     Q_OBJECT
 public:
     explicit frmOptions(QWidget *parent = nullptr);
+    // Makes the pane known to the routing.
+    static void Register();
 
     int Display(const QStringList &values) override;
 

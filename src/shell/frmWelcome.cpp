@@ -1,5 +1,7 @@
 #include "shell/frmWelcome.h"
 
+#include "shell/PaneRegistry.h"
+
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
@@ -69,3 +71,5 @@ void frmWelcome::picTitlebar_Resize()
 QLabel *frmWelcome::lblDescription() const { return body_.Description(); }
 
 QLabel *frmWelcome::imgCorner() const { return body_.Corner(); }
+
+void frmWelcome::Register() { PaneRegistry::Register<frmWelcome>(QStringLiteral("frmWelcome"), {.displayValues = 0, .editValues = -1, .toolbar = {}}); }

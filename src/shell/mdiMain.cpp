@@ -1,27 +1,15 @@
 #include "shell/mdiMain.h"
 
 #include "core/AppInfo.h"
-#include "core/Connections.h"
 #include "core/ODBCWorkspace.h"
 #include "core/Settings.h"
-#include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/CMouseSleeper.h"
-#include "shell/CNodes.h"
+#include "shell/Explorer.h"
 #include "shell/ExplorerTree.h"
 #include "shell/MainMenu.h"
-#include "shell/ObjectMenus.h"
-#include "shell/TreeEvents.h"
-#include "shell/TreeExpansion.h"
-#include "shell/frmAbout.h"
-#include "shell/frmDSN.h"
-#include "shell/frmOptions.h"
-#include "shell/frmWelcome.h"
 #include "shell/Pane.h"
-#include "shell/PaneArity.h"
 #include "shell/PaneHost.h"
-#include "shell/PaneRegistry.h"
 #include "shell/ShellImages.h"
 #include "shell/SplitterBar.h"
 #include "shell/ToolbarBands.h"
@@ -43,36 +31,10 @@
 
 namespace {
 
-QPointer<mdiMain> &instance()
-{
-    static QPointer<mdiMain> main;
-    return main;
-}
-
-bool &debugMode()
-{
-    static bool on = false;
-    return on;
-}
-
-bool &dragging()
-{
-    static bool on = false;
-    return on;
-}
-
-bool &menuCommandRan()
-{
-    static bool on = false;
-    return on;
-}
-
 const QString MainSection = QStringLiteral("mdiMain");
-const QString DriverDescription = QStringLiteral("Tolvaris ODBC");
 constexpr int SplitterWidthTwips = 75;
 // The tree ends this far left of the tree pane's right edge.
 constexpr int TreeInsetTwips = 60;
-constexpr long ObjectNotSet = 91;
 
 // A stored number; a value that is not one reads as the default.
 double ReadTwips(const QString &key, double defaultValue)
@@ -87,43 +49,10 @@ void SaveTwips(const QString &key, double twips)
     Settings::Save(MainSection, key, QString::number(static_cast<float>(twips)));
 }
 
-[[noreturn]] void SubscriptOutOfRange()
-{
-    throw RuntimeError(RuntimeErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
 }
 
-[[noreturn]] void ObjectVariableNotSet()
+mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
 {
-    throw RuntimeError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-}
-
-// The shell's own panes are known wherever the main window is.
-template <typename PaneClass>
-void RegisterShellPane(const QString &name)
-{
-    if (!PaneRegistry::IsRegistered(name))
-        PaneRegistry::Register(name, [](QWidget *parent) -> Pane * { return new PaneClass(parent); });
-}
-
-// The first n values, or a failure when fewer were given.
-QStringList Leading(const QStringList &values, int n)
-{
-    if (values.size() < n)
-        SubscriptOutOfRange();
-    return values.mid(0, n);
-}
-
-}
-
-mdiMain::mdiMain(QWidget *parent)
-    : QMainWindow(parent), small_(ShellImages::Small()), icons_(ShellImages::Icons()),
-      background_(ShellImages::Background())
-{
-    instance() = this;
-    RegisterShellPane<frmWelcome>(QStringLiteral("frmWelcome"));
-    RegisterShellPane<frmAbout>(QStringLiteral("frmAbout"));
-    RegisterShellPane<frmOptions>(QStringLiteral("frmOptions"));
-    RegisterShellPane<frmDSN>(QStringLiteral("frmDSN"));
     setObjectName(QStringLiteral("mdiMain"));
     setWindowTitle(AppInfo::Title());
     setWindowIcon(QIcon(ShellImages::Logo(32)));
@@ -135,16 +64,13 @@ mdiMain::mdiMain(QWidget *parent)
 
     treePane_ = new QWidget(client);
     treePane_->setObjectName(QStringLiteral("picTreeview"));
-    tree_ = new ExplorerTree(treePane_);
-    tree_->setObjectName(QStringLiteral("tvwExplorer"));
-    tree_->SetImageList(&small_);
+    explorer_ = std::make_unique<Explorer>(treePane_, this, *this);
     splitter_ = new SplitterBar(treePane_);
     splitter_->resize(Twips::ToPixels(SplitterWidthTwips), splitter_->height());
     connect(splitter_, &SplitterBar::MouseMove, this, &mdiMain::picSplitter_MouseMove);
-    ConnectTree();
     treePane_->installEventFilter(this);
 
-    host_ = new PaneHost(client);
+    host_ = new PaneHost(*this, client);
     connect(host_, &PaneHost::Resized, this, &mdiMain::MDIForm_Resize);
     row->addWidget(treePane_);
     row->addWidget(host_, 1);
@@ -152,7 +78,8 @@ mdiMain::mdiMain(QWidget *parent)
     SetTreePaneWidth(2475);
 
     BuildToolbars();
-    mainMenu_ = new MainMenu(*this);
+    host_->SetBands(bands_);
+    mainMenu_ = new MainMenu(*this, *this, *host_);
 
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("Status"));
@@ -165,68 +92,27 @@ mdiMain::mdiMain(QWidget *parent)
     statusBar()->addPermanentWidget(progress_);
 }
 
-// The tree's events reach their handlers here; the handlers hold the logic.
-void mdiMain::ConnectTree()
-{
-    expansion_ = std::make_unique<TreeExpansion>(*this);
-    treeEvents_ = std::make_unique<TreeEvents>(*this);
-    menus_ = new ObjectMenus(this);
-    TreeEvents *events = treeEvents_.get();
-    tree_->SetExpandHandler([this](QTreeWidgetItem *node) { tvwExplorer_Expand(node); });
-    tree_->SetCollapseHandler([this](QTreeWidgetItem *node) { tvwExplorer_Collapse(node); });
-    tree_->SetMouseDownHandler([events](int button, int shift, int x, int y) {
-        events->tvwExplorer_MouseDown(button, shift, x, y);
-    });
-    tree_->SetMouseMoveHandler([events](int button, int shift, int x, int y) {
-        events->tvwExplorer_MouseMove(button, shift, x, y);
-    });
-    tree_->SetMouseUpHandler([events](int button, int shift, int x, int y) {
-        events->tvwExplorer_MouseUp(button, shift, x, y);
-    });
-    tree_->SetDragOverHandler([events](QWidget *source, int x, int y, int state) {
-        events->tvwExplorer_DragOver(source, x, y, state);
-    });
-    tree_->SetDragDropHandler([events](QWidget *source, int x, int y, int) { events->tvwExplorer_DragDrop(source, x, y); });
-    tree_->SetKeyPressHandler([events](int &keyAscii) { events->tvwExplorer_KeyPress(keyAscii); });
-}
+mdiMain::~mdiMain() = default;
 
-void mdiMain::tvwExplorer_Expand(QTreeWidgetItem *node) { expansion_->Expand(node); }
+void mdiMain::tvwExplorer_Expand(QTreeWidgetItem *node) { explorer_->Expand(node); }
 
-void mdiMain::tvwExplorer_Collapse(QTreeWidgetItem *node) { treeEvents_->tvwExplorer_Collapse(node); }
+ExplorerTree *mdiMain::tvwExplorer() const { return explorer_->Tree(); }
 
-mdiMain::~mdiMain()
-{
-    if (Nodes().Treeview() == tree_)
-        Nodes().SetTreeview(nullptr);
-    // The tree outlives the handlers by a moment while the window comes down.
-    tree_->SetExpandHandler({});
-    tree_->SetCollapseHandler({});
-    tree_->SetMouseDownHandler({});
-    tree_->SetMouseMoveHandler({});
-    tree_->SetMouseUpHandler({});
-    tree_->SetDragOverHandler({});
-    tree_->SetDragDropHandler({});
-    tree_->SetKeyPressHandler({});
-}
+TreeEvents &mdiMain::TreeEventHandlers() { return explorer_->Events(); }
 
-mdiMain *mdiMain::Instance() { return instance().data(); }
+ObjectMenus &mdiMain::Menus() { return explorer_->Menus(); }
 
-bool mdiMain::DebugMode() { return debugMode(); }
+DragItem &mdiMain::CurrentItem() { return explorer_->CurrentItem(); }
 
-void mdiMain::SetDebugMode(bool on) { debugMode() = on; }
+DragItem mdiMain::NodeToDragItem(QTreeWidgetItem *node) { return explorer_->NodeToDragItem(node); }
 
-bool mdiMain::Dragging() { return dragging(); }
+void mdiMain::DisplayNode() { explorer_->DisplayNode(); }
 
-void mdiMain::SetDragging(bool on) { dragging() = on; }
+const ImageList &mdiMain::iml16x16() const { return ShellImages::Small(); }
 
-bool mdiMain::MenuCommandRan() { return menuCommandRan(); }
+const ImageList &mdiMain::imlIcons() const { return ShellImages::Icons(); }
 
-void mdiMain::SetMenuCommandRan(bool on) { menuCommandRan() = on; }
-
-bool mdiMain::CommandLineHasDebug(const QStringList &arguments)
-{
-    return arguments.join(QLatin1Char(' ')).contains(QLatin1String("DEBUG"), Qt::CaseSensitive);
-}
+const ImageList &mdiMain::imlBackground() const { return ShellImages::Background(); }
 
 void mdiMain::BuildToolbars()
 {
@@ -276,32 +162,25 @@ void mdiMain::ToolbarButtonClick(const QString &toolbar, QAction *button)
 
 QToolBar *mdiMain::Toolbar(const QString &name) const { return toolbars_.value(name, nullptr); }
 
-void mdiMain::SetClientBackground(const QColor &colour)
-{
-    QPalette palette = host_->palette();
-    palette.setColor(QPalette::Window, colour);
-    host_->setPalette(palette);
-}
-
 void mdiMain::MDIForm_Load()
 {
     const QString routine = QStringLiteral("mdiMain.MDIForm_Load");
     ProcedureScope scope(routine);
     QCoreApplication::processEvents();
-    if (CommandLineHasDebug(QCoreApplication::arguments().mid(1)))
-        SetDebugMode(true);
+    if (modGUI::CommandLineHasDebug(QCoreApplication::arguments().mid(1)))
+        modGUI::SetDebugMode(true);
     if (!StandardHandler::RunStep(routine, [&] { PlaceFromSettings(); }))
         return;
     if (!StandardHandler::RunStep(routine, [&] { ODBCWorkspace(); }))
         return;
-    SetActivePane(nullptr);
+    host_->SetActivePane(nullptr);
     if (!StandardHandler::RunStep(routine, [&] {
             for (QToolBar *toolbar : bands_)
                 modGUI::SetupToolbar(toolbar);
         }))
         return;
     CoolbarContextToolbar();
-    Nodes().SetTreeview(tree_);
+    explorer_->Attach();
     FetchTreeviewRoot();
     PaneDisplay(QStringLiteral("frmWelcome"));
 }
@@ -353,8 +232,8 @@ void mdiMain::picTreeview_Resize()
     StandardHandler::RunStep(QStringLiteral("mdiMain.picTreeview_Resize"), [&] {
         const int inset = Twips::ToPixels(TreeInsetTwips);
         if (treePane_->width() - inset > 0)
-            tree_->resize(treePane_->width() - inset, tree_->height());
-        tree_->resize(tree_->width(), treePane_->height());
+            tvwExplorer()->resize(treePane_->width() - inset, tvwExplorer()->height());
+        tvwExplorer()->resize(tvwExplorer()->width(), treePane_->height());
         splitter_->resize(splitter_->width(), treePane_->height());
         MDIForm_Resize();
     });
@@ -404,34 +283,11 @@ void mdiMain::MDIForm_Unload()
 
 void mdiMain::FetchTreeviewRoot()
 {
-    const QString routine = QStringLiteral("mdiMain.FetchTreeviewRoot");
-    ProcedureScope scope(routine);
-    if (!StandardHandler::RunStep(routine, [&] { Nodes().Clear(); }))
-        return;
-    if (!StandardHandler::RunStep(routine, [&] { CloseConnections(); }))
-        return;
-    // A name the driver manager lists twice (as a user and as a system data
-    // source) is listed once; a name it had to cut does not end the list.
-    if (!StandardHandler::RunStep(routine, [&] {
-            for (const Workspace::DataSource &source : ODBCWorkspace().DataSources()) {
-                const QString name = source.name.trimmed();
-                if (source.description.trimmed() != DriverDescription)
-                    continue;
-                if (Nodes().Item(QStringLiteral("DSN=") + name + QLatin1Char(':')))
-                    continue;
-                const CNodes::Entry node = Nodes().Add(nullptr, ExplorerTree::tvwChild, QStringLiteral("DSN"), name,
-                                                       name, QStringLiteral("DSN Ghost"), QStringLiteral("DSN Ghost"));
-                if (node)
-                    Nodes().Add(node.get(), ExplorerTree::tvwChild, QString(), QString(), QString());
-            }
-        }))
+    if (!explorer_->ListDataSources())
         return;
     PaneDisplay(QStringLiteral("frmWelcome"));
     UnloadAllForms({QStringLiteral("frmWelcome")});
 }
-
-// Every open connection is closed, so that the data sources show unconnected.
-void mdiMain::CloseConnections() { Connections().Clear(); }
 
 void mdiMain::UnloadAllForms(const QStringList &except)
 {
@@ -449,8 +305,6 @@ void mdiMain::UnloadAllForms(const QStringList &except)
 
 Pane *mdiMain::ActivePane() const { return host_->ActivePane(); }
 
-void mdiMain::SetActivePane(Pane *pane) { host_->SetActivePane(pane); }
-
 Pane *mdiMain::Form(const QString &name) { return host_->Form(name); }
 
 Pane *mdiMain::LoadedForm(const QString &name) const { return host_->Loaded(name); }
@@ -459,162 +313,13 @@ QStringList mdiMain::LoadedForms() const { return host_->LoadedNames(); }
 
 void mdiMain::UnloadForm(const QString &name) { host_->Unload(name); }
 
-// Panes are compared by name. A pane of the active pane's name that was
-// unloaded and loaded again replaces it without counting as a change.
-bool mdiMain::SwitchTo(Pane *pane)
-{
-    Pane *active = ActivePane();
-    if (!active) {
-        SetActivePane(pane);
-        return true;
-    }
-    if (active->objectName() != pane->objectName()) {
-        active->hide();
-        SetActivePane(pane);
-        return true;
-    }
-    SetActivePane(pane);
-    return false;
-}
+int mdiMain::PaneDisplay(const QString &form, const QStringList &values) { return host_->PaneDisplay(form, values); }
 
-void mdiMain::UnloadTableData()
-{
-    Pane *active = ActivePane();
-    if (active && active->objectName() == QLatin1String("frmTableData") && LoadedForm(QStringLiteral("frmTableData")) == active)
-        UnloadForm(QStringLiteral("frmTableData"));
-}
+void mdiMain::PaneAddNew(const QString &form, const QStringList &values) { host_->PaneAddNew(form, values); }
 
-int mdiMain::PaneDisplay(const QString &form, const QStringList &values)
-{
-    const QString routine = QStringLiteral("mdiMain.PaneDisplay");
-    enum class Outcome { Done, Quiet, Ignored };
-    // The main window steps aside while the error dialog is up; a missing
-    // object ends the routing quietly.
-    const auto step = [&](auto &&body) {
-        for (;;) {
-            try {
-                body();
-                return Outcome::Done;
-            } catch (const std::exception &failure) {
-                const auto *runtime = dynamic_cast<const RuntimeError *>(&failure);
-                const RuntimeError error = runtime ? *runtime : StandardHandler::AsRuntimeError(failure);
-                if (error.Number() == ObjectNotSet)
-                    return Outcome::Quiet;
-                const bool wasVisible = isVisible();
-                if (wasVisible)
-                    hide();
-                const bool retry = StandardHandler::AskRetry(routine, QStringLiteral("None"), error);
-                if (wasVisible)
-                    show();
-                if (!retry)
-                    return Outcome::Ignored;
-            }
-        }
-    };
+void mdiMain::PaneEdit(const QString &form, const QStringList &values) { host_->PaneEdit(form, values); }
 
-    int result = 0;
-    const auto finish = [&](Outcome outcome) {
-        if (outcome == Outcome::Quiet)
-            return -1;
-        Status(QStringLiteral("Ready"));
-        return result;
-    };
-
-    UnloadTableData();
-    bool asEdit = false;
-    Outcome outcome = step([&] {
-        asEdit = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("Items"), 1) == 1 &&
-                 PaneArity::IsRecordPane(form);
-    });
-    if (outcome != Outcome::Done)
-        return finish(outcome);
-    if (asEdit) {
-        PaneEdit(form, values);
-        Status(QStringLiteral("Ready"));
-        return 0;
-    }
-
-    CMouseSleeper hourglass;
-    QPointer<Pane> pane;
-    bool changed = false;
-    outcome = step([&] {
-        pane = Form(form);
-        if (!pane)
-            ObjectVariableNotSet();
-        changed = SwitchTo(pane);
-    });
-    if (outcome != Outcome::Done)
-        return finish(outcome);
-    MDIForm_Resize();
-    const int count = PaneArity::DisplayValues(form);
-    outcome = step([&] {
-        if (count < 0)
-            return;
-        const QStringList passed = Leading(values, count);
-        if (!pane)
-            ObjectVariableNotSet();
-        result = pane->Display(passed);
-    });
-    if (outcome != Outcome::Done)
-        return finish(outcome);
-    MDIForm_Resize();
-    if (changed)
-        CoolbarContextToolbar();
-    return finish(Outcome::Done);
-}
-
-void mdiMain::PaneAddNew(const QString &form, const QStringList &values)
-{
-    RouteRecord(form, values, RecordOperation::AddNew);
-}
-
-void mdiMain::PaneEdit(const QString &form, const QStringList &values) { RouteRecord(form, values, RecordOperation::Edit); }
-
-void mdiMain::PaneDelete(const QString &form, const QStringList &values)
-{
-    RouteRecord(form, values, RecordOperation::Delete);
-}
-
-void mdiMain::RouteRecord(const QString &form, const QStringList &values, RecordOperation operation)
-{
-    const QString routine = operation == RecordOperation::AddNew ? QStringLiteral("mdiMain.PaneAddNew")
-                            : operation == RecordOperation::Edit ? QStringLiteral("mdiMain.PaneEdit")
-                                                                 : QStringLiteral("mdiMain.PaneDelete");
-    CMouseSleeper hourglass;
-    UnloadTableData();
-    QPointer<Pane> pane;
-    bool changed = false;
-    if (!StandardHandler::RunStep(routine, [&] {
-            pane = Form(form);
-            if (pane)
-                changed = SwitchTo(pane);
-        })) {
-        Status(QStringLiteral("Ready"));
-        return;
-    }
-    if (!pane)
-        return;
-    MDIForm_Resize();
-    const int count = operation == RecordOperation::AddNew ? PaneArity::AddNewValues(form) : PaneArity::EditValues(form);
-    if (!StandardHandler::RunStep(routine, [&] {
-            if (count < 0)
-                return;
-            const QStringList passed = Leading(values, count);
-            if (!pane)
-                ObjectVariableNotSet();
-            switch (operation) {
-            case RecordOperation::AddNew: pane->AddNew(passed); break;
-            case RecordOperation::Edit: pane->Edit(passed); break;
-            case RecordOperation::Delete: pane->Delete(passed); break;
-            }
-        })) {
-        Status(QStringLiteral("Ready"));
-        return;
-    }
-    if (changed)
-        CoolbarContextToolbar();
-    Status(QStringLiteral("Ready"));
-}
+void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_->PaneDelete(form, values); }
 
 void mdiMain::Status(const QString &message)
 {
@@ -624,128 +329,8 @@ void mdiMain::Status(const QString &message)
 
 QString mdiMain::StatusText() const { return statusPanel_->text(); }
 
-void mdiMain::CoolbarContextToolbar()
-{
-    if (!bands_.isEmpty())
-        bands_.first()->setVisible(rebarVisible_);
-    for (int i = 1; i < bands_.size(); ++i)
-        bands_[i]->setVisible(false);
-    if (Pane *active = ActivePane())
-        if (QToolBar *band = Toolbar(ToolbarBands::ToolbarOf(active->objectName())))
-            band->setVisible(rebarVisible_);
-}
+void mdiMain::CoolbarContextToolbar() { host_->CoolbarContextToolbar(); }
 
-void mdiMain::SetRebarVisible(bool visible)
-{
-    rebarVisible_ = visible;
-    CoolbarContextToolbar();
-}
+void mdiMain::SetRebarVisible(bool visible) { host_->SetRebarVisible(visible); }
 
-DragItem mdiMain::NodeToDragItem(QTreeWidgetItem *node)
-{
-    const QString routine = QStringLiteral("mdiMain.NodeToDragItem");
-    ProcedureScope scope(QStringLiteral("mdimain.NodeToDragItem"));
-    DragItem item;
-    if (!node)
-        return item;
-
-    struct Shape {
-        QList<int> levelsUp; // 0 is the node itself
-        QString dragIcon;
-    };
-    static const QHash<QString, Shape> shapes{
-        {QStringLiteral("DSN"), {{0}, {}}},
-        {QStringLiteral("FDSN"), {{0}, {}}},
-        {QStringLiteral("FI"), {{0}, QStringLiteral("Drag File")}},
-        {QStringLiteral("DB"), {{0}, QStringLiteral("Drag Database")}},
-        {QStringLiteral("US"), {{1}, QStringLiteral("Drag User")}},
-        {QStringLiteral("fi"), {{2, 0}, QStringLiteral("Drag File")}},
-        {QStringLiteral("db"), {{2, 0}, QStringLiteral("Drag Database")}},
-        {QStringLiteral("us"), {{2, 0}, QStringLiteral("Drag User")}},
-        {QStringLiteral("FD"), {{3, 1}, QStringLiteral("Drag Field")}},
-        {QStringLiteral("TA"), {{3, 1}, QStringLiteral("Drag Table")}},
-        {QStringLiteral("DBPRV"), {{3, 1}, QStringLiteral("Drag User")}},
-        {QStringLiteral("fd"), {{4, 2, 0}, QStringLiteral("Drag Field")}},
-        {QStringLiteral("ta"), {{4, 2, 0}, QStringLiteral("Drag Table")}},
-        {QStringLiteral("dbprv"), {{4, 2, 0}, QStringLiteral("Drag User")}},
-        {QStringLiteral("CO"), {{4, 3, 1}, QStringLiteral("Drag Column")}},
-        {QStringLiteral("SCO"), {{4, 3, 1}, {}}},
-        {QStringLiteral("TBLPRV"), {{5, 3, 1}, QStringLiteral("Drag User")}},
-        {QStringLiteral("co"), {{5, 3, 2, 0}, QStringLiteral("Drag Column")}},
-        {QStringLiteral("tblprv"), {{6, 4, 2, 0}, QStringLiteral("Drag User")}},
-    };
-
-    if (!StandardHandler::RunStep(routine, [&] {
-            item.Node = Nodes().Item(node);
-            if (!item.Node)
-                ObjectVariableNotSet();
-            item.NodeType = item.Node->NodeType();
-        }))
-        return item;
-    const auto shape = shapes.constFind(item.NodeType);
-    if (shape == shapes.constEnd())
-        return item;
-    if (!StandardHandler::RunStep(routine, [&] {
-            QStringList names;
-            for (int up : shape->levelsUp) {
-                QTreeWidgetItem *ancestor = node;
-                for (int level = 0; level < up && ancestor; ++level)
-                    ancestor = ancestor->parent();
-                const CNodes::Entry entry = Nodes().Item(ancestor);
-                if (!entry)
-                    ObjectVariableNotSet();
-                names.append(entry->NodeData());
-            }
-            item.Data = names;
-        }))
-        return item;
-    if (!shape->dragIcon.isEmpty())
-        StandardHandler::RunStep(routine, [&] { item.DragIcon = icons_.Picture(shape->dragIcon); });
-    return item;
-}
-
-void mdiMain::DisplayNode()
-{
-    struct Target {
-        QString pane;
-        int values;
-    };
-    static const QHash<QString, Target> panes{
-        {QStringLiteral("DSN"), {QStringLiteral("frmDSN"), 1}},
-        {QStringLiteral("FI"), {QStringLiteral("frmFiles"), 1}},
-        {QStringLiteral("fi"), {QStringLiteral("frmFile"), 2}},
-        {QStringLiteral("FD"), {QStringLiteral("frmFields"), 2}},
-        {QStringLiteral("fd"), {QStringLiteral("frmField"), 3}},
-        {QStringLiteral("DB"), {QStringLiteral("frmDatabases"), 1}},
-        {QStringLiteral("db"), {QStringLiteral("frmDatabase"), 2}},
-        {QStringLiteral("TA"), {QStringLiteral("frmTables"), 2}},
-        {QStringLiteral("ta"), {QStringLiteral("frmTable"), 3}},
-        {QStringLiteral("CO"), {QStringLiteral("frmColumns"), 3}},
-        {QStringLiteral("SCO"), {QStringLiteral("frmSpecialCols"), 3}},
-        {QStringLiteral("co"), {QStringLiteral("frmColumn"), 4}},
-        {QStringLiteral("US"), {QStringLiteral("frmUsers"), 1}},
-        {QStringLiteral("us"), {QStringLiteral("frmUser"), 2}},
-        {QStringLiteral("DBPRV"), {QStringLiteral("frmDBPRVs"), 2}},
-        {QStringLiteral("dbprv"), {QStringLiteral("frmDBPRV"), 3}},
-        {QStringLiteral("TBLPRV"), {QStringLiteral("frmTBLPRVs"), 3}},
-        {QStringLiteral("tblprv"), {QStringLiteral("frmTBLPRV"), 4}},
-    };
-    // Failures here are silent: the previous pane simply stays.
-    try {
-        const auto target = panes.constFind(currentItem_.NodeType);
-        if (target == panes.constEnd())
-            return;
-        QStringList values;
-        if (currentItem_.NodeType == QLatin1String("DSN")) {
-            if (!currentItem_.Node)
-                return;
-            values << currentItem_.Node->NodeData();
-        } else {
-            if (currentItem_.Data.size() < target->values)
-                return;
-            values = currentItem_.Data.mid(0, target->values);
-        }
-        PaneDisplay(target->pane, values);
-    } catch (const std::exception &) {
-    }
-}
+bool mdiMain::RebarVisible() const { return host_->RebarVisible(); }

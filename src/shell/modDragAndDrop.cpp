@@ -3,7 +3,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/ExplorerTree.h"
-#include "shell/mdiMain.h"
+#include "shell/ShellImages.h"
 
 namespace modDragAndDrop {
 
@@ -30,10 +30,9 @@ std::int16_t DoDragOver(QWidget *source, DragItem &dragged, DragItem &target)
     StandardHandler::RunStep(routine, [&] {
         lastVerdict() = MayDrop(dragged, target);
         auto *tree = qobject_cast<ExplorerTree *>(source);
-        mdiMain *main = mdiMain::Instance();
-        if (!tree || !main)
+        if (!tree)
             return;
-        tree->SetDragIcon(lastVerdict() ? dragged.DragIcon : main->imlIcons().Picture(QStringLiteral("No Drop")));
+        tree->SetDragIcon(lastVerdict() ? dragged.DragIcon : ShellImages::Icons().Picture(QStringLiteral("No Drop")));
     });
     return 0;
 }
@@ -41,7 +40,6 @@ std::int16_t DoDragOver(QWidget *source, DragItem &dragged, DragItem &target)
 std::int16_t DoDragDrop(QWidget *, DragItem &, DragItem &)
 {
     ProcedureScope scope(QStringLiteral("modDragAndDrop.DoDragDrop"));
-    mdiMain::SetDragging(false);
     lastVerdict() = false;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/Pane.h"
 #include "shell/PaneRegistry.h"
+#include "StandInTraits.h"
 
 #include <QList>
 
@@ -21,6 +22,8 @@ public:
     int AddNew(const QStringList &values) override { return Record(QStringLiteral("AddNew"), values); }
     int Edit(const QStringList &values) override { return Record(QStringLiteral("Edit"), values); }
     int Delete(const QStringList &values) override { return Record(QStringLiteral("Delete"), values); }
+    // A table's data pane goes as soon as another pane is routed to.
+    bool UnloadWhenLeft() const override { return FormName() == QLatin1String("frmTableData"); }
     void tbr_ButtonClick(QAction *button) override
     {
         Log().append({FormName(), QStringLiteral("tbr_ButtonClick"), {button->objectName()}});
@@ -35,7 +38,9 @@ public:
 
     static void RegisterAs(const QString &name)
     {
-        PaneRegistry::Register(name, [name](QWidget *parent) -> Pane * { return new RecordingPane(name, parent); });
+        PaneRegistry::Register(
+            name, [name](QWidget *parent) -> Pane * { return new RecordingPane(name, parent); },
+            StandInTraits(name));
     }
 
 private:

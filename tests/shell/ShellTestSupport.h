@@ -6,6 +6,9 @@
 #include "core/AppInfo.h"
 #include "core/Connections.h"
 #include "shell/CNodes.h"
+#include "shell/Explorer.h"
+#include "shell/ExplorerContext.h"
+#include "shell/ImageList.h"
 #include "shell/mdiMain.h"
 
 #include <QCoreApplication>
@@ -70,6 +73,7 @@ public:
     MainWindowSession() : main_(std::make_unique<mdiMain>()) { main_->MDIForm_Load(); }
 
     mdiMain &Main() { return *main_; }
+    ExplorerContext &Explorer() { return main_->TreeExplorer().Context(); }
 
     // Closes the window and every connection and runs the deletions they
     // left; returns how many errors came that no test expected.

@@ -67,7 +67,7 @@ QStringList tst_ContextMenu::Shown(const QString &key)
     if (!node)
         return {"no node " + key};
     const DragItem item = session_->Main().NodeToDragItem(node);
-    QMenu *menu = modGUI::PrepareContextMenu(item);
+    QMenu *menu = modGUI::PrepareContextMenu(session_->Explorer(), item);
     if (!menu)
         return {"no menu"};
     QStringList shown{menu->objectName()};
@@ -201,18 +201,18 @@ void tst_ContextMenu::visibilityIsSetAfreshAtEachClick()
 void tst_ContextMenu::menuCommandRanIsCleared()
 {
     // A node without a menu pops nothing, and the flag is cleared all the same.
-    mdiMain::SetMenuCommandRan(true);
+    session_->Explorer().SetMenuCommandRan(true);
     ExplorerTree *tree = session_->Main().tvwExplorer();
     QTreeWidgetItem *node = TreeTestSupport::Open(tree, "DSN=DEMO:DB=DEMO:db=SALES:TA=SALES:ta=ORDERS:");
     DragItem item = session_->Main().NodeToDragItem(tree->Find("DSN=DEMO:DB=DEMO:db=SALES:TA=SALES:ta=ORDERS:SCO=ORDERS:"));
     QVERIFY(node);
-    modGUI::ShowContextMenu(item);
-    QVERIFY(!mdiMain::MenuCommandRan());
+    modGUI::ShowContextMenu(session_->Explorer(), item);
+    QVERIFY(!session_->Explorer().MenuCommandRan());
 
     // A current item whose node has gone is a failure for the caller.
     DragItem gone = session_->Main().NodeToDragItem(tree->Find("DSN=DEMO:"));
     Nodes().Remove(QStringLiteral("DSN=DEMO:"));
-    QVERIFY_THROWS_EXCEPTION(std::exception, modGUI::PrepareContextMenu(gone));
+    QVERIFY_THROWS_EXCEPTION(std::exception, modGUI::PrepareContextMenu(session_->Explorer(), gone));
 }
 
 KX_TEST_MAIN(tst_ContextMenu)

@@ -242,7 +242,7 @@ void tst_MainMenu::importExportOfADataSourceAskNothing()
     QFETCH(QString, how);
     MakeCurrent(Demo);
     const QString shown = ActivePaneName();
-    mdiMain::SetMenuCommandRan(false);
+    session_->Explorer().SetMenuCommandRan(false);
     if (how.startsWith("mnu_")) {
         QVERIFY(Main().Menus().Item(how)->isEnabled());
         Main().Menus().Item(how)->trigger();
@@ -253,7 +253,7 @@ void tst_MainMenu::importExportOfADataSourceAskNothing()
     }
     QVERIFY(session_->prompt.Questions().isEmpty());
     QVERIFY(session_->responder.Errors().isEmpty());
-    QVERIFY(!mdiMain::MenuCommandRan());
+    QVERIFY(!session_->Explorer().MenuCommandRan());
     QCOMPARE(ActivePaneName(), shown);
 }
 
@@ -337,14 +337,14 @@ void tst_MainMenu::expandAllAnsweredNoChangesNothing()
     ExplorerTree *tree = Main().tvwExplorer();
     tree->SetSelectedItem(tree->Find(Demo));
     const QStringList before = Snapshot(tree->Find(Demo));
-    mdiMain::SetMenuCommandRan(false);
+    session_->Explorer().SetMenuCommandRan(false);
     session_->prompt.Answer(Prompt::No);
 
     QAction *item = Main().Menus().Item("mnu_DSNExpandAll");
     QVERIFY(item->isEnabled());
     item->trigger();
 
-    QVERIFY(mdiMain::MenuCommandRan());
+    QVERIFY(session_->Explorer().MenuCommandRan());
     QCOMPARE(session_->prompt.Questions().size(), 1);
     const ScriptedPrompt::Asked asked = session_->prompt.Questions().first();
     QCOMPARE(asked.text, "This process could take some time.\r\nAre you sure you wish to Expand All?");

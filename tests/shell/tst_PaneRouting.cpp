@@ -27,7 +27,7 @@ public:
     }
     void tbr_ButtonClick(QAction *) override
     {
-        mdiMain::Instance()->UnloadForm(FormName());
+        Router()->UnloadForm(FormName());
         setProperty("clicked", true);
     }
 };

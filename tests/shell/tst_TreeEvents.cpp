@@ -118,7 +118,7 @@ void tst_TreeEvents::leftClickShowsThePaneOfTheNode()
     // A move without buttons only writes the status line.
     Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::NoButton);
     QCOMPARE(session_->Main().StatusText(), "MouseMove");
-    QVERIFY(!mdiMain::Dragging());
+    QVERIFY(!session_->Explorer().Dragging());
 }
 
 void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack_data()
@@ -134,7 +134,7 @@ void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
     Click(Sales);
     QString popped;
     session_->Main().Menus().SetCommand("mnu_DBEdit", [this] {
-        mdiMain::SetMenuCommandRan(true);
+        session_->Explorer().SetMenuCommandRan(true);
         tree()->SetSelectedItem(tree()->Node(Databases));
     });
     QTimer::singleShot(0, this, [&] {
@@ -152,7 +152,7 @@ void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
     QCOMPARE(session_->Main().CurrentItem().Data, QStringList({"DEMO", "O'HARA"}));
     QCOMPARE(tree()->SelectedItem(), tree()->Node(commandRuns ? Databases : Sales));
     QCOMPARE(Displays(), QStringList({"frmDatabase(DEMO,SALES)"}));
-    QVERIFY(!mdiMain::Dragging());
+    QVERIFY(!session_->Explorer().Dragging());
 }
 
 void tst_TreeEvents::collapseRenewsTheCurrentItem()
@@ -191,7 +191,7 @@ void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
     Click(Sales);
     Send(QEvent::MouseButtonPress, At(Sales), Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseMove, At(Sales) + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
-    QVERIFY(mdiMain::Dragging());
+    QVERIFY(session_->Explorer().Dragging());
     QVERIFY(tree()->InDragMode());
     QCOMPARE(session_->Main().StatusText(), "BeginDrag");
 
@@ -206,7 +206,7 @@ void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
     QCOMPARE(session_->Main().StatusText(), "DragDrop");
     QVERIFY(!tree()->InDragMode());
     QVERIFY(!tree()->DropHighlight());
-    QVERIFY(!mdiMain::Dragging());
+    QVERIFY(!session_->Explorer().Dragging());
     QCOMPARE(tree()->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(tree()->Node(Databases)->childCount(), 3);
     QCOMPARE(session_->responder.Errors().size(), 0);
@@ -217,7 +217,7 @@ void tst_TreeEvents::dataSourceIsNeverDragged()
     Click("DSN=DEMO:");
     Send(QEvent::MouseButtonPress, At("DSN=DEMO:"), Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseMove, At("DSN=DEMO:") + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
-    QVERIFY(!mdiMain::Dragging());
+    QVERIFY(!session_->Explorer().Dragging());
     QVERIFY(!tree()->InDragMode());
     QCOMPARE(session_->Main().StatusText(), "MouseMove");
     Send(QEvent::MouseButtonRelease, At("DSN=DEMO:"), Qt::LeftButton, Qt::NoButton);
@@ -236,11 +236,11 @@ void tst_TreeEvents::dropAfterACollapseDropsNothing()
     QVERIFY(tree()->DropHighlight());
     tree()->SetExpanded(tree()->Node(Sales), false);
     QVERIFY(session_->Main().CurrentItem().NodeType.isEmpty());
-    mdiMain::SetDragging(true);
+    session_->Explorer().SetDragging(true);
     tree()->SetDropHighlight(tree()->Node(Ohara));
     session_->Main().TreeEventHandlers().tvwExplorer_DragDrop(tree(), At(Ohara).x(), At(Ohara).y());
     QVERIFY(!tree()->DropHighlight());
-    QVERIFY(!mdiMain::Dragging());
+    QVERIFY(!session_->Explorer().Dragging());
     QCOMPARE(session_->Main().StatusText(), "DragDrop");
 }
 

@@ -7,6 +7,7 @@
 #include "shell/Pane.h"
 #include "shell/SplitterBar.h"
 #include "shell/mdiMain.h"
+#include "shell/panes/PaneLook.h"
 
 #include <QTreeWidgetItem>
 
@@ -213,7 +214,7 @@ void tst_mdiMain::debugWord()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, debug);
-    QCOMPARE(mdiMain::CommandLineHasDebug(arguments), debug);
+    QCOMPARE(modGUI::CommandLineHasDebug(arguments), debug);
 }
 
 void tst_mdiMain::splitter_data()

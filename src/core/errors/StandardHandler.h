@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 // The standard error handler: a failing step is shown to the user, who
@@ -38,6 +40,42 @@ bool RunStep(const QString &routine, const QString &additional, Step &&step)
             if (!AskRetry(routine, additional, AsRuntimeError(error)))
                 return false;
         }
+    }
+}
+
+// How a step run by RunStepQuietOn ended.
+enum class StepEnd { Done, Quiet, Ignored };
+
+// While the user is asked about a failure: called with true before the
+// question and with false after the answer.
+using AsideWhileAsking = std::function<void(bool asking)>;
+
+// As RunStep; a failure whose number is one of quiet ends the step at once
+// without asking anyone.
+template <typename Step>
+StepEnd RunStepQuietOn(const QString &routine, std::initializer_list<long> quiet, Step &&step,
+                       const AsideWhileAsking &aside = {})
+{
+    for (;;) {
+        RuntimeError failure(0, QString());
+        try {
+            std::forward<Step>(step)();
+            return StepEnd::Done;
+        } catch (const RuntimeError &error) {
+            failure = error;
+        } catch (const std::exception &error) {
+            failure = AsRuntimeError(error);
+        }
+        for (const long number : quiet)
+            if (failure.Number() == number)
+                return StepEnd::Quiet;
+        if (aside)
+            aside(true);
+        const bool retry = AskRetry(routine, QStringLiteral("None"), failure);
+        if (aside)
+            aside(false);
+        if (!retry)
+            return StepEnd::Ignored;
     }
 }
 

@@ -1,6 +1,10 @@
 #include "shell/panes/BeepGroup.h"
 
-#include "shell/panes/modGUI.h"
+#include <QApplication>
+
+namespace {
+int beeps = 0;
+}
 
 int BeepGroup::depth_ = 0;
 bool BeepGroup::pending_ = false;
@@ -18,3 +22,19 @@ BeepGroup::~BeepGroup()
 bool BeepGroup::Holding() { return depth_ > 0; }
 
 void BeepGroup::Hold() { pending_ = true; }
+
+namespace modGUI {
+
+void Beep()
+{
+    if (BeepGroup::Holding()) {
+        BeepGroup::Hold();
+        return;
+    }
+    ++beeps;
+    QApplication::beep();
+}
+
+int BeepCount() { return beeps; }
+
+}

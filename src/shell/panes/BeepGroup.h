@@ -17,3 +17,10 @@ private:
     static int depth_;
     static bool pending_;
 };
+
+namespace modGUI {
+// The system beep, counted so that it can be observed; inside a group it
+// waits for the group's end.
+void Beep();
+int BeepCount();
+}

@@ -3,11 +3,12 @@
 #include "core/Settings.h"
 #include "shell/ImageList.h"
 #include "shell/Twips.h"
-#include "shell/mdiMain.h"
+#include "shell/ShellImages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QToolBar>
 
 namespace modGUI {
@@ -29,13 +30,45 @@ QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 
 // A stored value that is not a number reads as the default, the web look.
 bool WebLook() { return Settings::GetInt(QStringLiteral("Options"), QStringLiteral("Win98"), 1) != 0; }
+
+bool &debugMode()
+{
+    static bool on = false;
+    return on;
+}
+
+QPointer<QWidget> &clientArea()
+{
+    static QPointer<QWidget> area;
+    return area;
+}
+
+// The area around and behind the panes takes the panes' background colour.
+void SetClientBackground(const QColor &colour)
+{
+    if (QWidget *area = clientArea()) {
+        QPalette palette = area->palette();
+        palette.setColor(QPalette::Window, colour);
+        area->setPalette(palette);
+    }
+}
+}
+
+void SetClientArea(QWidget *area) { clientArea() = area; }
+
+bool DebugMode() { return debugMode(); }
+
+void SetDebugMode(bool on) { debugMode() = on; }
+
+bool CommandLineHasDebug(const QStringList &arguments)
+{
+    return arguments.join(QLatin1Char(' ')).contains(QLatin1String("DEBUG"), Qt::CaseSensitive);
 }
 
 void ApplyPaneStyle(QWidget *pane)
 {
     if (!pane)
         return;
-    mdiMain *main = mdiMain::Instance();
     auto *corner = pane->findChild<QLabel *>(QStringLiteral("imgCorner"));
     if (!WebLook()) {
         if (corner)
@@ -43,16 +76,15 @@ void ApplyPaneStyle(QWidget *pane)
         SetBackground(pane, ButtonFace());
         if (auto *description = pane->findChild<QWidget *>(QStringLiteral("lblDescription")))
             description->hide();
-        if (main)
-            main->SetClientBackground(ButtonFace());
+        SetClientBackground(ButtonFace());
     } else {
-        if (corner && main && main->imlBackground().Contains(QStringLiteral("Blue Corner")))
-            corner->setPixmap(main->imlBackground().Picture(QStringLiteral("Blue Corner")));
+        const ImageList &backgrounds = ShellImages::Background();
+        if (corner && backgrounds.Contains(QStringLiteral("Blue Corner")))
+            corner->setPixmap(backgrounds.Picture(QStringLiteral("Blue Corner")));
         SetBackground(pane, Qt::white);
-        if (main)
-            main->SetClientBackground(Qt::white);
+        SetClientBackground(Qt::white);
     }
-    if (mdiMain::DebugMode()) {
+    if (DebugMode()) {
         for (QWidget *control : pane->findChildren<QWidget *>()) {
             if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_")))
                 control->setVisible(true);
@@ -78,10 +110,9 @@ void StretchTitle(QWidget *pane)
 
 void SetupToolbar(QToolBar *toolbar)
 {
-    mdiMain *main = mdiMain::Instance();
-    if (!toolbar || !main)
+    if (!toolbar)
         return;
-    const ImageList &images = main->iml16x16();
+    const ImageList &images = ShellImages::Small();
     toolbar->setIconSize(QSize(images.ImageSize(), images.ImageSize()));
     for (QAction *button : toolbar->actions()) {
         if (!button->objectName().isEmpty())

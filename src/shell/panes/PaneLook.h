@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QStringList>
+
 class QToolBar;
 class QWidget;
 
 // The common look of the panes and the main window's toolbars.
 namespace modGUI {
+
+// Set when the command line holds "DEBUG" (capitals, anywhere): every
+// control of every pane is then shown.
+bool DebugMode();
+void SetDebugMode(bool on);
+bool CommandLineHasDebug(const QStringList &arguments);
+
+// The area around and behind the panes, which takes their background.
+void SetClientArea(QWidget *area);
 
 // The web look (corner picture, white background) or the plain look, as the
 // "Win98" option says; in debug mode every control of the pane is shown.

@@ -26,7 +26,6 @@ constexpr int Point = '.';
 constexpr int Space = ' ';
 constexpr int Underscore = '_';
 
-int beeps = 0;
 
 // The names are plain ASCII: only ASCII letters change case, so no other
 // script's letter can pass for one of them.
@@ -190,18 +189,6 @@ void InstallKeyFilter(QLineEdit *box, const FieldInfos *fields)
         return std::nullopt;
     });
 }
-
-void Beep()
-{
-    if (BeepGroup::Holding()) {
-        BeepGroup::Hold();
-        return;
-    }
-    ++beeps;
-    QApplication::beep();
-}
-
-int BeepCount() { return beeps; }
 
 void SetToolbarMode(QToolBar *toolbar, int mode, const QString &key)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/panes/BeepGroup.h"
+
 #include "core/dao/Recordset.h"
 
 #include <QString>
@@ -36,9 +38,6 @@ void InstallKeyFilter(ctlTextLookup *lookup, FieldLookup field);
 // keeps fields and may load them again at any time.
 void InstallKeyFilter(QLineEdit *box, const FieldInfos *fields);
 
-// The system beep, counted so that it can be observed.
-void Beep();
-int BeepCount();
 
 // Mode 0 (view) enables the toolbar's Add, Edit, Delete and ViewData
 // buttons; mode 1 (edit) enables OK and Cancel instead and keeps key, the

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "../ShellTestSupport.h"
 #include "TestMain.h"
 
 #include "core/dao/RuntimeError.h"
@@ -37,7 +37,7 @@ void tst_PaneLook::init()
 
 void tst_PaneLook::cleanup()
 {
-    mdiMain::SetDebugMode(false);
+    modGUI::SetDebugMode(false);
     main_.reset();
 }
 
@@ -84,7 +84,7 @@ void tst_PaneLook::look()
 
 void tst_PaneLook::debugModeShowsEveryControl()
 {
-    mdiMain::SetDebugMode(true);
+    modGUI::SetDebugMode(true);
     QWidget pane;
     auto *hidden = new QLabel(&pane);
     hidden->setObjectName("txtMirror");

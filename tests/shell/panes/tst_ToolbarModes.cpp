@@ -1,3 +1,4 @@
+#include "../StandInTraits.h"
 #include "ScriptedResponder.h"
 #include "TestMain.h"
 
@@ -37,7 +38,7 @@ public:
     int AddNew(const QStringList &) override { return Mode(1, word_ + QStringLiteral(" Add")); }
     int Edit(const QStringList &) override { return Mode(1, word_ + QStringLiteral(" Edit")); }
     int Delete(const QStringList &) override { return Mode(1, word_ + QStringLiteral(" Delete")); }
-    QToolBar *PaneToolbar() const override { return mdiMain::Instance()->Toolbar(toolbar_); }
+    QToolBar *PaneToolbar() const override { return Router()->Toolbar(toolbar_); }
     void tbr_ButtonClick(QAction *button) override
     {
         const QAction *ok = PaneToolbar()->findChild<QAction *>(QStringLiteral("OK"));
@@ -58,7 +59,9 @@ private:
 
 void RegisterRecordPane(const QString &form, const QString &toolbar, const QString &word)
 {
-    PaneRegistry::Register(form, [=](QWidget *parent) -> Pane * { return new RecordPane(form, toolbar, word, parent); });
+    PaneRegistry::Register(
+        form, [=](QWidget *parent) -> Pane * { return new RecordPane(form, toolbar, word, parent); },
+        StandInTraits(form));
 }
 
 QStringList Enabled(const QToolBar *toolbar)
@@ -92,7 +95,8 @@ void tst_ToolbarModes::initTestCase()
     RegisterRecordPane(QStringLiteral("frmDBPRV"), QStringLiteral("tbrDBPRV"), QStringLiteral("User"));
     // A grid pane of files: its toolbar holds "Up1" and it takes no clicks.
     PaneRegistry::Register(QStringLiteral("frmFiles"),
-                           [](QWidget *parent) -> Pane * { return new Pane(QStringLiteral("frmFiles"), parent); });
+                           [](QWidget *parent) -> Pane * { return new Pane(QStringLiteral("frmFiles"), parent); },
+                           StandInTraits(QStringLiteral("frmFiles")));
     Settings::Save(QStringLiteral("Options"), QStringLiteral("Items"), 0);
     main_ = std::make_unique<mdiMain>();
     main_->show();
