@@ -78,7 +78,10 @@ void RunSqlFile(const QString &catalogPath, const QString &fileName)
     QFile file(Environment("KX_DATA_DIR") + QLatin1Char('/') + fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + fileName.toStdString());
-    DirectCatalog(catalogPath).ExecScript(QString::fromUtf8(file.readAll()));
+    // Each statement of the script is a transaction of its own: unsynced,
+    // a demo catalog is made without some six hundred waits for the disk.
+    DirectCatalog(catalogPath)
+        .ExecScript(QStringLiteral("PRAGMA synchronous = OFF;\n") + QString::fromUtf8(file.readAll()));
 }
 
 QString AddDataSource(const QString &name, Catalog catalog, const QString &driver)
@@ -90,7 +93,11 @@ QString AddDataSource(const QString &name, Catalog catalog, const QString &drive
         RunSqlFile(path, QStringLiteral("catalog.sql"));
     if (catalog == Catalog::Demo)
         RunSqlFile(path, QStringLiteral("demo.sql"));
-    Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = %2\nDatabase = %3\n\n").arg(name, driver, path));
+    // A test's catalog is thrown away with the process, so waiting for the
+    // disk after every statement buys nothing. The SQLite ODBC driver, behind
+    // the stand-in too, reads SyncPragma from the data source.
+    Append(folder() + "/odbc.ini",
+           QStringLiteral("[%1]\nDriver = %2\nDatabase = %3\nSyncPragma = OFF\n\n").arg(name, driver, path));
     return path;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtMessageGuard.h"
 #include "TestFixture.h"
 
 #include <QApplication>
@@ -12,5 +13,5 @@
         TestFixture::Prepare();                                                                                        \
         QApplication app(argc, argv);                                                                                  \
         TestObject test;                                                                                               \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+        return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }
