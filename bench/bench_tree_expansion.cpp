@@ -226,7 +226,8 @@ int main(int argc, char **argv)
         }
         const Expansion expansion = TimeExpansion(main, node);
         const int nodes = node->childCount();
-        const QString sql = TreeExpansion::Statement(Nodes().Item(node)->NodeType(), node);
+        const CNodes::Entry entry = Nodes().Item(node);
+        const QString sql = TreeExpansion::Statement(entry->NodeType(), entry->Key);
         if (sql.isEmpty()) {
             std::printf("%-20s %6d %9s %9.2f %9.2f %7s %7s %8.1f\n", level.name, nodes, "-", expansion.filled,
                         expansion.drawn, "-", "-", PeakMegabytes());
