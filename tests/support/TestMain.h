@@ -3,6 +3,8 @@
 #include "QtMessageGuard.h"
 #include "TestFixture.h"
 
+#include "shell/ShellPanes.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -12,6 +14,7 @@
     {                                                                                                                  \
         TestFixture::Prepare();                                                                                        \
         QApplication app(argc, argv);                                                                                  \
+        RegisterShellPanes();                                                                                          \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }
