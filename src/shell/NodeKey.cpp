@@ -1,5 +1,7 @@
 #include "shell/NodeKey.h"
 
+#include "core/dao/DriverText.h"
+
 namespace NodeKey {
 
 namespace {
@@ -111,7 +113,7 @@ QString Folded(const QString &key)
     for (const QChar *c = begin; c != end; ++c) {
         const char16_t unit = c->unicode();
         if (unit >= 0x80)
-            return key.toCaseFolded();
+            return DriverText::CaseFolded(key);
         upper = upper || (unit >= u'A' && unit <= u'Z');
     }
     if (!upper)

@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "core/CatalogQueries.h"
+#include "core/dao/DriverText.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
@@ -174,15 +175,18 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
     tree()->SetSelectedItem(node);
     tree()->repaint();
     CConnection *connection = nullptr;
+    // A data source whose catalog cannot be read, whatever the user answered,
+    // is not connected.
     if (!Run([&] { connection = Connections().Item(dataSource); }))
-        return;
+        connection = nullptr;
     redraw.Suspend();
     if (!connection) {
         // The node keeps an expand button, so that the next expansion tries
         // to connect again.
         if (!Run([&] {
                 tree()->SetExpanded(node, false);
-                Nodes().Add(node, ExplorerTree::tvwChild, QString(), QString(), QString());
+                if (node->childCount() == 0)
+                    Nodes().Add(node, ExplorerTree::tvwChild, QString(), QString(), QString());
             }))
             return;
     } else {
@@ -259,12 +263,13 @@ void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const CNode &entry)
         }))
         return;
     const Batch batch(tree(), node);
+    // A row the tree cannot take (a name it already holds, regardless of
+    // letter case) is reported and skipped; the rest of the level is listed.
     for (; !rows.EOF_(); rows.MoveNext()) {
-        if (!Run([&] {
-                const QString name = rows.Fields(column).Text();
-                const CNodes::Entry added = AddChild(node, child.type, name, name, child.image, child.expandable);
-                Decorate(tree(), node, *added, child.colour, child.adminBold);
-            }))
-            return;
+        Run([&] {
+            const QString name = rows.Fields(column).Text();
+            const CNodes::Entry added = AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image, child.expandable);
+            Decorate(tree(), node, *added, child.colour, child.adminBold);
+        });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
 
 #include <QStringList>
 #include <QTreeWidgetItem>
@@ -42,8 +43,8 @@ inline QStringList Children(const ExplorerTree *tree, const QTreeWidgetItem *nod
 inline QTreeWidgetItem *Open(ExplorerTree *tree, const QString &key)
 {
     QTreeWidgetItem *node = nullptr;
-    for (qsizetype end = key.indexOf(QLatin1Char(':')); end >= 0; end = key.indexOf(QLatin1Char(':'), end + 1)) {
-        node = tree->Find(key.left(end + 1));
+    for (const QString &prefix : NodeKey::Prefixes(key)) {
+        node = tree->Find(prefix);
         if (!node)
             return nullptr;
         if (!node->isExpanded() || (node->childCount() > 0 && IsPlaceholder(node->child(0))))

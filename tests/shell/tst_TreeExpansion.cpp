@@ -42,7 +42,7 @@ private slots:
     void failedConnectLeavesTheNodeCollapsed();
     void folderWhoseDataSourceCannotConnectEndsQuietly();
     void emptyFolderAndLeavesGetNoChildren();
-    void namesDifferingOnlyInCaseEndTheListing();
+    void namesDifferingOnlyInCaseAreSkipped();
     void deepNodesAreScrolledToNotCutOff();
 
 private:
@@ -417,7 +417,7 @@ void tst_TreeExpansion::emptyFolderAndLeavesGetNoChildren()
     CheckTreeIsUsable();
 }
 
-void tst_TreeExpansion::namesDifferingOnlyInCaseEndTheListing()
+void tst_TreeExpansion::namesDifferingOnlyInCaseAreSkipped()
 {
     DirectCatalog direct(demoPath_);
     direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', 'orders')");
@@ -428,7 +428,7 @@ void tst_TreeExpansion::namesDifferingOnlyInCaseEndTheListing()
     QVERIFY(tables);
     QCOMPARE(session_->responder.Errors().size(), 1);
     QCOMPARE(session_->responder.Errors().first().routine, "CNodes.Add");
-    QCOMPARE(Children(tree(), tables), QStringList({"CUSTOMERS|Table|+", "ORDERS|Table|+"}));
+    QCOMPARE(Children(tree(), tables), QStringList({"CUSTOMERS|Table|+", "ORDERS|Table|+", "zz|Table|+"}));
     CheckTreeIsUsable();
 }
 
