@@ -1,5 +1,7 @@
 #include "core/modUpdate.h"
 
+#include "core/CatalogSchema.h"
+
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
 #include "core/dao/FieldType.h"
@@ -79,6 +81,12 @@ struct Texts {
 
 // One cascade's run: its call-stack entry, its connection and its share of
 // the catalog change.
+// The written columns of a table, in the order new rows are written.
+QString ColumnList(const QString &table)
+{
+    return QLatin1Char('(') + CatalogSchema::Columns(table).join(QStringLiteral(", ")) + QStringLiteral(") ");
+}
+
 class Cascade {
 public:
     explicit Cascade(const QString &procedure) : routine_(QStringLiteral("modUpdate.") + procedure), scope_(routine_) {}
@@ -108,9 +116,12 @@ public:
 
     // Moves one row to its new identity. values builds the VALUES list from
     // the old row, which is read before anything changes.
-    bool Rekey(const QString &table, const QString &columns, const QString &where, bool keyChanges,
+    // values gives the new row's values in the order of the table's written
+    // columns.
+    bool Rekey(const QString &table, const QString &where, bool keyChanges,
                const std::function<QString(const Recordset &)> &values)
     {
+        const QString columns = ColumnList(table);
         Recordset old;
         texts.query = QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + table + QLatin1Char(' ') + where;
         if (!Step([&] { old = db().OpenRecordset(texts.query); }))
@@ -204,7 +215,6 @@ private:
     std::optional<CatalogChange> change_;
 };
 
-QString Columns(const char *list) { return QLatin1Char('(') + QLatin1String(list) + QStringLiteral(") "); }
 
 }
 
@@ -214,8 +224,7 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     if (!c.Open(dsn))
         return false;
     const QString where = Where({{"FILE_NAME", oldFile}});
-    if (!c.Rekey(QStringLiteral("KX_FILE"),
-                 Columns("FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, REMARKS"), where,
+    if (!c.Rekey(QStringLiteral("KX_FILE"), where,
                  oldFile != newFile, [&](const Recordset &old) {
                      return QStringList{Text(newFile), Text(old, "OPEN_STRING"), Number(old, "RECORD_SIZE"),
                                         Text(old, "FILE_ORGANISATION"), Text(old, "RECORD_TYPE"),
@@ -247,8 +256,6 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
     if (!c.Open(dsn))
         return false;
     if (!c.Rekey(QStringLiteral("KX_FIELD"),
-                 Columns("FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, "
-                         "ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS"),
                  Where({{"FILE_NAME", oldFile}, {"FIELD_NAME", oldField}}),
                  oldFile != newFile || oldField != newField, [&](const Recordset &old) {
                      return QStringList{Text(newFile),          Number(old, "FIELD_NUMBER"),
@@ -286,8 +293,6 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
     if (!c.Open(dsn))
         return false;
     if (!c.Rekey(QStringLiteral("KX_DB"),
-                 Columns("DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, SETUP_PROCEDURE, CONNECT_STRING, REMARKS, "
-                         "DISPLAY_NAME"),
                  Where({{"DATABASE_NAME", oldDb}}, true), oldDb != newDb, [&](const Recordset &old) {
                      return QStringList{Text(newDb),
                                         Text(old, "DEFAULT_DIRECTORY"),
@@ -339,8 +344,6 @@ bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb,
         return false;
     const QString where = Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}});
     if (!c.Rekey(QStringLiteral("KX_TABLE"),
-                 Columns("DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, "
-                         "CRITERIA, REMARKS, DISPLAY_NAME"),
                  where, oldDb != newDb || oldTable != newTable, [&](const Recordset &old) {
                      return QStringList{Text(newDb),
                                         Text(newTable),
@@ -385,10 +388,6 @@ bool UpdateColumn(const QString &dsn, const QString &oldDb, const QString &newDb
     if (!c.Open(dsn))
         return false;
     if (!c.Rekey(QStringLiteral("KX_COLUMN"),
-                 Columns("DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, "
-                         "PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, "
-                         "CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, "
-                         "DISPLAY_NAME"),
                  Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}, {"COLUMN_NAME", oldColumn}}),
                  oldDb != newDb || oldTable != newTable || oldColumn != newColumn, [&](const Recordset &old) {
                      return QStringList{Text(newDb),
@@ -426,7 +425,7 @@ bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUs
     if (!c.Open(dsn))
         return false;
     const QString where = Where({{"USER_NAME", oldUser}});
-    if (!c.Rekey(QStringLiteral("KX_USER"), Columns("USER_NAME, USER_PASSWORD, REMARKS"), where, oldUser != newUser,
+    if (!c.Rekey(QStringLiteral("KX_USER"), where, oldUser != newUser,
                  [&](const Recordset &old) {
                      return QStringList{Text(newUser), QStringLiteral("''"), Text(old, "REMARKS")}.join(
                          QStringLiteral(", "));
@@ -461,8 +460,6 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
     if (!c.Open(dsn))
         return false;
     if (!c.Rekey(QStringLiteral("KX_DBPRV"),
-                 Columns("USER_NAME, DATABASE_NAME, DATABASE_USERNAME, DATABASE_PASSWORD, ALLOW_SELECT, "
-                         "ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS"),
                  Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}, true),
                  oldDb != newDb || oldUser != newUser, [&](const Recordset &old) {
                      return QStringList{Text(newUser),
@@ -496,8 +493,6 @@ bool UpdateTBLPRV(const QString &dsn, const QString &oldDb, const QString &newDb
     if (!c.Open(dsn))
         return false;
     if (!c.Rekey(QStringLiteral("KX_TBLPRV"),
-                 Columns("DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, "
-                         "ALLOW_DELETE, REMARKS"),
                  Where({{"USER_NAME", oldUser}, {"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}}),
                  oldDb != newDb || oldTable != newTable || oldUser != newUser, [&](const Recordset &old) {
                      return QStringList{Text(newDb),
