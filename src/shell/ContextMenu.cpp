@@ -55,6 +55,9 @@ bool IsSystemObject(NodeKinds::SystemRule rule, const QString &name)
 
 QMenu *PrepareContextMenu(ExplorerContext &explorer, const DragItem &item)
 {
+    // Panes register apart from the menus: what is offered follows what is
+    // registered at this moment.
+    explorer.Menus().RefreshEnabled();
     if (item.NodeType == QLatin1String("DSN"))
         return DataSourceMenu(explorer, item);
     const NodeKinds::Kind *kind = NodeKinds::Find(item.NodeType);

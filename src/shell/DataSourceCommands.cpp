@@ -1,13 +1,17 @@
 #include "shell/DataSourceCommands.h"
 
 #include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerContext.h"
 #include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
 #include "shell/PaneRouter.h"
+#include "shell/TreeExpansion.h"
 
 #include <QTreeWidgetItem>
 
@@ -65,6 +69,61 @@ void ExpandAll(ExplorerContext &explorer)
         if (node && node->childCount() == 1)
             tree.SetExpanded(node, false);
     });
+}
+
+namespace {
+const QString Unconnected = QStringLiteral("DSN Ghost");
+}
+
+void Connect(ExplorerContext &explorer)
+{
+    // The expansion connects and reports its own failures; the menu's
+    // closing re-selects the node that was selected before.
+    const DragItem &item = explorer.CurrentItem();
+    if (item.Data.isEmpty())
+        return;
+    QTreeWidgetItem *node = explorer.Tree().Find(NodeKey::DataSource(item.Data.first()));
+    if (!node)
+        return;
+    TreeExpansion(explorer).Expand(node);
+}
+
+void Disconnect(ExplorerContext &explorer)
+{
+    const QString routine = QStringLiteral("mdiMain.mnu_DSNDisconnect_Click");
+    ProcedureScope scope(routine);
+    explorer.SetMenuCommandRan(true);
+    ExplorerTree &tree = explorer.Tree();
+    PaneRouter &router = explorer.Router();
+    // The data source of the current item, which the menu was popped for;
+    // its node tells by its picture whether it is connected.
+    QString dataSource;
+    QTreeWidgetItem *node = nullptr;
+    if (!StandardHandler::RunStep(routine, [&] {
+            const DragItem &item = explorer.CurrentItem();
+            if (item.Data.isEmpty())
+                ProgramError::Raise(ProgramError::SubscriptOutOfRange);
+            dataSource = item.Data.first();
+            node = tree.Find(NodeKey::DataSource(dataSource));
+        }))
+        return;
+    if (!node || ExplorerTree::SelectedImage(node) == Unconnected)
+        return;
+    // A connection that a refresh closed meanwhile has nothing left to close.
+    if (!StandardHandler::RunStep(routine, [&] {
+            if (Connections().Exists(dataSource))
+                Connections().Remove(dataSource);
+        }))
+        return;
+    if (!StandardHandler::RunStep(routine, [&] {
+            tree.SetSelectedImage(node, Unconnected);
+            tree.SetImage(node, Unconnected);
+            tree.SetExpanded(node, false);
+        }))
+        return;
+    if (!StandardHandler::RunStep(routine, [&] { router.UnloadAllForms(); }))
+        return;
+    StandardHandler::RunStep(routine, [&] { router.PaneDisplay(QStringLiteral("frmWelcome")); });
 }
 
 }

@@ -17,4 +17,13 @@ void ExportCatalog(PaneRouter &router);
 // closed.
 void ExpandAll(ExplorerContext &explorer);
 
+// Fills the current item's data source as its expansion does, connecting
+// it; the node stays collapsed. A data source whose node is gone is left
+// alone.
+void Connect(ExplorerContext &explorer);
+// Closes the current item's data source: its node shows unconnected with one
+// placeholder, every pane and window but the error dialog goes, and the
+// welcome pane shows. A data source that is not connected is left alone.
+void Disconnect(ExplorerContext &explorer);
+
 }

@@ -1,5 +1,7 @@
 #include "shell/ObjectMenus.h"
 
+#include "shell/PaneRegistry.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -97,6 +99,7 @@ ObjectMenus::ObjectMenus(QWidget *owner) : QObject(owner)
         }
         menus_.insert(menu->objectName(), menu);
         menuNames_.append(menu->objectName());
+        connect(menu, &QMenu::aboutToShow, this, [this, name = menu->objectName()] { RefreshEnabled(name); });
     }
     // The printing items belong to a feature that is never offered.
     Item(QStringLiteral("mnu_FilePrintDefinition"))->setVisible(false);
@@ -107,21 +110,46 @@ QMenu *ObjectMenus::Menu(const QString &name) const { return menus_.value(name, 
 
 QAction *ObjectMenus::Item(const QString &name) const { return items_.value(name, nullptr); }
 
-void ObjectMenus::SetCommand(const QString &item, std::function<void()> command)
+void ObjectMenus::SetCommand(const QString &item, std::function<void()> command, const QString &form)
 {
     QAction *action = Item(item);
     if (!action || action->isSeparator())
         return;
     action->disconnect(this);
     action->setProperty("hasCommand", true);
-    action->setEnabled(true);
-    connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    action->setProperty("requiredForm", form);
+    action->setEnabled(HasCommand(item));
+    // A form unregistered after the menu showed still must not be reached.
+    connect(action, &QAction::triggered, this, [this, item, command = std::move(command)] {
+        if (HasCommand(item))
+            command();
+    });
 }
 
 bool ObjectMenus::HasCommand(const QString &item) const
 {
     const QAction *action = Item(item);
-    return action && action->property("hasCommand").toBool();
+    if (!action || !action->property("hasCommand").toBool())
+        return false;
+    const QString form = RequiredForm(item);
+    return form.isEmpty() || PaneRegistry::IsRegistered(form);
+}
+
+QString ObjectMenus::RequiredForm(const QString &item) const
+{
+    const QAction *action = Item(item);
+    return action ? action->property("requiredForm").toString() : QString();
+}
+
+void ObjectMenus::RefreshEnabled(const QString &menu)
+{
+    for (const QString &name : menuNames_) {
+        if (!menu.isEmpty() && name != menu)
+            continue;
+        for (QAction *action : menus_.value(name)->actions())
+            if (!action->isSeparator())
+                action->setEnabled(HasCommand(action->objectName()));
+    }
 }
 
 void ObjectMenus::SetVisible(const QString &item, bool visible)

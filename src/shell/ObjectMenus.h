@@ -14,7 +14,10 @@ class QWidget;
 // tree's context menu shows. Each item is an action named after the item
 // ("mnu_TableAddNew"); a caption "-" makes a separator. An item is enabled
 // once its command has been given to it, and its command then runs when it
-// is chosen; an item without a command shows disabled.
+// is chosen; an item without a command shows disabled. A command that leads
+// to a pane or dialog another part of the program provides counts only
+// while that form is registered, so the item comes on with the form's own
+// registration.
 class ObjectMenus : public QObject {
     Q_OBJECT
 public:
@@ -26,9 +29,16 @@ public:
     QAction *Item(const QString &name) const;
     QStringList MenuNames() const { return menuNames_; }
 
-    // Gives an item its command and enables it.
-    void SetCommand(const QString &item, std::function<void()> command);
+    // Gives an item its command and enables it; with a form, only while that
+    // form is registered.
+    void SetCommand(const QString &item, std::function<void()> command, const QString &form = {});
+    // Whether the item has a command that can run now.
     bool HasCommand(const QString &item) const;
+    // The form an item's command needs, or an empty text.
+    QString RequiredForm(const QString &item) const;
+    // Enables the items of a menu (of every menu for an empty name) that can
+    // run now and disables the rest; each menu does it as it is about to show.
+    void RefreshEnabled(const QString &menu = {});
 
     void SetVisible(const QString &item, bool visible);
 
