@@ -3,6 +3,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/ui/MessageBoxPrompt.h"
 #include "core/errors/ui/frmKXErr.h"
+#include "editors/files/FileEditors.h"
 #include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Tolvaris"));
 
     RegisterShellPanes();
+    RegisterFileEditors();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

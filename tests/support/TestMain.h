@@ -3,6 +3,7 @@
 #include "QtMessageGuard.h"
 #include "TestFixture.h"
 
+#include "editors/files/FileEditors.h"
 #include "shell/ShellPanes.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
         TestFixture::Prepare();                                                                                        \
         QApplication app(argc, argv);                                                                                  \
         RegisterShellPanes();                                                                                          \
+        RegisterFileEditors();                                                                                         \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/dao/Recordset.h"
+#include "shell/Pane.h"
+#include "shell/panes/CCtrls.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class CatalogChange;
+class Database;
+class PaneTitleBar;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class UpDown;
+
+// The pane of one catalog row and the cycle every such pane goes through:
+// view, add, edit and delete modes; the pending action kept in the OK
+// button of the pane's toolbar; commit, Cancel and Undo; the bound boxes with
+// their mirror boxes behind the drop-downs; the key filter and the cut to
+// the column's size; the tracking of a changed key; the title.
+//
+// The entry points take the data source, the names of the row's parents
+// and, but for AddNew, the row's own name. A concrete pane builds its
+// controls, gives its Points and the statements, checks and titles that are
+// its own, and overrides a step of the cycle only where it departs from it.
+class RecordPane : public Pane {
+    Q_OBJECT
+public:
+    // What varies from one record pane to the next.
+    struct Points {
+        QString catalogTable;   // "KX_FILE"
+        QString toolbar;        // "tbrFile"
+        QString tagWord;        // "File": the pending actions are "File Add", "File Edit", "File Delete"
+        QString keyColumn;      // the column of the row's own name
+        QStringList parentKeyColumns; // preset with the parents' names, never typed into
+        QString parentGrid;     // the grid pane that Up, Cancel of an addition and a delete go to
+        QString deleteQuestion;
+        QString addCaption = QStringLiteral("&Add");
+        QString editCaption = QStringLiteral("&Update");
+    };
+
+    enum class Mode { View, Locked, Adding, Editing, Deleting };
+
+    int Display(const QStringList &values) override;
+    int AddNew(const QStringList &values) override;
+    int Edit(const QStringList &values) override;
+    int Delete(const QStringList &values) override;
+    void tbr_ButtonClick(QAction *button) override;
+    QToolBar *PaneToolbar() const override;
+
+    Mode CurrentMode() const { return mode_; }
+    // The action the toolbar's OK commits: "File Add", ..., or empty.
+    QString PendingAction() const;
+    bool KeyChanged() const { return keyChanged_; }
+    // The row's name as the pane works on it, and as it was last loaded.
+    const QString &RowKey() const { return key_; }
+    const QString &LoadedKey() const { return loadedKey_; }
+    QString DataSource() const { return dsn_; }
+
+    QWidget *txtProperty(int index) const;
+    QComboBox *cboDropdown(int index) const;
+    UpDown *spnUpDn(int index) const;
+    QLabel *lblTitle(int index) const;
+    QPushButton *cmdAction() const { return cmdAction_; }
+    QPushButton *cmdCancel() const { return cmdCancel_; }
+    // The text of the bound box of a column, and setting it as a user would.
+    QString Text(const QString &column) const;
+    void SetText(const QString &column, const QString &text);
+
+    // The tree's key of the parent folder and of the row's node.
+    virtual QString CalcParentKey() const = 0;
+    QString CalcNodeKey() const { return NodeKeyFor(key_); }
+
+    void cmdAction_Click();
+    void cmdCancel_Click();
+    void txtProperty_Change(int index);
+    void cboDropdown_Change(int index);
+
+protected:
+    RecordPane(const QString &formName, Points points, QWidget *parent);
+
+    // ---- Building the controls (from the pane's constructor) ----
+    QLineEdit *AddTextBox(int index, const QString &tag, const QString &prompt, const QString &toolTip = {});
+    QPlainTextEdit *AddMemoBox(int index, const QString &tag, const QString &prompt, const QString &toolTip = {});
+    // A drop-down and its mirror box, the hidden text box of the same column
+    // that loading and writing the row deal with.
+    QComboBox *AddDropdown(int comboIndex, int mirrorIndex, const QString &tag, const QStringList &items,
+                           const QString &prompt, const QString &toolTip = {});
+    UpDown *AddSpinner(int index, QLineEdit *buddy, int minimum, int maximum);
+    // A widget of the pane's own beside the last row added.
+    void AddBeside(QWidget *widget);
+    QLabel *AddNote(const QString &name, const QString &text);
+    // Binds the arrays by their Tags and wires their events; the last step of
+    // the constructor.
+    void FinishControls();
+
+    // ---- The pane's own points ----
+    virtual QString SelectSql() const = 0;
+    virtual QString ViewTitle() const = 0;
+    virtual QString AddTitle() const = 0;
+    virtual QString EditTitle() const = 0;
+    virtual QString DeleteTitle() const = 0;
+    // A row shown locked: viewed, never edited (a system object).
+    virtual bool ReadOnly() const { return false; }
+    virtual QString NodeKeyFor(const QString &key) const = 0;
+    virtual bool ValidateFields() = 0;
+    virtual QString InsertSql() const;
+    virtual QString UpdateSql() const = 0;
+    // Carries a new name into the dependent rows; false when it failed.
+    virtual bool Rename(const QString &oldKey, const QString &newKey) = 0;
+    virtual QStringList DeleteSql() const = 0;
+    // Questions of the delete commit beyond the one Delete asked.
+    virtual bool ConfirmCommitDelete() { return true; }
+    virtual void PopulateCombos() {}
+    virtual void EnableEdit(bool enabled);
+    // Controls of the pane's own that follow the mode.
+    virtual void ModeEntered(Mode mode) { Q_UNUSED(mode); }
+    // Toolbar buttons of the pane's own.
+    virtual void PaneButton(const QString &key) { Q_UNUSED(key); }
+
+    // ---- Steps of the cycle a pane may replace ----
+    virtual bool CommitAdd();
+    virtual bool CommitEdit();
+    virtual bool CommitDelete();
+    // The tree after a commit: the parent folder is read again.
+    virtual void AfterAdd();
+    virtual void AfterEdit();
+    virtual void Up();
+    virtual void Cancel();
+    virtual void Undo(QAction *button);
+
+    // ---- Services for the steps ----
+    Database &Db() const;
+    const FieldInfos &FieldInfo() const { return fieldInfo_; }
+    std::optional<Recordset::Column> FieldOf(const QString &column) const;
+    QString Routine(const char *procedure) const;
+    const QStringList &Parents() const { return parents_; }
+    QStringList ParentValues() const;
+    QStringList OwnValues() const;
+    QAction *ToolbarButton(const QString &key) const;
+    void PressToolbar(const QString &key);
+    // An information message captioned with the application title, then
+    // the focus on the column's control (its drop-down when it has one).
+    void Refuse(const QString &message, const QString &column);
+    bool Confirm(const QString &question);
+    // Runs body as one catalog change; true when it stands.
+    bool Change(const QString &routine, const std::function<void(CatalogChange &)> &body);
+    bool RunStatements(const QString &routine, const QStringList &statements);
+    void FocusColumn(const QString &column);
+
+    const Points &points() const { return points_; }
+    CCtrls TextCtrls;
+    CCtrls ComboCtrls;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool Open(const QString &dsn);
+    void ClearControls();
+    void LoadRow();
+    void SetTitle(const QString &title);
+    void EnterMode(Mode mode);
+    void PresetParentKeys();
+    void ShowFormButtons(bool visible, const QString &caption = {});
+    bool IsKeyColumn(const QString &tag) const;
+    void Dispatch(QAction *button);
+    void AddRow(QLabel *prompt, QWidget *field);
+
+    Points points_;
+    QString dsn_;
+    QStringList parents_;
+    QString key_;
+    QString loadedKey_;
+    FieldInfos fieldInfo_;
+    bool haveFieldInfo_ = false;
+    bool keyChanged_ = false;
+    bool loading_ = false;
+    Mode mode_ = Mode::View;
+
+    PaneTitleBar *titleBar_;
+    QWidget *body_;
+    QGridLayout *grid_;
+    int rows_ = 0;
+    QPushButton *cmdAction_;
+    QPushButton *cmdCancel_;
+};

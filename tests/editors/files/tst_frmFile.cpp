@@ -1,0 +1,440 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/AppInfo.h"
+#include "editors/files/frmFile.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+class tst_frmFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayShowsTheStoredRow_data();
+    void displayShowsTheStoredRow();
+    void textsAreCutToTheColumnAndMirrorTheDropdowns();
+    void addInsertsAndTheFolderListsTheFile();
+    void validationStopsAtTheFirstFailure_data();
+    void validationStopsAtTheFirstFailure();
+    void editWithoutRenameUpdatesTheRowOnly();
+    void renameCarriesTheNameIntoFieldsAndTables_data();
+    void renameCarriesTheNameIntoFieldsAndTables();
+    void renameWhoseInsertFailsLeavesEverythingAsBefore();
+    void deleteAsksItsQuestions_data();
+    void deleteAsksItsQuestions();
+    void systemFileIsLockedForEditAndDelete_data();
+    void systemFileIsLockedForEditAndDelete();
+    void cancelAndUndo();
+    void recordSizeFromTheFields_data();
+    void recordSizeFromTheFields();
+
+private:
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    frmFile *pane() const { return qobject_cast<frmFile *>(session_->Main().LoadedForm(QStringLiteral("frmFile"))); }
+    QString folderKey() const { return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}}); }
+    QString fileKey(const QString &file) const { return NodeKey::Child(folderKey(), "fi", file); }
+    void click(const QString &key)
+    {
+        for (QAction *button : session_->Main().Toolbar(QStringLiteral("tbrFile"))->actions())
+            if (button->objectName() == key)
+                return pane()->tbr_ButtonClick(button);
+        QFAIL("no such button");
+    }
+    void fill(const QString &name, const QString &organisation, const QString &type, const QString &size)
+    {
+        pane()->SetText("FILE_NAME", name);
+        pane()->cboDropdown(0)->setEditText(organisation);
+        pane()->cboDropdown(1)->setEditText(type);
+        pane()->SetText("RECORD_SIZE", size);
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmFile::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("FILES%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(tree(), folderKey()));
+}
+
+void tst_frmFile::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmFile::displayShowsTheStoredRow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("organisation");
+    QTest::addColumn<QString>("remarks");
+    QTest::newRow("ordinary file") << "O'BRIEN_LOG" << int(RecordPane::Mode::View) << "SEQUENTIAL"
+                                   << "Mr O'Brien's audit trail";
+    QTest::newRow("system file") << "FILE" << int(RecordPane::Mode::Locked) << "INDEXED" << QString();
+}
+
+void tst_frmFile::displayShowsTheStoredRow()
+{
+    QFETCH(QString, file);
+    QFETCH(int, mode);
+    QFETCH(QString, organisation);
+    QFETCH(QString, remarks);
+    Store("Options", "Items", "0");
+    QCOMPARE(session_->Main().PaneDisplay("frmFile", {dsn_, file}), 0);
+
+    QCOMPARE(int(pane()->CurrentMode()), mode);
+    QCOMPARE(pane()->lblTitle(0)->text(), file + " - File Properties");
+    QCOMPARE(pane()->Text("FILE_NAME"), file);
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), organisation);
+    QCOMPARE(pane()->Text("FILE_ORGANISATION"), organisation);
+    if (!remarks.isNull())
+        QCOMPARE(pane()->Text("REMARKS"), remarks);
+    QVERIFY(!pane()->KeyChanged());
+    QVERIFY(pane()->PendingAction().isEmpty());
+    QVERIFY(!pane()->txtProperty(0)->isEnabled());
+    QVERIFY(pane()->cmdAction()->isHidden());
+    auto *bar = session_->Main().Toolbar("tbrFile");
+    const auto enabled = [bar](const char *key) { return bar->findChild<QAction *>(key)->isEnabled(); };
+    QCOMPARE(enabled("File Edit"), mode == int(RecordPane::Mode::View));
+    QCOMPARE(enabled("OK"), mode == int(RecordPane::Mode::Locked));
+    QVERIFY(!enabled("Undo"));
+
+    // OK with no pending action commits nothing.
+    const QStringList before = db_->Dump();
+    click("OK");
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_frmFile::textsAreCutToTheColumnAndMirrorTheDropdowns()
+{
+    session_->Main().PaneEdit("frmFile", {dsn_, "ORDERS"});
+    QVERIFY(!pane()->KeyChanged());
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+
+    pane()->SetText("FILE_NAME", QString(40, QLatin1Char('A')));
+    QCOMPARE(pane()->Text("FILE_NAME"), QString(32, QLatin1Char('A')));
+    QVERIFY(pane()->KeyChanged());
+    QVERIFY(pane()->cmdAction()->isEnabled());
+    QVERIFY(session_->Main().Toolbar("tbrFile")->findChild<QAction *>("Undo")->isEnabled());
+
+    auto *name = qobject_cast<QLineEdit *>(pane()->txtProperty(0));
+    name->clear();
+    QTest::keyClicks(name, "ab c'd");
+    QCOMPARE(name->text(), QStringLiteral("AB_CD"));
+
+    pane()->cboDropdown(0)->setCurrentIndex(1);
+    QCOMPARE(pane()->Text("FILE_ORGANISATION"), QStringLiteral("RELATIVE"));
+    pane()->SetText("RECORD_TYPE", "VARIABLE");
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("VARIABLE"));
+    pane()->SetText("RECORD_TYPE", QString());
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QString());
+}
+
+void tst_frmFile::addInsertsAndTheFolderListsTheFile()
+{
+    session_->Main().PaneAddNew("frmFile", {dsn_});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Add"));
+    QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Add"));
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    QVERIFY(pane()->cmdCalcRecordSize()->isHidden());
+
+    const QString name = QStringLiteral("ZÜRICH'S_LOG");
+    fill(name, "RELATIVE", "VARIABLE", "120");
+    pane()->SetText("REMARKS", "Straße 'one'");
+    pane()->cmdAction_Click();
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ZÜRICH''S_LOG'"),
+             QStringList{"ZÜRICH'S_LOG||120|RELATIVE|VARIABLE|Straße 'one'"});
+    QVERIFY(tree()->Find(fileKey(name)));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey(name)));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    QCOMPARE(pane()->Text("FILE_NAME"), QString());
+    QVERIFY(pane()->RowKey().isEmpty());
+}
+
+void tst_frmFile::validationStopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("organisation");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString range = "Record Size out of range.\r\nPlease enter a value between 0 and 65535.";
+    QTest::newRow("no name, no organisation") << "" << "" << "" << "" << "Please give this File a name." << "txtProperty(0)";
+    QTest::newRow("spaces only") << "   " << "INDEXED" << "FIXED" << "1" << "Please give this File a name." << "txtProperty(0)";
+    QTest::newRow("no organisation") << "NEW" << "" << "FIXED" << "1" << "Please specify a File Organisation" << "cboDropdown(0)";
+    QTest::newRow("no record type") << "NEW" << "INDEXED" << " " << "1" << "Please specify a Record Type" << "cboDropdown(1)";
+    QTest::newRow("name taken") << "ORDERS" << "INDEXED" << "FIXED" << "1"
+                                << "The Datasource '%1' already contains a File definition called 'ORDERS'" << "txtProperty(0)";
+    QTest::newRow("size above the bounds") << "NEW" << "INDEXED" << "FIXED" << "65536" << range << "txtProperty(2)";
+    QTest::newRow("size empty") << "NEW" << "INDEXED" << "FIXED" << "" << range << "txtProperty(2)";
+    QTest::newRow("size not whole") << "NEW" << "INDEXED" << "FIXED" << "12.5" << range << "txtProperty(2)";
+    QTest::newRow("size not a number") << "NEW" << "INDEXED" << "FIXED" << "12x" << range << "txtProperty(2)";
+}
+
+void tst_frmFile::validationStopsAtTheFirstFailure()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, organisation);
+    QFETCH(QString, type);
+    QFETCH(QString, size);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    session_->Main().PaneAddNew("frmFile", {dsn_});
+    fill(name, organisation, type, size);
+    const QStringList before = db_->Dump();
+    session_->prompt.Answer(Prompt::Ok);
+    click("OK");
+
+    QCOMPARE(questions(), QStringList{QString(message).replace("%1", dsn_)});
+    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
+    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Add"));
+    QCOMPARE(pane()->Text("FILE_NAME"), name);
+    QWidget *focused = pane()->findChild<QWidget *>(focus);
+    QVERIFY(focused);
+    QVERIFY(focused == QApplication::focusWidget() || focused->isAncestorOf(QApplication::focusWidget()));
+}
+
+void tst_frmFile::editWithoutRenameUpdatesTheRowOnly()
+{
+    session_->Main().PaneEdit("frmFile", {dsn_, "ORDERS"});
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS - Edit File Definition"));
+    QVERIFY(!pane()->cmdCalcRecordSize()->isHidden());
+    pane()->SetText("OPEN_STRING", "/elsewhere/orders.dat");
+    pane()->SetText("RECORD_SIZE", "65535");
+    click("OK");
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+             QStringList{"ORDERS|/elsewhere/orders.dat|65535|INDEXED|FIXED|Order headers"});
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("4"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey("ORDERS")));
+}
+
+void tst_frmFile::renameCarriesTheNameIntoFieldsAndTables_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("tables");
+    QTest::newRow("plain") << "CUSTOMER" << "CLIENT" << 5 << 2;
+    QTest::newRow("apostrophe and letters beyond ASCII") << "O'BRIEN_LOG" << "ÖBRIEN'S_ÄUDIT" << 2 << 1;
+}
+
+void tst_frmFile::renameCarriesTheNameIntoFieldsAndTables()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(int, fields);
+    QFETCH(int, tables);
+    QVERIFY(Open(tree(), fileKey(oldName)));
+    session_->Main().PaneEdit("frmFile", {dsn_, oldName});
+    pane()->SetText("FILE_NAME", newName);
+    click("OK");
+
+    const auto quoted = [](QString name) { return "'" + name.replace("'", "''") + "'"; };
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = " + quoted(oldName)), QStringLiteral("0"));
+    QCOMPARE(db_->Value("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = " + quoted(newName)), newName);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = " + quoted(newName)), QString::number(fields));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = " + quoted(newName)), QString::number(tables));
+    QVERIFY(!tree()->Find(fileKey(oldName)));
+    QTreeWidgetItem *node = tree()->Find(fileKey(newName));
+    QVERIFY(node);
+    QCOMPARE(node->text(0), newName);
+    QCOMPARE(Nodes().Item(fileKey(newName))->NodeData(), newName);
+    QCOMPARE(pane()->RowKey(), newName);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+}
+
+// The rename and the pane's UPDATE are one change: the INSERT of the new
+// row fails, Ignore is answered, and nothing of it stays.
+void tst_frmFile::renameWhoseInsertFailsLeavesEverythingAsBefore()
+{
+    db_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'CLIENT' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(Open(tree(), fileKey("CUSTOMER")));
+    const QStringList before = db_->Dump();
+    session_->Main().PaneEdit("frmFile", {dsn_, "CUSTOMER"});
+    pane()->SetText("FILE_NAME", "CLIENT");
+    pane()->SetText("REMARKS", "changed");
+    session_->responder.Answer(Prompt::Ignore);
+    click("OK");
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
+    QCOMPARE(pane()->RowKey(), QStringLiteral("CUSTOMER"));
+    QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("CLIENT"));
+    QVERIFY(tree()->Find(fileKey("CUSTOMER")));
+    QVERIFY(!tree()->Find(fileKey("CLIENT")));
+}
+
+void tst_frmFile::deleteAsksItsQuestions_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("deleted");
+    const QString sure = "Are you sure you want to delete this File?";
+    const QString customer = "Deleteing the File 'CUSTOMER' will also remove the 5 Fields attached to it.\r\n\r\n"
+                             "Are you sure you wish to delete this File?";
+    const QString used = "Warning this file is referenced by Table 'CUSTOMERS'\r\nAre you sure you want to remove it?";
+    const int yes = Prompt::Yes;
+    const int no = Prompt::No;
+    QTest::newRow("yes to all") << "CUSTOMER" << QList<int>{yes, yes, yes} << QStringList{sure, customer, used} << true;
+    QTest::newRow("no at once") << "CUSTOMER" << QList<int>{no} << QStringList{sure} << false;
+    QTest::newRow("no to the fields") << "CUSTOMER" << QList<int>{yes, no} << QStringList{sure, customer} << false;
+    QTest::newRow("no to the table") << "CUSTOMER" << QList<int>{yes, yes, no} << QStringList{sure, customer, used}
+                                     << false;
+    QTest::newRow("no fields, no tables")
+        << "LONE" << QList<int>{yes, yes}
+        << QStringList{sure, "Deleteing the File 'LONE' will also remove the 0 Fields attached to it.\r\n\r\n"
+                             "Are you sure you wish to delete this File?"}
+        << true;
+}
+
+void tst_frmFile::deleteAsksItsQuestions()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, deleted);
+    db_->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 0, 'INDEXED', 'FIXED', '')");
+    tree()->SetExpanded(tree()->Find(folderKey()), false);
+    QVERIFY(Open(tree(), fileKey(file)));
+    const QStringList before = db_->Dump();
+    for (int answer : answers)
+        session_->prompt.Answer(answer);
+    session_->Main().PaneDelete("frmFile", {dsn_, file});
+
+    QCOMPARE(questions(), asked);
+    const QString where = " WHERE FILE_NAME = '" + file + "'";
+    if (deleted) {
+        QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE" + where), QStringLiteral("0"));
+        QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD" + where), QStringLiteral("0"));
+        QVERIFY(!tree()->Find(fileKey(file)));
+        QCOMPARE(Nodes().Item(fileKey(file)), nullptr);
+    } else {
+        QCOMPARE(db_->Dump(), before);
+        QVERIFY(tree()->Find(fileKey(file)));
+        QCOMPARE(pane()->PendingAction(), QStringLiteral("File Delete"));
+        QCOMPARE(pane()->lblTitle(0)->text(), file + " - Delete File Definition");
+    }
+    // The tables that presented the file keep it.
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("2"));
+}
+
+void tst_frmFile::systemFileIsLockedForEditAndDelete_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("edit") << false;
+    QTest::newRow("delete") << true;
+}
+
+void tst_frmFile::systemFileIsLockedForEditAndDelete()
+{
+    QFETCH(bool, remove);
+    Store("Options", "SysTables", "1");
+    const QStringList before = db_->Dump();
+    if (remove)
+        session_->Main().PaneDelete("frmFile", {dsn_, "FILE"});
+    else
+        session_->Main().PaneEdit("frmFile", {dsn_, "FILE"});
+
+    QVERIFY(questions().isEmpty());
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("FILE - File Properties"));
+    QVERIFY(!pane()->txtProperty(0)->isEnabled());
+    click("OK");
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_frmFile::cancelAndUndo()
+{
+    auto *undo = session_->Main().Toolbar("tbrFile")->findChild<QAction *>("Undo");
+    session_->Main().PaneAddNew("frmFile", {dsn_});
+    fill("NEW", "RELATIVE", "FIXED", "5");
+    QVERIFY(undo->isEnabled());
+    click("Undo");
+    QCOMPARE(pane()->Text("FILE_NAME"), QString());
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QString());
+    QCOMPARE(pane()->Text("FILE_ORGANISATION"), QString());
+    QVERIFY(!undo->isEnabled());
+
+    session_->Main().PaneEdit("frmFile", {dsn_, "ORDERS"});
+    pane()->SetText("FILE_NAME", "OTHER");
+    pane()->SetText("OPEN_STRING", "x");
+    click("Undo");
+    QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("ORDERS"));
+    QCOMPARE(pane()->Text("OPEN_STRING"), QStringLiteral("/data/sales/orders.dat"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
+    QVERIFY(!undo->isEnabled());
+
+    pane()->SetText("OPEN_STRING", "y");
+    click("Cancel");
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->Text("OPEN_STRING"), QStringLiteral("/data/sales/orders.dat"));
+    QCOMPARE(db_->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+             QStringLiteral("/data/sales/orders.dat"));
+}
+
+void tst_frmFile::recordSizeFromTheFields_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("fields") << "CUSTOMER" << "86";
+    QTest::newRow("no fields") << "LONE" << "0";
+}
+
+void tst_frmFile::recordSizeFromTheFields()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, size);
+    db_->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 77, 'INDEXED', 'FIXED', '')");
+    session_->Main().PaneEdit("frmFile", {dsn_, file});
+    pane()->SetText("FILE_NAME", "TYPED_SINCE");
+    pane()->cmdCalcRecordSize()->click();
+    QCOMPARE(pane()->Text("RECORD_SIZE"), size);
+    QVERIFY(pane()->cmdAction()->isEnabled());
+}
+
+KX_TEST_MAIN(tst_frmFile)
+#include "tst_frmFile.moc"
