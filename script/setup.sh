@@ -7,6 +7,8 @@ KX_PACKAGES=(build-essential cmake qt6-base-dev qt6-qpa-plugins unixodbc unixodb
              libsqliteodbc libsqlite3-dev sqlite3)
 
 kx_install_packages() {
+    # One dpkg call answers for all of them when nothing is missing.
+    dpkg -s "${KX_PACKAGES[@]}" >/dev/null 2>&1 && return 0
     local missing=()
     for package in "${KX_PACKAGES[@]}"; do
         dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -19,7 +21,42 @@ kx_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+kx_is_configured() {
+    [ -f "$KX_BUILD/CMakeCache.txt" ] && { [ -f "$KX_BUILD/Makefile" ] || [ -f "$KX_BUILD/build.ninja" ]; }
+}
+
+# Builds the given targets, or everything. A build folder already configured
+# is not configured again: the build itself notices a changed CMakeLists.txt.
 kx_build() {
-    cmake -S "$KX_ROOT" -B "$KX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$KX_BUILD" -j"$(nproc)"
+    if ! kx_is_configured; then
+        cmake -S "$KX_ROOT" -B "$KX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    local targets=()
+    if [ $# -gt 0 ]; then
+        targets=(--target "$@")
+    fi
+    cmake --build "$KX_BUILD" -j"$(nproc)" "${targets[@]}"
+}
+
+# The program and the stand-in driver alone, skipped when no source changed
+# since they were last built: even a build with nothing to do takes seconds,
+# as it checks every source and runs Qt's code generators.
+kx_build_program() {
+    local stamp="$KX_BUILD/.program-built"
+    if [ -f "$stamp" ] && [ -x "$KX_BUILD/tolvaris-admin" ] &&
+        [ -z "$(find "$KX_ROOT/src" "$KX_ROOT/tools" "$KX_ROOT/cmake" "$KX_ROOT/CMakeLists.txt" \
+            -newer "$stamp" -print -quit)" ]; then
+        return 0
+    fi
+    if kx_is_configured; then
+        echo "script/run: sources changed since the last build; building the program in $KX_BUILD."
+    else
+        echo "script/run: building the program and the stand-in driver in $KX_BUILD; the first build takes a few minutes."
+    fi
+    mkdir -p "$KX_BUILD"
+    # Stamped before the build starts, so that a file saved during the build
+    # counts as changed next time.
+    touch "$stamp.new"
+    kx_build tolvaris-admin standin-driver
+    mv "$stamp.new" "$stamp"
 }
