@@ -8,6 +8,7 @@
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/errors/ProgramErrors.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ void CConnections::Remove(const QString &dataSource)
 {
     const qsizetype index = IndexOf(dataSource);
     if (index < 0)
-        throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call or argument"));
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
     connections_[static_cast<std::size_t>(index)]->db().Close();
     connections_.erase(connections_.begin() + index);
 }

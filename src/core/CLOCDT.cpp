@@ -3,13 +3,13 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modString.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QRegularExpression>
 #include <limits>
 
 namespace {
 
-constexpr long Overflow = 6;
 
 // The digits of the largest integer that a binary field of so many bytes holds.
 int IntegerDigits(int bytes, bool isUnsigned)
@@ -32,12 +32,12 @@ int CLOCDT::Number(const QString &item) const
     const QString shown = DriverText::ForDisplay(text);
     static const QRegularExpression whole(QStringLiteral(R"(\A[+-]?\d+\z)"));
     if (!whole.match(text).hasMatch())
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch,
+        throw RuntimeError(ProgramError::TypeMismatch,
                            QStringLiteral("%1 holds %2=%3, which is not a number").arg(place, item, shown));
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw RuntimeError(Overflow, QStringLiteral("%1 holds %2=%3, which is out of range").arg(place, item, shown));
+        throw RuntimeError(ProgramError::Overflow, QStringLiteral("%1 holds %2=%3, which is out of range").arg(place, item, shown));
     return value;
 }
 
@@ -74,7 +74,7 @@ int CLOCDT::DEFAULT_PRECISION() const
     if (storageClass == QLatin1String(";PACKED")) {
         const qint64 digits = 2 * qint64(length);
         if (digits > std::numeric_limits<int>::max())
-            throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+            ProgramError::Raise(ProgramError::Overflow);
         return static_cast<int>(digits);
     }
     return length;

@@ -3,16 +3,16 @@
 #include "core/Connections.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 namespace {
 
-constexpr long ItemNotFound = 3265;
 const QLatin1String Table("KX_LOCDT");
 
 QString TextOf(const Recordset &rs, const char *column)
 {
     if (rs.IndexOf(QLatin1String(column)) < 0)
-        throw RuntimeError(ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
+        throw RuntimeError(ProgramError::ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
     return rs.Fields(QLatin1String(column)).Text();
 }
 
@@ -38,7 +38,7 @@ void CLOCDTs::FetchDTs(const QString &dsn)
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QString name = TextOf(rs, "LOCAL_TYPE_NAME");
         if (Item(name))
-            throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
+            throw RuntimeError(ProgramError::KeyAlreadyAssociated,
                                QStringLiteral("%1 holds the type '%2' twice").arg(Table, DriverText::ForDisplay(name)));
         add(name, TextOf(rs, "SQL_TYPE_NAME"), TextOf(rs, "ATTRIBUTES"), TextOf(rs, "REMARKS"));
     }

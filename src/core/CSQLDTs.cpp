@@ -4,19 +4,18 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <limits>
 
 namespace {
 
-constexpr long Overflow = 6;
-constexpr long ItemNotFound = 3265;
 const QLatin1String Table("KX_SQLDT");
 
 Field FieldOf(const Recordset &rs, const char *column)
 {
     if (rs.IndexOf(QLatin1String(column)) < 0)
-        throw RuntimeError(ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
+        throw RuntimeError(ProgramError::ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
     return rs.Fields(QLatin1String(column));
 }
 
@@ -34,11 +33,11 @@ long NumberOf(const Recordset &rs, const char *column, long smallest, long large
     const QString place = Table + QLatin1Char('.') + QLatin1String(column);
     const QString shown = DriverText::ForDisplay(text);
     if (!modDatabase::IsNumber(text))
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch,
+        throw RuntimeError(ProgramError::TypeMismatch,
                            QStringLiteral("%1 holds '%2', which is not a number").arg(place, shown));
     const double value = text.toDouble();
     if (value < smallest - 0.5 || value > largest + 0.5)
-        throw RuntimeError(Overflow, QStringLiteral("%1 holds '%2', which is out of range").arg(place, shown));
+        throw RuntimeError(ProgramError::Overflow, QStringLiteral("%1 holds '%2', which is out of range").arg(place, shown));
     return qRound64(value);
 }
 
@@ -75,7 +74,7 @@ void CSQLDTs::FetchDTs(const QString &dsn)
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QString name = TextOf(rs, "SQL_TYPE_NAME");
         if (Contains(name))
-            throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
+            throw RuntimeError(ProgramError::KeyAlreadyAssociated,
                                QStringLiteral("%1 holds the type '%2' twice").arg(Table, DriverText::ForDisplay(name)));
         add(name, TextOf(rs, "SQL_DATA_TYPE"), Long(rs, "LENGTH"), Long(rs, "PRECISION"),
             TextOf(rs, "LITERAL_PREFIX"), TextOf(rs, "LITERAL_SUFFIX"), TextOf(rs, "CREATE_PARAMS"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,7 @@ public:
     T &Append(T item)
     {
         if (IndexOf(item.Key) >= 0)
-            throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
-                               QStringLiteral("This key is already associated with an element of this collection"));
+            ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
         items_.append(std::move(item));
         return items_.last();
     }
@@ -43,7 +43,7 @@ public:
 
     static RuntimeError NotFound()
     {
-        return RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
+        return RuntimeError(ProgramError::InvalidProcedureCall,
                             QStringLiteral("Invalid procedure call or argument"));
     }
 

@@ -4,6 +4,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QRegularExpression>
 
@@ -11,15 +12,13 @@ namespace modDatabase {
 
 namespace {
 
-constexpr long InvalidUseOfNull = 94;
-constexpr long ItemNotFound = 3265;
 
 bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
 QString Checked(const QString &text)
 {
     if (!IsNumber(text))
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        ProgramError::Raise(ProgramError::TypeMismatch);
     return text;
 }
 
@@ -69,14 +68,13 @@ QString BuildDelete(const QString &table, const QString &where)
 QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table)
 {
     if (values.isEmpty())
-        throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call or argument"));
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
     QStringList columns;
     QStringList written;
     for (const ColumnValue &item : values) {
         const Recordset::Column *field = FindField(fields, item.column);
         if (!field)
-            throw RuntimeError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+            ProgramError::Raise(ProgramError::ItemNotFound);
         columns << item.column;
         if (FieldType::IsText(field->type))
             written << QLatin1Char('\'') + SQLQuote(item.value) + QLatin1Char('\'');
@@ -125,7 +123,7 @@ QString GetTableFile(Database &db, const QString &database, const QString &table
         return {};
     const Field file = rs.Fields(QStringLiteral("FILE_NAME"));
     if (file.IsNull())
-        throw RuntimeError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        ProgramError::Raise(ProgramError::InvalidUseOfNull);
     return file.Text();
 }
 
@@ -133,8 +131,7 @@ QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base
 {
     const qsizetype mark = sqlTemplate.indexOf(QLatin1Char('?'));
     if (mark < 0)
-        throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call or argument"));
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
     QString stem = base;
     while (!stem.isEmpty() && stem.back().isDigit() && stem.back().unicode() < 128)
         stem.chop(1);
@@ -152,7 +149,7 @@ QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base
         // name already tried, so the stem gives way to the number instead.
         if (size > 0 && stem.size() + number.size() > size) {
             if (number.size() > size)
-                throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall,
+                throw RuntimeError(ProgramError::InvalidProcedureCall,
                                    QStringLiteral("No free name fits the name column."));
             candidate = stem.left(size - number.size()) + number;
         } else {

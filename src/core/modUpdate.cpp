@@ -8,6 +8,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/modDatabase.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QList>
 #include <QStringList>
@@ -20,9 +21,6 @@ namespace modUpdate {
 
 namespace {
 
-constexpr long NoCurrentRecord = 3021;
-constexpr long ObjectNotSet = 91;
-constexpr long Overflow = 6;
 
 using Condition = std::pair<QString, QString>;
 
@@ -62,10 +60,10 @@ int Int32(const Recordset &rs, const char *column)
     if (text.isEmpty())
         return 0;
     if (!modDatabase::IsNumber(text))
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        ProgramError::Raise(ProgramError::TypeMismatch);
     const double value = text.toDouble();
     if (value < std::numeric_limits<int>::min() - 0.5 || value > std::numeric_limits<int>::max() + 0.5)
-        throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+        ProgramError::Raise(ProgramError::Overflow);
     return static_cast<int>(qRound64(value));
 }
 
@@ -100,7 +98,7 @@ public:
         const bool opened = StandardHandler::RunStep(routine_, texts.Joined(), [&] {
             CConnection *connection = Connections().Item(dsn);
             if (!connection)
-                throw RuntimeError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+                ProgramError::Raise(ProgramError::ObjectNotSet);
             db = &connection->db();
         });
         if (!opened)
@@ -129,7 +127,7 @@ public:
         texts.remove = QStringLiteral("DELETE FROM ") + table + QLatin1Char(' ') + where;
         if (!Step([&] {
                 if (old.EOF_())
-                    throw RuntimeError(NoCurrentRecord, QStringLiteral("No current record."));
+                    ProgramError::Raise(ProgramError::NoCurrentRecord);
                 texts.insert = QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + columns +
                                QStringLiteral("VALUES (") + values(old) + QLatin1Char(')');
             }))

@@ -1,6 +1,6 @@
 #include "shell/ImageList.h"
 
-#include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 namespace {
 QString Folded(const QString &key) { return key.toCaseFolded(); }
@@ -19,7 +19,7 @@ QIcon ImageList::Icon(const QString &key) const
 {
     const auto found = icons_.constFind(Folded(key));
     if (found == icons_.constEnd())
-        throw RuntimeError(35601, QStringLiteral("Element not found"));
+        ProgramError::Raise(ProgramError::ElementNotFound);
     return *found;
 }
 

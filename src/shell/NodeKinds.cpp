@@ -6,6 +6,10 @@ namespace NodeKinds {
 
 namespace {
 
+// Each row names only what its type has; every other member keeps its
+// default, as the designated initializers intend.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 QList<Kind> Build()
 {
     QList<Kind> kinds;
@@ -91,6 +95,7 @@ QList<Kind> Build()
          .dragIcon = "Drag User", .menu = "mnu_User", .menuShows = {"mnu_UserDelete", "mnu_UserEdit"}});
     return kinds;
 }
+#pragma GCC diagnostic pop
 
 const QHash<QString, qsizetype> &Index()
 {

@@ -14,6 +14,7 @@
 #include "shell/ShellImages.h"
 #include "shell/Twips.h"
 #include "shell/panes/PaneLook.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -53,7 +54,6 @@ QString Installation(const QString &key) { return Settings::Get(QStringLiteral("
 // A step that fails without any error having been raised.
 RuntimeError NoError() { return RuntimeError(0, QString()); }
 
-constexpr long FileNotFound = 53;
 
 // The system information tool the key store names, or "".
 QString SystemInfoTool()
@@ -241,7 +241,7 @@ void frmAbout::DisplaySystemInfo()
     }
     StandardHandler::RunStep(routine, [&] {
         if (!QProcess::startDetached(tool, {}))
-            throw RuntimeError(FileNotFound, QStringLiteral("File not found"));
+            ProgramError::Raise(ProgramError::FileNotFound);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
+#include "core/errors/ProgramErrors.h"
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
@@ -122,15 +123,15 @@ void tst_Connections::typeCatalogsThatFailToLoadAreNotKept_data()
         << DaoErrorNumber::OdbcCallFailed << "KX_SQLDT";
     QTest::newRow("a local type named twice in other letter case")
         << "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME) VALUES ('character')"
-        << "DELETE FROM KX_LOCDT WHERE LOCAL_TYPE_NAME = 'character'" << RuntimeErrorNumber::KeyAlreadyAssociated
+        << "DELETE FROM KX_LOCDT WHERE LOCAL_TYPE_NAME = 'character'" << ProgramError::KeyAlreadyAssociated
         << "KX_LOCDT holds the type 'character' twice";
     QTest::newRow("a length that is no number")
         << "UPDATE KX_SQLDT SET LENGTH = 'abc' WHERE SQL_TYPE_NAME = 'VARCHAR'"
-        << "UPDATE KX_SQLDT SET LENGTH = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << RuntimeErrorNumber::TypeMismatch
+        << "UPDATE KX_SQLDT SET LENGTH = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << ProgramError::TypeMismatch
         << "KX_SQLDT.LENGTH holds 'abc', which is not a number";
     QTest::newRow("a stray byte where a number belongs")
         << "UPDATE KX_SQLDT SET PRECISION = CAST(x'34FC' AS TEXT) WHERE SQL_TYPE_NAME = 'VARCHAR'"
-        << "UPDATE KX_SQLDT SET PRECISION = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << RuntimeErrorNumber::TypeMismatch
+        << "UPDATE KX_SQLDT SET PRECISION = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << ProgramError::TypeMismatch
         << QStringLiteral(u"KX_SQLDT.PRECISION holds '4\uFFFD', which is not a number");
     QTest::newRow("a radix beyond 16 bits")
         << "UPDATE KX_SQLDT SET RADIX = 70000 WHERE SQL_TYPE_NAME = 'VARCHAR'"
@@ -347,7 +348,7 @@ void tst_Connections::derivedDefaultsOfANonNumber()
         type.DEFAULT_LENGTH();
         QFAIL("no error raised");
     } catch (const RuntimeError &error) {
-        QCOMPARE(error.Number(), RuntimeErrorNumber::TypeMismatch);
+        QCOMPARE(error.Number(), ProgramError::TypeMismatch);
         QCOMPARE(error.Description(),
                  QStringLiteral("KX_LOCDT.ATTRIBUTES of 'ODD' holds DEFAULT_LENGTH=4a, which is not a number"));
     }

@@ -1,6 +1,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
+#include "core/errors/ProgramErrors.h"
 
 #include "core/CatalogSchema.h"
 #include "core/ODBCWorkspace.h"
@@ -119,7 +120,7 @@ void tst_modDatabase::refusedNumbers()
     try {
         modDatabase::SQLNumber(value);
     } catch (const RuntimeError &error) {
-        QCOMPARE(error.Number(), RuntimeErrorNumber::TypeMismatch);
+        QCOMPARE(error.Number(), ProgramError::TypeMismatch);
     }
 }
 
@@ -158,9 +159,9 @@ void tst_modDatabase::buildInsertRefusesWhatItCannotWrite()
         long number;
     };
     const Case cases[] = {
-        {{{"FILE_NAME", "X"}, {"RECORD_SIZE", "1 WHERE 1=1 --"}}, RuntimeErrorNumber::TypeMismatch},
+        {{{"FILE_NAME", "X"}, {"RECORD_SIZE", "1 WHERE 1=1 --"}}, ProgramError::TypeMismatch},
         {{{"FILE_NAME", "X"}, {"NO_SUCH_COLUMN", "1"}}, 3265},
-        {{}, RuntimeErrorNumber::InvalidProcedureCall},
+        {{}, ProgramError::InvalidProcedureCall},
     };
     for (const Case &c : cases) {
         try {
@@ -310,7 +311,7 @@ void tst_modDatabase::uniqueNameNeedsAPlaceholder()
         modDatabase::UniqueName(*db_, QStringLiteral("SELECT DATABASE_NAME FROM KX_DB"), QStringLiteral("X"));
         QFAIL("no error");
     } catch (const RuntimeError &error) {
-        QCOMPARE(error.Number(), RuntimeErrorNumber::InvalidProcedureCall);
+        QCOMPARE(error.Number(), ProgramError::InvalidProcedureCall);
     }
 }
 

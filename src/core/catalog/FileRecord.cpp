@@ -2,6 +2,7 @@
 
 #include "core/CatalogSchema.h"
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QRegularExpression>
 
@@ -87,7 +88,7 @@ qint64 RecordSize(const QString &file, const QVariant &sumOfLengths)
         static const QRegularExpression whole(QStringLiteral(R"(\A([+-]?\d{1,18})(\.0*)?\z)"));
         const QRegularExpressionMatch match = whole.match(text);
         if (!match.hasMatch())
-            throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+            ProgramError::Raise(ProgramError::TypeMismatch);
         size = match.captured(1).toLongLong();
     }
     if (RecordSizeList().contains(file))

@@ -7,6 +7,7 @@
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -15,9 +16,6 @@ namespace MaintenanceSql {
 
 namespace {
 
-constexpr long Overflow = 6;
-constexpr long InvalidUseOfNull = 94;
-constexpr long ItemNotFound = 3265;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -30,7 +28,7 @@ bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); 
 qint64 WholeNumber(const QVariant &value)
 {
     if (IsNull(value))
-        throw RuntimeError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        ProgramError::Raise(ProgramError::InvalidUseOfNull);
     const QString text = value.toString();
     bool plain = false;
     const qint64 number = text.toLongLong(&plain);
@@ -39,11 +37,11 @@ qint64 WholeNumber(const QVariant &value)
     static const QRegularExpression whole(QStringLiteral(R"(\A\s*([+-]?\d+)(\.0*)?\s*\z)"));
     const QRegularExpressionMatch match = whole.match(text);
     if (!match.hasMatch())
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        ProgramError::Raise(ProgramError::TypeMismatch);
     bool ok = false;
     const qint64 integral = match.captured(1).toLongLong(&ok);
     if (!ok)
-        throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+        ProgramError::Raise(ProgramError::Overflow);
     return integral;
 }
 
@@ -114,7 +112,7 @@ OffsetPlan PlanOffsets(const QString &file, qint64 recordSize, const QList<Offse
         // Lengths come from the catalog: far beyond any record, but kept
         // from wrapping the sum.
         if (length > std::numeric_limits<qint32>::max() || length < std::numeric_limits<qint32>::min())
-            throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+            ProgramError::Raise(ProgramError::Overflow);
         running += length;
         if (!plan.overflow && (running > LargestOffset || running < SmallestOffset)) {
             plan.overflow = true;
@@ -141,7 +139,7 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
             if (!rs.EOF_()) {
                 recordSize = WholeNumber(rs.Fields(QStringLiteral("RECORD_SIZE")).Value());
                 if (recordSize > std::numeric_limits<qint32>::max() || recordSize < std::numeric_limits<qint32>::min())
-                    throw RuntimeError(Overflow, QStringLiteral("Overflow"));
+                    ProgramError::Raise(ProgramError::Overflow);
             }
         }))
         return std::nullopt;
@@ -153,7 +151,7 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
             const auto column = [&](const char *name) {
                 const int index = rs.IndexOf(QLatin1String(name));
                 if (index < 0)
-                    throw RuntimeError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+                    ProgramError::Raise(ProgramError::ItemNotFound);
                 return index;
             };
             const int fileName = column("FILE_NAME");

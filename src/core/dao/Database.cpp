@@ -4,10 +4,10 @@
 #include "core/dao/FieldType.h"
 #include "core/dao/OdbcCall.h"
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 namespace {
 
-constexpr long DatabaseClosed = 3420;
 
 // Character data is fetched as the driver's bytes by their reported length,
 // so that a NUL inside a value or bytes that are not UTF-8 survive; other
@@ -124,7 +124,7 @@ OdbcHandle Database::NewStatement()
 {
     DBEngine::ClearErrors();
     if (!connection_)
-        throw RuntimeError(DatabaseClosed, QStringLiteral("Object invalid or no longer set."));
+        ProgramError::Raise(ProgramError::DatabaseClosed);
     SQLHANDLE statement = SQL_NULL_HANDLE;
     OdbcCall::Check(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &statement), SQL_HANDLE_DBC,
                     connection_.get());
@@ -214,7 +214,7 @@ void Database::BeginTrans()
 {
     DBEngine::ClearErrors();
     if (!connection_)
-        throw RuntimeError(DatabaseClosed, QStringLiteral("Object invalid or no longer set."));
+        ProgramError::Raise(ProgramError::DatabaseClosed);
     OdbcCall::Check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
                                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
                     SQL_HANDLE_DBC, connection_.get());

@@ -1,10 +1,9 @@
 #include "core/dao/Recordset.h"
 
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 namespace {
-constexpr long ItemNotFound = 3265;
-constexpr long NoCurrentRecord = 3021;
 }
 
 Recordset::Recordset(QList<Column> columns, QList<Row> rows) : columns_(std::move(columns)), rows_(std::move(rows)) {}
@@ -12,7 +11,7 @@ Recordset::Recordset(QList<Column> columns, QList<Row> rows) : columns_(std::mov
 void Recordset::MoveNext()
 {
     if (EOF_())
-        throw RuntimeError(NoCurrentRecord, QStringLiteral("No current record."));
+        ProgramError::Raise(ProgramError::NoCurrentRecord);
     ++position_;
 }
 
@@ -29,14 +28,14 @@ Field Recordset::Fields(const QString &name) const
 {
     const int index = IndexOf(name);
     if (index < 0)
-        throw RuntimeError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+        ProgramError::Raise(ProgramError::ItemNotFound);
     return Fields(index);
 }
 
 Field Recordset::Fields(int index) const
 {
     if (index < 0 || index >= columns_.size())
-        throw RuntimeError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+        ProgramError::Raise(ProgramError::ItemNotFound);
     const Column &column = columns_[index];
     QVariant value;
     // Past the last row a field still tells its name, type and size; its value is Null.

@@ -1,4 +1,5 @@
 #include "core/errors/StandardHandler.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <cstdlib>
 
@@ -8,7 +9,7 @@ void AbortProgram() { std::_Exit(EXIT_FAILURE); }
 
 RuntimeError AsRuntimeError(const std::exception &error)
 {
-    return RuntimeError(RuntimeErrorNumber::Unexpected, QString::fromUtf8(error.what()));
+    return RuntimeError(ProgramError::Unexpected, QString::fromUtf8(error.what()));
 }
 
 bool AskRetry(const QString &routine, const QString &additional, const RuntimeError &error)

@@ -3,6 +3,7 @@
 #include "core/dao/Database.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QIODevice>
 #include <QStringEncoder>
@@ -10,7 +11,6 @@
 namespace CatalogExport {
 
 namespace {
-constexpr long PathFileAccessError = 75;
 }
 
 void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows)
@@ -25,7 +25,7 @@ void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows)
         const QByteArray line =
             encode(CatalogText::FormatLine(lineId, values) + QLatin1String(CatalogText::LineEnd));
         if (out.write(line) != line.size())
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error: ") + out.errorString());
+            throw RuntimeError(ProgramError::PathFileAccessError, QStringLiteral("Path/File access error: ") + out.errorString());
     }
 }
 

@@ -4,13 +4,13 @@
 #include "core/dao/Database.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
+#include "core/errors/ProgramErrors.h"
 
 using CatalogText::Record;
 using CatalogText::UpperCase;
 
 namespace {
 
-constexpr long NoCurrentRecord = 3021;
 
 // How a value of the line reaches its column: upper-cased text, text as
 // written, or a number.
@@ -94,7 +94,7 @@ const QStringList TypeAttributeColumns{"PRECISION",          "NULLABLE", "CASE_S
 QString At(const Record &record, int k)
 {
     if (k + 1 > record.Count())
-        throw RuntimeError(RuntimeErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        ProgramError::Raise(ProgramError::SubscriptOutOfRange);
     return record.Value(k + 1);
 }
 
@@ -226,7 +226,7 @@ QList<QString> CatalogImport::TypeAttributes(const QString &sqlType)
                                      QStringLiteral(" FROM KX_SQLDT WHERE SQL_TYPE_NAME = '") +
                                      modDatabase::SQLQuote(sqlType) + QLatin1Char('\''));
     if (rs.EOF_())
-        throw RuntimeError(NoCurrentRecord, QStringLiteral("No current record."));
+        ProgramError::Raise(ProgramError::NoCurrentRecord);
     QList<QString> attributes;
     for (const QString &column : TypeAttributeColumns)
         attributes << rs.Fields(column).Text();

@@ -1,17 +1,17 @@
 #include "core/interchange/CatalogTextReader.h"
 
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 namespace {
 
-constexpr long PathFileAccessError = 75;
 
 RuntimeError AccessError(const QString &what)
 {
-    return RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error: ") + what);
+    return RuntimeError(ProgramError::PathFileAccessError, QStringLiteral("Path/File access error: ") + what);
 }
 
 // Files from desktops whose code page is Windows-1252 hold single bytes:

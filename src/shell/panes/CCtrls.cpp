@@ -2,12 +2,13 @@
 
 #include "core/dao/RuntimeError.h"
 #include "shell/panes/ControlArray.h"
+#include "core/errors/ProgramErrors.h"
 
 namespace {
 
 RuntimeError InvalidKey()
 {
-    return RuntimeError(RuntimeErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+    return RuntimeError(ProgramError::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
 }
 
 }
@@ -15,7 +16,7 @@ RuntimeError InvalidKey()
 void CCtrls::BindControls(QWidget *form, QWidget *member, bool clear)
 {
     if (!member)
-        throw RuntimeError(RuntimeErrorNumber::ObjectRequired, QStringLiteral("Object required"));
+        ProgramError::Raise(ProgramError::ObjectRequired);
     if (clear)
         items_.clear();
     const QList<QWidget *> members = ControlArray(form, member).Members();
@@ -26,8 +27,7 @@ void CCtrls::BindControls(QWidget *form, QWidget *member, bool clear)
 const CCtrl &CCtrls::add(const QString &key, QWidget *control)
 {
     if (IndexOf(key) >= 0)
-        throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
-                           QStringLiteral("This key is already associated with an element of this collection"));
+        ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
     items_.append(CCtrl(key, control));
     return items_.constLast();
 }
@@ -70,6 +70,6 @@ int CCtrls::IndexOf(const QString &key) const
 int CCtrls::CheckedPosition(int position) const
 {
     if (position < 1 || position > items_.size())
-        throw RuntimeError(RuntimeErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        ProgramError::Raise(ProgramError::SubscriptOutOfRange);
     return position - 1;
 }

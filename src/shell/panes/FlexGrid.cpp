@@ -1,12 +1,11 @@
 #include "shell/panes/FlexGrid.h"
 
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QHeaderView>
 
 namespace {
-constexpr long InvalidRowValue = 30009;
-constexpr long InvalidColValue = 30010;
 // The header is row 0 of the grid; the table widget counts data from 0.
 constexpr int HeaderRows = 1;
 
@@ -28,7 +27,7 @@ int FlexGrid::Rows() const { return rowCount() + HeaderRows; }
 void FlexGrid::SetRows(int rows)
 {
     if (rows < HeaderRows)
-        throw RuntimeError(InvalidRowValue, QStringLiteral("Invalid Row value"));
+        ProgramError::Raise(ProgramError::InvalidRowValue);
     showingCursor_ = true;
     setRowCount(TableRow(rows));
     showingCursor_ = false;
@@ -40,7 +39,7 @@ int FlexGrid::Cols() const { return columnCount(); }
 void FlexGrid::SetCols(int cols)
 {
     if (cols < 0)
-        throw RuntimeError(InvalidColValue, QStringLiteral("Invalid Col value"));
+        ProgramError::Raise(ProgramError::InvalidColValue);
     showingCursor_ = true;
     setColumnCount(cols);
     showingCursor_ = false;
@@ -51,14 +50,14 @@ void FlexGrid::SetCols(int cols)
 void FlexGrid::SetRow(int row)
 {
     if (row < 0 || row >= Rows())
-        throw RuntimeError(InvalidRowValue, QStringLiteral("Invalid Row value"));
+        ProgramError::Raise(ProgramError::InvalidRowValue);
     MoveCursor(row, col_);
 }
 
 void FlexGrid::SetCol(int col)
 {
     if (col < 0 || col >= Cols())
-        throw RuntimeError(InvalidColValue, QStringLiteral("Invalid Col value"));
+        ProgramError::Raise(ProgramError::InvalidColValue);
     MoveCursor(row_, col);
 }
 
@@ -131,9 +130,9 @@ QRect FlexGrid::CellRect() const
 void FlexGrid::CheckCell(int row, int col) const
 {
     if (row < 0 || row >= Rows())
-        throw RuntimeError(InvalidRowValue, QStringLiteral("Invalid Row value"));
+        ProgramError::Raise(ProgramError::InvalidRowValue);
     if (col < 0 || col >= Cols())
-        throw RuntimeError(InvalidColValue, QStringLiteral("Invalid Col value"));
+        ProgramError::Raise(ProgramError::InvalidColValue);
 }
 
 void FlexGrid::MoveCursor(int row, int col)

@@ -4,6 +4,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/panes/ControlArray.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,22 +17,20 @@ namespace modBoundControls {
 
 namespace {
 
-constexpr long InvalidPropertyValue = 380;
-constexpr long NotSupported = 438;
 
 RuntimeError Unsupported()
 {
-    return RuntimeError(NotSupported, QStringLiteral("Object doesn't support this property or method"));
+    return RuntimeError(ProgramError::NotSupported, QStringLiteral("Object doesn't support this property or method"));
 }
 
-RuntimeError InvalidValue() { return RuntimeError(InvalidPropertyValue, QStringLiteral("Invalid property value")); }
+RuntimeError InvalidValue() { return RuntimeError(ProgramError::InvalidPropertyValue, QStringLiteral("Invalid property value")); }
 
 int ToInt(const QVariant &value)
 {
     bool ok = false;
     const int number = value.toString().trimmed().toInt(&ok);
     if (!ok)
-        throw RuntimeError(RuntimeErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        ProgramError::Raise(ProgramError::TypeMismatch);
     return number;
 }
 

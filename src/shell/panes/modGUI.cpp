@@ -1,6 +1,7 @@
 #include "shell/panes/modGUI.h"
 
 #include "core/errors/CallStack.h"
+#include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/dao/FieldType.h"
 #include "core/modDatabase.h"
@@ -55,7 +56,7 @@ TypedControl Read(QWidget *control)
         const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         return {box->text(), ControlArray::Tag(box), start, box->selectionLength()};
     }
-    throw RuntimeError(438, QStringLiteral("Object doesn't support this property or method"));
+    ProgramError::Raise(ProgramError::NotSupported);
 }
 
 int ByName(int key, const QString &fieldName)
@@ -130,7 +131,7 @@ void Judge(QWidget *control, int &keyAscii, const FieldLookup &field)
     const bool found = StandardHandler::RunStep(QStringLiteral("modGUI.ControlKeyPress"), [&] {
         column = field();
         if (!column)
-            throw RuntimeError(3265, QStringLiteral("Item not found in this collection."));
+            ProgramError::Raise(ProgramError::ItemNotFound);
     });
     if (found)
         ControlKeyPress(control, keyAscii, *column);

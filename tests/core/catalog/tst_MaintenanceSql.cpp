@@ -1,6 +1,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
+#include "core/errors/ProgramErrors.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
@@ -147,10 +148,10 @@ void tst_MaintenanceSql::planRefusesWhatIsNoLength_data()
     QTest::addColumn<QVariant>("number");
     QTest::addColumn<long>("error");
     QTest::newRow("Null length") << QVariant() << QVariant(1) << 94L;
-    QTest::newRow("length with text") << QVariant("4 bytes") << QVariant(1) << long(RuntimeErrorNumber::TypeMismatch);
-    QTest::newRow("length with a fraction") << QVariant("4.5") << QVariant(1) << long(RuntimeErrorNumber::TypeMismatch);
+    QTest::newRow("length with text") << QVariant("4 bytes") << QVariant(1) << long(ProgramError::TypeMismatch);
+    QTest::newRow("length with a fraction") << QVariant("4.5") << QVariant(1) << long(ProgramError::TypeMismatch);
     QTest::newRow("field number that is no number")
-        << QVariant(4) << QVariant("1 OR 1=1") << long(RuntimeErrorNumber::TypeMismatch);
+        << QVariant(4) << QVariant("1 OR 1=1") << long(ProgramError::TypeMismatch);
 }
 
 void tst_MaintenanceSql::planRefusesWhatIsNoLength()
@@ -268,7 +269,7 @@ void tst_MaintenanceSql::unreadableFieldsWriteNothing_data()
     QTest::newRow("field number that is no number")
         << "UPDATE KX_FIELD SET FIELD_NUMBER = '3 OR 1=1' WHERE FIELD_NAME = 'CITY';"
         << "SELECT * FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' ORDER BY OFFSET ASC"
-        << long(RuntimeErrorNumber::TypeMismatch);
+        << long(ProgramError::TypeMismatch);
     QTest::newRow("Null record size") << "UPDATE KX_FILE SET RECORD_SIZE = NULL WHERE FILE_NAME = 'CUSTOMER';"
                                       << "SELECT RECORD_SIZE FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'" << 94L;
 }

@@ -1,6 +1,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
+#include "core/errors/ProgramErrors.h"
 
 #include "core/dao/Workspace.h"
 #include "core/errors/CallStack.h"
@@ -133,7 +134,7 @@ void tst_StandardHandler::otherExceptionsAreReportedToo()
     QVERIFY(!StandardHandler::RunStep(QStringLiteral("modTest.Step"), [] { throw std::runtime_error("bad step"); }));
     QCOMPARE(responder.Errors().size(), 1);
     QCOMPARE(responder.Errors().first().additional, QStringLiteral("None"));
-    QCOMPARE(responder.Errors().first().number, RuntimeErrorNumber::Unexpected);
+    QCOMPARE(responder.Errors().first().number, ProgramError::Unexpected);
     QCOMPARE(responder.Errors().first().description, QStringLiteral("bad step"));
 }
 

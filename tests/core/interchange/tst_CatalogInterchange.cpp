@@ -1,5 +1,6 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "core/errors/ProgramErrors.h"
 
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
@@ -335,10 +336,10 @@ void tst_CatalogInterchange::badValuesNeverReachSQL_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<long>("number");
     QTest::newRow("statement in a number") << "\"TBLPRV\",\"U\",\"KX\",\"KX_DB\",1); DROP TABLE KX_USER; --,0,0,0"
-                                           << RuntimeErrorNumber::TypeMismatch;
+                                           << ProgramError::TypeMismatch;
     QTest::newRow("exponent in a number") << "\"FILE\",\"F\",\"INDEXED\",\"FIXED\",1e3"
-                                          << RuntimeErrorNumber::TypeMismatch;
-    QTest::newRow("too few values") << "\"USER\",\"U\"" << RuntimeErrorNumber::SubscriptOutOfRange;
+                                          << ProgramError::TypeMismatch;
+    QTest::newRow("too few values") << "\"USER\",\"U\"" << ProgramError::SubscriptOutOfRange;
     QTest::newRow("SQL type the catalog lacks")
         << "\"COLUMN\",\"KX\",\"KX_DB\",\"C\",\"F\",\"NOSUCH\",1,1,1,\"\",\"C\",0" << 3021L;
 }

@@ -6,6 +6,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/SystemLine.h"
 #include "core/ui/ArrowWhileAsking.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr long PrinterError = 482;
-constexpr long PathFileAccessError = 75;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -293,7 +292,7 @@ void frmKXErr::PrintReport(const QString &report)
         setupPrinter_(printer);
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
-        throw RuntimeError(PrinterError, QStringLiteral("Printer error"));
+        ProgramError::Raise(ProgramError::PrinterError);
 
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const int flags = Qt::TextExpandTabs | Qt::TextWordWrap;
@@ -324,7 +323,7 @@ void frmKXErr::PrintReport(const QString &report)
     for (const QString &line : report.split(lineBreak))
         printLine(line, body);
     if (!painter.end())
-        throw RuntimeError(PrinterError, QStringLiteral("Printer error"));
+        ProgramError::Raise(ProgramError::PrinterError);
 }
 
 void frmKXErr::SaveReport(const QString &report)
@@ -342,7 +341,7 @@ void frmKXErr::SaveReport(const QString &report)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write((report + CrLf).toUtf8()) < 0 ||
         !file.flush())
-        throw RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error: ") + path);
+        throw RuntimeError(ProgramError::PathFileAccessError, QStringLiteral("Path/File access error: ") + path);
     file.close();
 
     const int answer = Prompt::Current().MsgBox(QStringLiteral("Error report written to") + CrLf + path + CrLf + CrLf +

@@ -10,6 +10,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/errors/ui/frmKXErr.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
             QApplication::sendEvent(&dialog, &press);
         });
         StandardHandler::RunStep(scope.Name(), [] {
-            throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+            ProgramError::Raise(ProgramError::InvalidProcedureCall);
         });
         std::puts("continued");
         std::fflush(stdout);

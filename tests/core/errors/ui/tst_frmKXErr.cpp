@@ -1,6 +1,7 @@
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
 #include "TestMain.h"
+#include "core/errors/ProgramErrors.h"
 
 #include "core/AppInfo.h"
 #include "core/FormatSQL.h"
@@ -161,7 +162,7 @@ void tst_frmKXErr::standardFormShowsTheError()
     Seen seen;
     WhenShown([&] { seen = Look(); });
     QVERIFY(!FailIn(QStringLiteral("None"),
-                    RuntimeError(RuntimeErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"))));
+                    RuntimeError(ProgramError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"))));
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, AppInfo::Title() + " - Unexpected Error");
