@@ -80,27 +80,27 @@ CConnection *CConnections::Add(const QString &dataSource)
     const QString routine = QStringLiteral("CConnections.Add");
     ProcedureScope scope(routine);
     const QString connect = ConnectString(dataSource);
-    for (;;) {
-        try {
-            std::unique_ptr<Database> db = ODBCWorkspace().OpenDatabase(connect);
-            connections_.push_back(std::make_unique<CConnection>(dataSource, std::move(db)));
-            return connections_.back().get();
-        } catch (const RuntimeError &error) {
-            if (error.Number() == DaoErrorNumber::OperationCancelled)
-                return nullptr;
-            if (error.Number() == DaoErrorNumber::OdbcCallFailed) {
-                Prompt::Current().MsgBox(QStringLiteral("Failed to connect for the following reason:\r\n") +
-                                             FetchODBCErrors(error.Errors()),
-                                         Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
-                return nullptr;
-            }
-            if (!StandardHandler::AskRetry(routine, QStringLiteral("None"), error))
-                return nullptr;
-        } catch (const std::exception &error) {
-            if (!StandardHandler::AskRetry(routine, QStringLiteral("None"), StandardHandler::AsRuntimeError(error)))
-                return nullptr;
-        }
-    }
+    std::unique_ptr<Database> db;
+    // A cancelled prompt ends quietly; a driver that refuses the connection
+    // is reported with its reasons and not asked about again.
+    long quietNumber = 0;
+    DaoErrors reasons;
+    const StandardHandler::StepEnd end = StandardHandler::RunStepUnless(
+        routine,
+        [&](const RuntimeError &failure) {
+            quietNumber = failure.Number();
+            reasons = failure.Errors();
+            return quietNumber == DaoErrorNumber::OperationCancelled || quietNumber == DaoErrorNumber::OdbcCallFailed;
+        },
+        [&] { db = ODBCWorkspace().OpenDatabase(connect); });
+    if (end == StandardHandler::StepEnd::Quiet && quietNumber == DaoErrorNumber::OdbcCallFailed)
+        Prompt::Current().MsgBox(QStringLiteral("Failed to connect for the following reason:\r\n") +
+                                     FetchODBCErrors(reasons),
+                                 Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
+    if (end != StandardHandler::StepEnd::Done)
+        return nullptr;
+    connections_.push_back(std::make_unique<CConnection>(dataSource, std::move(db)));
+    return connections_.back().get();
 }
 
 void CConnections::Remove(const QString &dataSource)

@@ -3,6 +3,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/ErrorResponder.h"
 
+#include <QList>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -50,11 +51,13 @@ enum class StepEnd { Done, Quiet, Ignored };
 // question and with false after the answer.
 using AsideWhileAsking = std::function<void(bool asking)>;
 
-// As RunStep; a failure whose number is one of quiet ends the step at once
-// without asking anyone.
+// Which failures end a step quietly, without asking anyone.
+using EndsQuietly = std::function<bool(const RuntimeError &failure)>;
+
+// As RunStep; a failure that endsQuietly accepts ends the step at once.
 template <typename Step>
-StepEnd RunStepQuietOn(const QString &routine, std::initializer_list<long> quiet, Step &&step,
-                       const AsideWhileAsking &aside = {})
+StepEnd RunStepUnless(const QString &routine, const EndsQuietly &endsQuietly, Step &&step,
+                      const AsideWhileAsking &aside = {})
 {
     for (;;) {
         RuntimeError failure(0, QString());
@@ -66,9 +69,8 @@ StepEnd RunStepQuietOn(const QString &routine, std::initializer_list<long> quiet
         } catch (const std::exception &error) {
             failure = AsRuntimeError(error);
         }
-        for (const long number : quiet)
-            if (failure.Number() == number)
-                return StepEnd::Quiet;
+        if (endsQuietly && endsQuietly(failure))
+            return StepEnd::Quiet;
         if (aside)
             aside(true);
         const bool retry = AskRetry(routine, QStringLiteral("None"), failure);
@@ -77,6 +79,17 @@ StepEnd RunStepQuietOn(const QString &routine, std::initializer_list<long> quiet
         if (!retry)
             return StepEnd::Ignored;
     }
+}
+
+// As RunStep; a failure whose number is one of quiet ends the step at once.
+template <typename Step>
+StepEnd RunStepQuietOn(const QString &routine, std::initializer_list<long> quiet, Step &&step,
+                       const AsideWhileAsking &aside = {})
+{
+    const QList<long> numbers(quiet);
+    return RunStepUnless(
+        routine, [&](const RuntimeError &failure) { return numbers.contains(failure.Number()); },
+        std::forward<Step>(step), aside);
 }
 
 // As RunStep, for a step that has no SQL of its own.

@@ -19,6 +19,8 @@ private slots:
     void retryRunsTheStatementAgain();
     void retryThenIgnoreLeavesThroughTheCleanUp();
     void otherExceptionsAreReportedToo();
+    void namedNumbersEndAStepQuietly_data();
+    void namedNumbersEndAStepQuietly();
 
 private:
     Workspace workspace_{QStringLiteral("Tolvaris Administrator")};
@@ -136,6 +138,44 @@ void tst_StandardHandler::otherExceptionsAreReportedToo()
     QCOMPARE(responder.Errors().first().additional, QStringLiteral("None"));
     QCOMPARE(responder.Errors().first().number, ProgramError::Unexpected);
     QCOMPARE(responder.Errors().first().description, QStringLiteral("bad step"));
+}
+
+// A failure of a named number ends the step at once and asks no one; any
+// other is asked about, and Retry runs the step again.
+void tst_StandardHandler::namedNumbersEndAStepQuietly_data()
+{
+    QTest::addColumn<long>("number");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("asked");
+    using StandardHandler::StepEnd;
+    QTest::newRow("named") << ProgramError::ObjectNotSet << 0 << int(StepEnd::Quiet) << 1 << 0;
+    QTest::newRow("other, ignored") << ProgramError::TypeMismatch << int(ErrorResponder::Ignore)
+                                    << int(StepEnd::Ignored) << 1 << 1;
+    QTest::newRow("other, retried") << ProgramError::TypeMismatch << int(ErrorResponder::Retry) << int(StepEnd::Done)
+                                    << 2 << 1;
+}
+
+void tst_StandardHandler::namedNumbersEndAStepQuietly()
+{
+    QFETCH(long, number);
+    QFETCH(int, answer);
+    QFETCH(int, end);
+    QFETCH(int, runs);
+    QFETCH(int, asked);
+    ScriptedResponder responder;
+    if (answer)
+        responder.Answer(answer);
+    int ran = 0;
+    const auto result = StandardHandler::RunStepQuietOn(QStringLiteral("mdiMain.PaneDisplay"),
+                                                        {ProgramError::ObjectNotSet, ProgramError::ItemNotFound}, [&] {
+                                                            if (++ran == 1)
+                                                                ProgramError::Raise(number);
+                                                        });
+    QCOMPARE(int(result), end);
+    QCOMPARE(ran, runs);
+    QCOMPARE(responder.Errors().size(), asked);
 }
 
 KX_CORE_TEST_MAIN(tst_StandardHandler)
