@@ -1,5 +1,10 @@
 #include "editors/files/FileEditors.h"
 
 #include "editors/files/frmFile.h"
+#include "editors/files/frmFiles.h"
 
-void RegisterFileEditors() { frmFile::Register(); }
+void RegisterFileEditors()
+{
+    frmFile::Register();
+    frmFiles::Register();
+}

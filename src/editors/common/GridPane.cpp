@@ -1,0 +1,460 @@
+#include "editors/common/GridPane.h"
+
+#include "core/AppInfo.h"
+#include "core/errors/Prompt.h"
+#include "core/errors/StandardHandler.h"
+#include "core/ui/modAPIMisc.h"
+#include "editors/common/TreeSync.h"
+#include "shell/PaneTitleBar.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/KeyRouter.h"
+#include "shell/panes/PaneLook.h"
+#include "shell/panes/ctlTextLookup.h"
+#include "shell/panes/modBoundControls.h"
+#include "shell/panes/modGUI.h"
+#include "shell/panes/modGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int Enter = 13;
+constexpr int Escape = 27;
+
+QString Member(const char *array, int index)
+{
+    return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// Marks a protocol step as running for as long as it lives.
+class StepScope {
+public:
+    explicit StepScope(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~StepScope() { flag_ = before_; }
+    StepScope(const StepScope &) = delete;
+    StepScope &operator=(const StepScope &) = delete;
+
+private:
+    bool &flag_;
+    bool before_;
+};
+
+}
+
+GridPane::GridPane(const QString &formName, QWidget *parent) : Pane(formName, parent)
+{
+    titleBar_ = new PaneTitleBar(this, QStringLiteral("picTitlebar"), QStringLiteral("lblTitle"), QString());
+    grd_ = new FlexGrid(this);
+    grd_->setObjectName(QStringLiteral("grd"));
+    grd_->installEventFilter(this);
+    connect(grd_, &FlexGrid::EnterCell, this, &GridPane::grd_EnterCell);
+    connect(grd_, &QTableWidget::cellDoubleClicked, this, [this] { grd_DblClick(); });
+
+    txtCell_ = new QLineEdit(this);
+    txtCell_->setObjectName(QStringLiteral("txtCell"));
+    txtCell_->hide();
+    connect(txtCell_, &QLineEdit::textChanged, this, [this] { cellChanged_ = true; });
+    new KeyRouter(txtCell_, [this](int &key) { Cell_Keypress(key); });
+    WatchEditor(txtCell_);
+    cellEditor_ = txtCell_;
+    modGUI::ApplyPaneStyle(this);
+}
+
+QComboBox *GridPane::AddComboEditor(int index, const QStringList &items)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(Member("cboCell", index));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->hide();
+    connect(combo, &QComboBox::editTextChanged, this, [this] { cellChanged_ = true; });
+    connect(combo, &QComboBox::activated, this, [this] { cellChanged_ = true; });
+    new KeyRouter(combo->lineEdit(), [this](int &key) { Cell_Keypress(key); });
+    WatchEditor(combo);
+    WatchEditor(combo->lineEdit());
+    return combo;
+}
+
+ctlTextLookup *GridPane::AddLookupEditor(int index)
+{
+    auto *lookup = new ctlTextLookup(this);
+    lookup->setObjectName(Member("ctlLUCell", index));
+    lookup->hide();
+    connect(lookup, &ctlTextLookup::Change, this, [this] { cellChanged_ = true; });
+    connect(lookup, &ctlTextLookup::KeyPress, this, [this](int &key) { Cell_Keypress(key); });
+    for (QWidget *part : lookup->findChildren<QLineEdit *>())
+        WatchEditor(part);
+    return lookup;
+}
+
+QComboBox *GridPane::cboCell(int index) const { return findChild<QComboBox *>(Member("cboCell", index)); }
+
+ctlTextLookup *GridPane::ctlLUCell(int index) const { return findChild<ctlTextLookup *>(Member("ctlLUCell", index)); }
+
+void GridPane::SetTitle(const QString &title)
+{
+    titleBar_->Label(0)->setText(title);
+    titleBar_->Label(1)->setText(title);
+}
+
+QWidget *GridPane::EditorFor(int col) const
+{
+    Q_UNUSED(col);
+    return txtCell_;
+}
+
+bool GridPane::RowReadOnly(int row) const
+{
+    Q_UNUSED(row);
+    return false;
+}
+
+bool GridPane::ColumnRefused(int col) const
+{
+    Q_UNUSED(col);
+    return false;
+}
+
+// ---- Opening an editor ----
+
+void GridPane::grd_DblClick()
+{
+    if (grd_->Row() == 0 || !enterCellArmed_ || RowReadOnly(grd_->Row())) {
+        enterCellArmed_ = true;
+        return;
+    }
+    enterCellArmed_ = false;
+    editRow_ = grd_->Row();
+    editCol_ = grd_->Col();
+    if (!rowChanged_)
+        CaptureKey(editRow_);
+    cellEditor_ = EditorFor(editCol_);
+    if (ColumnRefused(editCol_)) {
+        enterCellArmed_ = true;
+        return;
+    }
+    PlaceEditor(cellEditor_);
+    SetEditorText(cellEditor_, grd_->Text());
+    cellChanged_ = false;
+    cellEditor_->show();
+    cellEditor_->raise();
+    cellEditor_->setFocus();
+    SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);
+    editorText_ = EditorText(cellEditor_);
+    enterCellArmed_ = true;
+}
+
+void GridPane::PlaceEditor(QWidget *editor)
+{
+    const QRect cell = grd_->CellRect();
+    const QPoint at = grd_->mapTo(this, cell.topLeft());
+    editor->setGeometry(at.x() - 1, at.y() - 1, cell.width() + 2, std::max(editor->sizeHint().height(), cell.height() + 2));
+}
+
+// ---- The cell-entry step ----
+
+void GridPane::grd_EnterCell()
+{
+    if (filling_)
+        return;
+    if (!enterCellArmed_) {
+        enterCellArmed_ = true;
+        return;
+    }
+    enterCellArmed_ = false;
+    StepScope stepping(stepping_);
+    // Cell changes before the first Display find no row to work on.
+    if (!grd_->isVisible() || !cellEditor_) {
+        enterCellArmed_ = true;
+        return;
+    }
+    cellEditor_->hide();
+    const QString text = EditorText(cellEditor_);
+    if (text == editorText_)
+        cellChanged_ = false;
+    if (cellChanged_ && editRow_ > 0 && editRow_ < grd_->Rows()) {
+        if (editCol_ == 0)
+            keyChanged_ = true;
+        rowChanged_ = true;
+        cellChanged_ = false;
+        grd_->SetTextMatrix(editRow_, editCol_, text);
+    }
+    if (editRow_ == 0) {
+        editRow_ = grd_->Row();
+        editCol_ = grd_->Col();
+    } else if (grd_->Row() != editRow_ && rowChanged_) {
+        if (!ValidateRow(editRow_)) {
+            enterCellArmed_ = true;
+            grd_DblClick();
+        } else {
+            Commit();
+        }
+    }
+    enterCellArmed_ = true;
+}
+
+bool GridPane::ValidateRow(int row)
+{
+    for (int col = 0; col <= LastValidatedColumn(); ++col)
+        if (!ValidateCell(row, col))
+            return false;
+    return true;
+}
+
+// A check that cannot read the catalog counts as failed: nothing is written
+// on a row that was not seen to be valid.
+bool GridPane::ValidateCell(int row, int col)
+{
+    std::optional<QString> message;
+    const QString routine = Routine("EnterCell");
+    if (!StandardHandler::RunStep(routine, QString(), [&] { message = CellRule(row, col); })) {
+        MoveQuietly(row, col);
+        return false;
+    }
+    if (!message)
+        return true;
+    Inform(*message);
+    MoveQuietly(row, col);
+    return false;
+}
+
+void GridPane::Commit()
+{
+    const bool newRow = NewRow();
+    if (!CommitRow(editRow_, keyChanged_)) {
+        MoveQuietly(editRow_, editCol_);
+        return;
+    }
+    if (newRow)
+        AddBlankRow();
+    TreeSync::Select(FolderKey());
+    grd_->setFocus();
+    cellChanged_ = false;
+    rowChanged_ = false;
+    keyChanged_ = false;
+    ClearCapturedKey();
+}
+
+// ---- Keys ----
+
+void GridPane::grd_KeyPress(int &keyAscii)
+{
+    switch (keyAscii) {
+    case Escape:
+        keyAscii = 0;
+        return;
+    case Backspace:
+    case DeleteKey:
+        grd_DblClick();
+        if (EditorShown())
+            SetEditorText(cellEditor_, QString());
+        return;
+    case Tab:
+        if (grd_->Col() == grd_->Cols() - 1 && grd_->Row() == grd_->Rows() - 1) {
+            grd_->SetRow(0);
+            QCoreApplication::processEvents();
+            if (!EditorShown()) {
+                grd_->SetRow(grd_->Rows() - 1);
+                grd_->SetCol(0);
+            }
+        } else {
+            modGrid::NextCell(grd_);
+        }
+        keyAscii = 0;
+        return;
+    case Enter:
+        grd_DblClick();
+        return;
+    default:
+        break;
+    }
+    grd_DblClick();
+    if (!EditorShown())
+        return;
+    if (auto *combo = qobject_cast<QComboBox *>(cellEditor_)) {
+        SetEditorText(combo, QString());
+        modAPIMisc::ComboKeyPress(*combo, keyAscii);
+        if (combo->currentText().isEmpty())
+            SetCaret(combo, 0, false);
+        else
+            SetCaret(combo, 1, true);
+        return;
+    }
+    Cell_Keypress(keyAscii);
+    SetEditorText(cellEditor_, keyAscii > 0 ? QString(QChar(keyAscii)) : QString());
+    SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);
+}
+
+void GridPane::Cell_Keypress(int &keyAscii)
+{
+    if (keyAscii == Enter) {
+        keyAscii = 0;
+        grd_->setFocus();
+        return;
+    }
+    if (keyAscii == Escape) {
+        keyAscii = 0;
+        cellEditor_->hide();
+        cellChanged_ = false;
+        grd_->setFocus();
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(cellEditor_)) {
+        modAPIMisc::ComboKeyPress(*combo, keyAscii);
+        return;
+    }
+    if (const std::optional<Recordset::Column> field = FieldOfColumn(editCol_))
+        modGUI::ControlKeyPress(cellEditor_, keyAscii, *field);
+}
+
+void GridPane::MoveToNextCell()
+{
+    QCoreApplication::processEvents();
+    StandardHandler::RunStep(Routine("MoveToNextCell"), [&] { modGrid::NextCell(grd_); });
+}
+
+bool GridPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grd_ && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        int code = 0;
+        if (key->key() == Qt::Key_Delete)
+            code = DeleteKey;
+        else if (key->key() == Qt::Key_Tab)
+            code = Tab;
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            code = Enter;
+        else if (key->text().size() == 1)
+            code = key->text().at(0).unicode();
+        if (code == 0)
+            return false;
+        grd_KeyPress(code);
+        return true;
+    }
+    // An editor that loses the focus to the user's next act moves the
+    // cursor on; a question or a drop-down taking the focus is no such act,
+    // and neither is the editor hidden by a step of the protocol.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || stepping_ ||
+            !cellEditor_ || cellEditor_->isHidden())
+            return false;
+        auto *editor = qobject_cast<QWidget *>(watched);
+        if (editor && (editor == cellEditor_ || cellEditor_->isAncestorOf(editor)) &&
+            !cellEditor_->isAncestorOf(QApplication::focusWidget()))
+            MoveToNextCell();
+    }
+    return false;
+}
+
+void GridPane::WatchEditor(QWidget *editor) { editor->installEventFilter(this); }
+
+bool GridPane::EditorShown() const { return cellEditor_ && !cellEditor_->isHidden(); }
+
+// ---- Rows ----
+
+void GridPane::ResetEditState()
+{
+    editRow_ = 0;
+    editCol_ = 0;
+    ClearCapturedKey();
+    cellChanged_ = false;
+    rowChanged_ = false;
+    keyChanged_ = false;
+    if (cellEditor_)
+        cellEditor_->hide();
+    cellEditor_ = txtCell_;
+}
+
+void GridPane::Refill(const std::function<void()> &fill, bool blankRow)
+{
+    ResetEditState();
+    {
+        StepScope filling(filling_);
+        fill();
+        if (blankRow)
+            AddBlankRow();
+        if (grd_->Rows() > 1 && grd_->Cols() > 0)
+            MoveQuietly(1, 0);
+    }
+    enterCellArmed_ = true;
+}
+
+void GridPane::MoveQuietly(int row, int col)
+{
+    const bool armed = enterCellArmed_;
+    enterCellArmed_ = false;
+    grd_->SetRow(row);
+    enterCellArmed_ = false;
+    grd_->SetCol(col);
+    enterCellArmed_ = armed;
+}
+
+void GridPane::AddBlankRow()
+{
+    grd_->SetRows(grd_->Rows() + 1);
+    const int row = grd_->Rows() - 1;
+    const QStringList cells = BlankRow();
+    for (int col = 0; col < grd_->Cols(); ++col)
+        grd_->SetTextMatrix(row, col, cells.value(col));
+    MoveQuietly(row, 0);
+    enterCellArmed_ = true;
+}
+
+// ---- Services ----
+
+std::optional<Recordset::Column> GridPane::FieldOfColumn(int col) const
+{
+    const QString name = modGrid::ColumnName(grd_->TextMatrix(0, col));
+    for (const Recordset::Column &field : fieldInfo_)
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    return std::nullopt;
+}
+
+QString GridPane::Routine(const char *procedure) const
+{
+    return FormName() + QLatin1Char('.') + QLatin1String(procedure);
+}
+
+void GridPane::Inform(const QString &message)
+{
+    Prompt::Current().MsgBox(message, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+}
+
+QString GridPane::EditorText(const QWidget *editor) const { return modBoundControls::Value(editor); }
+
+void GridPane::SetEditorText(QWidget *editor, const QString &text) { modBoundControls::SetValue(editor, text); }
+
+void GridPane::SetCaret(QWidget *editor, int position, bool selectToEnd)
+{
+    QLineEdit *box = qobject_cast<QLineEdit *>(editor);
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        box = combo->lineEdit();
+    if (box) {
+        if (selectToEnd)
+            box->setSelection(position, static_cast<int>(box->text().size()) - position);
+        else
+            box->setCursorPosition(position);
+    } else if (auto *lookup = qobject_cast<ctlTextLookup *>(editor)) {
+        lookup->SetSelStart(position);
+    }
+}
+
+void GridPane::resizeEvent(QResizeEvent *event)
+{
+    Pane::resizeEvent(event);
+    titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
+    titleBar_->Label(0)->resize(std::max(0, width() - titleBar_->Label(0)->x()), titleBar_->Label(0)->height());
+    titleBar_->Label(1)->resize(titleBar_->Label(0)->size());
+    if (height() > PaneTitleBar::Height)
+        grd_->setGeometry(0, PaneTitleBar::Height, width(), height() - PaneTitleBar::Height);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/dao/Recordset.h"
+#include "shell/Pane.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class FlexGrid;
+class PaneTitleBar;
+class QComboBox;
+class QLineEdit;
+class ctlTextLookup;
+
+// A pane that edits a whole collection of catalog rows in place, one grid
+// row per catalog row, and the row protocol every such grid follows: a
+// blank last row for a new entry; an editor laid over the cell being
+// edited; a changed editor text written back into its cell when the cursor
+// moves; a row whose cells were written back checked and committed as soon
+// as the cursor leaves it; Esc dropping an edit.
+//
+// A commit that does not stand (a failed check, or a failure the user
+// ignored) is never shown as saved: the row stays pending with the cursor
+// back on it, and leaving it again tries again.
+//
+// A concrete grid gives its columns' editors, its read-only rows, its key
+// cells, its checks, its statements and the tree folder it refreshes.
+class GridPane : public Pane {
+    Q_OBJECT
+public:
+    FlexGrid *grd() const { return grd_; }
+    QLineEdit *txtCell() const { return txtCell_; }
+    QComboBox *cboCell(int index) const;
+    ctlTextLookup *ctlLUCell(int index) const;
+    QWidget *CellEditor() const { return cellEditor_; }
+
+    // The row's pending state.
+    int EditRow() const { return editRow_; }
+    int EditCol() const { return editCol_; }
+    bool CellChanged() const { return cellChanged_; }
+    bool RowChanged() const { return rowChanged_; }
+    bool KeyChanged() const { return keyChanged_; }
+
+    // The protocol's handlers.
+    void grd_DblClick();
+    void grd_EnterCell();
+    // A key typed on the grid, by character code; the Delete key, which
+    // has none, comes as DeleteKey.
+    void grd_KeyPress(int &keyAscii);
+    // A key typed in an editor.
+    void Cell_Keypress(int &keyAscii);
+    void MoveToNextCell();
+
+    static constexpr int DeleteKey = -46;
+
+protected:
+    explicit GridPane(const QString &formName, QWidget *parent = nullptr);
+
+    // Adds the editors a grid needs beyond txtCell.
+    QComboBox *AddComboEditor(int index, const QStringList &items);
+    ctlTextLookup *AddLookupEditor(int index);
+    void SetTitle(const QString &title);
+
+    // ---- What each grid gives ----
+    // The editor of a column; txtCell unless the grid says otherwise.
+    virtual QWidget *EditorFor(int col) const;
+    virtual bool RowReadOnly(int row) const;
+    virtual bool ColumnRefused(int col) const;
+    // Takes the key of a row from its cells as the row's first editor opens.
+    virtual void CaptureKey(int row) = 0;
+    // Whether the captured key is empty: the row is new.
+    virtual bool NewRow() const = 0;
+    virtual void ClearCapturedKey() = 0;
+    virtual int LastValidatedColumn() const = 0;
+    // The message of a cell that fails its check, or nullopt. A failure
+    // reading the catalog is raised.
+    virtual std::optional<QString> CellRule(int row, int col) = 0;
+    // Writes the row to the catalog as one change; true when it stands.
+    virtual bool CommitRow(int row, bool keyChanged) = 0;
+    // The tree folder read again after a commit.
+    virtual QString FolderKey() const = 0;
+    // The cells of the blank row, by column; an empty text for the rest.
+    virtual QStringList BlankRow() const = 0;
+
+    // ---- Services ----
+    // Clears the whole edit state and refills the grid by fill, then adds
+    // the blank row (unless the grid is read-only) and puts the cursor on
+    // the first cell; the cursor moves on the way run no protocol step.
+    void Refill(const std::function<void()> &fill, bool blankRow = true);
+    void ResetEditState();
+    // Puts the cursor on a cell without running the cell-entry step.
+    void MoveQuietly(int row, int col);
+    void AddBlankRow();
+    void SetFieldInfo(const FieldInfos &fields) { fieldInfo_ = fields; }
+    std::optional<Recordset::Column> FieldOfColumn(int col) const;
+    QString Routine(const char *procedure) const;
+    void Inform(const QString &message);
+    QString EditorText(const QWidget *editor) const;
+    void SetEditorText(QWidget *editor, const QString &text);
+
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool ValidateRow(int row);
+    bool ValidateCell(int row, int col);
+    void Commit();
+    void PlaceEditor(QWidget *editor);
+    void SetCaret(QWidget *editor, int position, bool selectToEnd);
+    void WatchEditor(QWidget *editor);
+    bool EditorShown() const;
+
+    PaneTitleBar *titleBar_;
+    FlexGrid *grd_;
+    QLineEdit *txtCell_;
+    QWidget *cellEditor_;
+    FieldInfos fieldInfo_;
+
+    int editRow_ = 0;
+    int editCol_ = 0;
+    QString editorText_;
+    bool cellChanged_ = false;
+    bool rowChanged_ = false;
+    bool keyChanged_ = false;
+    bool enterCellArmed_ = true;
+    bool stepping_ = false;
+    bool filling_ = false;
+};

@@ -1,0 +1,146 @@
+#include "editors/files/frmFiles.h"
+
+#include "core/CatalogSchema.h"
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/catalog/FileSql.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/ProgramErrors.h"
+#include "core/modDatabase.h"
+#include "core/ui/CMouseSleeper.h"
+#include "core/ui/RedrawGuard.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/ctlTextLookup.h"
+#include "shell/panes/modGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+enum Column { FileName = 0, OpenString, RecordSize, FileOrganisation, RecordType, Remarks };
+
+}
+
+frmFiles::frmFiles(QWidget *parent) : GridPane(QStringLiteral("frmFiles"), parent)
+{
+    AddComboEditor(0, {QStringLiteral("INDEXED"), QStringLiteral("RELATIVE"), QStringLiteral("SEQUENTIAL")});
+    AddComboEditor(1, {QStringLiteral("FIXED"), QStringLiteral("VARIABLE")});
+    connect(AddLookupEditor(0), &ctlTextLookup::ButtonClick, this, &frmFiles::ctlLUCell_ButtonClick);
+}
+
+void frmFiles::Register()
+{
+    PaneRegistry::Register<frmFiles>(QStringLiteral("frmFiles"),
+                                     {.displayValues = 1, .editValues = -1, .toolbar = QStringLiteral("tbrFiles")});
+}
+
+int frmFiles::Display(const QStringList &values)
+{
+    const QString routine = Routine("Display");
+    ProcedureScope scope(routine);
+    CMouseSleeper hourglass;
+    RedrawGuard redraw(this);
+    const QString dsn = values.value(0);
+    SetTitle(dsn + QStringLiteral(" - Files"));
+    CConnection *connection = Connections().Item(dsn);
+    if (!connection)
+        return -1;
+    dsn_ = connection->db().Name();
+    const std::optional<FieldInfos> fields = modDatabase::FetchFieldInfo(connection->db(), QStringLiteral("KX_FILE"));
+    if (!fields)
+        return -1;
+    SetFieldInfo(*fields);
+    const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
+    Refill([&] { modGrid::PopulateGrid(grd(), connection->db(), FileSql::FilesGridQuery(all)); });
+    show();
+    return 0;
+}
+
+QWidget *frmFiles::EditorFor(int col) const
+{
+    switch (col) {
+    case RecordSize:
+        return ctlLUCell(0);
+    case FileOrganisation:
+        return cboCell(0);
+    case RecordType:
+        return cboCell(1);
+    default:
+        return txtCell();
+    }
+}
+
+bool frmFiles::RowReadOnly(int row) const { return CatalogSchema::IsSystemFile(grd()->TextMatrix(row, FileName)); }
+
+void frmFiles::CaptureKey(int row) { origFileName_ = grd()->TextMatrix(row, FileName); }
+
+std::optional<QString> frmFiles::CellRule(int row, int col)
+{
+    return FileRecord::ValidateGridCell(col, grd()->TextMatrix(row, col), origFileName_,
+                                        [this](const QString &name) {
+                                            return !Db().OpenRecordset(FileSql::FindFileNameQuery(name)).EOF_();
+                                        });
+}
+
+bool frmFiles::CommitRow(int row, bool keyChanged)
+{
+    FileRecord::Values values = RowValues(row);
+    // The check let through only a whole number, written as such.
+    values.recordSize = QString::number(*FileRecord::RecordSizeInRange(values.recordSize));
+    return FileSql::CommitGridRow(Db(), values, origFileName_, keyChanged, Routine("EnterCell"));
+}
+
+QString frmFiles::FolderKey() const
+{
+    return NodeKey::Build({{QStringLiteral("DSN"), dsn_}, {QStringLiteral("FI"), dsn_}});
+}
+
+QStringList frmFiles::BlankRow() const
+{
+    const FileRecord::Values blank = FileSql::BlankGridRow();
+    return {blank.fileName,         blank.openString, blank.recordSize,
+            blank.fileOrganisation, blank.recordType, blank.remarks};
+}
+
+void frmFiles::ctlLUCell_ButtonClick()
+{
+    const QString routine = Routine("ctlLUCell_ButtonClick");
+    ProcedureScope scope(routine);
+    if (origFileName_.isEmpty()) {
+        Inform(QStringLiteral("You need to add some Fields to this File before I can calculate the Record Size.."));
+        return;
+    }
+    if (const std::optional<qint64> size = FileSql::ReadRecordSize(Db(), origFileName_, routine))
+        ctlLUCell(0)->SetText(QString::number(*size));
+}
+
+FileRecord::Values frmFiles::RowValues(int row) const
+{
+    return {grd()->TextMatrix(row, FileName),         grd()->TextMatrix(row, OpenString),
+            grd()->TextMatrix(row, RecordSize),       grd()->TextMatrix(row, FileOrganisation),
+            grd()->TextMatrix(row, RecordType),       grd()->TextMatrix(row, Remarks)};
+}
+
+Database &frmFiles::Db() const
+{
+    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
+    if (!connection)
+        ProgramError::Raise(ProgramError::ObjectNotSet);
+    return connection->db();
+}
+
+int frmFiles::ToBoolean(const QString &text) { return modGrid::IsYes(text); }
+
+int frmFiles::ToSearchable(const QString &text)
+{
+    if (text == QLatin1String("LIKE only"))
+        return 1;
+    if (text == QLatin1String("All except LIKE"))
+        return 2;
+    if (text == QLatin1String("Searchable"))
+        return 3;
+    return 0;
+}
