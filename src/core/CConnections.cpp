@@ -69,8 +69,8 @@ CConnection *CConnections::Item(const QString &dataSource)
     if (!connection)
         return nullptr;
     RegistrationGuard registration(*this, connection->Name());
-    connection->SQLDTs().FetchDTs(dataSource);
-    connection->LOCDTs().FetchDTs(dataSource);
+    connection->SQLDTs().FetchDTs(connection->db());
+    connection->LOCDTs().FetchDTs(connection->db());
     registration.Keep();
     return connection;
 }

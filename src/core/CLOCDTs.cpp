@@ -1,6 +1,6 @@
 #include "core/CLOCDTs.h"
 
-#include "core/Connections.h"
+#include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/ProgramErrors.h"
@@ -18,16 +18,13 @@ QString TextOf(const Recordset &rs, const char *column)
 
 }
 
-void CLOCDTs::FetchDTs(const QString &dsn)
+void CLOCDTs::FetchDTs(Database &db)
 {
     types_.Clear();
-    CConnection *connection = Connections().Item(dsn);
-    if (!connection)
-        return;
     const QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_LOCDT");
     Recordset rs;
     try {
-        rs = connection->db().OpenRecordset(sql);
+        rs = db.OpenRecordset(sql);
     } catch (const RuntimeError &error) {
         // The driver's own message need not name the table; the user has to
         // know which catalog table is missing or unreadable.

@@ -9,12 +9,14 @@
 // The local type catalog of one connection, read once from KX_LOCDT when
 // the data source is first connected. Names compare without regard to
 // letter case; enumeration follows the rows as the query returned them.
+class Database;
+
 class CLOCDTs {
 public:
-    // Replaces the catalog with the rows of KX_LOCDT of that data source.
+    // Replaces the catalog with the rows of KX_LOCDT of that connection.
     // Errors (no such table, a name twice) pass to the caller with the table
     // named; the types read before the failing row stay.
-    void FetchDTs(const QString &dsn);
+    void FetchDTs(Database &db);
 
     // A name already present raises the duplicate-key error.
     CLOCDT &add(const QString &localTypeName, const QString &sqlTypeName, const QString &attributes,

@@ -1,6 +1,6 @@
 #include "core/CSQLDTs.h"
 
-#include "core/Connections.h"
+#include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
@@ -54,16 +54,13 @@ short Short(const Recordset &rs, const char *column)
 
 }
 
-void CSQLDTs::FetchDTs(const QString &dsn)
+void CSQLDTs::FetchDTs(Database &db)
 {
     types_.Clear();
-    CConnection *connection = Connections().Item(dsn);
-    if (!connection)
-        return;
     const QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_SQLDT");
     Recordset rs;
     try {
-        rs = connection->db().OpenRecordset(sql);
+        rs = db.OpenRecordset(sql);
     } catch (const RuntimeError &error) {
         // The driver's own message need not name the table; the user has to
         // know which catalog table is missing or unreadable.

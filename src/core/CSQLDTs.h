@@ -9,14 +9,16 @@
 // The SQL type catalog of one connection, read once from KX_SQLDT when the
 // data source is first connected. Names compare without regard to letter
 // case; enumeration follows the rows as the query returned them.
+class Database;
+
 class CSQLDTs {
 public:
-    // Replaces the catalog with the rows of KX_SQLDT of that data source.
+    // Replaces the catalog with the rows of KX_SQLDT of that connection.
     // Number columns are read as numbers: Null or empty is 0, a sign is
     // kept. Errors (no such table, a name twice, a number column that holds
     // no number) pass to the caller with the table, column and value named;
     // the types read before the failing row stay.
-    void FetchDTs(const QString &dsn);
+    void FetchDTs(Database &db);
 
     // A name already present raises the duplicate-key error.
     CSQLDT &add(const QString &sqlTypeName, const QString &sqlDataType, int length, int precision,
