@@ -42,6 +42,7 @@ private slots:
     void cancelAndUndo();
     void recordSizeFromTheFields_data();
     void recordSizeFromTheFields();
+    void reachedFromTheTreeAndTheToolbar();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -434,6 +435,36 @@ void tst_frmFile::recordSizeFromTheFields()
     pane()->cmdCalcRecordSize()->click();
     QCOMPARE(pane()->Text("RECORD_SIZE"), size);
     QVERIFY(pane()->cmdAction()->isEnabled());
+}
+
+// A node picked in the tree shows its pane with its band; the band's
+// buttons reach the active pane.
+void tst_frmFile::reachedFromTheTreeAndTheToolbar()
+{
+    QTreeWidgetItem *node = Open(tree(), fileKey("ORDERS"));
+    QVERIFY(node);
+    session_->Explorer().CurrentItem() = session_->Explorer().NodeToDragItem(node);
+    session_->Explorer().DisplayNode();
+    QCOMPARE(session_->Main().ActivePane(), static_cast<Pane *>(pane()));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
+    QToolBar *band = session_->Main().Toolbar("tbrFile");
+    QVERIFY(!band->isHidden());
+
+    band->findChild<QAction *>("Cancel")->trigger();
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    band->findChild<QAction *>("File Add")->trigger();
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    QCOMPARE(pane()->lblTitle(0)->text(), "Add New File Definition to " + dsn_);
+    band->findChild<QAction *>("Cancel")->trigger();
+    QCOMPARE(session_->Main().ActivePane()->FormName(), QStringLiteral("frmFiles"));
+    QVERIFY(!session_->Main().Toolbar("tbrFiles")->isHidden());
+    QVERIFY(band->isHidden());
+
+    session_->Explorer().CurrentItem() = session_->Explorer().NodeToDragItem(node);
+    session_->Explorer().DisplayNode();
+    band->findChild<QAction *>("Up1")->trigger();
+    QCOMPARE(session_->Main().ActivePane()->FormName(), QStringLiteral("frmFiles"));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(folderKey()));
 }
 
 KX_TEST_MAIN(tst_frmFile)
