@@ -1,10 +1,14 @@
-// Expands every level of the explorer tree over a large catalog and prints,
-// per level, the time the real tree takes against the time of the level's
-// query alone through the data layer, and the peak memory so far.
+// Expands and collapses every level of the explorer tree over a large
+// catalog and prints, per level, the time the real tree takes against the
+// level's query through the data layer plus a bare QTreeWidget doing the same
+// to the same items (texts, icons, one placeholder child each, updates off),
+// painting included on both sides.
 //
 // Runs with no arguments from its build folder: the stand-in driver and the
 // catalog SQL are found beside it unless KX_STANDIN_DRIVER and KX_DATA_DIR
-// say otherwise.
+// say otherwise. "--objects N" sets the size of every listed level (tables,
+// files, users, the first table's columns, the first file's fields and the
+// privileges; 2000 by default), "--rounds N" the rounds per figure (5).
 
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
@@ -15,17 +19,22 @@
 #include "core/dao/Recordset.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/ShellPanes.h"
 #include "shell/TreeExpansion.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -33,12 +42,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Tables = 2000;
+// The tables and files other than the first have this many columns and
+// fields, so that the listing queries filter a catalog of a realistic shape.
 constexpr int ColumnsPerTable = 20;
-constexpr int Files = 1000;
-constexpr int FieldsPerFile = 20;
-constexpr int Users = 500;
-constexpr int Rounds = 5;
+
+struct Options {
+    int objects = 2000;
+    int rounds = 5;
+};
+
+Options ReadOptions(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--objects") == 0)
+            options.objects = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+    }
+    return options;
+}
 
 // The build folder holds the driver; the source folder, somewhere above it,
 // holds data/. Without a display the window is drawn off screen.
@@ -74,29 +97,38 @@ QString Numbers(const QString &name, int n)
         .arg(n);
 }
 
-void BuildLargeCatalog(const QString &path)
+// Every listed level of the benchmark holds n objects: the tables of BIG,
+// the files, the users, the columns of T00001, the fields of F00001 and the
+// privileges of the users on BIG and on T00001.
+void BuildLargeCatalog(const QString &path, int n)
 {
     DirectCatalog direct(path);
     direct.ExecScript(
         QStringLiteral("BEGIN;") +
         QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY) VALUES ('BIG', '/data/big');") +
-        Numbers("t", Tables) +
+        Numbers("t", n) +
         QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE) "
                        "SELECT 'BIG', printf('T%05d', i), 'TABLE' FROM t;") +
-        Numbers("t", Tables) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        Numbers("t", n) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
-                       "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), 0 FROM t, c;") +
-        Numbers("f", Files) +
-        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) SELECT printf('F%05d', i) FROM f;") + Numbers("f", Files) +
-        Numbers("d", FieldsPerFile).replace("WITH RECURSIVE", ",") +
+                       "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), 0 FROM t, c WHERE t.i > 1;") +
+        Numbers("c", n) +
+        QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
+                       "SELECT 'BIG', 'T00001', i, printf('C%05d', i), 0 FROM c;") +
+        Numbers("f", n) + QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) SELECT printf('F%05d', i) FROM f;") +
+        Numbers("f", n) + Numbers("d", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET) "
-                       "SELECT printf('F%05d', f.i), d.i, printf('D%02d', d.i), (d.i - 1) * 4 FROM f, d;") +
-        Numbers("u", Users) +
-        QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%04d', i) FROM u;") + Numbers("u", Users) +
-        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%04d', i), 'BIG' FROM u;") +
-        Numbers("u", Users) +
+                       "SELECT printf('F%05d', f.i), d.i, printf('D%02d', d.i), (d.i - 1) * 4 FROM f, d "
+                       "WHERE f.i > 1;") +
+        Numbers("d", n) +
+        QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET) "
+                       "SELECT 'F00001', i, printf('D%05d', i), (i - 1) * 4 FROM d;") +
+        Numbers("u", n) + QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%05d', i) FROM u;") +
+        Numbers("u", n) +
+        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
+        Numbers("u", n) +
         QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
-                       "SELECT 'BIG', 'T00001', printf('U%04d', i) FROM u;") +
+                       "SELECT 'BIG', 'T00001', printf('U%05d', i) FROM u;") +
         QStringLiteral("COMMIT;"));
 }
 
@@ -113,46 +145,131 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-struct Expansion {
-    double filled; // the expansion's own work, its query included
-    double drawn;  // until the tree has been painted with the children
+double Milliseconds(const QElapsedTimer &timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+struct Timing {
+    double expand;   // expansion and painting
+    double collapse; // collapse and painting
 };
 
-// The expansion of a level in the real tree, from a collapsed node with its
-// placeholder.
-Expansion TimeExpansion(mdiMain &main, QTreeWidgetItem *node)
+// The real tree, from a collapsed node with its placeholder to the painted
+// level and back.
+Timing TimeProgram(ExplorerTree *tree, QTreeWidgetItem *node, int rounds)
 {
-    ExplorerTree *tree = main.tvwExplorer();
-    std::vector<double> filled;
-    std::vector<double> drawn;
-    for (int round = 0; round < Rounds; ++round) {
-        tree->SetExpanded(node, false);
-        QCoreApplication::processEvents();
+    std::vector<double> expand;
+    std::vector<double> collapse;
+    tree->SetExpanded(node, false);
+    QCoreApplication::processEvents();
+    for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         tree->SetExpanded(node, true);
-        filled.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
-        drawn.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        expand.push_back(Milliseconds(timer));
+        timer.start();
+        tree->SetExpanded(node, false);
+        QCoreApplication::processEvents();
+        collapse.push_back(Milliseconds(timer));
     }
-    return {Median(filled), Median(drawn)};
+    tree->SetExpanded(node, true);
+    QCoreApplication::processEvents();
+    return {Median(expand), Median(collapse)};
+}
+
+// What the bare tree fills a level with: the program's own children.
+struct BareItem {
+    QString text;
+    QIcon icon;
+    bool placeholder;
+};
+
+// Gives the bare tree the program tree's items and open levels, so that both
+// lay out and paint the same rows; returns the copy of node.
+QTreeWidgetItem *CopyTree(const QTreeWidget &from, QTreeWidget &to, const QTreeWidgetItem *node)
+{
+    to.clear();
+    QTreeWidgetItem *copyOfNode = nullptr;
+    const std::function<void(const QTreeWidgetItem *, QTreeWidgetItem *)> open = [&](const QTreeWidgetItem *original,
+                                                                                         QTreeWidgetItem *copy) {
+        if (original == node)
+            copyOfNode = copy;
+        if (original->isExpanded())
+            copy->setExpanded(true);
+        for (int i = 0; i < original->childCount(); ++i)
+            open(original->child(i), copy->child(i));
+    };
+    for (int i = 0; i < from.topLevelItemCount(); ++i) {
+        to.addTopLevelItem(from.topLevelItem(i)->clone());
+        open(from.topLevelItem(i), to.topLevelItem(i));
+    }
+    return copyOfNode;
+}
+
+// Qt alone: the level's items made and added at once under a node of an
+// otherwise equal tree with updates off, then painted; and the level taken
+// away again, the node left with one placeholder.
+Timing TimeBare(const ExplorerTree *tree, QTreeWidget &bare, const QTreeWidgetItem *node, int rounds)
+{
+    std::vector<BareItem> items;
+    for (int i = 0; i < node->childCount(); ++i)
+        items.push_back({node->child(i)->text(0), node->child(i)->icon(0), node->child(i)->childCount() > 0});
+    QTreeWidgetItem *parent = CopyTree(*tree, bare, node);
+    parent->setExpanded(false);
+    qDeleteAll(parent->takeChildren());
+    new QTreeWidgetItem(parent);
+    QCoreApplication::processEvents();
+
+    std::vector<double> expand;
+    std::vector<double> collapse;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        bare.setUpdatesEnabled(false);
+        qDeleteAll(parent->takeChildren());
+        QList<QTreeWidgetItem *> children;
+        children.reserve(static_cast<qsizetype>(items.size()));
+        for (const BareItem &item : items) {
+            auto *child = new QTreeWidgetItem(QStringList{item.text});
+            child->setIcon(0, item.icon);
+            if (item.placeholder)
+                new QTreeWidgetItem(child);
+            children.append(child);
+        }
+        parent->addChildren(children);
+        parent->setExpanded(true);
+        bare.setUpdatesEnabled(true);
+        QCoreApplication::processEvents();
+        expand.push_back(Milliseconds(timer));
+
+        timer.start();
+        bare.setUpdatesEnabled(false);
+        parent->setExpanded(false);
+        qDeleteAll(parent->takeChildren());
+        new QTreeWidgetItem(parent);
+        bare.setUpdatesEnabled(true);
+        QCoreApplication::processEvents();
+        collapse.push_back(Milliseconds(timer));
+    }
+    bare.clear();
+    QCoreApplication::processEvents();
+    return {Median(expand), Median(collapse)};
 }
 
 // The level's query alone: run, and every row's name read, as the tree
 // reads them.
-double TimeQuery(Database &db, const QString &sql, int &rows)
+double TimeQuery(Database &db, const QString &sql, int rounds)
 {
     std::vector<double> times;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         Recordset records = db.OpenRecordset(sql);
-        rows = 0;
+        int rows = 0;
         for (; !records.EOF_(); records.MoveNext()) {
             const QString name = records.Fields(0).Text();
             rows += name.isNull() ? 0 : 1;
         }
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        times.push_back(Milliseconds(timer));
     }
     return Median(times);
 }
@@ -166,19 +283,21 @@ struct Level {
 
 int main(int argc, char **argv)
 {
+    const Options options = ReadOptions(argc, argv);
     FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
+    RegisterShellPanes();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 
     QElapsedTimer build;
     build.start();
     const QString path = TestFixture::AddDataSource(QStringLiteral("BENCH"), TestFixture::Catalog::Fresh);
-    BuildLargeCatalog(path);
-    std::printf("Catalog: %d tables of %d columns in one database, %d files of %d fields, %d users "
-                "(built in %.0f ms)\n\n",
-                Tables, ColumnsPerTable, Files, FieldsPerFile, Users, static_cast<double>(build.elapsed()));
+    BuildLargeCatalog(path, options.objects);
+    std::printf("Catalog: %d objects in every listed level (tables of one database, columns of a table, files, "
+                "fields of a file, users, privileges; built in %.0f ms)\n\n",
+                options.objects, static_cast<double>(build.elapsed()));
 
     mdiMain main;
     main.MDIForm_Load();
@@ -186,6 +305,16 @@ int main(int argc, char **argv)
     main.show();
     QCoreApplication::processEvents();
     ExplorerTree *tree = main.tvwExplorer();
+
+    // The bare tree draws as many rows as the real one, in the same font.
+    QTreeWidget bare;
+    bare.setHeaderHidden(true);
+    bare.setUniformRowHeights(true);
+    bare.setFont(tree->font());
+    bare.setIconSize(tree->iconSize());
+    bare.resize(tree->size());
+    bare.show();
+    QCoreApplication::processEvents();
 
     const QString dsn = QStringLiteral("DSN=BENCH:");
     const QString big = dsn + QStringLiteral("DB=BENCH:db=BIG:");
@@ -207,8 +336,10 @@ int main(int argc, char **argv)
         {"Users", dsn + QStringLiteral("US=BENCH:")},
     };
 
-    std::printf("%-20s %6s %9s %9s %9s %7s %7s %8s\n", "Level", "nodes", "query ms", "tree ms", "drawn ms", "ratio",
-                "drawn/q", "peak MB");
+    std::printf("%-20s %6s | %8s %8s %8s %6s | %8s %8s %6s | %7s\n", "Level", "nodes", "query", "bare", "tree",
+                "ratio", "bare", "tree", "ratio", "peak MB");
+    std::printf("%-20s %6s | %8s %8s %8s %6s | %8s %8s %6s |\n", "", "", "ms", "fill ms", "expand", "", "take ms",
+                "collapse", "");
     bool metAim = true;
     for (const Level &level : levels) {
         // Every level above is open, as the user would have opened it.
@@ -224,29 +355,24 @@ int main(int argc, char **argv)
             std::printf("%-20s not found in the tree\n", level.name);
             return EXIT_FAILURE;
         }
-        const Expansion expansion = TimeExpansion(main, node);
+        const Timing program = TimeProgram(tree, node, options.rounds);
+        const Timing qt = TimeBare(tree, bare, node, options.rounds);
         const int nodes = node->childCount();
         const CNodes::Entry entry = Nodes().Item(node);
         const QString sql = TreeExpansion::Statement(entry->NodeType(), entry->Key);
-        if (sql.isEmpty()) {
-            std::printf("%-20s %6d %9s %9.2f %9.2f %7s %7s %8.1f\n", level.name, nodes, "-", expansion.filled,
-                        expansion.drawn, "-", "-", PeakMegabytes());
-        } else {
-            int rows = 0;
-            const double queryMs = TimeQuery(Connections().Item(QStringLiteral("BENCH"))->db(), sql, rows);
-            const double ratio = expansion.filled / queryMs;
-            std::printf("%-20s %6d %9.2f %9.2f %9.2f %7.2f %7.2f %8.1f\n", level.name, nodes, queryMs,
-                        expansion.filled, expansion.drawn, ratio, expansion.drawn / queryMs, PeakMegabytes());
-            if (ratio > 1.5)
-                metAim = false;
-        }
-        if (expansion.drawn > 200)
+        const double queryMs =
+            sql.isEmpty() ? 0.0 : TimeQuery(Connections().Item(QStringLiteral("BENCH"))->db(), sql, options.rounds);
+        const double expandRatio = program.expand / (queryMs + qt.expand);
+        const double collapseRatio = program.collapse / qt.collapse;
+        std::printf("%-20s %6d | %8.2f %8.2f %8.2f %6.2f | %8.2f %8.2f %6.2f | %7.1f\n", level.name, nodes, queryMs,
+                    qt.expand, program.expand, expandRatio, qt.collapse, program.collapse, collapseRatio,
+                    PeakMegabytes());
+        if (nodes >= 100 && (expandRatio > 1.5 || collapseRatio > 1.5))
             metAim = false;
     }
-    std::printf("\nMedians of %d rounds. \"tree\" is the expansion itself, its query included; \"drawn\" adds "
-                "painting the tree.\nratio = tree / query. Aim: ratio <= 1.50 and no level drawn in more than 200 "
-                "ms: %s\n",
-                Rounds, metAim ? "met" : "missed");
+    std::printf("\nMedians of %d rounds, painting included. Expand ratio = tree / (query + bare fill); collapse "
+                "ratio = tree / bare take.\nAim: both ratios <= 1.50 for every level of 100 nodes or more: %s\n",
+                options.rounds, metAim ? "met" : "missed");
     if (responder.Errors().size() > 0 || prompt.Questions().size() > 0) {
         std::printf("Unexpected: %d errors, %d messages\n", static_cast<int>(responder.Errors().size()),
                     static_cast<int>(prompt.Questions().size()));

@@ -6,6 +6,8 @@
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
 
+#include <algorithm>
+
 namespace {
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 
@@ -68,9 +70,12 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
     ProcedureScope scope(routine);
 
     QString key;
+    QString folded;
     if (nodeType.isEmpty()) {
         ++placeholders_;
-        key = QStringLiteral("K") + QString::number(placeholders_);
+        const QString number = QString::number(placeholders_);
+        key = u'K' + number;
+        folded = u'k' + number;
     } else if (nodeType == QLatin1String("DSN")) {
         key = NodeKey::DataSource(nodeData);
     } else {
@@ -83,12 +88,12 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
     }
 
     auto entry = std::make_shared<CNode>(key, nodeType, nodeData);
-    const QString folded = Folded(key);
+    if (folded.isNull())
+        folded = Folded(key);
     if (!StandardHandler::RunStep(routine, [&] {
-            if (index_.contains(folded))
+            if (!Insert(entry, folded))
                 throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
                                    QStringLiteral("This key is already associated with an element of this collection"));
-            Insert(entry, folded);
         }))
         return nullptr;
 
@@ -97,45 +102,44 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
             if (!tree_)
                 ObjectRequired();
             if (image.isEmpty())
-                tree_->Add(hasRelation ? relationKey : QString(), relationship, key, text);
+                tree_->AddFolded(hasRelation ? relationKey : QString(), relationship, key, folded, text, {}, {});
             else
-                tree_->Add(hasRelation ? relationKey : QString(), relationship, key, text, image, shownWhenSelected);
-        }))
+                tree_->AddFolded(hasRelation ? relationKey : QString(), relationship, key, folded, text, image,
+                                 shownWhenSelected);
+        })) {
+        // A node the tree refused is no node: the registry forgets it too.
+        EraseFolded(folded);
         return nullptr;
+    }
     return entry;
 }
 
-void CNodes::Insert(const Entry &entry, const QString &folded)
+bool CNodes::Insert(const Entry &entry, const QString &folded)
 {
-    const std::uint64_t sequence = ++nextSequence_;
-    entries_.emplace(sequence, entry);
-    index_.insert(folded, sequence);
+    const qsizetype before = index_.size();
+    Slot &slot = index_[folded];
+    if (index_.size() == before)
+        return false;
+    slot.sequence = ++nextSequence_;
+    slot.entry = entry;
+    return true;
 }
 
-void CNodes::Erase(const QString &key)
-{
-    const auto found = index_.constFind(Folded(key));
-    if (found == index_.constEnd())
-        return;
-    entries_.erase(*found);
-    index_.erase(found);
-}
+void CNodes::Erase(const QString &key) { EraseFolded(Folded(key)); }
+
+void CNodes::EraseFolded(const QString &folded) { index_.remove(folded); }
 
 CNodes::Entry CNodes::Item(const QString &key) const
 {
     const auto found = index_.constFind(Folded(key));
-    if (found == index_.constEnd())
-        return nullptr;
-    return entries_.at(*found);
+    return found == index_.constEnd() ? nullptr : found->entry;
 }
 
 CNodes::Entry CNodes::Item(int position) const
 {
     if (position < 1 || position > Count())
         return nullptr;
-    auto it = entries_.begin();
-    std::advance(it, position - 1);
-    return it->second;
+    return Entries().at(position - 1);
 }
 
 CNodes::Entry CNodes::Item(const QTreeWidgetItem *node) const
@@ -145,32 +149,23 @@ CNodes::Entry CNodes::Item(const QTreeWidgetItem *node) const
 
 QList<CNodes::Entry> CNodes::Entries() const
 {
+    QList<const Slot *> ordered;
+    ordered.reserve(index_.size());
+    for (const Slot &slot : index_)
+        ordered.append(&slot);
+    std::sort(ordered.begin(), ordered.end(), [](const Slot *a, const Slot *b) { return a->sequence < b->sequence; });
     QList<Entry> all;
-    all.reserve(Count());
-    for (const auto &[sequence, entry] : entries_)
-        all.append(entry);
+    all.reserve(ordered.size());
+    for (const Slot *slot : ordered)
+        all.append(slot->entry);
     return all;
-}
-
-void CNodes::RemoveTreeNode(QTreeWidgetItem *node)
-{
-    while (node->childCount() > 0)
-        RemoveTreeNode(node->child(0));
-    const QString key = ExplorerTree::Key(node);
-    Erase(key);
-    if (tree_ && tree_->Find(key) == node)
-        tree_->Remove(key);
-    else
-        delete node;
 }
 
 void CNodes::Remove(const QString &key)
 {
     QTreeWidgetItem *node = tree_ ? tree_->Find(key) : nullptr;
-    if (node) {
-        while (node->childCount() > 0)
-            RemoveTreeNode(node->child(0));
-    }
+    if (node)
+        RemoveChildren(node);
     Erase(key);
     if (node)
         tree_->Remove(key);
@@ -192,16 +187,20 @@ void CNodes::RemoveChildren(QTreeWidgetItem *parent)
 {
     if (!parent)
         ObjectRequired();
-    while (parent->childCount() > 0) {
-        QTreeWidgetItem *first = parent->child(0);
-        RemoveChildren(first);
-        RemoveTreeNode(first);
+    if (tree_) {
+        tree_->RemoveChildren(parent, [this](const QString &folded) { EraseFolded(folded); });
+        return;
     }
+    const QList<QTreeWidgetItem *> children = parent->takeChildren();
+    for (QTreeWidgetItem *child : children) {
+        RemoveChildren(child);
+        Erase(ExplorerTree::Key(child));
+    }
+    qDeleteAll(children);
 }
 
 void CNodes::Clear()
 {
-    entries_.clear();
     index_.clear();
     if (tree_)
         tree_->ClearNodes();
@@ -220,9 +219,8 @@ void CNodes::ChangeKey(const QString &oldKey, const QString &newKey)
             tree_->SetKey(node, newKey);
         return;
     }
-    if (index_.contains(Folded(newKey)))
+    if (!Insert(std::make_shared<CNode>(newKey, old->NodeType(), old->NodeData()), Folded(newKey)))
         return;
-    Insert(std::make_shared<CNode>(newKey, old->NodeType(), old->NodeData()), Folded(newKey));
     if (!node)
         return;
     tree_->SetKey(node, newKey);

@@ -8,7 +8,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 
 class ExplorerTree;
@@ -46,7 +45,7 @@ public:
     Entry Item(const QString &key) const;
     Entry Item(int position) const;
     Entry Item(const QTreeWidgetItem *node) const;
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return static_cast<int>(index_.size()); }
     // Every entry in the order added.
     QList<Entry> Entries() const;
 
@@ -74,14 +73,20 @@ public:
 private:
     Entry AddUnder(const QString &relationKey, bool hasRelation, int relationship, const QString &nodeType,
                    const QString &nodeData, const QString &text, const QString &image, const QString &selectedImage);
-    void Insert(const Entry &entry, const QString &folded);
+    // False when the key is taken; nothing is filed then.
+    bool Insert(const Entry &entry, const QString &folded);
     void Erase(const QString &key);
-    void RemoveTreeNode(QTreeWidgetItem *node);
+    void EraseFolded(const QString &folded);
 
+    // An entry with the number that tells the order of adding; the order is
+    // asked for seldom, a key at every node added, found and removed.
+    struct Slot {
+        std::uint64_t sequence = 0;
+        Entry entry;
+    };
 
     QPointer<ExplorerTree> tree_;
-    std::map<std::uint64_t, Entry> entries_;
-    QHash<QString, std::uint64_t> index_;
+    QHash<QString, Slot> index_;
     std::uint64_t nextSequence_ = 0;
     std::int32_t placeholders_ = 0;
 };

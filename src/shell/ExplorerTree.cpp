@@ -7,15 +7,13 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QStyle>
-#include <QFontMetrics>
+#include <QtMath>
 #include <algorithm>
 #include <utility>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
-enum Role { KeyRole = Qt::UserRole + 1, ImageRole, SelectedImageRole };
-
 constexpr long ElementNotFound = 35601;
 constexpr long KeyNotUnique = 35602;
 
@@ -38,6 +36,7 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
     // The main window hears of every move over the tree, not only of drags.
     viewport()->setMouseTracking(true);
+    names_ = NameWidths(NameFont());
     connect(this, &QTreeWidget::itemExpanded, this, &ExplorerTree::OnUserExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &ExplorerTree::OnUserCollapsed);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
@@ -51,37 +50,72 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
 QTreeWidgetItem *ExplorerTree::Add(const QString &relativeKey, int relationship, const QString &key,
                                    const QString &text, const QString &image, const QString &selectedImage)
 {
+    return AddFolded(relativeKey, relationship, key, Folded(key), text, image, selectedImage);
+}
+
+QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relationship, const QString &key,
+                                         const QString &folded, const QString &text, const QString &image,
+                                         const QString &selectedImage)
+{
     if (relationship != tvwChild && !relativeKey.isEmpty())
         throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
-    const QString folded = Folded(key);
-    if (byKey_.contains(folded))
+    // The key is filed at once, so that it is looked up once; a check that
+    // fails after it takes it back.
+    const qsizetype before = byKey_.size();
+    QTreeWidgetItem *&filed = byKey_[folded];
+    if (byKey_.size() == before)
         NotUnique();
-    CheckImage(image);
-    if (selectedImage != image)
-        CheckImage(selectedImage);
+    const QIcon *icon = nullptr;
     QTreeWidgetItem *relative = nullptr;
-    if (!relativeKey.isEmpty()) {
-        if (!lastRelative_ || relativeKey != lastRelativeKey_) {
-            lastRelative_ = Node(relativeKey);
-            lastRelativeKey_ = relativeKey;
-        }
-        relative = lastRelative_;
+    try {
+        icon = !image.isEmpty() && images_ ? &IconOf(image) : nullptr;
+        if (selectedImage != image)
+            CheckImage(selectedImage);
+        relative = relativeKey.isEmpty() ? nullptr : Relative(relativeKey);
+    } catch (...) {
+        byKey_.remove(folded);
+        throw;
     }
-    auto *node = new QTreeWidgetItem(QStringList{text});
-    node->setData(0, KeyRole, key);
-    node->setData(0, ImageRole, image);
-    node->setData(0, SelectedImageRole, selectedImage);
-    if (relative && relative == batchParent_)
+    auto *node = new KeyedItem(text, key, folded, image, selectedImage);
+    filed = node;
+    // A new node is never the selected one: it shows its image.
+    if (icon)
+        node->setIcon(0, *icon);
+    if (relative && relative == batchParent_) {
         batch_.append(node);
-    else if (relative)
+        batchWidest_ = std::max(batchWidest_, names_.Of(text));
+    } else if (relative && !relative->treeWidget()) {
+        // Below a node of the batch: measured with the batch, one level
+        // deeper for every step down.
         relative->addChild(node);
-    else
-        addTopLevelItem(node);
-    byKey_.insert(folded, node);
-    ApplyIcon(node);
-    if (!batch_.contains(node))
-        Widen({node});
+        int below = 1;
+        for (const QTreeWidgetItem *up = relative; up->parent(); up = up->parent())
+            ++below;
+        batchWidest_ = std::max(batchWidest_, below * indentation() + names_.Of(text));
+    } else {
+        if (relative)
+            relative->addChild(node);
+        else
+            addTopLevelItem(node);
+        Widen(node, names_.Of(text));
+    }
+    lastAdded_ = node;
+    lastAddedKey_ = key;
     return node;
+}
+
+// New children come in runs under one parent, each followed by its own
+// placeholder: the parent of the run and the node just added are the
+// relatives asked for nearly every time.
+QTreeWidgetItem *ExplorerTree::Relative(const QString &relativeKey)
+{
+    if (lastAdded_ && relativeKey == lastAddedKey_)
+        return lastAdded_;
+    if (!lastRelative_ || relativeKey != lastRelativeKey_) {
+        lastRelative_ = Node(relativeKey);
+        lastRelativeKey_ = relativeKey;
+    }
+    return lastRelative_;
 }
 
 QTreeWidgetItem *ExplorerTree::Node(const QString &key) const
@@ -94,20 +128,25 @@ QTreeWidgetItem *ExplorerTree::Node(const QString &key) const
 
 QTreeWidgetItem *ExplorerTree::Find(const QString &key) const { return byKey_.value(Folded(key), nullptr); }
 
-void ExplorerTree::Forget(QTreeWidgetItem *node)
+void ExplorerTree::Forget(QTreeWidgetItem *node, const std::function<void(const QString &)> &forgotten)
 {
     for (int i = 0; i < node->childCount(); ++i)
-        Forget(node->child(i));
-    byKey_.remove(Folded(Key(node)));
+        Forget(node->child(i), forgotten);
+    const QString folded = FoldedKey(node);
+    byKey_.remove(folded);
+    if (forgotten)
+        forgotten(folded);
     if (dropHighlight_ == node)
         dropHighlight_ = nullptr;
     if (lastRelative_ == node)
         lastRelative_ = nullptr;
+    if (lastAdded_ == node)
+        lastAdded_ = nullptr;
     if (batchParent_ == node) {
         const QList<QTreeWidgetItem *> pending = std::exchange(batch_, {});
         batchParent_ = nullptr;
         for (QTreeWidgetItem *child : pending) {
-            Forget(child);
+            Forget(child, forgotten);
             delete child;
         }
     }
@@ -116,22 +155,33 @@ void ExplorerTree::Forget(QTreeWidgetItem *node)
 void ExplorerTree::Remove(const QString &key)
 {
     QTreeWidgetItem *node = Node(key);
-    Forget(node);
+    Forget(node, {});
     batch_.removeOne(node);
     delete node;
+}
+
+// The children leave the view in one step; one at a time, every removal
+// would make the view lay out its rows again.
+void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent, const std::function<void(const QString &)> &forgotten)
+{
+    const QList<QTreeWidgetItem *> children = parent->takeChildren();
+    for (QTreeWidgetItem *child : children)
+        Forget(child, forgotten);
+    qDeleteAll(children);
 }
 
 void ExplorerTree::BeginBatch(QTreeWidgetItem *parent)
 {
     EndBatch();
     batchParent_ = parent;
+    batchWidest_ = 0;
 }
 
 void ExplorerTree::EndBatch()
 {
     if (batchParent_ && !batch_.isEmpty()) {
         batchParent_->addChildren(batch_);
-        Widen(batch_);
+        Widen(batch_.first(), batchWidest_);
     }
     batch_.clear();
     batchParent_ = nullptr;
@@ -144,28 +194,55 @@ void ExplorerTree::ClearNodes()
     batchParent_ = nullptr;
     byKey_.clear();
     lastRelative_ = nullptr;
+    lastAdded_ = nullptr;
     dropHighlight_ = nullptr;
     clear();
     contentWidth_ = 0;
     FitColumn();
 }
 
-// Measures only the nodes just added, all children of one parent, so that
-// a large level costs one pass over its own names and no more.
-void ExplorerTree::Widen(const QList<QTreeWidgetItem *> &nodes)
+int ExplorerTree::NameWidths::Of(const QString &name)
 {
-    if (nodes.isEmpty())
-        return;
-    int levels = rootIsDecorated() ? 1 : 0;
-    for (const QTreeWidgetItem *parent = nodes.first()->parent(); parent; parent = parent->parent())
-        ++levels;
-    // Bold names (the user ADMIN) are the widest a name can be drawn.
+    if (name.isEmpty())
+        return 0;
+    if (!metrics_) {
+        metrics_.emplace(font_);
+        ascii_.fill(-1);
+    }
+    qreal width = 0;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit >= ascii_.size())
+            return qCeil(metrics_->horizontalAdvance(name));
+        if (ascii_[unit] < 0)
+            ascii_[unit] = metrics_->horizontalAdvance(c);
+        width += ascii_[unit];
+    }
+    return qCeil(width);
+}
+
+void ExplorerTree::changeEvent(QEvent *event)
+{
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        names_ = NameWidths(NameFont());
+}
+
+// Bold names (the user ADMIN) are the widest a name can be drawn.
+QFont ExplorerTree::NameFont() const
+{
     QFont bold = font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    int widest = 0;
-    for (const QTreeWidgetItem *node : nodes)
-        widest = std::max(widest, metrics.horizontalAdvance(node->text(0)));
+    return bold;
+}
+
+// node stands for its level, all children of one parent; widest is the
+// widest of their names measured from that level.
+void ExplorerTree::Widen(const QTreeWidgetItem *node, int widest)
+{
+    int levels = rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
+        ++levels;
     const int icon = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
     constexpr int Margins = 12;
     const int needed = levels * indentation() + icon + widest + Margins;
@@ -187,23 +264,57 @@ void ExplorerTree::resizeEvent(QResizeEvent *event)
     FitColumn();
 }
 
-QString ExplorerTree::Key(const QTreeWidgetItem *node) { return node ? node->data(0, KeyRole).toString() : QString(); }
+const ExplorerTree::KeyedItem *ExplorerTree::Keyed(const QTreeWidgetItem *node)
+{
+    return node && node->type() == KeyedItem::Type ? static_cast<const KeyedItem *>(node) : nullptr;
+}
+
+ExplorerTree::KeyedItem *ExplorerTree::Keyed(QTreeWidgetItem *node)
+{
+    return node && node->type() == KeyedItem::Type ? static_cast<KeyedItem *>(node) : nullptr;
+}
+
+QString ExplorerTree::Key(const QTreeWidgetItem *node)
+{
+    const KeyedItem *keyed = Keyed(node);
+    return keyed ? keyed->key : QString();
+}
+
+QString ExplorerTree::FoldedKey(const QTreeWidgetItem *node)
+{
+    const KeyedItem *keyed = Keyed(node);
+    return keyed ? keyed->folded : QString();
+}
 
 void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
 {
     QTreeWidgetItem *holder = Find(newKey);
     if (holder && holder != node)
         NotUnique();
-    byKey_.remove(Folded(Key(node)));
+    KeyedItem *keyed = Keyed(node);
+    if (!keyed)
+        NotFound();
+    byKey_.remove(keyed->folded);
     if (lastRelative_ == node)
         lastRelative_ = nullptr;
-    node->setData(0, KeyRole, newKey);
-    byKey_.insert(Folded(newKey), node);
+    if (lastAdded_ == node)
+        lastAdded_ = nullptr;
+    keyed->key = newKey;
+    keyed->folded = Folded(newKey);
+    byKey_.insert(keyed->folded, node);
 }
 
-QString ExplorerTree::Image(const QTreeWidgetItem *node) { return node->data(0, ImageRole).toString(); }
+QString ExplorerTree::Image(const QTreeWidgetItem *node)
+{
+    const KeyedItem *keyed = Keyed(node);
+    return keyed ? keyed->image : QString();
+}
 
-QString ExplorerTree::SelectedImage(const QTreeWidgetItem *node) { return node->data(0, SelectedImageRole).toString(); }
+QString ExplorerTree::SelectedImage(const QTreeWidgetItem *node)
+{
+    const KeyedItem *keyed = Keyed(node);
+    return keyed ? keyed->selectedImage : QString();
+}
 
 void ExplorerTree::CheckImage(const QString &image) const
 {
@@ -225,14 +336,16 @@ const QIcon &ExplorerTree::IconOf(const QString &image) const
 void ExplorerTree::SetImage(QTreeWidgetItem *node, const QString &image)
 {
     CheckImage(image);
-    node->setData(0, ImageRole, image);
+    if (KeyedItem *keyed = Keyed(node))
+        keyed->image = image;
     ApplyIcon(node);
 }
 
 void ExplorerTree::SetSelectedImage(QTreeWidgetItem *node, const QString &image)
 {
     CheckImage(image);
-    node->setData(0, SelectedImageRole, image);
+    if (KeyedItem *keyed = Keyed(node))
+        keyed->selectedImage = image;
     ApplyIcon(node);
 }
 
@@ -240,12 +353,13 @@ void ExplorerTree::SetSelectedImage(QTreeWidgetItem *node, const QString &image)
 // selected image says.
 void ExplorerTree::ApplyIcon(QTreeWidgetItem *node)
 {
-    const QString image = Image(node);
+    const KeyedItem *keyed = Keyed(node);
+    const QString image = keyed ? keyed->image : QString();
     if (image.isEmpty() || !images_) {
         node->setIcon(0, QIcon());
         return;
     }
-    const QString selected = SelectedImage(node).isEmpty() ? image : SelectedImage(node);
+    const QString selected = keyed->selectedImage.isEmpty() ? image : keyed->selectedImage;
     const QString shown = node == currentItem() ? selected : image;
     const bool known = icons_.contains(shown) || images_->Contains(shown);
     node->setIcon(0, known ? IconOf(shown) : QIcon());

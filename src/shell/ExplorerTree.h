@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
+#include <array>
 #include <functional>
+#include <optional>
 
 class ImageList;
 
@@ -53,6 +57,10 @@ public:
     // relative that is not.
     QTreeWidgetItem *Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
                          const QString &image = {}, const QString &selectedImage = {});
+    // As Add, for a caller that holds the key's NodeKey::Folded form already.
+    QTreeWidgetItem *AddFolded(const QString &relativeKey, int relationship, const QString &key,
+                               const QString &folded, const QString &text, const QString &image,
+                               const QString &selectedImage);
 
     // Children added to parent between BeginBatch and EndBatch join the tree
     // together at EndBatch, so that a long list costs the view one insertion.
@@ -68,9 +76,14 @@ public:
     bool Exists(const QString &key) const { return Find(key) != nullptr; }
     // Removes the node with every node below it; raises 35601 when there is none.
     void Remove(const QString &key);
+    // Removes every node below parent; forgotten hears the key of each, in
+    // the form NodeKey::Folded gives it.
+    void RemoveChildren(QTreeWidgetItem *parent, const std::function<void(const QString &folded)> &forgotten = {});
     void ClearNodes();
 
     static QString Key(const QTreeWidgetItem *node);
+    // The key as NodeKey::Folded gives it.
+    static QString FoldedKey(const QTreeWidgetItem *node);
     // Gives a node a new key; raises 35602 when another node has it.
     void SetKey(QTreeWidgetItem *node, const QString &newKey);
 
@@ -127,15 +140,54 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void Widen(const QList<QTreeWidgetItem *> &nodes);
+    // A node carries its key and images as plain members: item data would
+    // cost every node a search and a variant per value.
+    class KeyedItem : public QTreeWidgetItem {
+    public:
+        static constexpr int Type = QTreeWidgetItem::UserType + 1;
+        KeyedItem(const QString &text, const QString &key, const QString &folded, const QString &image,
+                  const QString &selectedImage)
+            : QTreeWidgetItem(Type), key(key), folded(folded), image(image), selectedImage(selectedImage)
+        {
+            // A placeholder has no text to store.
+            if (!text.isEmpty())
+                setText(0, text);
+        }
+        QString key;
+        QString folded;
+        QString image;
+        QString selectedImage;
+    };
+    static const KeyedItem *Keyed(const QTreeWidgetItem *node);
+    static KeyedItem *Keyed(QTreeWidgetItem *node);
+
+    // The widths of names drawn in a font, from the advances of their
+    // characters: shaping every name of a large level would cost more than
+    // filling the level. Kerning only narrows a name, so none is cut off.
+    class NameWidths {
+    public:
+        NameWidths() = default;
+        explicit NameWidths(const QFont &font) : font_(font) {}
+        int Of(const QString &name);
+
+    private:
+        QFont font_;
+        std::optional<QFontMetricsF> metrics_;
+        std::array<qreal, 128> ascii_{};
+    };
+
+    QFont NameFont() const;
+    QTreeWidgetItem *Relative(const QString &relativeKey);
+    void Widen(const QTreeWidgetItem *node, int widest);
     void FinishDrop(const QPoint &at);
     void FitColumn();
     void EndDragMode();
     void ShowDragPointer();
 
-    void Forget(QTreeWidgetItem *node);
+    void Forget(QTreeWidgetItem *node, const std::function<void(const QString &folded)> &forgotten);
     // The picture of an image key, remembered by its spelling; raises
     // "Element not found" for a key the image list lacks.
     const QIcon &IconOf(const QString &image) const;
@@ -151,8 +203,14 @@ private:
     // The relative of the last node added: children come in runs.
     QString lastRelativeKey_;
     QTreeWidgetItem *lastRelative_ = nullptr;
+    // The node added last, the next one's relative when it gets a placeholder.
+    QString lastAddedKey_;
+    QTreeWidgetItem *lastAdded_ = nullptr;
     QTreeWidgetItem *batchParent_ = nullptr;
     QList<QTreeWidgetItem *> batch_;
+    // The widest name of the batch, measured from the batch's level.
+    int batchWidest_ = 0;
+    NameWidths names_;
     // The width the widest node shown so far needs.
     int contentWidth_ = 0;
     QTreeWidgetItem *dropHighlight_ = nullptr;

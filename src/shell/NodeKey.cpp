@@ -32,9 +32,18 @@ bool NeedsEscape(const QString &name)
 
 QString DataSource(const QString &name) { return Child(QString(), QStringLiteral("DSN"), name); }
 
+// Written into one buffer: a key is made for every node the tree lists.
 QString Child(const QString &parentKey, const QString &type, const QString &name)
 {
-    return parentKey + type + Equals + (NeedsEscape(name) ? Escaped(name) : name) + End;
+    QString key;
+    key.reserve(parentKey.size() + type.size() + name.size() + 2);
+    key.append(parentKey).append(type).append(Equals);
+    if (NeedsEscape(name))
+        key.append(Escaped(name));
+    else
+        key.append(name);
+    key.append(End);
+    return key;
 }
 
 QString Build(const QList<Part> &parts)
@@ -118,11 +127,11 @@ QString Folded(const QString &key)
     }
     if (!upper)
         return key;
-    QString folded = key;
-    for (QChar &c : folded) {
-        const char16_t unit = c.unicode();
-        if (unit >= u'A' && unit <= u'Z')
-            c = QChar(static_cast<char16_t>(unit + (u'a' - u'A')));
+    QString folded(key.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (const QChar *c = begin; c != end; ++c, ++out) {
+        const char16_t unit = c->unicode();
+        *out = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
     }
     return folded;
 }

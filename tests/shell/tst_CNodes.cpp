@@ -4,8 +4,12 @@
 #include "core/errors/CallStack.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
 #include "shell/ShellImages.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QSignalSpy>
 #include <QTreeWidgetItem>
 
 class tst_CNodes : public QObject {
@@ -26,6 +30,12 @@ private slots:
     void imagesOfANode();
     void expandChildrenRunsTheHandlersForEveryNode();
     void codeDrivenExpandRunsTheHandlerEvenWithoutChange();
+    void aLevelJoinsAndLeavesTheViewInOneStep();
+    void removedKeysAreFreeAgain();
+    void placeholderKeysIgnoreLetterCase();
+    void aNodeTheTreeRefusesIsNotRegistered();
+    void theColumnFitsTheWidestBoldName_data();
+    void theColumnFitsTheWidestBoldName();
 
 private:
     CNode *Path();
@@ -264,6 +274,123 @@ void tst_CNodes::codeDrivenExpandRunsTheHandlerEvenWithoutChange()
     tree_->SetExpanded(node, false);
     tree_->expandItem(node);
     QCOMPARE(expanded, 3);
+}
+
+// Tables of a large database, each with its placeholder, as an expansion
+// lists them.
+static void AddTables(CNodes &nodes, ExplorerTree &tree, const CNode *folder, int count)
+{
+    tree.BeginBatch(tree.Node(folder->Key));
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
+        const auto table = nodes.Add(folder, 4, "ta", name, name, "Table");
+        nodes.Add(table.get(), 4, "", "", "");
+    }
+    tree.EndBatch();
+}
+
+// However long the level, the view hears of it once when it is listed and
+// once when it goes, so that it lays out its rows once each time.
+void tst_CNodes::aLevelJoinsAndLeavesTheViewInOneStep()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto ta = nodes_->Add(d.get(), 4, "TA", "b", "Tables", "Tables");
+    QSignalSpy inserted(tree_->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(tree_->model(), &QAbstractItemModel::rowsRemoved);
+    AddTables(*nodes_, *tree_, ta.get(), 500);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(tree_->Node("DSN=d:TA=b:")->childCount(), 500);
+    QCOMPARE(tree_->Node("DSN=d:TA=b:ta=T0499:")->childCount(), 1);
+    QCOMPARE(nodes_->Count(), 2 + 2 * 500);
+
+    nodes_->RemoveChildren(tree_->Node("DSN=d:TA=b:"));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(tree_->Node("DSN=d:TA=b:")->childCount(), 0);
+    QCOMPARE(nodes_->Count(), 2);
+}
+
+// A level taken away and listed again gets the same keys, and the
+// placeholders new numbers that go on from the last.
+void tst_CNodes::removedKeysAreFreeAgain()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto ta = nodes_->Add(d.get(), 4, "TA", "b", "Tables", "Tables");
+    AddTables(*nodes_, *tree_, ta.get(), 3);
+    QCOMPARE(ExplorerTree::Key(tree_->Node("DSN=d:TA=b:ta=T0002:")->child(0)), "K3");
+
+    nodes_->RemoveChildren(tree_->Node("DSN=d:TA=b:"));
+    for (const QString key : {"DSN=d:TA=b:ta=T0000:", "DSN=d:TA=b:ta=T0002:", "K1", "K3"}) {
+        QVERIFY2(!nodes_->Item(key), qPrintable(key));
+        QVERIFY2(!tree_->Find(key), qPrintable(key));
+    }
+    AddTables(*nodes_, *tree_, ta.get(), 3);
+    QCOMPARE(responder_->Errors().size(), 0);
+    QCOMPARE(nodes_->Count(), 2 + 2 * 3);
+    QCOMPARE(ExplorerTree::Key(tree_->Node("DSN=d:TA=b:ta=T0000:")->child(0)), "K4");
+    QCOMPARE(nodes_->Item("dsn=D:ta=B:TA=t0001:")->NodeData(), "T0001");
+}
+
+void tst_CNodes::placeholderKeysIgnoreLetterCase()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    nodes_->Add(d.get(), 4, "", "", "");
+    QCOMPARE(nodes_->Item("k1")->Key, "K1");
+    QCOMPARE(tree_->Find("k1"), tree_->Node("K1"));
+    nodes_->Remove(QString("k1"));
+    QVERIFY(!nodes_->Item("K1"));
+    QCOMPARE(tree_->Node("DSN=d:")->childCount(), 0);
+}
+
+// Tree and registry change together: a node the tree cannot take (here one
+// with a picture the image list lacks) leaves no entry behind.
+void tst_CNodes::aNodeTheTreeRefusesIsNotRegistered()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    responder_->Answer(ErrorResponder::Ignore);
+    QVERIFY(!nodes_->Add(d.get(), 4, "FI", "d", "Files", "No such picture"));
+    QCOMPARE(responder_->Errors().size(), 1);
+    QCOMPARE(responder_->Errors().first().routine, "CNodes.Add");
+    QVERIFY(!nodes_->Item("DSN=d:FI=d:"));
+    QCOMPARE(nodes_->Count(), 1);
+    QVERIFY(nodes_->Add(d.get(), 4, "FI", "d", "Files", "Files"));
+    QCOMPARE(responder_->Errors().size(), 1);
+    QCOMPARE(nodes_->Count(), 2);
+}
+
+void tst_CNodes::theColumnFitsTheWidestBoldName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain letters") << "CUSTOMER_ORDER_LINES_HISTORY_ARCHIVE";
+    QTest::newRow("pairs a font kerns") << "AVAVAVAV WAWAWAWA To Ty Yo LT";
+    QTest::newRow("wide and narrow") << "WWWWWWWWWWMMMMMMMMMMiiiiiiiiii";
+    QTest::newRow("beyond ASCII") << QString::fromUtf8("Überweisungsempfänger_Straße_Ærø");
+}
+
+// A deep level's names are never cut off: the column is at least as wide as
+// the widest of them drawn bold, however the names were measured.
+void tst_CNodes::theColumnFitsTheWidestBoldName()
+{
+    QFETCH(QString, name);
+    tree_->resize(120, 200);
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto ta = nodes_->Add(d.get(), 4, "TA", "b", "Tables", "Tables");
+    tree_->BeginBatch(tree_->Node("DSN=d:TA=b:"));
+    for (const QString &table : {QString("A"), name, QString("B")})
+        nodes_->Add(ta.get(), 4, "ta", table, table, "Table");
+    tree_->EndBatch();
+
+    QFont bold = tree_->font();
+    bold.setBold(true);
+    const int needed = 3 * tree_->indentation() + tree_->iconSize().width() +
+                       QFontMetrics(bold).horizontalAdvance(name);
+    QVERIFY2(tree_->columnWidth(0) >= needed,
+             qPrintable(QString("%1 < %2").arg(tree_->columnWidth(0)).arg(needed)));
+
+    // A single node below the level, added outside any batch, widens it too.
+    const QString deeper = name + name;
+    nodes_->Add(nodes_->Item(NodeKey::Child("DSN=d:TA=b:", "ta", name)).get(), 4, "CO", deeper, deeper, "Columns");
+    QVERIFY(tree_->columnWidth(0) >= 4 * tree_->indentation() + tree_->iconSize().width() +
+                                         QFontMetrics(bold).horizontalAdvance(deeper));
 }
 
 KX_TEST_MAIN(tst_CNodes)
