@@ -2,7 +2,9 @@
 // catalog and prints, per level, the time the real tree takes against the
 // level's query through the data layer plus a bare QTreeWidget doing the same
 // to the same items (texts, icons, one placeholder child each, updates off),
-// painting included on both sides.
+// painting included on both sides. Times are the CPU time of the program's
+// thread (it paints off screen in that thread as well), so that other work
+// on a busy machine does not count.
 //
 // Runs with no arguments from its build folder: the stand-in driver and the
 // catalog SQL are found beside it unless KX_STANDIN_DRIVER and KX_DATA_DIR
@@ -36,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -145,7 +148,22 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double Milliseconds(const QElapsedTimer &timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+// Measures the CPU time of the calling thread.
+class Stopwatch {
+public:
+    Stopwatch() { Start(); }
+    void Start() { start_ = Now(); }
+    double Milliseconds() const { return (Now() - start_) / 1e6; }
+
+private:
+    static double Now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+    }
+    double start_ = 0;
+};
 
 struct Timing {
     double expand;   // expansion and painting
@@ -161,15 +179,14 @@ Timing TimeProgram(ExplorerTree *tree, QTreeWidgetItem *node, int rounds)
     tree->SetExpanded(node, false);
     QCoreApplication::processEvents();
     for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch timer;
         tree->SetExpanded(node, true);
         QCoreApplication::processEvents();
-        expand.push_back(Milliseconds(timer));
-        timer.start();
+        expand.push_back(timer.Milliseconds());
+        timer.Start();
         tree->SetExpanded(node, false);
         QCoreApplication::processEvents();
-        collapse.push_back(Milliseconds(timer));
+        collapse.push_back(timer.Milliseconds());
     }
     tree->SetExpanded(node, true);
     QCoreApplication::processEvents();
@@ -222,8 +239,7 @@ Timing TimeBare(const ExplorerTree *tree, QTreeWidget &bare, const QTreeWidgetIt
     std::vector<double> expand;
     std::vector<double> collapse;
     for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch timer;
         bare.setUpdatesEnabled(false);
         qDeleteAll(parent->takeChildren());
         QList<QTreeWidgetItem *> children;
@@ -239,16 +255,16 @@ Timing TimeBare(const ExplorerTree *tree, QTreeWidget &bare, const QTreeWidgetIt
         parent->setExpanded(true);
         bare.setUpdatesEnabled(true);
         QCoreApplication::processEvents();
-        expand.push_back(Milliseconds(timer));
+        expand.push_back(timer.Milliseconds());
 
-        timer.start();
+        timer.Start();
         bare.setUpdatesEnabled(false);
         parent->setExpanded(false);
         qDeleteAll(parent->takeChildren());
         new QTreeWidgetItem(parent);
         bare.setUpdatesEnabled(true);
         QCoreApplication::processEvents();
-        collapse.push_back(Milliseconds(timer));
+        collapse.push_back(timer.Milliseconds());
     }
     bare.clear();
     QCoreApplication::processEvents();
@@ -261,15 +277,14 @@ double TimeQuery(Database &db, const QString &sql, int rounds)
 {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch timer;
         Recordset records = db.OpenRecordset(sql);
         int rows = 0;
         for (; !records.EOF_(); records.MoveNext()) {
             const QString name = records.Fields(0).Text();
             rows += name.isNull() ? 0 : 1;
         }
-        times.push_back(Milliseconds(timer));
+        times.push_back(timer.Milliseconds());
     }
     return Median(times);
 }
