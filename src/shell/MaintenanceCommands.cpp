@@ -15,6 +15,7 @@
 #include "shell/NodeKey.h"
 #include "shell/PaneRouter.h"
 
+#include <QCoreApplication>
 #include <QTreeWidgetItem>
 #include <optional>
 
@@ -38,6 +39,14 @@ public:
 private:
     PaneRouter &router_;
 };
+
+// The step under way shows at once, and the window repaints meanwhile; the
+// user's input waits until the command has ended.
+void ShowProgress(PaneRouter &router, const QString &text)
+{
+    router.Status(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 // The open connection of a data source. One closed since the node was
 // pressed (disconnected, or the list refreshed) is not opened again behind
@@ -78,17 +87,23 @@ void RecalculateOffsets(ExplorerContext &explorer)
     {
         ReadyAtEnd ready(router);
         CMouseSleeper hourglass;
-        router.Status(QString::fromLatin1(RecalculatingStatus));
+        ShowProgress(router, QString::fromLatin1(RecalculatingStatus));
         Database &db = connection->db();
-        plan = MaintenanceSql::ReadOffsetPlan(db, file);
-        if (!plan)
-            return;
-        if (plan->overflow) {
-            ArrowWhileAsking arrow;
-            Inform(MaintenanceSql::OffsetsOverflowMessage(*plan), Prompt::Critical);
-            return;
-        }
-        if (!MaintenanceSql::WriteOffsets(db, *plan))
+        // Reading and writing report their own steps; what fails around them
+        // (a connection gone bad) is reported here, and Retry starts afresh.
+        bool written = false;
+        if (!StandardHandler::RunStep(routine, [&] {
+                plan = MaintenanceSql::ReadOffsetPlan(db, file);
+                if (!plan)
+                    return;
+                if (plan->overflow) {
+                    ArrowWhileAsking arrow;
+                    Inform(MaintenanceSql::OffsetsOverflowMessage(*plan), Prompt::Critical);
+                    return;
+                }
+                written = MaintenanceSql::WriteOffsets(db, *plan);
+            }) ||
+            !written)
             return;
     }
     if (plan->ExceedsRecordSize())
@@ -120,8 +135,20 @@ void ClearCatalog(ExplorerContext &explorer)
     if (!StandardHandler::RunStep(routine, [&] { connection = OpenConnection(dataSource); }) || !connection)
         return;
     for (;;) {
-        const MaintenanceSql::ClearResult result =
-            MaintenanceSql::ClearCatalog(connection->db(), [&router](const QString &status) { router.Status(status); });
+        MaintenanceSql::ClearResult result;
+        try {
+            result = MaintenanceSql::ClearCatalog(connection->db(),
+                                                  [&router](const QString &status) { ShowProgress(router, status); });
+        } catch (const RuntimeError &error) {
+            // The change could not even begin: nothing was deleted.
+            if (!StandardHandler::AskRetry(routine, QStringLiteral("None"), error))
+                return;
+            continue;
+        } catch (const std::exception &error) {
+            if (!StandardHandler::AskRetry(routine, QStringLiteral("None"), StandardHandler::AsRuntimeError(error)))
+                return;
+            continue;
+        }
         if (result.cleared)
             break;
         if (result.odbcFailure) {

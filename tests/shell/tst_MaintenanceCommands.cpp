@@ -73,6 +73,7 @@ private slots:
     void clearKeepsExactlyTheCatalogsOwnDescription();
     void clearAnsweredNoChangesNothing();
     void clearFailingHalfWayKeepsEveryRow();
+    void clearOnABrokenConnectionIsReportedWithItsStatement();
 
 private:
     mdiMain &Main() { return session_->Main(); }
@@ -389,6 +390,29 @@ void tst_MaintenanceCommands::clearFailingHalfWayKeepsEveryRow()
     QVERIFY(tree()->Find(key + "FI=" + dsn_ + ':'));
     QVERIFY(session_->responder.Errors().isEmpty());
     catalog_->Exec("DROP TRIGGER refuse");
+}
+
+// A failure that is not the driver's refusal goes to the error dialog with
+// the statement; Retry starts the clearing again, Ignore leaves.
+void tst_MaintenanceCommands::clearOnABrokenConnectionIsReportedWithItsStatement()
+{
+    const QString key = "DSN=" + dsn_ + ':';
+    auto context = ContextOn(key + "FI=" + dsn_ + ':');
+    context->CurrentItem() = Main().NodeToDragItem(tree()->Find(key));
+    const QStringList before = catalog_->Dump();
+    Connections().Item(dsn_)->db().Close();
+    session_->prompt.Answer(Prompt::Yes);
+    session_->responder.Answer(Prompt::Retry);
+    session_->responder.Answer(Prompt::Ignore);
+    MaintenanceCommands::ClearCatalog(*context);
+    QCOMPARE(catalog_->Dump(), before);
+    QCOMPARE(session_->responder.Errors().size(), 2);
+    for (const ScriptedResponder::Shown &shown : session_->responder.Errors()) {
+        QCOMPARE(shown.routine, "mdiMain.mnu_DSNClear_Click");
+        QCOMPARE(shown.additional, MaintenanceSql::ClearCatalogSteps().first().statement);
+    }
+    QCOMPARE(session_->prompt.Questions().size(), 1);
+    QCOMPARE(status_->texts.last(), "Ready");
 }
 
 KX_TEST_MAIN(tst_MaintenanceCommands)
