@@ -1,5 +1,6 @@
 #include "core/CSQLDTs.h"
 
+#include "core/TypeCatalogRows.h"
 #include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
@@ -12,12 +13,7 @@ namespace {
 
 const QLatin1String Table("KX_SQLDT");
 
-Field FieldOf(const Recordset &rs, const char *column)
-{
-    if (rs.IndexOf(QLatin1String(column)) < 0)
-        throw RuntimeError(ProgramError::ItemNotFound, QStringLiteral("%1 has no column %2.").arg(Table, QLatin1String(column)));
-    return rs.Fields(QLatin1String(column));
-}
+Field FieldOf(const Recordset &rs, const char *column) { return TypeCatalogRows::Column(rs, Table, column); }
 
 QString TextOf(const Recordset &rs, const char *column) { return FieldOf(rs, column).Text(); }
 
@@ -57,22 +53,11 @@ short Short(const Recordset &rs, const char *column)
 void CSQLDTs::FetchDTs(Database &db)
 {
     types_.Clear();
-    const QString sql = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_SQLDT");
-    Recordset rs;
-    try {
-        rs = db.OpenRecordset(sql);
-    } catch (const RuntimeError &error) {
-        // The driver's own message need not name the table; the user has to
-        // know which catalog table is missing or unreadable.
-        throw RuntimeError(error.Number(),
-                           QStringLiteral("The SQL type catalog %1 cannot be read: %2").arg(Table, error.Description()),
-                           error.Errors());
-    }
+    Recordset rs = TypeCatalogRows::Open(db, Table, QStringLiteral("The SQL type catalog"));
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QString name = TextOf(rs, "SQL_TYPE_NAME");
         if (Contains(name))
-            throw RuntimeError(ProgramError::KeyAlreadyAssociated,
-                               QStringLiteral("%1 holds the type '%2' twice").arg(Table, DriverText::ForDisplay(name)));
+            TypeCatalogRows::NamedTwice(Table, name);
         add(name, TextOf(rs, "SQL_DATA_TYPE"), Long(rs, "LENGTH"), Long(rs, "PRECISION"),
             TextOf(rs, "LITERAL_PREFIX"), TextOf(rs, "LITERAL_SUFFIX"), TextOf(rs, "CREATE_PARAMS"),
             Short(rs, "NULLABLE"), Short(rs, "CASE_SENSITIVE"), Short(rs, "SEARCHABLE"),
