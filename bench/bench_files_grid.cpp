@@ -1,0 +1,170 @@
+// Shows the grid of a data source's files over a large catalog and prints the
+// time the real pane takes against the same query through the data layer
+// plus a bare QTableWidget filled with the same cells, painting included on
+// both sides; then the time of one row committed from the grid.
+//
+// Runs with no arguments from its build folder: the stand-in driver and the
+// catalog SQL are found beside it unless KX_STANDIN_DRIVER and KX_DATA_DIR
+// say otherwise. "--files N" sets the number of files (1000 by default),
+// "--rounds N" the rounds per figure (5).
+
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+
+#include "DirectCatalog.h"
+#include "core/Connections.h"
+#include "core/catalog/FileSql.h"
+#include "core/dao/Recordset.h"
+#include "editors/files/FileEditors.h"
+#include "editors/files/frmFiles.h"
+#include "shell/NodeKey.h"
+#include "shell/ShellPanes.h"
+#include "shell/TreeNavigation.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/modBoundControls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    int files = 1000;
+    int rounds = 5;
+};
+
+Options ReadOptions(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--files") == 0)
+            options.files = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+    }
+    return options;
+}
+
+// The build folder holds the driver; the source folder, somewhere above it,
+// holds data/. Without a display the window is drawn off screen.
+void FindDefaults()
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        const fs::path driver = dir / "tools" / "standin-driver" / "libtolvarisstandin.so";
+        if (!std::getenv("KX_STANDIN_DRIVER") && fs::exists(driver))
+            setenv("KX_STANDIN_DRIVER", driver.c_str(), 1);
+        if (!std::getenv("KX_DATA_DIR") && fs::exists(dir / "data" / "schema.sql"))
+            setenv("KX_DATA_DIR", (dir / "data").c_str(), 1);
+    }
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double Time(int rounds, const std::function<void()> &run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        QCoreApplication::processEvents();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    return Median(times);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    const Options options = ReadOptions(argc, argv);
+    FindDefaults();
+    TestFixture::Prepare();
+    QApplication app(argc, argv);
+    RegisterShellPanes();
+    RegisterFileEditors();
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+
+    const QString path = TestFixture::AddDataSource(QStringLiteral("BENCH"), TestFixture::Catalog::Fresh);
+    DirectCatalog(path).ExecScript(
+        QStringLiteral("WITH RECURSIVE f(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM f WHERE i < %1) "
+                       "INSERT INTO KX_FILE SELECT printf('F%05d', i), printf('/data/f%05d.dat', i), i % 4096, "
+                       "'INDEXED', 'FIXED', 'File number ' || i FROM f;")
+            .arg(options.files));
+    std::printf("Catalog: %d files; median of %d rounds\n\n", options.files, options.rounds);
+
+    mdiMain main;
+    main.MDIForm_Load();
+    main.resize(1024, 768);
+    main.show();
+    QCoreApplication::processEvents();
+    const QString dsn = QStringLiteral("BENCH");
+    // As a user reaches the grid: through the data source's Files folder.
+    modGUI::SelectNodeByKey(NodeKey::Build({{QStringLiteral("DSN"), dsn}, {QStringLiteral("FI"), dsn}}));
+    main.PaneDisplay(QStringLiteral("frmFiles"), {dsn});
+    auto *pane = qobject_cast<frmFiles *>(main.LoadedForm(QStringLiteral("frmFiles")));
+    if (!pane) {
+        std::printf("The files grid is not registered.\n");
+        return 1;
+    }
+
+    const double real = Time(options.rounds, [&] { main.PaneDisplay(QStringLiteral("frmFiles"), {dsn}); });
+
+    QTableWidget bare;
+    bare.resize(pane->grd()->size());
+    bare.show();
+    Database &db = Connections().Item(dsn)->db();
+    const QString query = FileSql::FilesGridQuery(false);
+    const double raw = Time(options.rounds, [&] {
+        Recordset rs = db.OpenRecordset(query);
+        bare.setUpdatesEnabled(false);
+        bare.clear();
+        bare.setColumnCount(rs.FieldCount());
+        bare.setRowCount(rs.RecordCount() + 1);
+        for (int row = 0; !rs.EOF_(); rs.MoveNext(), ++row)
+            for (int col = 0; col < rs.FieldCount(); ++col)
+                bare.setItem(row, col, new QTableWidgetItem(rs.Fields(col).Text()));
+        bare.setUpdatesEnabled(true);
+        bare.repaint();
+    });
+    std::printf("%-28s %10s %10s %8s\n", "", "pane ms", "bare ms", "ratio");
+    std::printf("%-28s %10.1f %10.1f %8.2f\n", "Display of the files grid", real, raw, real / raw);
+
+    // One stored row changed and left: its UPDATE and the Files folder of
+    // the tree read again.
+    FlexGrid *grid = pane->grd();
+    int round = 0;
+    const double commit = Time(options.rounds, [&] {
+        grid->SetRow(1);
+        grid->SetCol(1);
+        pane->grd_DblClick();
+        modBoundControls::SetValue(pane->CellEditor(), QStringLiteral("/moved/%1").arg(++round));
+        grid->SetRow(2);
+    });
+    const bool written = db.OpenRecordset(FileSql::SelectFile(grid->TextMatrix(1, 0)))
+                             .Fields(QStringLiteral("OPEN_STRING"))
+                             .Text() == QStringLiteral("/moved/%1").arg(round);
+    std::printf("%-28s %10.1f%s\n", "Commit of one changed row", commit, written ? "" : "  (not written!)");
+    return responder.Unexpected() == 0 ? 0 : 1;
+}
