@@ -1,0 +1,167 @@
+#include "core/catalog/FieldSql.h"
+
+#include "core/CatalogSchema.h"
+#include "core/modDatabase.h"
+
+#include <limits>
+
+namespace FieldSql {
+
+namespace {
+
+QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+
+QString WhereFile(const QString &file) { return QStringLiteral("WHERE FILE_NAME = ") + Literal(file) + QLatin1Char(' '); }
+
+QString WhereField(const QString &file, const QString &field)
+{
+    return WhereFile(file) + QStringLiteral("AND FIELD_NAME = ") + Literal(field);
+}
+
+QString WhereColumnsOf(const QString &database, const QString &table, const QString &field)
+{
+    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QStringLiteral(" AND TABLE_NAME = ") +
+           Literal(table) + QStringLiteral(" AND FIELD_NAME = ") + Literal(field);
+}
+
+}
+
+std::optional<int> WholeNumber(const QString &text, int low, int high)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed != text)
+        return std::nullopt;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
+        if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = trimmed.toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QString SelectField(const QString &file, const QString &field)
+{
+    return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + WhereField(file, field);
+}
+
+QString NextFieldNumberQuery(const QString &file)
+{
+    return QStringLiteral("SELECT FIELD_NUMBER ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file) +
+           QStringLiteral("ORDER BY FIELD_NUMBER DESC");
+}
+
+QString NextOffsetQuery(const QString &file, int number)
+{
+    return QStringLiteral("SELECT SUM(LENGTH) AS NextOffset ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file) +
+           QStringLiteral("AND FIELD_NUMBER < ") + modDatabase::SQLNumber(number);
+}
+
+QString NameInUseQuery(const QString &file, const QString &field)
+{
+    return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") + WhereField(file, field);
+}
+
+QString NumberInUseQuery(const QString &file, int number)
+{
+    return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file) +
+           QStringLiteral("AND FIELD_NUMBER = ") + modDatabase::SQLBareNumber(number);
+}
+
+QString InsertField(const Values &values, const FieldInfos &fields)
+{
+    const QStringList columns = CatalogSchema::Columns(QLatin1String(CatalogSchema::KX_FIELD));
+    const QStringList texts{values.fileName,  values.fieldNumber, values.fieldName, values.localTypeName,
+                            values.offset,    values.length,      values.precision, values.scale,
+                            values.encrypted, values.format,      values.defaultValue, values.remarks};
+    QList<modDatabase::ColumnValue> row;
+    for (qsizetype i = 0; i < columns.size() && i < texts.size(); ++i)
+        row.append({columns[i], texts[i]});
+    return modDatabase::BuildInsert(row, fields, QLatin1String(CatalogSchema::KX_FIELD));
+}
+
+QString UpdateField(const Values &values)
+{
+    return QStringLiteral("UPDATE KX_FIELD SET ") + QStringLiteral("FIELD_NUMBER = ") +
+           modDatabase::SQLNumber(values.fieldNumber) + QStringLiteral(", ") + QStringLiteral("LOCAL_TYPE_NAME = ") +
+           Literal(values.localTypeName) + QStringLiteral(", ") + QStringLiteral("LENGTH = ") +
+           modDatabase::SQLNumber(values.length) + QStringLiteral(", ") + QStringLiteral("PRECISION = ") +
+           modDatabase::SQLNumber(values.precision) + QStringLiteral(", ") + QStringLiteral("SCALE = ") +
+           modDatabase::SQLNumber(values.scale) + QStringLiteral(", ") + QStringLiteral("ENCRYPTED = ") +
+           modDatabase::SQLNumber(values.encrypted) + QStringLiteral(", ") + QStringLiteral("FORMAT = ") +
+           Literal(values.format) + QStringLiteral(", ") + QStringLiteral("DEFAULT_VALUE = ") +
+           Literal(values.defaultValue) + QStringLiteral(", ") + QStringLiteral("REMARKS = ") +
+           Literal(values.remarks) + QLatin1Char(' ') + WhereField(values.fileName, values.fieldName);
+}
+
+QString DeleteField(const QString &file, const QString &field)
+{
+    return modDatabase::BuildDelete(QStringLiteral("KX_FIELD"), QStringLiteral("FILE_NAME = ") + Literal(file) +
+                                                                    QStringLiteral(" AND FIELD_NAME = ") +
+                                                                    Literal(field));
+}
+
+QString TablesUsingFileQuery(const QString &file)
+{
+    return QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") +
+           WhereFile(file).trimmed();
+}
+
+QString ColumnsUsingFieldQuery(const QString &database, const QString &table, const QString &field)
+{
+    return QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME FROM ") + QStringLiteral("KX_COLUMN ") +
+           WhereColumnsOf(database, table, field);
+}
+
+std::optional<int> ColumnLength(const QString &localType, const QString &length, const QString &precision)
+{
+    constexpr int low = std::numeric_limits<qint16>::min();
+    constexpr int high = std::numeric_limits<qint16>::max();
+    const std::optional<int> l = WholeNumber(length, low, high);
+    if (!l)
+        return std::nullopt;
+    int p = 0;
+    if (localType == QLatin1String("ABC-STRING")) {
+        p = *l - 1;
+    } else if (localType == QLatin1String("MAGIC-STRING-MEMO")) {
+        p = *l - 2;
+    } else {
+        const std::optional<int> pr = WholeNumber(precision, low, high);
+        if (!pr)
+            return std::nullopt;
+        p = std::max(*l, *pr);
+    }
+    if (p < low || p > high)
+        return std::nullopt;
+    return p;
+}
+
+QString CascadeLength(const QString &database, const QString &table, const QString &field, int length)
+{
+    const QString p = QString::number(length);
+    return QStringLiteral("UPDATE KX_COLUMN ") + QStringLiteral("SET LENGTH = ") + p + QStringLiteral(", PRECISION = ") +
+           p + QLatin1Char(' ') + WhereColumnsOf(database, table, field) +
+           QStringLiteral(" AND SQL_TYPE_NAME IN ('VARCHAR', 'CHAR') ");
+}
+
+QString FieldNamesQuery(const QString &file, ListOrder order)
+{
+    QString orderBy = QStringLiteral("ORDER BY FIELD_NUMBER ASC");
+    if (order == ListOrder::Name)
+        orderBy = QStringLiteral("ORDER BY FIELD_NAME ASC");
+    else if (order == ListOrder::Offset)
+        orderBy = QStringLiteral("ORDER BY OFFSET ASC");
+    return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file) + orderBy;
+}
+
+QString RenumberField(const QString &file, const QString &field, int number)
+{
+    return QStringLiteral("UPDATE KX_FIELD ") + QStringLiteral("SET FIELD_NUMBER = ") + modDatabase::SQLNumber(number) +
+           QLatin1Char(' ') + WhereField(file, field);
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/dao/Database.h"
+#include "core/dao/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The KX_FIELD statements of the field editors: the field record pane, its
+// commands and the reorder dialog. Every name is quoted here and every number
+// is checked before it is written bare.
+namespace FieldSql {
+
+// The twelve columns of a field row as the pane's boxes hold them.
+struct Values {
+    QString fileName;
+    QString fieldNumber;
+    QString fieldName;
+    QString localTypeName;
+    QString offset;
+    QString length;
+    QString precision;
+    QString scale;
+    QString encrypted;
+    QString format;
+    QString defaultValue;
+    QString remarks;
+};
+
+// A whole number typed or pasted into a box, when it is one and lies within
+// low and high; a fraction, a sign alone, stray characters or a value beyond
+// the bounds give nullopt.
+std::optional<int> WholeNumber(const QString &text, int low, int high);
+
+QString SelectField(const QString &file, const QString &field);
+// The file's numbers, highest first (FIELD_NUMBER).
+QString NextFieldNumberQuery(const QString &file);
+// The lengths of the fields numbered below number, in "NextOffset".
+QString NextOffsetQuery(const QString &file, int number);
+QString NameInUseQuery(const QString &file, const QString &field);
+QString NumberInUseQuery(const QString &file, int number);
+
+// Every column in the catalog's order, by the column types in fields (the
+// descriptions of KX_FIELD).
+QString InsertField(const Values &values, const FieldInfos &fields);
+// Every column but the name and the offset, which only a re-keying changes,
+// of the row values.fieldName of values.fileName.
+QString UpdateField(const Values &values);
+QString DeleteField(const QString &file, const QString &field);
+
+// The tables of every database that present the file (DATABASE_NAME,
+// TABLE_NAME).
+QString TablesUsingFileQuery(const QString &file);
+// The columns of one table that map the field.
+QString ColumnsUsingFieldQuery(const QString &database, const QString &table, const QString &field);
+
+// The length the text columns that map a field take from it: the length
+// less one or two for the two counted string types, otherwise the greater
+// of length and precision. nullopt when length or precision is no whole
+// number of 16 bits, or the result leaves that range.
+std::optional<int> ColumnLength(const QString &localType, const QString &length, const QString &precision);
+// Gives the VARCHAR and CHAR columns of the table that map the field that
+// length as length and precision.
+QString CascadeLength(const QString &database, const QString &table, const QString &field, int length);
+
+// The names of the file's fields in one of the orders the reorder dialog
+// offers.
+enum class ListOrder { Number, Name, Offset };
+QString FieldNamesQuery(const QString &file, ListOrder order);
+// Gives the field its place in the file's order.
+QString RenumberField(const QString &file, const QString &field, int number);
+
+}
