@@ -3,7 +3,9 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/ui/MessageBoxPrompt.h"
 #include "core/errors/ui/frmKXErr.h"
+#include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
 
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
 
     RegisterShellPanes();
     RegisterFileEditors();
+    RegisterInterchangePanes();
+    RegisterDatabaseEditors();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

@@ -3,7 +3,9 @@
 #include "QtMessageGuard.h"
 #include "TestFixture.h"
 
+#include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
         QApplication app(argc, argv);                                                                                  \
         RegisterShellPanes();                                                                                          \
         RegisterFileEditors();                                                                                         \
+        RegisterInterchangePanes();                                                                                    \
+        RegisterDatabaseEditors();                                                                                     \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

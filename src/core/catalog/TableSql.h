@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/dao/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The KX_TABLE statements of the table editors. Every name is quoted here;
+// a column count that is not a whole number within its bounds raises an
+// overflow or a type mismatch instead of reaching a statement.
+namespace TableSql {
+
+// The bounds of a table's column count.
+inline constexpr int MinColumns = 0;
+inline constexpr int MaxColumns = 32767;
+
+// The columns of a table row as the panes hold them.
+struct Values {
+    QString databaseName;
+    QString tableName;
+    QString tableType;
+    QString fileName;
+    QString fileSpecification;
+    QString numberColumns;
+    QString criteria;
+    QString remarks;
+    QString displayName;
+};
+
+// The count as a number: an empty text is 0; nullopt for a text that is
+// not a whole number or lies outside the bounds.
+std::optional<int> ColumnCount(const QString &text, int minimum = MinColumns, int maximum = MaxColumns);
+
+// The whole row of one table.
+QString SelectTable(const QString &database, const QString &table);
+// The name check before a table is added or renamed.
+QString FindTableQuery(const QString &database, const QString &table);
+// The files a table may map onto: every named file, or without the
+// catalog's own files.
+QString FileListQuery(bool showSystemFiles);
+// The number of column rows of the table, special columns included, in
+// the column "COLUMN_COUNT".
+QString CountColumnsQuery(const QString &database, const QString &table);
+// The INSERT of a new row, every column by its type in fields (the
+// descriptions of KX_TABLE).
+QString InsertTable(const Values &values, const FieldInfos &fields);
+// The UPDATE of every column but the names, of the row the names give.
+QString UpdateTable(const Values &values);
+// The name under which SQL sent to the data source, rather than to the
+// catalog, names a catalog table: SHOP_ORDERS for ORDERS of SHOP.
+QString QualifiedTableName(const QString &database, const QString &table);
+// A column under that name: SHOP_ORDERS.AMOUNT.
+QString ColumnReference(const QString &database, const QString &table, const QString &column);
+// Every column of the table, special columns included, in the data
+// source's order: the list of the criteria builder.
+QString ColumnListQuery(const QString &database, const QString &table);
+
+// The table's row, then its columns and table privileges, of that
+// database only.
+QStringList DeleteTable(const QString &database, const QString &table);
+
+}

@@ -1,0 +1,229 @@
+#include "editors/databases/frmTable.h"
+
+#include "core/CatalogSchema.h"
+#include "core/dao/Database.h"
+#include "core/Settings.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/StandardHandler.h"
+#include "core/modUpdate.h"
+#include "editors/databases/DropdownLists.h"
+#include "editors/databases/frmCriteriaBuilder.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+#include "shell/panes/UpDown.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+RecordPane::Points TablePoints()
+{
+    RecordPane::Points points;
+    points.catalogTable = QStringLiteral("KX_TABLE");
+    points.toolbar = QStringLiteral("tbrTable");
+    points.tagWord = QStringLiteral("Table");
+    points.keyColumn = QStringLiteral("TABLE_NAME");
+    points.parentKeyColumns = {QStringLiteral("DATABASE_NAME")};
+    points.parentGrid = QStringLiteral("frmTables");
+    points.deleteQuestion = QStringLiteral("Are you sure you want to delete this Table?");
+    return points;
+}
+
+}
+
+frmTable::frmTable(QWidget *parent) : RecordPane(QStringLiteral("frmTable"), TablePoints(), parent)
+{
+    AddTextBox(0, QStringLiteral("DATABASE_NAME"), QStringLiteral("Database Name:"),
+               QStringLiteral("The name of the Database containing the Table"));
+    AddTextBox(1, QStringLiteral("TABLE_NAME"), QStringLiteral("Table &Name:"),
+               QStringLiteral("Table name must be unique within a database."));
+    AddTextBox(8, QStringLiteral("DISPLAY_NAME"), QStringLiteral("&Display Name:"),
+               QStringLiteral("How the table name appears to other applications."));
+    AddDropdown(0, 2, QStringLiteral("TABLE_TYPE"), {QStringLiteral("TABLE")}, QStringLiteral("&Table Type:"),
+                QStringLiteral("Specifies the type of SQL table."));
+    AddDropdown(1, 3, QStringLiteral("FILE_NAME"), {}, QStringLiteral("F&ile Name:"),
+                QStringLiteral("The name of the File definition to map to"));
+    AddTextBox(4, QStringLiteral("FILE_SPECIFICATION"), QStringLiteral("File &Specification:"),
+               QStringLiteral("The file which the File Definition maps to on the server."));
+    QLineEdit *columns = AddTextBox(5, QStringLiteral("NUMBER_COLUMNS"), QStringLiteral("Number of &Columns:"),
+                                    QStringLiteral("The number of columns in this Table"));
+    AddSpinner(0, columns, TableSql::MinColumns, TableSql::MaxColumns);
+    AddNote(QStringLiteral("lblPrompt(9)"), QStringLiteral("(0 to 32767)"));
+    cmdCalcColumns_ = new QPushButton(QStringLiteral("#"), this);
+    cmdCalcColumns_->setObjectName(QStringLiteral("cmdCalcColumns"));
+    cmdCalcColumns_->setToolTip(QStringLiteral("Automatically count the number of columns in this table."));
+    AddBeside(cmdCalcColumns_);
+    connect(cmdCalcColumns_, &QPushButton::clicked, this, &frmTable::cmdCalcColumns_Click);
+    QPlainTextEdit *criteria = AddMemoBox(6, QStringLiteral("CRITERIA"), QStringLiteral("C&riteria:"),
+                                          QStringLiteral("SQL Filter aplied to table to limit the results returned"));
+    // Only the criteria builder writes the criteria.
+    criteria->setReadOnly(true);
+    cmdCriteria_ = new QPushButton(QStringLiteral("..."), this);
+    cmdCriteria_->setObjectName(QStringLiteral("cmdCriteria"));
+    AddBeside(cmdCriteria_);
+    connect(cmdCriteria_, &QPushButton::clicked, this, &frmTable::cmdCriteria_Click);
+    AddMemoBox(7, QStringLiteral("REMARKS"), QStringLiteral("Re&marks:"),
+               QStringLiteral("Any notes you wish to make about this Table"));
+    FinishControls();
+}
+
+void frmTable::Register()
+{
+    PaneRegistry::Register<frmTable>(QStringLiteral("frmTable"),
+                                     {.displayValues = 3, .editValues = 3, .toolbar = QStringLiteral("tbrTable")});
+}
+
+TableSql::Values frmTable::Values() const
+{
+    return {Text(QStringLiteral("DATABASE_NAME")),      Text(QStringLiteral("TABLE_NAME")),
+            Text(QStringLiteral("TABLE_TYPE")),         Text(QStringLiteral("FILE_NAME")),
+            Text(QStringLiteral("FILE_SPECIFICATION")), Text(QStringLiteral("NUMBER_COLUMNS")),
+            Text(QStringLiteral("CRITERIA")),           Text(QStringLiteral("REMARKS")),
+            Text(QStringLiteral("DISPLAY_NAME"))};
+}
+
+// ---- Keys and titles ----
+
+QString frmTable::CalcParentKey() const
+{
+    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
+                           {QStringLiteral("DB"), DataSource()},
+                           {QStringLiteral("db"), DatabaseName()},
+                           {QStringLiteral("TA"), DatabaseName()}});
+}
+
+QString frmTable::NodeKeyFor(const QString &key) const
+{
+    return NodeKey::Child(CalcParentKey(), QStringLiteral("ta"), key);
+}
+
+QString frmTable::ViewTitle() const { return RowKey() + QStringLiteral(" - Table Properties"); }
+QString frmTable::AddTitle() const { return QStringLiteral("Add New Table to ") + DatabaseName(); }
+QString frmTable::EditTitle() const { return RowKey() + QStringLiteral(" - Edit Table Properties"); }
+QString frmTable::DeleteTitle() const { return RowKey() + QStringLiteral(" - Delete Table"); }
+
+bool frmTable::ReadOnly() const { return DatabaseName() == QLatin1String(CatalogSchema::SystemDatabase); }
+
+// ---- Statements ----
+
+QString frmTable::SelectSql() const { return TableSql::SelectTable(DatabaseName(), RowKey()); }
+
+QString frmTable::InsertSql() const { return TableSql::InsertTable(Values(), FieldInfo()); }
+
+QString frmTable::UpdateSql() const
+{
+    TableSql::Values values = Values();
+    values.databaseName = DatabaseName();
+    values.tableName = RowKey();
+    return TableSql::UpdateTable(values);
+}
+
+bool frmTable::Rename(const QString &oldKey, const QString &newKey)
+{
+    const QString database = Text(QStringLiteral("DATABASE_NAME"));
+    return modUpdate::UpdateTable(DataSource(), database, database, oldKey, newKey);
+}
+
+QStringList frmTable::DeleteSql() const { return TableSql::DeleteTable(DatabaseName(), RowKey()); }
+
+// ---- Lists and checks ----
+
+void frmTable::PopulateCombos()
+{
+    ProcedureScope scope(Routine("PopulateCombos"));
+    const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 1) != 0;
+    DropdownLists::Refill(cboDropdown(1), Db(), TableSql::FileListQuery(all));
+}
+
+bool frmTable::ValidateFields()
+{
+    ProcedureScope scope(Routine("ValidateFields"));
+    const TableSql::Values values = Values();
+    if (values.tableName.isEmpty()) {
+        Refuse(QStringLiteral("Please give this Table a name."), QStringLiteral("TABLE_NAME"));
+        return false;
+    }
+    if (values.tableName != RowKey() &&
+        !Db().OpenRecordset(TableSql::FindTableQuery(DatabaseName(), values.tableName)).EOF_()) {
+        Refuse(QStringLiteral("The Table Name '") + values.tableName + QStringLiteral("' is already used in the Database."),
+               QStringLiteral("TABLE_NAME"));
+        return false;
+    }
+    if (!values.displayName.isEmpty() && values.displayName.toUpper() != values.tableName.toUpper()) {
+        Refuse(QStringLiteral("The Display Name MUST match the Table Name (exclusive of case) or be Null."),
+               QStringLiteral("DISPLAY_NAME"));
+        return false;
+    }
+    if (values.tableType.isEmpty()) {
+        Refuse(QStringLiteral("Please select a Table Type from the dropdown list"), QStringLiteral("TABLE_TYPE"));
+        return false;
+    }
+    if (values.fileSpecification.isEmpty()) {
+        Refuse(QStringLiteral("Please enter a file specification for this Table."),
+               QStringLiteral("FILE_SPECIFICATION"));
+        return false;
+    }
+    if (values.fileName.isEmpty()) {
+        Refuse(QStringLiteral("Please select a file name from the drop down list."), QStringLiteral("FILE_NAME"));
+        return false;
+    }
+    // Only a whole number within the bounds reaches the statements: a
+    // fraction or trailing letters are refused, not cut off.
+    const UpDown *spinner = spnUpDn(0);
+    if (!TableSql::ColumnCount(values.numberColumns, spinner->Min(), spinner->Max())) {
+        Refuse(QStringLiteral("Number of Columns is out of range.") + QStringLiteral("\r\n") +
+                   QStringLiteral("Please enter a value between ") + QString::number(spinner->Min()) +
+                   QStringLiteral(" and ") + QString::number(spinner->Max()) + QLatin1Char('.'),
+               QStringLiteral("NUMBER_COLUMNS"));
+        return false;
+    }
+    return true;
+}
+
+// ---- Tools ----
+
+void frmTable::cmdCalcColumns_Click()
+{
+    const QString routine = Routine("cmdCalcColumns_Click");
+    ProcedureScope scope(routine);
+    const QString sql = TableSql::CountColumnsQuery(DatabaseName(), RowKey());
+    QString count;
+    if (!StandardHandler::RunStep(routine, sql, [&] {
+            const Recordset rs = Db().OpenRecordset(sql);
+            count = rs.EOF_() ? QStringLiteral("0") : rs.Fields(QStringLiteral("COLUMN_COUNT")).Text();
+        }))
+        return;
+    SetText(QStringLiteral("NUMBER_COLUMNS"), count);
+}
+
+void frmTable::cmdCriteria_Click()
+{
+    ProcedureScope scope(Routine("cmdCriteria_Click"));
+    SetText(QStringLiteral("CRITERIA"),
+            frmCriteriaBuilder::GetCriteria(DataSource(), DatabaseName(), Text(QStringLiteral("TABLE_NAME")),
+                                            Text(QStringLiteral("CRITERIA")), this));
+}
+
+// ---- Modes ----
+
+void frmTable::EnableEdit(bool enabled)
+{
+    RecordPane::EnableEdit(enabled);
+    cmdCalcColumns_->setEnabled(enabled);
+    cmdCriteria_->setEnabled(enabled);
+}
+
+void frmTable::ModeEntered(Mode mode)
+{
+    if (mode == Mode::View || mode == Mode::Locked)
+        DropdownLists::ShowOnly(cboDropdown(1), Text(QStringLiteral("FILE_NAME")));
+}
+
+void frmTable::PaneButton(const QString &key)
+{
+    if (key == QLatin1String("ViewData") && Router())
+        Router()->PaneDisplay(QStringLiteral("frmTableData"), OwnValues());
+}

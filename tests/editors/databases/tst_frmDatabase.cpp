@@ -1,0 +1,360 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/AppInfo.h"
+#include "editors/databases/frmDatabase.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+namespace {
+
+// Every text the status line showed, in order: each status message
+// repaints the status bar at once.
+class StatusRecorder : public QObject {
+public:
+    explicit StatusRecorder(QStatusBar *bar)
+    {
+        for (QLabel *label : bar->findChildren<QLabel *>())
+            label->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QString text = static_cast<QLabel *>(watched)->text();
+            if (!text.isEmpty() && (texts.isEmpty() || texts.last() != text))
+                texts << text;
+        }
+        return false;
+    }
+};
+
+}
+
+class tst_frmDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayShowsTheRowWithOnlyItsDriver_data();
+    void displayShowsTheRowWithOnlyItsDriver();
+    void systemDatabaseIsReadOnly_data();
+    void systemDatabaseIsReadOnly();
+    void addInsertsAndTheFolderListsTheDatabase();
+    void validationStopsAtTheFirstFailure_data();
+    void validationStopsAtTheFirstFailure();
+    void editKeepsAStoredDriverAndTheName();
+    void renameCarriesTheNameIntoTheDependentRows();
+    void deleteRemovesTheDependentRowsWithItsStatusTexts();
+    void deleteAnsweredNoWaitsForOk();
+    void undoStartsAfresh();
+
+private:
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    frmDatabase *pane() const
+    {
+        return qobject_cast<frmDatabase *>(session_->Main().LoadedForm(QStringLiteral("frmDatabase")));
+    }
+    QString folderKey() const { return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}}); }
+    QString dbKey(const QString &db) const { return NodeKey::Child(folderKey(), "db", db); }
+    QAction *button(const QString &key) const
+    {
+        return session_->Main().Toolbar(QStringLiteral("tbrDatabase"))->findChild<QAction *>(key);
+    }
+    void click(const QString &key)
+    {
+        QAction *action = button(key);
+        QVERIFY(action);
+        pane()->tbr_ButtonClick(action);
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+    QStringList items(QComboBox *combo) const
+    {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmDatabase::init()
+{
+    ClearSettings();
+    Store("Options", "Items", "0");
+    Store("Options", "SysTables", "1");
+    dsn_ = QStringLiteral("DBS%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    db_->Exec("INSERT INTO KX_DRIVER VALUES ('AAA')");
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(tree(), folderKey()));
+}
+
+void tst_frmDatabase::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmDatabase::displayShowsTheRowWithOnlyItsDriver_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("remarks");
+    QTest::newRow("plain") << "SALES" << "DISAM" << "The sales office's books";
+    QTest::newRow("apostrophe") << "O'HARA" << "DISAM" << "Database whose name holds an apostrophe";
+    QTest::newRow("letters beyond ASCII") << "MÜNCHEN" << "RMS" << "Branch in München";
+}
+
+void tst_frmDatabase::displayShowsTheRowWithOnlyItsDriver()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, driver);
+    QFETCH(QString, remarks);
+    QCOMPARE(session_->Main().PaneDisplay("frmDatabase", {dsn_, database}), 0);
+
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->lblTitle(0)->text(), database + " - Database Properties");
+    QCOMPARE(pane()->Text("DATABASE_NAME"), database);
+    QCOMPARE(pane()->Text("REMARKS"), remarks);
+    QCOMPARE(pane()->Text("DRIVER_NAME"), driver);
+    QCOMPARE(items(pane()->cboDropdown(0)), QStringList{driver});
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), driver);
+    QVERIFY(!pane()->txtProperty(0)->isEnabled());
+    QVERIFY(pane()->cmdAction()->isHidden());
+    QVERIFY(button("DB Edit")->isEnabled());
+    QVERIFY(!button("Undo")->isEnabled());
+}
+
+void tst_frmDatabase::systemDatabaseIsReadOnly_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("display") << false;
+    QTest::newRow("edit") << true;
+}
+
+void tst_frmDatabase::systemDatabaseIsReadOnly()
+{
+    QFETCH(bool, edit);
+    const QStringList before = db_->Dump();
+    if (edit)
+        session_->Main().PaneEdit("frmDatabase", {dsn_, "KX"});
+    else
+        session_->Main().PaneDisplay("frmDatabase", {dsn_, "KX"});
+
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("KX - Database Properties"));
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("SYSTEM"));
+    QVERIFY(!pane()->txtProperty(0)->isEnabled());
+    QVERIFY(!pane()->cboDropdown(0)->isEnabled());
+    for (const char *key : {"DB Add", "DB Edit", "DB Delete"})
+        QVERIFY(!button(key)->isEnabled());
+    click("OK");
+    click("Cancel");
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_frmDatabase::addInsertsAndTheFolderListsTheDatabase()
+{
+    session_->Main().PaneAddNew("frmDatabase", {dsn_});
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("DB Add"));
+    QCOMPARE(pane()->lblTitle(0)->text(), "Add New Database to " + dsn_);
+    QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Add"));
+    const QStringList drivers = items(pane()->cboDropdown(0));
+    QVERIFY(!drivers.contains("SYSTEM"));
+    QVERIFY(!drivers.contains(QString()));
+    QCOMPARE(drivers.first(), QStringLiteral("AAA"));
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QString());
+
+    pane()->SetText("DATABASE_NAME", "D'ARCY");
+    pane()->SetText("DISPLAY_NAME", "d'arcy");
+    pane()->cboDropdown(0)->setCurrentIndex(0);
+    pane()->SetText("REMARKS", "Mr D'Arcy's");
+    pane()->cmdAction_Click();
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'D''ARCY'"),
+             QStringList{"D'ARCY||AAA|||Mr D'Arcy's|d'arcy"});
+    QVERIFY(tree()->Find(dbKey("D'ARCY")));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("DB Add"));
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QString());
+}
+
+void tst_frmDatabase::validationStopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString display = "The Display Name (if used) MUST match the Database Name (exclusive of case).";
+    QTest::newRow("no name") << "  " << "" << "AAA" << "Please give this Database a name." << "txtProperty(0)";
+    QTest::newRow("name taken") << "SALES" << "" << "AAA"
+                                << "This Datasource already contains a Database called 'SALES'" << "txtProperty(0)";
+    QTest::newRow("system database") << "KX" << "" << "AAA"
+                                     << "This Datasource already contains a Database called 'KX'" << "txtProperty(0)";
+    QTest::newRow("display name differs") << "SALE2" << "sale" << "AAA" << display << "txtProperty(0)";
+    QTest::newRow("no driver") << "SALE2" << "sale2" << "" << "Please select a Driver from the drop down list."
+                               << "cboDropdown(0)";
+}
+
+void tst_frmDatabase::validationStopsAtTheFirstFailure()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, display);
+    QFETCH(QString, driver);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    session_->Main().PaneAddNew("frmDatabase", {dsn_});
+    pane()->SetText("DATABASE_NAME", name);
+    pane()->SetText("DISPLAY_NAME", display);
+    pane()->cboDropdown(0)->setEditText(driver);
+    const QStringList before = db_->Dump();
+    session_->prompt.Answer(Prompt::Ok);
+    click("OK");
+
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
+    QCOMPARE(db_->Dump(), before);
+    QWidget *focused = pane()->findChild<QWidget *>(focus);
+    QVERIFY(focused == QApplication::focusWidget() || focused->isAncestorOf(QApplication::focusWidget()));
+}
+
+void tst_frmDatabase::editKeepsAStoredDriverAndTheName()
+{
+    db_->Exec("UPDATE KX_DB SET DRIVER_NAME = 'GONE' WHERE DATABASE_NAME = 'SALES'");
+    session_->Main().PaneEdit("frmDatabase", {dsn_, "SALES"});
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("DB Edit"));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("SALES - Edit Database Properties"));
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("GONE"));
+    QVERIFY(!items(pane()->cboDropdown(0)).contains("GONE"));
+    QVERIFY(!pane()->KeyChanged());
+    QVERIFY(!button("Undo")->isEnabled());
+    pane()->SetText("DEFAULT_DIRECTORY", "/elsewhere/o'sales");
+    pane()->SetText("DISPLAY_NAME", "sales");
+    click("OK");
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"),
+             QStringList{"SALES|/elsewhere/o'sales|GONE|||The sales office's books|sales"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QVERIFY(tree()->Find(dbKey("SALES")));
+}
+
+void tst_frmDatabase::renameCarriesTheNameIntoTheDependentRows()
+{
+    const QString tables = db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'");
+    const QString columns = db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'");
+    QVERIFY(Open(tree(), dbKey("SALES")));
+    session_->Main().PaneEdit("frmDatabase", {dsn_, "SALES"});
+    pane()->SetText("DATABASE_NAME", "SALES2");
+    pane()->SetText("DISPLAY_NAME", "Sales2");
+    click("OK");
+
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES'"), QStringLiteral("0"));
+    QCOMPARE(db_->Value("SELECT DISPLAY_NAME FROM KX_DB WHERE DATABASE_NAME = 'SALES2'"), QStringLiteral("Sales2"));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES2'"), tables);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES2'"), columns);
+    QVERIFY(!tree()->Find(dbKey("SALES")));
+    QVERIFY(tree()->Find(dbKey("SALES2")));
+    QCOMPARE(tree()->Find(dbKey("SALES2"))->text(0), QStringLiteral("SALES2"));
+    QCOMPARE(pane()->RowKey(), QStringLiteral("SALES2"));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("SALES2 - Database Properties"));
+}
+
+void tst_frmDatabase::deleteRemovesTheDependentRowsWithItsStatusTexts()
+{
+    QVERIFY(Open(tree(), dbKey("O'HARA")));
+    const QString otherTables = db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME <> 'O''HARA'");
+    const QString files = db_->Value("SELECT COUNT(*) FROM KX_FILE");
+    StatusRecorder status(session_->Main().statusBar());
+    session_->prompt.Answer(Prompt::Yes);
+    session_->Main().PaneDelete("frmDatabase", {dsn_, "O'HARA"});
+
+    QCOMPARE(questions(), QStringList{"Are you sure you want to delete this database?"});
+    for (const char *table : {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"})
+        QCOMPARE(db_->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table + " WHERE DATABASE_NAME = 'O''HARA'"),
+                 QStringLiteral("0"));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME <> 'O''HARA'"), otherTables);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE"), files);
+    const QStringList steps{"Deleting Database", "Deleting Tables", "Deleting Columns",
+                            "Deleting Database Privileges", "Deleting Table Privileges"};
+    QVERIFY2(status.texts.mid(status.texts.indexOf(steps.first()), steps.size()) == steps,
+             qPrintable(status.texts.join('|')));
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+    QVERIFY(!tree()->Find(dbKey("O'HARA")));
+    QCOMPARE(Nodes().Item(dbKey("O'HARA")), nullptr);
+}
+
+// A failing statement of the five leaves every row where it was.
+void tst_frmDatabase::deleteAnsweredNoWaitsForOk()
+{
+    session_->prompt.Answer(Prompt::No);
+    session_->Main().PaneDelete("frmDatabase", {dsn_, "SALES"});
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("DB Delete"));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("SALES - Delete Database"));
+
+    db_->Exec("CREATE TRIGGER refuse BEFORE DELETE ON KX_COLUMN BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = db_->Dump();
+    session_->responder.Answer(Prompt::Ignore);
+    click("OK");
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(db_->Dump(), before);
+
+    db_->Exec("DROP TRIGGER refuse");
+    click("OK");
+    QCOMPARE(questions().size(), 1);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'"), QStringLiteral("0"));
+}
+
+void tst_frmDatabase::undoStartsAfresh()
+{
+    session_->Main().PaneAddNew("frmDatabase", {dsn_});
+    pane()->SetText("DATABASE_NAME", "NEW");
+    pane()->cboDropdown(0)->setCurrentIndex(0);
+    QVERIFY(button("Undo")->isEnabled());
+    click("Undo");
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QString());
+    QCOMPARE(pane()->Text("DRIVER_NAME"), QString());
+    QVERIFY(!button("Undo")->isEnabled());
+
+    session_->Main().PaneEdit("frmDatabase", {dsn_, "SALES"});
+    pane()->SetText("REMARKS", "changed");
+    click("Undo");
+    QCOMPARE(pane()->Text("REMARKS"), QStringLiteral("The sales office's books"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("DB Edit"));
+    QVERIFY(!button("Undo")->isEnabled());
+}
+
+KX_TEST_MAIN(tst_frmDatabase)
+#include "tst_frmDatabase.moc"

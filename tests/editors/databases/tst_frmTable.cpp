@@ -1,0 +1,397 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/AppInfo.h"
+#include "editors/databases/frmCriteriaBuilder.h"
+#include "editors/databases/frmTable.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/UpDown.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+class tst_frmTable : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayShowsTheRowWithOnlyItsFile();
+    void systemTableIsReadOnly();
+    void addInsertsIntoTheDatabaseAndTheFolderListsIt();
+    void validationStopsAtTheFirstFailure_data();
+    void validationStopsAtTheFirstFailure();
+    void fileListFollowsTheSystemTablesOption_data();
+    void fileListFollowsTheSystemTablesOption();
+    void editWritesEveryColumnBack();
+    void renameCarriesColumnsAndPrivileges();
+    void deleteRemovesThisDatabasesRowsOnly();
+    void columnCount();
+    void criteriaBuilderAppendsAndAnswers();
+    void criteriaBuilderFromThePane_data();
+    void criteriaBuilderFromThePane();
+    void criteriaBuilderRefusesATableWithoutColumns();
+
+private:
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    frmTable *pane() const { return qobject_cast<frmTable *>(session_->Main().LoadedForm(QStringLiteral("frmTable"))); }
+    QString folderKey(const QString &db) const
+    {
+        return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", db}, {"TA", db}});
+    }
+    QString tableKey(const QString &db, const QString &table) const
+    {
+        return NodeKey::Child(folderKey(db), "ta", table);
+    }
+    QAction *button(const QString &key) const
+    {
+        return session_->Main().Toolbar(QStringLiteral("tbrTable"))->findChild<QAction *>(key);
+    }
+    void click(const QString &key)
+    {
+        QAction *action = button(key);
+        QVERIFY(action);
+        pane()->tbr_ButtonClick(action);
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+    void fill(const QString &name, const QString &file, const QString &spec, const QString &count)
+    {
+        pane()->SetText("TABLE_NAME", name);
+        pane()->cboDropdown(0)->setEditText("TABLE");
+        pane()->cboDropdown(1)->setEditText(file);
+        pane()->SetText("FILE_SPECIFICATION", spec);
+        pane()->SetText("NUMBER_COLUMNS", count);
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmTable::init()
+{
+    ClearSettings();
+    Store("Options", "Items", "0");
+    dsn_ = QStringLiteral("TABLES%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(tree(), folderKey("SALES")));
+}
+
+void tst_frmTable::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmTable::displayShowsTheRowWithOnlyItsFile()
+{
+    QCOMPARE(session_->Main().PaneDisplay("frmTable", {dsn_, "O'HARA", "O'BRIEN'S LOG"}), 0);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("O'BRIEN'S LOG - Table Properties"));
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("O'HARA"));
+    QCOMPARE(pane()->Text("REMARKS"), QStringLiteral("Mr O'Brien's log"));
+    QCOMPARE(pane()->cboDropdown(1)->count(), 1);
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("O'BRIEN_LOG"));
+    QVERIFY(!pane()->cmdCalcColumns()->isEnabled());
+    QVERIFY(button("ViewData")->isEnabled());
+}
+
+void tst_frmTable::systemTableIsReadOnly()
+{
+    const QStringList before = db_->Dump();
+    session_->Main().PaneEdit("frmTable", {dsn_, "KX", "KX_FILE"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("KX_FILE - Table Properties"));
+    QCOMPARE(pane()->cboDropdown(1)->count(), 1);
+    for (const char *key : {"Table Add", "Table Edit", "Table Delete", "ViewData"})
+        QVERIFY(!button(key)->isEnabled());
+    click("OK");
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_frmTable::addInsertsIntoTheDatabaseAndTheFolderListsIt()
+{
+    session_->Main().PaneAddNew("frmTable", {dsn_, "SALES"});
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Table Add"));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Table to SALES"));
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
+    QVERIFY(!pane()->txtProperty(0)->isEnabled());
+
+    fill("D'ARCY", "CUSTOMER", "/data/d'arcy.dat", "");
+    pane()->SetText("REMARKS", "it's");
+    pane()->cmdAction_Click();
+    QCOMPARE(db_->Rows("SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'D''ARCY'"),
+             QStringList{"SALES|D'ARCY|TABLE|CUSTOMER|/data/d'arcy.dat|0||it's|"});
+    QVERIFY(tree()->Find(tableKey("SALES", "D'ARCY")));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Table Add"));
+    QCOMPARE(pane()->Text("TABLE_NAME"), QString());
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
+
+    // The same name in another database is no clash.
+    session_->Main().PaneAddNew("frmTable", {dsn_, "MÜNCHEN"});
+    fill("ORDERS", "ORDERS", "/x", "4");
+    pane()->cmdAction_Click();
+    QCOMPARE(db_->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
+             QStringLiteral("4"));
+}
+
+void tst_frmTable::validationStopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString range = "Number of Columns is out of range.\r\nPlease enter a value between 0 and 32767.";
+    QTest::newRow("no name") << "" << "" << "CUSTOMER" << "/x" << "1" << "Please give this Table a name."
+                             << "txtProperty(1)";
+    QTest::newRow("name taken") << "ORDERS" << "" << "CUSTOMER" << "/x" << "1"
+                                << "The Table Name 'ORDERS' is already used in the Database." << "txtProperty(1)";
+    QTest::newRow("display name differs") << "NEW" << "ne" << "CUSTOMER" << "/x" << "1"
+                                          << "The Display Name MUST match the Table Name (exclusive of case) or be Null."
+                                          << "txtProperty(8)";
+    QTest::newRow("no specification") << "NEW" << "new" << "CUSTOMER" << "" << "1"
+                                      << "Please enter a file specification for this Table." << "txtProperty(4)";
+    QTest::newRow("no file") << "NEW" << "" << "" << "/x" << "1" << "Please select a file name from the drop down list."
+                             << "cboDropdown(1)";
+    QTest::newRow("count above") << "NEW" << "" << "CUSTOMER" << "/x" << "32768" << range << "txtProperty(5)";
+    QTest::newRow("count not whole") << "NEW" << "" << "CUSTOMER" << "/x" << "2.5" << range << "txtProperty(5)";
+    QTest::newRow("count with letters") << "NEW" << "" << "CUSTOMER" << "/x" << "2x" << range << "txtProperty(5)";
+}
+
+void tst_frmTable::validationStopsAtTheFirstFailure()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, display);
+    QFETCH(QString, file);
+    QFETCH(QString, spec);
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    session_->Main().PaneAddNew("frmTable", {dsn_, "SALES"});
+    fill(name, file, spec, count);
+    pane()->SetText("DISPLAY_NAME", display);
+    const QStringList before = db_->Dump();
+    session_->prompt.Answer(Prompt::Ok);
+    click("OK");
+
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
+    QCOMPARE(db_->Dump(), before);
+    QWidget *focused = pane()->findChild<QWidget *>(focus);
+    QVERIFY(focused);
+    QVERIFY(focused == QApplication::focusWidget() || focused->isAncestorOf(QApplication::focusWidget()));
+}
+
+void tst_frmTable::fileListFollowsTheSystemTablesOption_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("systemFiles");
+    QTest::newRow("absent") << QString() << true;
+    QTest::newRow("off") << "0" << false;
+    QTest::newRow("on") << "1" << true;
+}
+
+void tst_frmTable::fileListFollowsTheSystemTablesOption()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, systemFiles);
+    if (!option.isNull())
+        Store("Options", "SysTables", option);
+    db_->Exec("UPDATE KX_TABLE SET FILE_NAME = 'FILE' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    QComboBox *files = pane()->cboDropdown(1);
+    QCOMPARE(files->findText("FILE") >= 0, systemFiles);
+    QVERIFY(files->findText("CUSTOMER") >= 0);
+    QCOMPARE(files->currentText(), QStringLiteral("FILE"));
+    QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("FILE"));
+    QVERIFY(!button("Undo")->isEnabled());
+}
+
+void tst_frmTable::editWritesEveryColumnBack()
+{
+    db_->Exec("UPDATE KX_TABLE SET TABLE_TYPE = 'VIEW' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS - Edit Table Properties"));
+    QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Update"));
+    QVERIFY(pane()->cmdCalcColumns()->isEnabled());
+    pane()->SetText("FILE_SPECIFICATION", "/o'ther");
+    pane()->SetText("DISPLAY_NAME", "orders");
+    pane()->SetText("NUMBER_COLUMNS", "");
+    click("OK");
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+             QStringList{"SALES|ORDERS|VIEW|ORDERS|/o'ther|0|AMOUNT > 0|Orders with an amount|orders"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+}
+
+void tst_frmTable::renameCarriesColumnsAndPrivileges()
+{
+    const QString columns =
+        db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    QVERIFY(Open(tree(), tableKey("SALES", "ORDERS")));
+    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    pane()->SetText("TABLE_NAME", "ORDERS2");
+    pane()->SetText("DISPLAY_NAME", "Orders2");
+    click("OK");
+
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), QStringLiteral("0"));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS2'"),
+             columns);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS2'"), QStringLiteral("1"));
+    QVERIFY(!tree()->Find(tableKey("SALES", "ORDERS")));
+    QVERIFY(tree()->Find(tableKey("SALES", "ORDERS2")));
+    QCOMPARE(pane()->RowKey(), QStringLiteral("ORDERS2"));
+}
+
+void tst_frmTable::deleteRemovesThisDatabasesRowsOnly()
+{
+    db_->Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('MÜNCHEN', 'ORDERS')");
+    db_->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'A')");
+    db_->Exec("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'CLERK')");
+    QVERIFY(Open(tree(), tableKey("SALES", "ORDERS")));
+    session_->prompt.Answer(Prompt::Yes);
+    session_->Main().PaneDelete("frmTable", {dsn_, "SALES", "ORDERS"});
+
+    QCOMPARE(questions(), QStringList{"Are you sure you want to delete this Table?"});
+    for (const char *table : {"KX_TABLE", "KX_COLUMN", "KX_TBLPRV"}) {
+        QCOMPARE(db_->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                            " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+                 QStringLiteral("0"));
+        QCOMPARE(db_->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                            " WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
+                 QStringLiteral("1"));
+    }
+    QVERIFY(!tree()->Find(tableKey("SALES", "ORDERS")));
+}
+
+void tst_frmTable::columnCount()
+{
+    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "CUSTOMERS"});
+    pane()->SetText("NUMBER_COLUMNS", "99");
+    pane()->cmdCalcColumns_Click();
+    QCOMPARE(pane()->Text("NUMBER_COLUMNS"),
+             db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS'"));
+
+    session_->Main().PaneAddNew("frmTable", {dsn_, "SALES"});
+    pane()->cmdCalcColumns_Click();
+    QCOMPARE(pane()->Text("NUMBER_COLUMNS"), QStringLiteral("0"));
+    QVERIFY(button("Undo")->isEnabled());
+}
+
+void tst_frmTable::criteriaBuilderAppendsAndAnswers()
+{
+    frmCriteriaBuilder *builder = frmCriteriaBuilder::Instance();
+    QVERIFY(builder->Prepare(dsn_, "SALES", "ORDERS", "A=1"));
+    QCOMPARE(builder->lstColumns()->count(),
+             db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'").toInt());
+    builder->cmdComp_Click(6);
+    QCOMPARE(builder->txtCriteria()->toPlainText(), QStringLiteral("A=1AND "));
+
+    builder->cmdClear_Click();
+    builder->lstColumns()->setCurrentRow(0);
+    const QString column = builder->lstColumns()->item(0)->text();
+    builder->lstColumns_DblClick();
+    builder->cmdComp_Click(1);
+    builder->cmdInsert_Click();
+    builder->txtColVal()->setText("100");
+    builder->cmdInsert_Click();
+    builder->cmdInsert_Click();
+    builder->cmdComp_Click(13);
+    const QString built = "SALES_ORDERS." + column + " > 100 100 IS NOT NULL ";
+    QCOMPARE(builder->txtCriteria()->toPlainText(), built);
+    QCOMPARE(builder->Result("old"), QStringLiteral("old"));
+    builder->cmdOK_Click();
+    QCOMPARE(builder->Answer(), frmCriteriaBuilder::Accepted);
+    QCOMPARE(builder->Result("old"), built);
+
+    // The next use starts afresh; Cancel gives the caller its own text.
+    QVERIFY(builder->Prepare(dsn_, "O'HARA", "O'BRIEN'S LOG", "X"));
+    QVERIFY(builder->lstColumns()->count() > 0);
+    QCOMPARE(builder->txtCriteria()->toPlainText(), QStringLiteral("X"));
+    builder->cmdClear_Click();
+    builder->cmdCancel_Click();
+    QCOMPARE(builder->Result("X"), QStringLiteral("X"));
+}
+
+void tst_frmTable::criteriaBuilderFromThePane_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ok") << "ok" << "AMOUNT > 0OR ";
+    QTest::newRow("ok with nothing") << "empty" << "";
+    QTest::newRow("cancel") << "cancel" << "AMOUNT > 0";
+    QTest::newRow("escape") << "escape" << "AMOUNT > 0";
+    QTest::newRow("close box") << "close" << "AMOUNT > 0";
+}
+
+void tst_frmTable::criteriaBuilderFromThePane()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    QTimer::singleShot(0, this, [how] {
+        auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        builder->cmdComp_Click(7);
+        if (how == "ok") {
+            builder->cmdOK_Click();
+        } else if (how == "empty") {
+            builder->cmdClear_Click();
+            builder->cmdOK_Click();
+        } else if (how == "cancel") {
+            builder->cmdCancel_Click();
+        } else if (how == "escape") {
+            QTest::keyClick(builder, Qt::Key_Escape);
+        } else {
+            builder->close();
+        }
+    });
+    pane()->cmdCriteria_Click();
+    QCOMPARE(pane()->Text("CRITERIA"), expected);
+    if (how == "close")
+        QVERIFY(!frmCriteriaBuilder::Loaded());
+}
+
+void tst_frmTable::criteriaBuilderRefusesATableWithoutColumns()
+{
+    session_->prompt.Answer(Prompt::Ok);
+    QCOMPARE(frmCriteriaBuilder::GetCriteria(dsn_, "SALES", "NONE", "keep"), QStringLiteral("keep"));
+    QCOMPARE(questions(), QStringList{"This Table contains no columns.\r\nAdd some columns before entering a table "
+                                      "criteria."});
+    // A data source that cannot be opened says why, and no builder shows.
+    session_->prompt.Answer(Prompt::Ok);
+    QCOMPARE(frmCriteriaBuilder::GetCriteria("NO SUCH SOURCE", "SALES", "ORDERS", "keep"), QStringLiteral("keep"));
+    QCOMPARE(questions().size(), 2);
+}
+
+KX_TEST_MAIN(tst_frmTable)
+#include "tst_frmTable.moc"
