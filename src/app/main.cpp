@@ -5,7 +5,6 @@
 #include "core/errors/ui/frmKXErr.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
-#include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
 
@@ -19,7 +18,6 @@ int main(int argc, char **argv)
 
     RegisterShellPanes();
     RegisterFileEditors();
-    RegisterInterchangePanes();
     RegisterDatabaseEditors();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
