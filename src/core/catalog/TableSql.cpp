@@ -1,8 +1,11 @@
 #include "core/catalog/TableSql.h"
 
 #include "core/CatalogSchema.h"
+#include "core/dao/Workspace.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/modDatabase.h"
+
+#include <QRegularExpression>
 
 namespace TableSql {
 
@@ -120,6 +123,116 @@ QString ColumnListQuery(const QString &database, const QString &table)
     return QStringLiteral("SELECT COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
            QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QStringLiteral(" AND TABLE_NAME = ") +
            Literal(table);
+}
+
+QString DefaultDatabase(const QString &dsn)
+{
+    const QString value = Workspace::DataSourceValue(dsn, QStringLiteral("DefaultDatabase"));
+    const qsizetype nul = value.indexOf(QChar(0));
+    return nul < 0 ? value : value.left(nul);
+}
+
+QString SampleTableReference(const QString &defaultDatabase, const QString &database, const QString &table)
+{
+    return defaultDatabase.isEmpty() ? QualifiedTableName(database, table) : table;
+}
+
+QString SampleColumnsQuery(const QString &database, const QString &table)
+{
+    return QStringLiteral("SELECT COLUMN_NAME, SQL_TYPE_NAME FROM KX_COLUMN ") +
+           QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
+           QStringLiteral("AND TABLE_NAME = ") + Literal(table) + QLatin1Char(' ') +
+           QStringLiteral("ORDER BY COLUMN_NAME");
+}
+
+QString SampleLiteral(const QString &sqlTypeName, const QString &value)
+{
+    const QString type = sqlTypeName.toUpper();
+    if (type == QLatin1String("CHAR") || type == QLatin1String("VARCHAR"))
+        return Literal(value);
+    if (type == QLatin1String("DATE") || type == QLatin1String("TIME") || type == QLatin1String("TIMESTAMP"))
+        return QLatin1Char('#') + value + QLatin1Char('#');
+    return value;
+}
+
+QString SampleQuery(const QStringList &columns, const QString &tableReference,
+                    const QList<SampleCondition> &conditions)
+{
+    const auto bracketed = [](const QString &name) { return QLatin1Char('[') + name + QLatin1Char(']'); };
+    QString sql = QStringLiteral("SELECT ");
+    if (columns.isEmpty()) {
+        sql += QStringLiteral("* ");
+    } else {
+        QStringList names;
+        for (const QString &column : columns)
+            names << bracketed(column);
+        sql += names.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    }
+    sql += QStringLiteral("FROM ") + bracketed(tableReference) + QLatin1Char(' ');
+    for (const SampleCondition &condition : conditions)
+        sql += condition.joiner + QLatin1Char(' ') + bracketed(condition.column) + QLatin1Char(' ') + condition.op +
+               QLatin1Char(' ') + condition.literal + QLatin1Char(' ');
+    return sql;
+}
+
+namespace {
+
+// The escape of a "#...#" date, or nothing when the text between the
+// marks is no date or time: a stray "#" stays as it is.
+std::optional<QString> DateEscape(const QString &inner)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}$"));
+    static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?$"));
+    const QStringList parts = inner.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() == 1 && date.match(parts[0]).hasMatch())
+        return QStringLiteral("{d ") + Literal(parts[0]) + QLatin1Char('}');
+    if (parts.size() == 1 && time.match(parts[0]).hasMatch())
+        return QStringLiteral("{t ") + Literal(parts[0]) + QLatin1Char('}');
+    if (parts.size() == 2 && date.match(parts[0]).hasMatch() && time.match(parts[1]).hasMatch())
+        return QStringLiteral("{ts ") + Literal(parts.join(QLatin1Char(' '))) + QLatin1Char('}');
+    return std::nullopt;
+}
+
+}
+
+QString ForDataSource(const QString &query)
+{
+    QString out;
+    qsizetype i = 0;
+    while (i < query.size()) {
+        const QChar c = query.at(i);
+        if (c == QLatin1Char('\'')) {
+            // A string literal, its doubled apostrophes included, goes as it is.
+            qsizetype end = i + 1;
+            while (end < query.size()) {
+                if (query.at(end) == QLatin1Char('\'')) {
+                    if (end + 1 < query.size() && query.at(end + 1) == QLatin1Char('\'')) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            out += query.mid(i, end + 1 - i);
+            i = end + 1;
+        } else if (c == QLatin1Char('#')) {
+            const qsizetype close = query.indexOf(QLatin1Char('#'), i + 1);
+            const std::optional<QString> escape =
+                close < 0 ? std::nullopt : DateEscape(query.mid(i + 1, close - i - 1));
+            if (escape) {
+                out += *escape;
+                i = close + 1;
+            } else {
+                out += c;
+                ++i;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }
 
 QStringList DeleteTable(const QString &database, const QString &table)

@@ -56,6 +56,37 @@ QString ColumnReference(const QString &database, const QString &table, const QSt
 // source's order: the list of the criteria builder.
 QString ColumnListQuery(const QString &database, const QString &table);
 
+// ---- The sample of a table's data, sent to the data source ----
+
+// The value "DefaultDatabase" of the data source's entry, "" when it has
+// none. A data source that names one serves only that database's tables.
+QString DefaultDatabase(const QString &dsn);
+// How a sample query names the table: the table alone when the data source
+// names a default database, else the qualified table name.
+QString SampleTableReference(const QString &defaultDatabase, const QString &database, const QString &table);
+// The table's columns with their SQL type names, by column name.
+QString SampleColumnsQuery(const QString &database, const QString &table);
+// A value as the literal of a column of that SQL type: CHAR and VARCHAR
+// quoted, DATE, TIME and TIMESTAMP between "#", anything else as typed.
+QString SampleLiteral(const QString &sqlTypeName, const QString &value);
+
+// One condition of a sample query: "WHERE", "AND" or "OR", the column, the
+// operator and the literal already written by SampleLiteral.
+struct SampleCondition {
+    QString joiner;
+    QString column;
+    QString op;
+    QString literal;
+};
+// The sample query as it is shown: bracketed names; every column when
+// columns is empty; each piece followed by one space.
+QString SampleQuery(const QStringList &columns, const QString &tableReference,
+                    const QList<SampleCondition> &conditions);
+// The query as the data source's SQL takes it: a "#...#" date outside
+// string literals becomes an ODBC escape, {d '...'} for a date alone,
+// {t '...'} for a time alone and {ts '...'} for both.
+QString ForDataSource(const QString &query);
+
 // The table's row, then its columns and table privileges, of that
 // database only.
 QStringList DeleteTable(const QString &database, const QString &table);

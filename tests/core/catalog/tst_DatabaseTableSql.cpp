@@ -25,6 +25,12 @@ private slots:
     void databaseRoundTrip();
     void tableRoundTrip();
     void lists();
+    void sampleQueries_data();
+    void sampleQueries();
+    void datesForTheDataSource_data();
+    void datesForTheDataSource();
+    void sampleQueryRunsThroughTheDriver();
+    void defaultDatabaseFromTheDataSourceEntry();
 };
 
 namespace {
@@ -316,6 +322,99 @@ void tst_DatabaseTableSql::lists()
              direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND "
                           "TABLE_NAME = 'O''BRIEN''S LOG'")
                  .toInt());
+}
+
+void tst_DatabaseTableSql::sampleQueries_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+    using TableSql::SampleLiteral;
+    QTest::newRow("columns of the sample") << TableSql::SampleColumnsQuery(OddDb, OddTable)
+                                           << "SELECT COLUMN_NAME, SQL_TYPE_NAME FROM KX_COLUMN WHERE DATABASE_NAME = "
+                                              "'O''HARA_Ü' AND TABLE_NAME = 'D''ARCY€' ORDER BY COLUMN_NAME";
+    QTest::newRow("qualified without a default database")
+        << TableSql::SampleTableReference("", "SHOP", "ORDERS") << "SHOP_ORDERS";
+    QTest::newRow("table alone with a default database")
+        << TableSql::SampleTableReference("SHOP", "SHOP", "ORDERS") << "ORDERS";
+    QTest::newRow("char quoted") << SampleLiteral("CHAR", "O'Neil") << "'O''Neil'";
+    QTest::newRow("varchar in lower case quoted") << SampleLiteral("varchar", "x") << "'x'";
+    QTest::newRow("date marked") << SampleLiteral("DATE", "2001-01-31") << "#2001-01-31#";
+    QTest::newRow("timestamp marked") << SampleLiteral("TimeStamp", "2001-01-31 10:00") << "#2001-01-31 10:00#";
+    QTest::newRow("integer as typed") << SampleLiteral("INTEGER", "5") << "5";
+    QTest::newRow("no type as typed") << SampleLiteral("", "5") << "5";
+    QTest::newRow("every column")
+        << TableSql::SampleQuery({}, "SHOP_ORDERS", {{"WHERE", "NAME", "=", SampleLiteral("CHAR", "O'Neil")}})
+        << "SELECT * FROM [SHOP_ORDERS] WHERE [NAME] = 'O''Neil' ";
+    QTest::newRow("some columns, conditions")
+        << TableSql::SampleQuery({"NAME", "ZIP"}, "ORDERS",
+                                 {{"WHERE", "", "LIKE", ""}, {"OR", "D", ">=", SampleLiteral("DATE", "2001-01-31")}})
+        << "SELECT [NAME], [ZIP] FROM [ORDERS] WHERE [] LIKE  OR [D] >= #2001-01-31# ";
+}
+
+void tst_DatabaseTableSql::sampleQueries()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void tst_DatabaseTableSql::datesForTheDataSource_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("date") << "SELECT * FROM [T] WHERE [D] >= #2001-01-31# "
+                          << "SELECT * FROM [T] WHERE [D] >= {d '2001-01-31'} ";
+    QTest::newRow("time") << "WHERE [T] = #10:30:00#" << "WHERE [T] = {t '10:30:00'}";
+    QTest::newRow("date and time") << "WHERE [T] < #2001-01-31 10:30#" << "WHERE [T] < {ts '2001-01-31 10:30'}";
+    QTest::newRow("inside a string literal") << "WHERE [N] = 'a #2001-01-31# ''b'' #' AND [D] = #2001-1-2#"
+                                             << "WHERE [N] = 'a #2001-01-31# ''b'' #' AND [D] = {d '2001-1-2'}";
+    QTest::newRow("no date between the marks") << "WHERE [N] = #x'); DROP TABLE KX_DB; --#"
+                                               << "WHERE [N] = #x'); DROP TABLE KX_DB; --#";
+    QTest::newRow("a lone mark") << "WHERE [N] = 5 # 2" << "WHERE [N] = 5 # 2";
+    QTest::newRow("empty marks") << "WHERE [D] = ##" << "WHERE [D] = ##";
+}
+
+void tst_DatabaseTableSql::datesForTheDataSource()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    QCOMPARE(TableSql::ForDataSource(query), expected);
+}
+
+// The query as the pane shows it, translated, runs on the data source.
+void tst_DatabaseTableSql::sampleQueryRunsThroughTheDriver()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.ExecScript("CREATE TABLE SHOP_ORDERS (ORDER_NO INTEGER, NAME VARCHAR(20), ORDER_DATE DATE);"
+                      "INSERT INTO SHOP_ORDERS VALUES (1, 'O''Neil', '2001-01-30'), (2, 'Ann', '2001-01-31'),"
+                      " (3, 'O''Neil', '2001-02-01');");
+    Database &db = Connections().Item(dsn)->db();
+    const QString shown = TableSql::SampleQuery(
+        {"ORDER_NO"}, TableSql::SampleTableReference("", "SHOP", "ORDERS"),
+        {{"WHERE", "ORDER_DATE", ">=", TableSql::SampleLiteral("DATE", "2001-01-31")},
+         {"AND", "NAME", "=", TableSql::SampleLiteral("VARCHAR", "O'Neil")}});
+    QStringList numbers;
+    for (Recordset rs = db.OpenRecordset(TableSql::ForDataSource(shown)); !rs.EOF_(); rs.MoveNext())
+        numbers << rs.Fields(0).Text();
+    QCOMPARE(numbers, QStringList{"3"});
+}
+
+void tst_DatabaseTableSql::defaultDatabaseFromTheDataSourceEntry()
+{
+    QString path;
+    const QString plain = NewDataSource(&path);
+    QCOMPARE(TableSql::DefaultDatabase(plain), QString());
+    // The entry written last is the section a line appended to the file
+    // belongs to.
+    const QString named = NewDataSource(&path);
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    QVERIFY(ini.open(QIODevice::Append));
+    ini.write("DefaultDatabase = SHOP\n");
+    ini.close();
+    QCOMPARE(TableSql::DefaultDatabase(named), QStringLiteral("SHOP"));
+    QCOMPARE(TableSql::DefaultDatabase(plain), QString());
 }
 
 KX_CORE_TEST_MAIN(tst_DatabaseTableSql)
