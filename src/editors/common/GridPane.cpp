@@ -288,6 +288,9 @@ void GridPane::grd_KeyPress(int &keyAscii)
             SetCaret(combo, 1, true);
         return;
     }
+    // The key replaces the cell's text, so it is judged against an empty box:
+    // a cell already at its column's size still takes a new first character.
+    SetEditorText(cellEditor_, QString());
     Cell_Keypress(keyAscii);
     SetEditorText(cellEditor_, keyAscii > 0 ? QString(QChar(keyAscii)) : QString());
     SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);

@@ -324,12 +324,18 @@ void tst_frmFiles::keysOnTheGridAndInTheEditor()
     QVERIFY(!pane()->CellEditor()->isHidden());
     QCOMPARE(modBoundControls::Value(pane()->CellEditor()), QString());
 
-    // Typing in a name cell goes through the name rule.
+    // Typing in a name cell goes through the name rule, also on a name
+    // as long as its column allows.
+    db_->Exec("UPDATE KX_FILE SET FILE_NAME = '" + QString(32, 'L') + "' WHERE FILE_NAME = 'ORDERS'");
+    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
+    grid()->SetRow(rowOf(QString(32, 'L')));
     grid()->SetCol(0);
     grid()->setFocus();
     QTest::keyClick(grid(), 'q');
     QCOMPARE(modBoundControls::Value(pane()->CellEditor()), QStringLiteral("Q"));
     QVERIFY(pane()->CellEditor() == pane()->txtCell());
+    int escape2 = 27;
+    pane()->Cell_Keypress(escape2);
 }
 
 void tst_frmFiles::systemFileRowsAreReadOnly()
