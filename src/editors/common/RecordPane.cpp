@@ -529,13 +529,11 @@ void RecordPane::txtProperty_Change(int index)
         for (const CCtrl &item : ComboCtrls) {
             if (item.Key.compare(tag, Qt::CaseInsensitive) != 0)
                 continue;
-            auto *combo = qobject_cast<QComboBox *>(item.Control());
-            if (combo && combo->currentText() != text) {
-                if (text.isEmpty())
-                    combo->setCurrentIndex(-1);
-                combo->setEditText(text);
-            }
+            if (auto *combo = qobject_cast<QComboBox *>(item.Control()))
+                ShowInCombo(combo, text);
         }
+        if (!text.isEmpty())
+            BoxChanged(tag, text, loading_);
         if (!loading_ && IsKeyColumn(tag))
             keyChanged_ = true;
         const std::optional<Recordset::Column> field = FieldOf(tag);
@@ -556,9 +554,21 @@ void RecordPane::cboDropdown_Change(int index)
         if (!combo)
             return;
         QWidget *mirror = TextCtrls.Item(ControlArray::Tag(combo));
-        if (modBoundControls::Value(mirror) != combo->currentText())
-            modBoundControls::SetValue(mirror, combo->currentText());
+        const QString value = ComboValue(combo);
+        if (modBoundControls::Value(mirror) != value)
+            modBoundControls::SetValue(mirror, value);
     });
+}
+
+QString RecordPane::ComboValue(const QComboBox *combo) const { return combo->currentText(); }
+
+void RecordPane::ShowInCombo(QComboBox *combo, const QString &text)
+{
+    if (combo->currentText() == text)
+        return;
+    if (text.isEmpty())
+        combo->setCurrentIndex(-1);
+    combo->setEditText(text);
 }
 
 // ---- Pieces of the cycle ----
@@ -577,8 +587,10 @@ void RecordPane::LoadRow()
 {
     FlagScope loading(loading_);
     const Recordset rs = Db().OpenRecordset(SelectSql());
-    if (!rs.EOF_())
+    if (!rs.EOF_()) {
+        RowFetched(rs);
         modBoundControls::PopulateFields(this, txtProperty(0), rs);
+    }
     keyChanged_ = false;
 }
 
@@ -632,7 +644,8 @@ void RecordPane::EnableEdit(bool enabled)
 bool RecordPane::IsKeyColumn(const QString &tag) const
 {
     return tag.compare(points_.keyColumn, Qt::CaseInsensitive) == 0 ||
-           points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive);
+           points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive) ||
+           points_.rekeyColumns.contains(tag, Qt::CaseInsensitive);
 }
 
 // ---- Services ----

@@ -41,6 +41,7 @@ public:
         QString tagWord;        // "File": the pending actions are "File Add", "File Edit", "File Delete"
         QString keyColumn;      // the column of the row's own name
         QStringList parentKeyColumns; // preset with the parents' names, never typed into
+        QStringList rekeyColumns; // further columns whose change re-keys the row (a field's offset)
         QString parentGrid;     // the grid pane that Up, Cancel of an addition and a delete go to
         QString deleteQuestion;
         QString addCaption = QStringLiteral("&Add");
@@ -125,6 +126,20 @@ protected:
     virtual void ModeEntered(Mode mode) { Q_UNUSED(mode); }
     // Toolbar buttons of the pane's own.
     virtual void PaneButton(const QString &key) { Q_UNUSED(key); }
+    // The row just read, before its values reach the boxes.
+    virtual void RowFetched(const Recordset &row) { Q_UNUSED(row); }
+    // A bound box changed to a non-empty text; loading while a row is read
+    // into the boxes or they are emptied.
+    virtual void BoxChanged(const QString &tag, const QString &text, bool loading)
+    {
+        Q_UNUSED(tag);
+        Q_UNUSED(text);
+        Q_UNUSED(loading);
+    }
+    // What a drop-down writes into its mirror box, and how it shows the
+    // mirror's text: by default the text itself both ways.
+    virtual QString ComboValue(const QComboBox *combo) const;
+    virtual void ShowInCombo(QComboBox *combo, const QString &text);
 
     // ---- Steps of the cycle a pane may replace ----
     virtual bool CommitAdd();
@@ -155,6 +170,7 @@ protected:
     bool Change(const QString &routine, const std::function<void(CatalogChange &)> &body);
     bool RunStatements(const QString &routine, const QStringList &statements);
     void FocusColumn(const QString &column);
+    bool Loading() const { return loading_; }
 
     const Points &points() const { return points_; }
     CCtrls TextCtrls;

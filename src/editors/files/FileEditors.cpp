@@ -1,5 +1,7 @@
 #include "editors/files/FileEditors.h"
 
+#include "editors/files/frmField.h"
+#include "editors/files/frmFieldReorder.h"
 #include "editors/files/frmFile.h"
 #include "editors/files/frmFiles.h"
 
@@ -7,4 +9,6 @@ void RegisterFileEditors()
 {
     frmFile::Register();
     frmFiles::Register();
+    frmField::Register();
+    frmFieldReorder::Register();
 }

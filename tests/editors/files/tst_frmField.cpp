@@ -1,0 +1,466 @@
+#include "DirectCatalog.h"
+#include "RecordingPane.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/AppInfo.h"
+#include "editors/files/frmField.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/UpDown.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+// The field record pane against the demo catalog: the local type's rules in
+// its boxes, the checks before a commit, and add, edit, rename, delete and
+// the length cascade with the tree following.
+class tst_frmField : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typeRulesDriveTheBoxes_data();
+    void typeRulesDriveTheBoxes();
+    void viewShowsTheStoredValues();
+    void formatAndLengthRules();
+    void encryptionMirror();
+    void validationInOrder_data();
+    void validationInOrder();
+    void proposalsOfNumberAndOffset();
+    void addInsertsAndTheTreeFollows();
+    void renameCarriesTheNameAndRekeysTheNode();
+    void offsetOnlyRekeysTheRowNotTheNode();
+    void lengthCascade_data();
+    void lengthCascade();
+    void deleteAsksAboutTheColumnThatUsesIt_data();
+    void deleteAsksAboutTheColumnThatUsesIt();
+    void systemFileFieldIsLocked();
+
+private:
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    frmField *pane() const { return qobject_cast<frmField *>(session_->Main().LoadedForm(QStringLiteral("frmField"))); }
+    QString folderKey(const QString &file) const
+    {
+        return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}, {"FD", file}});
+    }
+    QString fieldKey(const QString &file, const QString &field) const
+    {
+        return NodeKey::Child(folderKey(file), "fd", field);
+    }
+    void click(const QString &key)
+    {
+        for (QAction *button : session_->Main().Toolbar(QStringLiteral("tbrField"))->actions())
+            if (button->objectName() == key)
+                return pane()->tbr_ButtonClick(button);
+        QFAIL("no such button");
+    }
+    void chooseType(const QString &type) { pane()->cboDropdown(0)->setEditText(type); }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+    QString range(int spinner) const
+    {
+        return QString::number(pane()->spnUpDn(spinner)->Min()) + ".." +
+               QString::number(pane()->spnUpDn(spinner)->Max());
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmField::init()
+{
+    ClearSettings();
+    // The grid of fields is another pane; here it only records that it was shown.
+    if (!PaneRegistry::IsRegistered("frmFields"))
+        RecordingPane::RegisterAs("frmFields");
+    RecordingPane::Log().clear();
+    dsn_ = QStringLiteral("FIELDS%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(tree(), folderKey("CUSTOMER")));
+}
+
+void tst_frmField::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmField::typeRulesDriveTheBoxes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<bool>("lengthEditable");
+    QTest::addColumn<QString>("lengthRange");
+    QTest::addColumn<QString>("lengthLabel");
+    QTest::addColumn<QString>("precision");
+    QTest::addColumn<QString>("scaleLabel");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("formatEditable");
+    QTest::newRow("text") << "CHARACTER" << "10" << true << "1..254" << "(1 to 254)" << "10" << "(0 - Fixed)" << ""
+                          << false;
+    QTest::newRow("fixed length") << "FLOAT" << "8" << false << "8..8" << "(8 - Fixed)" << "15" << "(0 - Fixed)" << ""
+                                  << false;
+    QTest::newRow("signed integer") << "BINARY_INTEGER" << "4" << true << "1..8" << "(1 to 8)" << "10"
+                                    << "(0 - Fixed)" << "" << false;
+    QTest::newRow("zoned with scale") << "NUMERIC_STRING" << "10" << true << "1..18" << "(1 to 18)" << "10"
+                                      << "(0 to 9)" << "" << false;
+    // A fixed length locks the format too, which is still written.
+    QTest::newRow("date held as text") << "STRING_DATE" << "8" << false << "8..8" << "(8 - Fixed)" << "8"
+                                       << "(0 - Fixed)" << "YYYYMMDD" << false;
+}
+
+void tst_frmField::typeRulesDriveTheBoxes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, length);
+    QFETCH(bool, lengthEditable);
+    QFETCH(QString, lengthRange);
+    QFETCH(QString, lengthLabel);
+    QFETCH(QString, precision);
+    QFETCH(QString, scaleLabel);
+    QFETCH(QString, format);
+    QFETCH(bool, formatEditable);
+    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    QCOMPARE(pane()->lblMinMax(0)->text(), QStringLiteral("(Set the Local Type)"));
+    QVERIFY(!pane()->cmdFormat()->isEnabled());
+    QVERIFY(pane()->cboDropdown(0)->count() >= 9);
+
+    chooseType(type);
+    QCOMPARE(pane()->Text("LOCAL_TYPE_NAME"), type);
+    QCOMPARE(pane()->Text("LENGTH"), length);
+    QCOMPARE(pane()->txtProperty(5)->isEnabled(), lengthEditable);
+    QCOMPARE(range(2), lengthRange);
+    QCOMPARE(pane()->lblMinMax(0)->text(), lengthLabel);
+    QCOMPARE(pane()->Text("PRECISION"), precision);
+    QCOMPARE(pane()->lblMinMax(2)->text(), scaleLabel);
+    QCOMPARE(pane()->Text("FORMAT"), format);
+    QCOMPARE(pane()->txtProperty(9)->isEnabled(), formatEditable);
+    QCOMPARE(pane()->cmdFormat()->isEnabled(), formatEditable);
+    QVERIFY(pane()->LengthChanged());
+    QVERIFY(pane()->cmdAction()->isEnabled());
+}
+
+void tst_frmField::viewShowsTheStoredValues()
+{
+    Store("Options", "Items", "0");
+    session_->Main().PaneDisplay("frmField", {dsn_, "CUSTOMER", "CREDIT"});
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMER.CREDIT - Field Properties"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("82"));
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("4"));
+    // A packed field's precision follows its stored length.
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("8"));
+    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read/Write"));
+    QCOMPARE(pane()->cboDropdown(0)->count(), 1);
+    QVERIFY(!pane()->txtProperty(5)->isEnabled());
+    QVERIFY(!pane()->LengthChanged());
+    QVERIFY(!pane()->KeyChanged());
+
+    // The stored length stands beside a format of another length.
+    db_->Exec("UPDATE KX_FIELD SET LENGTH = 10 WHERE FIELD_NAME = 'OPENED'");
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "OPENED"});
+    QCOMPARE(pane()->Text("FORMAT"), QStringLiteral("YYYYMMDD"));
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("10"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Edit"));
+    QVERIFY(pane()->txtProperty(5)->isEnabled());
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    QVERIFY(pane()->cboDropdown(0)->count() >= 9);
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("STRING_DATE"));
+}
+
+void tst_frmField::formatAndLengthRules()
+{
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CREDIT"});
+    QVERIFY(!pane()->LengthChanged());
+    pane()->SetText("LENGTH", "50");
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("100"));
+    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(100 to 101)"));
+    QCOMPARE(range(3), QStringLiteral("100..101"));
+    QVERIFY(pane()->LengthChanged());
+
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    pane()->SetText("FORMAT", "YYYY-MM-DD");
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("10"));
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("10"));
+    QVERIFY(pane()->LengthChanged());
+
+    // Pasted text in the length leaves the precision alone.
+    pane()->SetText("LENGTH", "");
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("10"));
+    QVERIFY(!pane()->KeyChanged());
+    pane()->SetText("OFFSET", "45");
+    QVERIFY(pane()->KeyChanged());
+}
+
+void tst_frmField::encryptionMirror()
+{
+    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    QCOMPARE(pane()->cboDropdown(1)->currentIndex(), -1);
+    pane()->SetText("ENCRYPTED", "2");
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read Only"));
+    pane()->cboDropdown(1)->setCurrentIndex(1);
+    QCOMPARE(pane()->Text("ENCRYPTED"), QStringLiteral("1"));
+    // A code outside the list leaves the drop-down as it was.
+    pane()->SetText("ENCRYPTED", "7");
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read/Write"));
+}
+
+void tst_frmField::validationInOrder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("precision");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString number = "Invalid Field Number, must be an integer between 1 and 32767.";
+    QTest::newRow("no name, no number") << "" << "" << "" << "" << "" << "" << "" << "Please give this Field a name."
+                                        << "txtProperty(2)";
+    QTest::newRow("empty number") << "NEW" << "" << "" << "" << "" << "" << "" << number << "txtProperty(1)";
+    QTest::newRow("number too high") << "NEW" << "32768" << "" << "" << "" << "" << "" << number << "txtProperty(1)";
+    QTest::newRow("number with a fraction") << "NEW" << "2.5" << "CHARACTER" << "0" << "10" << "10" << "0" << number
+                                            << "txtProperty(1)";
+    QTest::newRow("no type before the lengths") << "NEW" << "9" << "" << "-1" << "" << "" << ""
+                                                << "Please select a Local Data Type for this field from the drop "
+                                                   "down list."
+                                                << "cboDropdown(0)";
+    QTest::newRow("offset pasted text") << "NEW" << "9" << "CHARACTER" << "12x" << "10" << "10" << "0"
+                                        << "Invalid Offset, must be an integer between 0 and 65535."
+                                        << "txtProperty(4)";
+    QTest::newRow("fixed length") << "NEW" << "9" << "FLOAT" << "0" << "6" << "15" << "0"
+                                  << "Invalid length, must be an integer between 8 and 8." << "txtProperty(5)";
+    // Without a precision of its own a type's precision is the field's length.
+    QTest::newRow("precision") << "NEW" << "9" << "CHARACTER" << "0" << "20" << "10" << "0"
+                               << "Invalid Precision, must be an integer between 20 and 20." << "txtProperty(6)";
+    QTest::newRow("scale above") << "NEW" << "9" << "NUMERIC_STRING" << "0" << "10" << "10" << "10"
+                                 << "Invalid Scale, must be an integer between 0 and 9." << "txtProperty(7)";
+    QTest::newRow("name and number taken") << "CITY" << "2" << "CHARACTER" << "0" << "10" << "10" << "0"
+                                           << "This File already contains a Field called 'CITY'" << "txtProperty(2)";
+    QTest::newRow("number taken") << "NEW" << "2" << "CHARACTER" << "0" << "10" << "10" << "0"
+                                  << "Field Number '2' is already used in this File." << "txtProperty(1)";
+}
+
+void tst_frmField::validationInOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(QString, type);
+    QFETCH(QString, offset);
+    QFETCH(QString, length);
+    QFETCH(QString, precision);
+    QFETCH(QString, scale);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    chooseType(type);
+    pane()->SetText("FIELD_NAME", name);
+    pane()->SetText("FIELD_NUMBER", number);
+    pane()->SetText("OFFSET", offset);
+    pane()->SetText("LENGTH", length);
+    pane()->SetText("PRECISION", precision);
+    pane()->SetText("SCALE", scale);
+    const QStringList before = db_->Dump();
+    session_->prompt.Answer(Prompt::Ok);
+    click("OK");
+
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
+    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
+    QWidget *focused = pane()->findChild<QWidget *>(focus);
+    QVERIFY(focused);
+    // A box the type's rules locked cannot take the focus.
+    if (focused->isEnabled())
+        QVERIFY(focused == QApplication::focusWidget() || focused->isAncestorOf(QApplication::focusWidget()));
+}
+
+void tst_frmField::proposalsOfNumberAndOffset()
+{
+    db_->Exec("UPDATE KX_FIELD SET FIELD_NUMBER = 9 WHERE FIELD_NAME = 'CREDIT'");
+    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("CUSTOMER"));
+    QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("10"));
+    QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("86"));
+    pane()->SetText("FIELD_NUMBER", "3");
+    pane()->cmdCalcOffset_Click();
+    QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("44"));
+    // A number that is no whole number is never written into the query.
+    pane()->SetText("FIELD_NUMBER", "3 OR 1=1");
+    pane()->cmdCalcOffset_Click();
+    QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("44"));
+    pane()->SetText("FIELD_NUMBER", "");
+    pane()->cmdCalcOffset_Click();
+    QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("10"));
+
+    db_->Exec("DELETE FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'");
+    session_->Main().PaneAddNew("frmField", {dsn_, "O'BRIEN_LOG"});
+    QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("1"));
+    QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("0"));
+}
+
+void tst_frmField::addInsertsAndTheTreeFollows()
+{
+    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Field to CUSTOMER"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    pane()->SetText("FIELD_NAME", "ZIP'CODE");
+    chooseType("CHARACTER");
+    pane()->SetText("REMARKS", "Straße 'one'");
+    pane()->cmdAction_Click();
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'ZIP''CODE'"),
+             QStringList{"CUSTOMER|6|ZIP'CODE|CHARACTER|86|10|10|0|0|||Straße 'one'"});
+    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
+    QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("7"));
+    QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("96"));
+    QVERIFY(pane()->Text("FIELD_NAME").isEmpty());
+}
+
+void tst_frmField::renameCarriesTheNameAndRekeysTheNode()
+{
+    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    pane()->SetText("FIELD_NAME", "TOWN'S");
+    pane()->SetText("REMARKS", "renamed");
+    click("OK");
+
+    QCOMPARE(db_->Rows("SELECT FIELD_NUMBER, OFFSET, LENGTH, REMARKS FROM KX_FIELD WHERE FIELD_NAME = 'TOWN''S'"),
+             QStringList{"3|44|30|renamed"});
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(db_->Rows("SELECT DATABASE_NAME FROM KX_COLUMN WHERE FIELD_NAME = 'TOWN''S' ORDER BY DATABASE_NAME"),
+             QStringList({"MÜNCHEN", "SALES"}));
+    QVERIFY(!tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "TOWN'S")));
+    QCOMPARE(tree()->SelectedItem()->text(0), QStringLiteral("TOWN'S"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMER.TOWN'S - Field Properties"));
+}
+
+void tst_frmField::offsetOnlyRekeysTheRowNotTheNode()
+{
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    pane()->SetText("OFFSET", "50");
+    click("OK");
+    QCOMPARE(db_->Rows("SELECT FIELD_NAME, OFFSET, LENGTH FROM KX_FIELD WHERE FIELD_NUMBER = 3 AND FILE_NAME = "
+                       "'CUSTOMER'"),
+             QStringList{"CITY|50|30"});
+    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QVERIFY(session_->prompt.Questions().isEmpty());
+}
+
+void tst_frmField::lengthCascade_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("Yes") << int(Prompt::Yes) << QStringList({"MÜNCHEN|35|35", "SALES|35|35"});
+    QTest::newRow("No") << int(Prompt::No) << QStringList({"MÜNCHEN|30|30", "SALES|30|30"});
+}
+
+void tst_frmField::lengthCascade()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, columns);
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    pane()->SetText("LENGTH", "35");
+    pane()->SetText("PRECISION", "35");
+    session_->prompt.Answer(answer);
+    if (answer == Prompt::Yes)
+        session_->prompt.Answer(Prompt::Ok);
+    click("OK");
+
+    QStringList expected{"You have changed the length of this Field.\r\nDo you want to update the length of any "
+                         "columns\r\nthat refer to this Field to match?"};
+    if (answer == Prompt::Yes)
+        expected << "Columns lengths updated";
+    QCOMPARE(questions(), expected);
+    QCOMPARE(db_->Value("SELECT LENGTH FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("35"));
+    QCOMPARE(db_->Rows("SELECT DATABASE_NAME, LENGTH, PRECISION FROM KX_COLUMN WHERE FIELD_NAME = 'CITY' "
+                       "ORDER BY DATABASE_NAME"),
+             columns);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "CITY")));
+}
+
+void tst_frmField::deleteAsksAboutTheColumnThatUsesIt_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("used, Yes") << "CITY" << QList<int>{Prompt::Yes, Prompt::Yes} << true;
+    QTest::newRow("used, No") << "CITY" << QList<int>{Prompt::Yes, Prompt::No} << false;
+    QTest::newRow("first question No") << "CITY" << QList<int>{Prompt::No} << false;
+}
+
+void tst_frmField::deleteAsksAboutTheColumnThatUsesIt()
+{
+    QFETCH(QString, field);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, deleted);
+    for (int answer : answers)
+        session_->prompt.Answer(answer);
+    session_->Main().PaneDelete("frmField", {dsn_, "CUSTOMER", field});
+
+    QStringList expected{"Are you sure you want to delete this field?"};
+    if (answers.size() > 1)
+        expected << "This Field is used by Column 'CITY' in Database 'SALES', Table 'CUSTOMERS'\r\n"
+                    "Are you sure you want to delete it?";
+    QCOMPARE(questions(), expected);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), deleted ? "0" : "1");
+    QCOMPARE(bool(tree()->Find(fieldKey("CUSTOMER", field))), !deleted);
+    // Columns that used the field stay.
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
+    if (deleted) {
+        QCOMPARE(RecordingPane::Log().size(), 1);
+        QCOMPARE(RecordingPane::Log().first().pane, QStringLiteral("frmFields"));
+        QCOMPARE(RecordingPane::Log().first().values, QStringList({dsn_, "CUSTOMER"}));
+    } else {
+        QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Delete"));
+    }
+}
+
+void tst_frmField::systemFileFieldIsLocked()
+{
+    session_->Main().PaneEdit("frmField", {dsn_, "LOCDT", "ATTRIBUTES"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
+    QVERIFY(pane()->PendingAction().isEmpty());
+    QVERIFY(!pane()->txtProperty(2)->isEnabled());
+    QCOMPARE(pane()->cboDropdown(0)->count(), 1);
+    const QStringList before = db_->Dump();
+    click("OK");
+    QCOMPARE(db_->Dump(), before);
+}
+
+KX_TEST_MAIN(tst_frmField)
+#include "tst_frmField.moc"

@@ -1,0 +1,239 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "editors/files/FormatBuilderDialog.h"
+#include "editors/files/frmFieldReorder.h"
+#include "shell/PaneRegistry.h"
+#include "shell/mdiMain.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace ShellTestSupport;
+
+// The two small dialogs of the field editors: the field reorder dialog
+// against a real catalog, and the date and time format builders' windows.
+class tst_frmFieldReorder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listOrdersAndMoves();
+    void okRenumbersInListOrder();
+    void cancelWritesNothing();
+    void opensWhereTheColumnDialogWasLeft_data();
+    void opensWhereTheColumnDialogWasLeft();
+    void displayIsModalAndRegistered();
+    void formatBuildersGiveTheirFormat_data();
+    void formatBuildersGiveTheirFormat();
+
+private:
+    std::unique_ptr<frmFieldReorder> dialog(const QString &file)
+    {
+        auto reorder = std::make_unique<frmFieldReorder>(&session_->Main());
+        reorder->SetRouter(&session_->Main());
+        if (!reorder->Prepare(dsn_, file))
+            return nullptr;
+        return reorder;
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmFieldReorder::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("REORDER%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    QVERIFY(Connections().Item(dsn_));
+}
+
+void tst_frmFieldReorder::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmFieldReorder::listOrdersAndMoves()
+{
+    auto reorder = dialog("CUSTOMER");
+    QVERIFY(reorder);
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));
+    reorder->chkSortAlpha()->setChecked(true);
+    reorder->chkSortAlpha_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CITY", "CREDIT", "CUST_NAME", "CUST_NO", "OPENED"}));
+    db_->Exec("UPDATE KX_FIELD SET OFFSET = 1 WHERE FIELD_NAME = 'CREDIT'");
+    reorder->chkSortOffset()->setChecked(true);
+    reorder->chkSortOffset_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CREDIT", "CUST_NAME", "CITY", "OPENED"}));
+    // The toggle clicked last decides, whatever the other one says.
+    reorder->chkSortOffset()->setChecked(false);
+    reorder->chkSortOffset_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));
+
+    reorder->cmdUp_Click();
+    QCOMPARE(reorder->Names().first(), QStringLiteral("CUST_NO"));
+    reorder->lstField()->setCurrentRow(0);
+    reorder->cmdUp_Click();
+    QCOMPARE(reorder->Names().first(), QStringLiteral("CUST_NO"));
+    reorder->cmdDown_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NAME", "CUST_NO", "CITY", "OPENED", "CREDIT"}));
+    QCOMPARE(reorder->lstField()->currentRow(), 1);
+    reorder->lstField()->setCurrentRow(4);
+    reorder->cmdDown_Click();
+    QCOMPARE(reorder->Names().last(), QStringLiteral("CREDIT"));
+    reorder->cmdUp_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NAME", "CUST_NO", "CITY", "CREDIT", "OPENED"}));
+}
+
+void tst_frmFieldReorder::okRenumbersInListOrder()
+{
+    // Eleven fields with gaps and a repeat, in a file whose name needs quoting.
+    db_->Exec("UPDATE KX_FIELD SET FIELD_NUMBER = FIELD_NUMBER * 3 WHERE FILE_NAME = 'O''BRIEN_LOG'");
+    for (int i = 0; i < 9; ++i)
+        db_->Exec(QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+                                 "VALUES ('O''BRIEN_LOG', %1, 'F''%2', 0, 1)")
+                      .arg(100 + i / 2)
+                      .arg(i));
+    auto reorder = dialog("O'BRIEN_LOG");
+    QVERIFY(reorder);
+    QCOMPARE(reorder->Names().size(), 11);
+    reorder->lstField()->setCurrentRow(1);
+    reorder->cmdUp_Click();
+    session_->prompt.Answer(Prompt::Ok);
+    reorder->cmdOK_Click();
+
+    QCOMPARE(session_->prompt.Questions().size(), 1);
+    QCOMPARE(session_->prompt.Questions().first().text, QStringLiteral("Field re-ordering complete"));
+    QCOMPARE(db_->Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' "
+                       "ORDER BY FIELD_NUMBER")
+                 .mid(0, 2),
+             QStringList({"1|MESSAGE", "2|LOGGED_AT"}));
+    QCOMPARE(db_->Value("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'F''8'"), QStringLiteral("11"));
+    QCOMPARE(db_->Value("SELECT COUNT(DISTINCT FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'"),
+             QStringLiteral("11"));
+    QVERIFY(!reorder->dialog()->isVisible());
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Reording Field 'F'8'"));
+}
+
+void tst_frmFieldReorder::cancelWritesNothing()
+{
+    auto reorder = dialog("CUSTOMER");
+    reorder->lstField()->setCurrentRow(1);
+    reorder->cmdUp_Click();
+    const QStringList before = db_->Dump();
+    reorder->cmdCancel_Click();
+    QCOMPARE(db_->Dump(), before);
+    QVERIFY(session_->prompt.Questions().isEmpty());
+}
+
+void tst_frmFieldReorder::opensWhereTheColumnDialogWasLeft_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("stored by the column dialog") << true;
+    QTest::newRow("never stored") << false;
+}
+
+void tst_frmFieldReorder::opensWhereTheColumnDialogWasLeft()
+{
+    QFETCH(bool, stored);
+    if (stored) {
+        Settings::Save("frmColumnReorder", "Left", 1500);
+        Settings::Save("frmColumnReorder", "Top", 3000);
+    }
+    auto reorder = dialog("CUSTOMER");
+    QDialog *window = reorder->dialog();
+    if (stored) {
+        QCOMPARE(window->pos(), QPoint(100, 200));
+    } else {
+        const QRect screen = window->screen()->geometry();
+        QCOMPARE(window->pos(), QPoint((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2));
+    }
+    // The field dialog keeps no position of its own.
+    QVERIFY(!Settings::Get("frmFieldReorder", "Left").isValid());
+}
+
+void tst_frmFieldReorder::displayIsModalAndRegistered()
+{
+    QVERIFY(PaneRegistry::IsRegistered("frmFieldReorder"));
+    QCOMPARE(PaneRegistry::Traits("frmFieldReorder").displayValues, 2);
+    QVERIFY(PaneRegistry::IsRegistered("frmField"));
+    QCOMPARE(PaneRegistry::Traits("frmField").editValues, 3);
+    frmFieldReorder reorder(&session_->Main());
+    bool wasModal = false;
+    QTimer::singleShot(0, &reorder, [&] {
+        wasModal = reorder.dialog()->isVisible() && reorder.dialog()->isModal();
+        reorder.cmdCancel_Click();
+    });
+    QCOMPARE(reorder.Display({dsn_, "CUSTOMER"}), 0);
+    QVERIFY(wasModal);
+}
+
+void tst_frmFieldReorder::formatBuildersGiveTheirFormat_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("example");
+    const int date = int(FormatBuilder::Kind::Date);
+    const int time = int(FormatBuilder::Kind::Time);
+    QTest::newRow("day/month/year") << date << "" << QStringList({"Day", "/", "Month (01)", "/", "Year (1998)"})
+                                    << true << "DD/MM/YYYY" << "07/03/2024";
+    QTest::newRow("delete takes a whole token")
+        << date << "YY-" << QStringList({"Year (1998)", "<-"}) << true << "YY-" << "24-";
+    QTest::newRow("cancel gives the text passed in") << date << "MMM" << QStringList({"Day"}) << false << "MMM" << "Mar";
+    QTest::newRow("hours:minutes:seconds") << time << "" << QStringList({"Hours", ":", "Minutes", ":", "Seconds"})
+                                           << true << "hh:mm:ss" << "14:05:09";
+    QTest::newRow("cc shows 00") << time << "hhcc" << QStringList({" (Space)"}) << true << "hhcc " << "1400 ";
+}
+
+void tst_frmFieldReorder::formatBuildersGiveTheirFormat()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, start);
+    QFETCH(QStringList, presses);
+    QFETCH(bool, ok);
+    QFETCH(QString, format);
+    QFETCH(QString, example);
+    const QDateTime moment(QDate(2024, 3, 7), QTime(14, 5, 9));
+    FormatBuilderDialog builder(FormatBuilder::Kind(kind), &session_->Main(), [moment] { return moment; });
+    builder.Begin(start);
+    QCOMPARE(builder.lblFormat()->text(), start);
+    for (const QString &caption : presses) {
+        if (caption == "<-") {
+            builder.cmdDelete_Click();
+            continue;
+        }
+        int index = -1;
+        for (int i = 0; i < builder.ComponentCount(); ++i)
+            if (builder.cmdComp(i)->text() == caption)
+                index = i;
+        QVERIFY2(index >= 0, qPrintable(caption));
+        builder.cmdComp_Click(index);
+    }
+    QCOMPARE(builder.lblFormat()->text(), ok ? format : builder.lblFormat()->text());
+    if (ok)
+        QCOMPARE(builder.lblExample()->text(), example);
+    ok ? builder.cmdOK_Click() : builder.cmdCancel_Click();
+    QCOMPARE(builder.Result(), format);
+}
+
+KX_TEST_MAIN(tst_frmFieldReorder)
+#include "tst_frmFieldReorder.moc"
