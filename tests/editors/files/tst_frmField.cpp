@@ -5,6 +5,7 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "editors/files/FormatBuilderDialog.h"
 #include "editors/files/frmField.h"
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace ShellTestSupport;
@@ -35,6 +37,7 @@ private slots:
     void viewShowsTheStoredValues();
     void formatAndLengthRules();
     void encryptionMirror();
+    void formatButtonOpensTheBuilderOfTheType();
     void validationInOrder_data();
     void validationInOrder();
     void proposalsOfNumberAndOffset();
@@ -227,6 +230,25 @@ void tst_frmField::encryptionMirror()
     // A code outside the list leaves the drop-down as it was.
     pane()->SetText("ENCRYPTED", "7");
     QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read/Write"));
+}
+
+void tst_frmField::formatButtonOpensTheBuilderOfTheType()
+{
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "OPENED"});
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        auto *builder = qobject_cast<FormatBuilderDialog *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        caption = builder->windowTitle();
+        QCOMPARE(builder->lblFormat()->text(), QStringLiteral("YYYYMMDD"));
+        builder->cmdDelete_Click();
+        builder->cmdOK_Click();
+    });
+    pane()->cmdFormat_Click();
+    QCOMPARE(caption, QStringLiteral("Date Format"));
+    QCOMPARE(pane()->Text("FORMAT"), QStringLiteral("YYYYMM"));
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("6"));
+    QVERIFY(pane()->LengthChanged());
 }
 
 void tst_frmField::validationInOrder_data()
