@@ -5,6 +5,7 @@
 #include "core/errors/ui/frmKXErr.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
 
     RegisterShellPanes();
     RegisterFileEditors();
+    RegisterInterchangePanes();
     RegisterDatabaseEditors();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);

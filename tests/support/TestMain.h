@@ -5,6 +5,7 @@
 
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
         QApplication app(argc, argv);                                                                                  \
         RegisterShellPanes();                                                                                          \
         RegisterFileEditors();                                                                                         \
+        RegisterInterchangePanes();                                                                                    \
         RegisterDatabaseEditors();                                                                                     \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \

@@ -1,0 +1,39 @@
+#include "interchange/CatalogFileDialog.h"
+
+#include "core/ui/ArrowWhileAsking.h"
+
+#include <QFileDialog>
+
+namespace {
+
+CatalogFileDialog::Chooser &Installed()
+{
+    static CatalogFileDialog::Chooser chooser;
+    return chooser;
+}
+
+QString ShowDialog(QWidget *parent, const CatalogFileDialog::Request &request)
+{
+    const bool save = request.mode == CatalogFileDialog::Mode::Save;
+    QFileDialog dialog(parent, request.title, QString(), request.filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Saving asks before replacing a file; opening takes only a file that is there.
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    ArrowWhileAsking pointer;
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}
+
+QString CatalogFileDialog::Choose(QWidget *parent, const Request &request)
+{
+    if (Installed())
+        return Installed()(request);
+    return ShowDialog(parent, request);
+}
+
+void CatalogFileDialog::SetChooser(Chooser chooser) { Installed() = std::move(chooser); }

@@ -1,0 +1,10 @@
+#include "interchange/Interchange.h"
+
+#include "interchange/frmCSVExport.h"
+#include "interchange/frmCSVImport.h"
+
+void RegisterInterchangePanes()
+{
+    frmCSVExport::Register();
+    frmCSVImport::Register();
+}

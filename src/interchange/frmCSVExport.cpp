@@ -1,0 +1,159 @@
+#include "interchange/frmCSVExport.h"
+
+#include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/dao/Database.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/ProgramErrors.h"
+#include "core/errors/Prompt.h"
+#include "core/errors/StandardHandler.h"
+#include "core/interchange/CatalogExport.h"
+#include "core/interchange/CatalogText.h"
+#include "core/ui/CMouseSleeper.h"
+#include "interchange/CatalogFileDialog.h"
+#include "interchange/InterchangePanes.h"
+#include "shell/PaneRegistry.h"
+#include "shell/panes/PaneLook.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+frmCSVExport::frmCSVExport(QWidget *parent) : Pane(QStringLiteral("frmCSVExport"), parent)
+{
+    titleBar_ = new PaneTitleBar(this, QStringLiteral("picTitlebar"), QStringLiteral("lblTitle"),
+                                 QStringLiteral("Export Catalog"));
+    cmdAction_ = new QPushButton(QStringLiteral("&Export"), this);
+    cmdAction_->setObjectName(QStringLiteral("cmdAction"));
+    connect(cmdAction_, &QPushButton::clicked, this, &frmCSVExport::cmdAction_Click);
+    const QString routine = QStringLiteral("frmCSVExport.Form_Load");
+    ProcedureScope scope(routine);
+    StandardHandler::RunStep(routine, [&] { modGUI::ApplyPaneStyle(this); });
+}
+
+void frmCSVExport::Register()
+{
+    PaneRegistry::Register<frmCSVExport>(QStringLiteral("frmCSVExport"),
+                                         {.displayValues = 1, .editValues = -1, .toolbar = {}});
+}
+
+QLabel *frmCSVExport::lblTitle(int index) const { return titleBar_->Label(index); }
+
+int frmCSVExport::Display(const QStringList &values)
+{
+    const QString routine = QStringLiteral("frmCSVExport.Display");
+    ProcedureScope scope(routine);
+    const QString dsn = values.value(0);
+    CConnection *connection = nullptr;
+    if (!StandardHandler::RunStep(routine, [&] { connection = Connections().Item(dsn); }) || !connection) {
+        InterchangePanes::ShowWelcome(Router());
+        return -1;
+    }
+    dsn_ = connection->db().Name();
+    lblTitle(0)->setText(QStringLiteral("Export Datasource '") + dsn + QStringLiteral("' Catalog to File."));
+    lblTitle_Change(0);
+    show();
+    update();
+    InterchangePanes::ShowConnected(dsn_);
+    return 0;
+}
+
+void frmCSVExport::tbr_ButtonClick(QAction *button)
+{
+    if (button && button->objectName() == QLatin1String("Export"))
+        Export();
+}
+
+void frmCSVExport::cmdAction_Click() { Export(); }
+
+void frmCSVExport::Status(const QString &text)
+{
+    if (Router())
+        Router()->Status(text);
+}
+
+void frmCSVExport::AccessProblem(const QString &path)
+{
+    Status(QStringLiteral("Ready"));
+    Prompt::Current().MsgBox(QStringLiteral("There was an access problem writing to the file '") + path +
+                                 QStringLiteral(".\r\nThis may be a read-only device?"),
+                             Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+}
+
+// A block whose query the user chose to ignore, or a write that failed,
+// ends the export: a file missing a block must not be announced as the
+// exported catalog.
+void frmCSVExport::Export()
+{
+    const QString routine = QStringLiteral("frmCSVExport.Export");
+    ProcedureScope scope(routine);
+    CatalogFileDialog::Request request;
+    request.mode = CatalogFileDialog::Mode::Save;
+    request.title = QStringLiteral("Please select a filename to export the catalog to...");
+    request.filter = QStringLiteral("Text File(*.TXT) (*.txt);;Comma Seperated Values (*.CSV) (*.csv);;All Files (*.*) (*)");
+    request.defaultSuffix = QStringLiteral("txt");
+    request.fileName = fileName_;
+    const QString path = CatalogFileDialog::Choose(this, request);
+    if (path.isEmpty()) {
+        Status(QStringLiteral("Ready"));
+        return;
+    }
+    fileName_ = path;
+    CMouseSleeper hourglass;
+
+    CConnection *connection = nullptr;
+    if (!StandardHandler::RunStep(routine, [&] {
+            connection = Connections().Item(dsn_);
+            if (!connection)
+                ProgramError::Raise(ProgramError::ObjectNotSet);
+        })) {
+        Status(QStringLiteral("Ready"));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        AccessProblem(path);
+        return;
+    }
+    for (const CatalogText::Block &block : CatalogText::Blocks()) {
+        Status(block.status);
+        std::optional<Recordset> rows;
+        if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), block.sql,
+                                      [&] { rows = connection->db().OpenRecordset(block.sql); })) {
+            Status(QStringLiteral("Ready"));
+            return;
+        }
+        try {
+            CatalogExport::WriteBlock(file, block.lineId, *rows);
+        } catch (const RuntimeError &) {
+            AccessProblem(path);
+            return;
+        }
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        AccessProblem(path);
+        return;
+    }
+    Status(QStringLiteral("Ready"));
+    Prompt::Current().MsgBox(QStringLiteral("Catalog Exported"), Prompt::OkOnly, Prompt::Information,
+                             AppInfo::Title());
+}
+
+void frmCSVExport::lblTitle_Change(int index)
+{
+    if (index == 0)
+        lblTitle(1)->setText(lblTitle(0)->text());
+}
+
+void frmCSVExport::resizeEvent(QResizeEvent *event)
+{
+    Pane::resizeEvent(event);
+    modGUI::EnforceMinimumSize(this);
+    titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
+    lblTitle(0)->resize(std::max(0, width() - lblTitle(0)->x()), lblTitle(0)->height());
+    lblTitle(1)->resize(lblTitle(0)->size());
+    body_.LayOut(width(), 40);
+    cmdAction_->setGeometry(16, PaneTitleBar::Height + 60, 120, 28);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/Pane.h"
+#include "shell/PaneTitleBar.h"
+
+class QLabel;
+class QPushButton;
+
+// The export pane: writes the catalog of one data source to a catalog text
+// file chosen by the user, telling its progress on the status line.
+class frmCSVExport : public Pane {
+    Q_OBJECT
+public:
+    explicit frmCSVExport(QWidget *parent = nullptr);
+    // Makes the pane known to the routing.
+    static void Register();
+
+    // Connects the data source and shows the pane for it; without a
+    // connection the welcome pane stays and the result is non-zero.
+    int Display(const QStringList &values) override;
+    void tbr_ButtonClick(QAction *button) override;
+
+    // Asks for the file and writes every block of the catalog into it.
+    void Export();
+
+    QLabel *lblTitle(int index) const;
+    QPushButton *cmdAction() const { return cmdAction_; }
+    // The file chosen last, offered by the next save dialog.
+    const QString &LastFileName() const { return fileName_; }
+
+    void cmdAction_Click();
+    void lblTitle_Change(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Status(const QString &text);
+    void AccessProblem(const QString &path);
+
+    PaneTitleBar *titleBar_;
+    PaneBody body_{this};
+    QPushButton *cmdAction_;
+    QString dsn_;
+    QString fileName_;
+};

@@ -1,0 +1,449 @@
+#include "interchange/frmCSVValidate.h"
+
+#include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/dao/Database.h"
+#include "core/errors/Prompt.h"
+#include "core/errors/StandardHandler.h"
+#include "core/interchange/CatalogChecker.h"
+#include "core/interchange/CatalogImport.h"
+#include "core/interchange/CatalogKeys.h"
+#include "core/interchange/CatalogText.h"
+#include "core/interchange/CatalogTextReader.h"
+#include "core/modString.h"
+#include "core/ui/clsFormMouseSleeper.h"
+#include "shell/NodeKey.h"
+#include "shell/TreeNavigation.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+const QString Start = QStringLiteral("&Start");
+const QString Stop = QStringLiteral("&Stop");
+const QString Restart = QStringLiteral("&Restart");
+const QString Halted = QStringLiteral("Validation halted - Click Restart to try again");
+
+// The images of the error list, keyed as the rows name them.
+QIcon ListImage(const QString &key)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2));
+    if (key == QLatin1String("Error")) {
+        painter.setBrush(QColor(200, 30, 30));
+        painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        painter.drawLine(QPointF(5, 5), QPointF(11, 11));
+        painter.drawLine(QPointF(11, 5), QPointF(5, 11));
+    } else if (key == QLatin1String("Warning")) {
+        QPainterPath triangle;
+        triangle.moveTo(8, 0.5);
+        triangle.lineTo(15.5, 15);
+        triangle.lineTo(0.5, 15);
+        triangle.closeSubpath();
+        painter.fillPath(triangle, QColor(230, 180, 20));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(QPointF(8, 5), QPointF(8, 10));
+        painter.drawPoint(QPointF(8, 13));
+    } else {
+        painter.setBrush(QColor(40, 150, 50));
+        painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        painter.drawLine(QPointF(4, 8), QPointF(7, 11));
+        painter.drawLine(QPointF(7, 11), QPointF(12, 5));
+    }
+    return QIcon(pixmap);
+}
+
+// A whole file name as the caption shows it: from the last separator on.
+QString FilePart(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return at < 0 ? path : path.mid(at);
+}
+
+// Lets the buttons' clicks through between two lines.
+void Yield() { QCoreApplication::processEvents(); }
+
+}
+
+frmCSVValidate::frmCSVValidate(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmCSVValidate"));
+    setWindowTitle(QStringLiteral("Validate CSV"));
+    setModal(true);
+
+    auto *status = new QLabel(QStringLiteral("Status:"), this);
+    status->setObjectName(QStringLiteral("lblPrompt(0)"));
+    auto *progress = new QLabel(QStringLiteral("Progress:"), this);
+    progress->setObjectName(QStringLiteral("lblPrompt(1)"));
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+    pbrProgress_ = new QProgressBar(this);
+    pbrProgress_->setObjectName(QStringLiteral("pbrProgress"));
+    pbrProgress_->setRange(0, 1);
+    pbrProgress_->setValue(0);
+    pbrProgress_->setTextVisible(false);
+
+    lvwErr_ = new QTreeWidget(this);
+    lvwErr_->setObjectName(QStringLiteral("lvwErr"));
+    lvwErr_->setRootIsDecorated(false);
+    lvwErr_->setUniformRowHeights(true);
+    lvwErr_->setHeaderLabels({QString(), QStringLiteral("Line"), QStringLiteral("Severity"), QStringLiteral("Type"),
+                              QStringLiteral("Description")});
+    lvwErr_->header()->resizeSection(0, 24);
+    lvwErr_->header()->resizeSection(1, 50);
+    lvwErr_->header()->resizeSection(2, 60);
+    lvwErr_->header()->resizeSection(3, 70);
+
+    cmdAction_ = new QPushButton(Start, this);
+    cmdAction_->setObjectName(QStringLiteral("cmdAction"));
+    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdAction_, &QPushButton::clicked, this, &frmCSVValidate::cmdAction_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmCSVValidate::cmdCancel_Click);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(status, 0, 0);
+    grid->addWidget(lblStatus_, 0, 1);
+    grid->addWidget(progress, 1, 0);
+    grid->addWidget(pbrProgress_, 1, 1);
+    grid->setColumnStretch(1, 1);
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("lin3D"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdAction_);
+    buttons->addWidget(cmdCancel_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(lvwErr_, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    resize(640, 420);
+}
+
+frmCSVValidate::~frmCSVValidate() = default;
+
+bool frmCSVValidate::Validate(const QString &dsn, const QString &path, QWidget *owner)
+{
+    frmCSVValidate window(owner);
+    if (!window.Prepare(dsn, path))
+        return false;
+    window.exec();
+    return false;
+}
+
+bool frmCSVValidate::Prepare(const QString &dsn, const QString &path)
+{
+    connection_ = Connections().Item(dsn);
+    if (!connection_)
+        return false;
+    path_ = path;
+    setWindowTitle(QLatin1Char('"') + FilePart(path) + QStringLiteral("\" - Validating..."));
+    SetStatus(QStringLiteral("Click Start to begin Validation Stage (Stage 1 of 2)"));
+    pbrProgress_->setValue(0);
+    SetAction(Start);
+    cmdAction_->setEnabled(true);
+    cmdCancel_->setEnabled(true);
+    return true;
+}
+
+void frmCSVValidate::SetStatus(const QString &text)
+{
+    lblStatus_->setText(text);
+    lblStatus_->repaint();
+}
+
+void frmCSVValidate::SetAction(const QString &caption)
+{
+    cmdAction_->setText(caption);
+    cmdAction_->repaint();
+}
+
+// A click that comes in while a run is waiting between two lines can only
+// stop it: a Start or Restart then would begin a run inside the run, so it
+// is dropped.
+void frmCSVValidate::cmdAction_Click()
+{
+    if (importing_ || !connection_)
+        return;
+    if (cmdAction_->text() == Stop) {
+        Halt();
+        return;
+    }
+    if (running_)
+        return;
+    Run();
+    ReleaseCollections();
+}
+
+void frmCSVValidate::cmdCancel_Click()
+{
+    if (importing_)
+        return;
+    stop_ = true;
+    Unload();
+}
+
+void frmCSVValidate::reject() { cmdCancel_Click(); }
+
+void frmCSVValidate::Halt()
+{
+    stop_ = true;
+    SetAction(Restart);
+    SetStatus(Halted);
+    pbrProgress_->setValue(0);
+}
+
+void frmCSVValidate::Unload() { done(QDialog::Rejected); }
+
+void frmCSVValidate::ReleaseCollections()
+{
+    checker_.reset();
+    keys_.reset();
+}
+
+bool frmCSVValidate::ReadCatalog()
+{
+    return StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ReadCurrentCatalog"), QString(), [&] {
+        keys_->Clear();
+        keys_->ReadCurrentCatalog(connection_->db(), [this](const QString &text) { SetStatus(text); });
+    });
+}
+
+void frmCSVValidate::Run()
+{
+    running_ = true;
+    struct Ended {
+        bool &running;
+        ~Ended() { running = false; }
+    } ended{running_};
+
+    keys_ = std::make_unique<CatalogKeys>();
+    CConnection &target = *connection_;
+    checker_ = std::make_unique<CatalogChecker>(*keys_, target.LOCDTs(), target.SQLDTs(), [&target](const QString &name) {
+        return CatalogChecker::IsValidDriverName(target.db(), name);
+    });
+    errorCount_ = 0;
+    warningCount_ = 0;
+    lvwErr_->clear();
+    clsFormMouseSleeper hourglass(this);
+
+    const auto open = [this](std::optional<CatalogTextReader> &reader) {
+        return StandardHandler::RunStep(QStringLiteral("frmCSVValidate.cmdAction_Click"), path_,
+                                        [&] { reader.emplace(CatalogTextReader::FromFile(path_)); });
+    };
+    // What the user chose to ignore leaves the window ready for Restart.
+    if (!ReadCatalog()) {
+        Halt();
+        return;
+    }
+    stop_ = false;
+    SetAction(Stop);
+    pbrProgress_->setValue(0);
+
+    std::optional<CatalogTextReader> reader;
+    if (!open(reader)) {
+        Halt();
+        return;
+    }
+    int count = 0;
+    int lineNo = 0;
+    QString text;
+    while (!stop_ && reader->Next(lineNo, text)) {
+        ++count;
+        Yield();
+    }
+    if (stop_)
+        return;
+    if (count == 0) {
+        Prompt::Current().MsgBox(QStringLiteral("The CSV is empty"), Prompt::OkOnly, Prompt::Information,
+                                 AppInfo::Title());
+        SetAction(Restart);
+        return;
+    }
+
+    pbrProgress_->setRange(0, count);
+    if (!open(reader)) {
+        Halt();
+        return;
+    }
+    int value = 0;
+    while (!stop_ && reader->Next(lineNo, text)) {
+        pbrProgress_->setValue(++value);
+        SetStatus(QStringLiteral("Validating Line %1 of %2").arg(value).arg(count));
+        if (!CheckLine(lineNo, text))
+            break;
+        emit LineDone(value);
+        Yield();
+    }
+    if (stop_)
+        return;
+
+    const int e = errorCount_;
+    int w = warningCount_;
+    QString summary;
+    if (e > 0) {
+        summary = QString::number(e) + modString::Plural(QStringLiteral(" error"), e);
+        if (w > 0)
+            summary += QStringLiteral(" and ") + QString::number(w) + modString::Plural(QStringLiteral(" warning"), w);
+        summary += QStringLiteral(" found.  Correct the ") + modString::Plural(QStringLiteral("problem"), e) +
+                   QStringLiteral(" and click Restart to retry.");
+        SetAction(Restart);
+    } else {
+        summary = QStringLiteral("Validated with ") + QString::number(w) + modString::Plural(QStringLiteral(" warning"), w);
+    }
+    SetStatus(summary);
+    if (e > 0)
+        return;
+    if (w > 0) {
+        const int answer = Prompt::Current().MsgBox(
+            QStringLiteral("This CSV has no errors, but has ") + QString::number(w) +
+                modString::Plural(QStringLiteral(" warning"), w) + QStringLiteral(".\r\nDo you wish to import it?"),
+            Prompt::YesNo, Prompt::Question, AppInfo::Title());
+        if (answer != Prompt::Yes) {
+            SetAction(Restart);
+            return;
+        }
+        warningCount_ = 0;
+    }
+    Import();
+}
+
+// A check that cannot ask the data source halts the run unless the user
+// retries it; false when the run must not go on.
+bool frmCSVValidate::CheckLine(int lineNo, const QString &text)
+{
+    QList<CatalogText::Report> reports;
+    const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), text,
+                                                  [&] { reports = checker_->ValidateLine(lineNo, text); });
+    if (!checked) {
+        Halt();
+        return false;
+    }
+    for (const CatalogText::Report &report : reports) {
+        if (stop_)
+            break;
+        switch (report.severity) {
+        case CatalogText::Report::Error:
+            AddError(report.lineNo, report.kind, report.text);
+            break;
+        case CatalogText::Report::Warning:
+            AddWarning(report.lineNo, report.kind, report.text);
+            break;
+        case CatalogText::Report::Info:
+            AddInfo(report.lineNo, report.kind, report.text);
+            break;
+        }
+    }
+    return true;
+}
+
+void frmCSVValidate::AddError(int lineNo, const QString &kind, const QString &text)
+{
+    ++errorCount_;
+    const auto addRow = [this](int line, const QString &severity, const QString &type, const QString &description) {
+        auto *row = new QTreeWidgetItem(lvwErr_, {QString(), QString::number(line), severity, type, description});
+        row->setIcon(0, ListImage(QStringLiteral("Error")));
+        row->setData(0, Qt::UserRole, QStringLiteral("Error"));
+    };
+    addRow(lineNo, QStringLiteral("ERR"), kind, text);
+    if (errorCount_ > ErrorLimit) {
+        addRow(lineNo, QStringLiteral("XXX"), QStringLiteral("?"),
+               QStringLiteral("Stopped validating after ") + QString::number(errorCount_) +
+                   modString::Plural(QStringLiteral(" error"), errorCount_));
+        Halt();
+    }
+}
+
+void frmCSVValidate::AddWarning(int, const QString &, const QString &) {}
+
+void frmCSVValidate::AddInfo(int, const QString &, const QString &) {}
+
+// Stage 2: one row per line. The window goes and the data source's node is
+// read again whether or not every line went in, so that the tree shows what
+// the catalog now holds.
+void frmCSVValidate::Import()
+{
+    importing_ = true;
+    cmdCancel_->setEnabled(false);
+    cmdAction_->setEnabled(false);
+    pbrProgress_->setValue(0);
+    const int maximum = pbrProgress_->maximum();
+    CatalogImport import(connection_->db(), connection_->LOCDTs());
+    std::optional<CatalogTextReader> reader;
+    if (!StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ImportLine"), path_,
+                                  [&] { reader.emplace(CatalogTextReader::FromFile(path_)); }))
+        stop_ = true;
+    int value = 0;
+    int lineNo = 0;
+    QString text;
+    while (!stop_ && reader->Next(lineNo, text)) {
+        pbrProgress_->setValue(++value);
+        SetStatus(QStringLiteral("Importing Line %1 of %2").arg(value).arg(maximum));
+        ImportLine(import, lineNo, text);
+        emit LineDone(value);
+        Yield();
+    }
+    if (!stop_)
+        Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
+                                 AppInfo::Title());
+    const QString name = connection_->db().Name();
+    importing_ = false;
+    Unload();
+    modGUI::SelectNodeByKey(NodeKey::DataSource(name));
+}
+
+// The statements are built once: Retry runs the INSERT again without
+// counting the line's field or column a second time.
+void frmCSVValidate::ImportLine(CatalogImport &import, int lineNo, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
+    CatalogImport::Statements built;
+    bool ready = false;
+    for (;;) {
+        std::optional<RuntimeError> failure;
+        try {
+            if (!ready) {
+                const CatalogText::Record record =
+                    CatalogText::ParseAndComplete(lineNo, text, &connection_->LOCDTs());
+                if (!record.FindBlock())
+                    return;
+                built.probe = CatalogImport::ProbeStatement(record);
+                built.remove = CatalogImport::DeleteStatement(record);
+                built.insert = import.InsertStatement(record);
+                ready = true;
+            }
+            connection_->db().Execute(built.insert);
+            return;
+        } catch (const RuntimeError &error) {
+            failure = error;
+        } catch (const std::exception &error) {
+            failure = StandardHandler::AsRuntimeError(error);
+        }
+        const QString crlf = QStringLiteral("\r\n");
+        const QString additional = built.insert + crlf + built.probe + crlf + built.remove + crlf;
+        if (!StandardHandler::AskRetry(routine, additional, *failure)) {
+            stop_ = true;
+            return;
+        }
+    }
+}

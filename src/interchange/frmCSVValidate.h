@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class CConnection;
+class CatalogChecker;
+class CatalogImport;
+class CatalogKeys;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+// The validation window: checks a catalog text file line by line against a
+// data source's catalog and, when no line failed, imports it. The caption of
+// the action button is the window's state: "&Start", "&Stop", "&Restart".
+// The loops over the file let window events through after every line, so
+// that Stop and Cancel act between two lines.
+class frmCSVValidate : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCSVValidate(QWidget *owner = nullptr);
+    ~frmCSVValidate() override;
+
+    // Shows the window modally over owner for the file and returns when it
+    // has closed; false at once when dsn cannot be connected. Always false.
+    static bool Validate(const QString &dsn, const QString &path, QWidget *owner = nullptr);
+
+    // Binds the window to the data source and the file, ready for Start;
+    // false when dsn cannot be connected.
+    bool Prepare(const QString &dsn, const QString &path);
+
+    void SetStatus(const QString &text);
+    void AddError(int lineNo, const QString &kind, const QString &text);
+    // Warnings and notes list no row and count nothing.
+    void AddWarning(int lineNo, const QString &kind, const QString &text);
+    void AddInfo(int lineNo, const QString &kind, const QString &text);
+
+    // Errors beyond this many halt the run.
+    static constexpr int ErrorLimit = 5000;
+
+    QLabel *lblStatus() const { return lblStatus_; }
+    QProgressBar *pbrProgress() const { return pbrProgress_; }
+    QTreeWidget *lvwErr() const { return lvwErr_; }
+    QPushButton *cmdAction() const { return cmdAction_; }
+    QPushButton *cmdCancel() const { return cmdCancel_; }
+
+signals:
+    // After each line has been checked or imported, before events are let
+    // through: value is the progress bar's value.
+    void LineDone(int value);
+
+public slots:
+    void cmdAction_Click();
+    void cmdCancel_Click();
+    // Esc and the close box act as Cancel, except while the file is imported.
+    void reject() override;
+
+private:
+    void Run();
+    bool ReadCatalog();
+    bool CheckLine(int lineNo, const QString &text);
+    void Import();
+    void ImportLine(CatalogImport &import, int lineNo, const QString &text);
+    void Halt();
+    void Unload();
+    void SetAction(const QString &caption);
+    void ReleaseCollections();
+
+    QLabel *lblStatus_;
+    QProgressBar *pbrProgress_;
+    QTreeWidget *lvwErr_;
+    QPushButton *cmdAction_;
+    QPushButton *cmdCancel_;
+
+    CConnection *connection_ = nullptr;
+    QString path_;
+    bool stop_ = false;
+    bool running_ = false;
+    bool importing_ = false;
+    int errorCount_ = 0;
+    int warningCount_ = 0;
+    std::unique_ptr<CatalogKeys> keys_;
+    std::unique_ptr<CatalogChecker> checker_;
+};

@@ -1,0 +1,212 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/interchange/CatalogExport.h"
+#include "interchange/CatalogFileDialog.h"
+#include "interchange/frmCSVExport.h"
+#include "interchange/frmCSVImport.h"
+#include "shell/ExplorerTree.h"
+#include "shell/MainMenu.h"
+#include "shell/NodeKey.h"
+#include "shell/ObjectMenus.h"
+#include "shell/mdiMain.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+
+class tst_frmCSVExport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void commandsOfADataSourceShowThePanes_data();
+    void commandsOfADataSourceShowThePanes();
+    void unconnectableDataSourceKeepsTheWelcomePane_data();
+    void unconnectableDataSourceKeepsTheWelcomePane();
+    void exportWritesTheCatalogAndOffersTheNameAgain();
+    void cancelledDialogWritesNothing();
+    void unwritableFileIsAnAccessProblem();
+
+private:
+    mdiMain &Main() { return session_->Main(); }
+    frmCSVExport *pane() const
+    {
+        return qobject_cast<frmCSVExport *>(session_->Main().LoadedForm(QStringLiteral("frmCSVExport")));
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    QString path_;
+    QString chosen_;
+    QList<CatalogFileDialog::Request> requests_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmCSVExport::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("EXPORT%1").arg(++count_);
+    path_ = TestFixture::AddDataSource(dsn_);
+    dir_ = std::make_unique<QTemporaryDir>();
+    chosen_.clear();
+    requests_.clear();
+    CatalogFileDialog::SetChooser([this](const CatalogFileDialog::Request &request) {
+        requests_ << request;
+        return chosen_;
+    });
+    session_ = std::make_unique<MainWindowSession>();
+}
+
+void tst_frmCSVExport::cleanup()
+{
+    CatalogFileDialog::SetChooser({});
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+}
+
+void tst_frmCSVExport::commandsOfADataSourceShowThePanes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("File, Export") << "mnuFileExportCSV" << "frmCSVExport" << "Export Datasource '%1' Catalog to File.";
+    QTest::newRow("File, Import") << "mnuFileImportCSV" << "frmCSVImport" << "Import Catalog";
+    QTest::newRow("data source menu, Export") << "mnu_DSNExport" << "frmCSVExport"
+                                              << "Export Datasource '%1' Catalog to File.";
+    QTest::newRow("data source menu, Import") << "mnu_DSNImport" << "frmCSVImport" << "Import Catalog";
+    QTest::newRow("Export button") << "Export" << "frmCSVExport" << "Export Datasource '%1' Catalog to File.";
+    QTest::newRow("Import button") << "Import" << "frmCSVImport" << "Import Catalog";
+}
+
+// The data source was not connected before: the command connects it and its
+// node shows it.
+void tst_frmCSVExport::commandsOfADataSourceShowThePanes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, pane);
+    QFETCH(QString, title);
+    ExplorerTree *tree = Main().tvwExplorer();
+    QTreeWidgetItem *node = tree->Node(NodeKey::DataSource(dsn_));
+    QVERIFY(node);
+    QCOMPARE(ExplorerTree::Image(node), "DSN Ghost");
+    Main().CurrentItem() = Main().NodeToDragItem(node);
+
+    if (how.startsWith("mnu_"))
+        Main().Menus().Item(how)->trigger();
+    else if (how.startsWith("mnu"))
+        Main().MainCommands().Item(how)->trigger();
+    else
+        Main().Toolbar("tbrMain")->findChild<QAction *>(how)->trigger();
+
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QVERIFY(Main().ActivePane());
+    QCOMPARE(Main().ActivePane()->objectName(), pane);
+    QVERIFY(!Main().ActivePane()->isHidden());
+    auto *label = Main().ActivePane()->findChild<QLabel *>("lblTitle(0)");
+    QCOMPARE(label->text(), title.replace("%1", dsn_));
+    QCOMPARE(Main().ActivePane()->findChild<QLabel *>("lblTitle(1)")->text(), label->text());
+    QCOMPARE(ExplorerTree::Image(node), "Datasource");
+    QCOMPARE(ExplorerTree::SelectedImage(node), "Datasource");
+}
+
+void tst_frmCSVExport::unconnectableDataSourceKeepsTheWelcomePane_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("export") << "frmCSVExport";
+    QTest::newRow("import") << "frmCSVImport";
+}
+
+void tst_frmCSVExport::unconnectableDataSourceKeepsTheWelcomePane()
+{
+    QFETCH(QString, pane);
+    const QString broken = QStringLiteral("BROKEN%1").arg(count_);
+    TestFixture::AddBrokenDataSource(broken);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->responder.Answer(Prompt::Ignore);
+    QVERIFY(Main().PaneDisplay(pane, {broken}) != 0);
+    QCOMPARE(Main().ActivePane()->objectName(), "frmWelcome");
+    QVERIFY(!Main().ActivePane()->isHidden());
+    QVERIFY(Main().LoadedForm(pane)->isHidden());
+    session_->prompt.Reset();
+    session_->responder.Reset();
+}
+
+// The file holds what the export of the library writes for the same
+// catalog; the second export offers the file chosen by the first.
+void tst_frmCSVExport::exportWritesTheCatalogAndOffersTheNameAgain()
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath("demo.txt");
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction()->click();
+
+    QCOMPARE(requests_.size(), 1);
+    QCOMPARE(requests_[0].mode, CatalogFileDialog::Mode::Save);
+    QCOMPARE(requests_[0].title, "Please select a filename to export the catalog to...");
+    QCOMPARE(requests_[0].fileName, QString());
+    QCOMPARE(questions(), QStringList{"Catalog Exported"});
+    QCOMPARE(session_->prompt.Questions()[0].icon, Prompt::Information);
+    QCOMPARE(session_->prompt.Questions()[0].caption, AppInfo::Title());
+    QCOMPARE(Main().StatusText(), "Ready");
+
+    QFile file(chosen_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    CatalogExport::Export(Connections().Item(dsn_)->db(), expected);
+    QCOMPARE(written, expected.data());
+    QVERIFY(written.contains("\"FILE\",\"CUSTOMER\""));
+    QVERIFY(!written.contains("\"USER\",\"ADMIN\""));
+
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    QCOMPARE(requests_.size(), 2);
+    QCOMPARE(requests_[1].fileName, chosen_);
+    QCOMPARE(pane()->LastFileName(), chosen_);
+}
+
+void tst_frmCSVExport::cancelledDialogWritesNothing()
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    Main().Status("Busy");
+    const QStringList before = QDir(dir_->path()).entryList(QDir::Files);
+    pane()->cmdAction_Click();
+    QCOMPARE(requests_.size(), 1);
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QCOMPARE(Main().StatusText(), "Ready");
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), before);
+}
+
+void tst_frmCSVExport::unwritableFileIsAnAccessProblem()
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath("missing/folder/demo.txt");
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"There was an access problem writing to the file '" + chosen_ +
+                                      ".\r\nThis may be a read-only device?"});
+    QCOMPARE(Main().StatusText(), "Ready");
+    QVERIFY(!QFile::exists(chosen_));
+}
+
+KX_TEST_MAIN(tst_frmCSVExport)
+#include "tst_frmCSVExport.moc"

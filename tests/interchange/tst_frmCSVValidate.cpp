@@ -1,0 +1,339 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+
+#include "core/interchange/CatalogExport.h"
+#include "core/interchange/CatalogText.h"
+#include "interchange/CatalogFileDialog.h"
+#include "interchange/frmCSVImport.h"
+#include "interchange/frmCSVValidate.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace ShellTestSupport;
+
+class tst_frmCSVValidate : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void unconnectableDataSourceShowsNothing();
+    void cleanFileIsImported();
+    void badLinesAreListedInOrder_data();
+    void badLinesAreListedInOrder();
+    void emptyFileAsksForAnother();
+    void fileOfEmptyLinesImportsNothing();
+    void stopTakesEffectAtTheNextLineAndRestartWaits();
+    void restartReadsTheCorrectedFile();
+    void cancelDuringARunWritesNothing();
+    void errorLimitHaltsTheRun();
+    void importPaneValidatesAndImportsTheChosenFile();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir_->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    // Every row of the exported blocks, as the direct handle lists them; the
+    // import upper-cases a user's password and a database user name, so with
+    // asImported the source's are listed upper-cased.
+    static QStringList blockRows(DirectCatalog &catalog, bool asImported = false)
+    {
+        QStringList rows;
+        for (const CatalogText::Block &block : CatalogText::Blocks()) {
+            const int upper = !asImported ? -1
+                              : block.lineId == QLatin1String("USER")  ? 1
+                              : block.lineId == QLatin1String("DBPRV") ? 2
+                                                                       : -1;
+            for (const QString &row : catalog.Rows(block.sql)) {
+                QStringList values = row.split(QLatin1Char('|'));
+                if (upper >= 0)
+                    values[upper] = CatalogText::UpperCase(values[upper]);
+                rows << block.lineId + QLatin1Char('|') + values.join(QLatin1Char('|'));
+            }
+        }
+        rows.sort();
+        return rows;
+    }
+    static QStringList listed(const QTreeWidget *list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            rows << row->data(0, Qt::UserRole).toString() + QLatin1Char('|') + row->text(1) + QLatin1Char('|') +
+                        row->text(2) + QLatin1Char('|') + row->text(3) + QLatin1Char('|') + row->text(4);
+        }
+        return rows;
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+
+    int count_ = 0;
+    QString target_;
+    QByteArray demoFile_;
+    std::unique_ptr<DirectCatalog> source_;
+    std::unique_ptr<DirectCatalog> direct_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<MainWindowSession> session_;
+    std::unique_ptr<frmCSVValidate> window_;
+};
+
+void tst_frmCSVValidate::initTestCase()
+{
+    source_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource("SOURCE"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CatalogExport::Export(Connections().Item("SOURCE")->db(), buffer);
+    demoFile_ = buffer.data();
+    Connections().Clear();
+    QVERIFY(demoFile_.count('\n') > 20);
+}
+
+void tst_frmCSVValidate::init()
+{
+    ClearSettings();
+    target_ = QStringLiteral("TARGET%1").arg(++count_);
+    direct_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(target_, TestFixture::Catalog::Fresh));
+    dir_ = std::make_unique<QTemporaryDir>();
+    session_ = std::make_unique<MainWindowSession>();
+    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
+}
+
+void tst_frmCSVValidate::cleanup()
+{
+    CatalogFileDialog::SetChooser({});
+    window_.reset();
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    direct_.reset();
+}
+
+void tst_frmCSVValidate::unconnectableDataSourceShowsNothing()
+{
+    TestFixture::AddBrokenDataSource("BROKEN");
+    session_->prompt.Answer(Prompt::Ok);
+    session_->responder.Answer(Prompt::Ignore);
+    QVERIFY(!frmCSVValidate::Validate("BROKEN", write("x.txt", demoFile_), &session_->Main()));
+    QVERIFY(!window_->Prepare("BROKEN", write("x.txt", demoFile_)));
+    session_->prompt.Reset();
+    session_->responder.Reset();
+}
+
+// Stage 1 finds nothing in an export of the demo catalog, so stage 2 writes
+// every row and the window goes.
+void tst_frmCSVValidate::cleanFileIsImported()
+{
+    const QString path = write("demo.csv", demoFile_);
+    QVERIFY(window_->Prepare(target_, path));
+    QCOMPARE(window_->windowTitle(), "\"/demo.csv\" - Validating...");
+    QCOMPARE(window_->lblStatus()->text(), "Click Start to begin Validation Stage (Stage 1 of 2)");
+    QCOMPARE(window_->cmdAction()->text(), "&Start");
+    window_->show();
+    QStringList statuses;
+    connect(window_.get(), &frmCSVValidate::LineDone, this,
+            [&](int) { statuses << window_->lblStatus()->text(); });
+    const QStringList before = blockRows(*direct_);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(window_->lvwErr()->topLevelItemCount(), 0);
+    const int lines = int(demoFile_.count('\n'));
+    QCOMPARE(statuses.size(), 2 * lines);
+    QCOMPARE(statuses.first(), QStringLiteral("Validating Line 1 of %1").arg(lines));
+    QCOMPARE(statuses.last(), QStringLiteral("Importing Line %1 of %1").arg(lines));
+    QVERIFY(before.isEmpty());
+    QCOMPARE(blockRows(*direct_), blockRows(*source_, true));
+    QCOMPARE(direct_->Value("SELECT MIN(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"), "1");
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    QCOMPARE(ExplorerTree::Key(tree->currentItem()), NodeKey::DataSource(target_));
+}
+
+void tst_frmCSVValidate::badLinesAreListedInOrder_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("one error") << QByteArray("\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10\r\n\r\n\"FILE\",\"B\"\r\n")
+                               << QStringList{"Error|3|ERR|FILE|Insufficient information to describe a File"}
+                               << "1 error found.  Correct the problem and click Restart to retry.";
+    QTest::newRow("three errors, empty lines counted")
+        << QByteArray("\"BOGUS\",1\r\n\r\n\"USER\",\"ADMIN\",\"PW\"\r\n\"FILE\",\"B\"")
+        << QStringList{"Error|1|ERR|?|Unknow line ID 'BOGUS'", "Error|3|ERR|USER|ADMIN cannot be imported",
+                       "Error|4|ERR|FILE|Insufficient information to describe a File"}
+        << "3 errors found.  Correct the problems and click Restart to retry.";
+}
+
+void tst_frmCSVValidate::badLinesAreListedInOrder()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, status);
+    const QStringList before = direct_->Dump();
+    QVERIFY(window_->Prepare(target_, write("bad.txt", file)));
+    window_->cmdAction_Click();
+    QCOMPARE(listed(window_->lvwErr()), rows);
+    QCOMPARE(window_->lblStatus()->text(), status);
+    QCOMPARE(window_->cmdAction()->text(), "&Restart");
+    QVERIFY(window_->cmdAction()->isEnabled());
+    QCOMPARE(window_->pbrProgress()->value(), window_->pbrProgress()->maximum());
+    QCOMPARE(direct_->Dump(), before);
+}
+
+void tst_frmCSVValidate::emptyFileAsksForAnother()
+{
+    QVERIFY(window_->Prepare(target_, write("empty.txt", {})));
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"The CSV is empty"});
+    QCOMPARE(window_->cmdAction()->text(), "&Restart");
+}
+
+void tst_frmCSVValidate::fileOfEmptyLinesImportsNothing()
+{
+    const QStringList before = direct_->Dump();
+    QVERIFY(window_->Prepare(target_, write("blank.txt", "\r\n\r\n\r\n")));
+    window_->show();
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(direct_->Dump(), before);
+}
+
+// The clicks arrive while the run lets events through after line 2: the
+// Stop halts it before line 3, and the Restart right behind it starts no
+// run inside the interrupted one.
+void tst_frmCSVValidate::stopTakesEffectAtTheNextLineAndRestartWaits()
+{
+    QByteArray file;
+    for (int i = 0; i < 6; ++i)
+        file += "\"FILE\",\"X\"\r\n";
+    QVERIFY(window_->Prepare(target_, write("stop.txt", file)));
+    window_->show();
+    QList<int> done;
+    connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int value) {
+        done << value;
+        if (value == 2) {
+            QTimer::singleShot(0, window_.get(), [this] { window_->cmdAction()->click(); });
+            QTimer::singleShot(0, window_.get(), [this] { window_->cmdAction()->click(); });
+        }
+    });
+    window_->cmdAction()->click();
+
+    QCOMPARE(done, (QList<int>{1, 2}));
+    QCOMPARE(window_->lvwErr()->topLevelItemCount(), 2);
+    QCOMPARE(window_->lblStatus()->text(), "Validation halted - Click Restart to try again");
+    QCOMPARE(window_->cmdAction()->text(), "&Restart");
+    QCOMPARE(window_->pbrProgress()->value(), 0);
+    QVERIFY(window_->isVisible());
+}
+
+void tst_frmCSVValidate::restartReadsTheCorrectedFile()
+{
+    const QString path = write("fix.txt", "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10\r\n\"FILE\",\"B\"\r\n");
+    QVERIFY(window_->Prepare(target_, path));
+    window_->show();
+    window_->cmdAction_Click();
+    QCOMPARE(window_->lvwErr()->topLevelItemCount(), 1);
+    write("fix.txt", "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10\r\n\"FILE\",\"B\",\"INDEXED\",\"FIXED\",20\r\n");
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QCOMPARE(direct_->Rows("SELECT FILE_NAME, RECORD_SIZE FROM KX_FILE WHERE FILE_NAME IN ('A','B') ORDER BY 1"),
+             (QStringList{"A|10", "B|20"}));
+}
+
+void tst_frmCSVValidate::cancelDuringARunWritesNothing()
+{
+    const QStringList before = direct_->Dump();
+    QVERIFY(window_->Prepare(target_, write("demo.txt", demoFile_)));
+    window_->show();
+    QList<int> done;
+    connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int value) {
+        done << value;
+        if (value == 3)
+            QTimer::singleShot(0, window_.get(), [this] { window_->cmdCancel()->click(); });
+    });
+    window_->cmdAction()->click();
+    QCOMPARE(done, (QList<int>{1, 2, 3}));
+    QVERIFY(!window_->isVisible());
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QCOMPARE(direct_->Dump(), before);
+}
+
+void tst_frmCSVValidate::errorLimitHaltsTheRun()
+{
+    QByteArray file;
+    for (int i = 0; i < frmCSVValidate::ErrorLimit + 10; ++i)
+        file += "\"FILE\",\"X\"\r\n";
+    QVERIFY(window_->Prepare(target_, write("many.txt", file)));
+    int last = 0;
+    connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int value) { last = value; });
+    window_->cmdAction_Click();
+    const QTreeWidget *list = window_->lvwErr();
+    QCOMPARE(list->topLevelItemCount(), frmCSVValidate::ErrorLimit + 2);
+    QCOMPARE(listed(list).last(), "Error|5001|XXX|?|Stopped validating after 5001 errors");
+    QCOMPARE(last, frmCSVValidate::ErrorLimit + 1);
+    QCOMPARE(window_->lblStatus()->text(), "Validation halted - Click Restart to try again");
+    QCOMPARE(window_->pbrProgress()->value(), 0);
+    QCOMPARE(window_->cmdAction()->text(), "&Restart");
+}
+
+// The pane asks for the file and opens the window modally over the main
+// window; Start there checks and imports it.
+void tst_frmCSVValidate::importPaneValidatesAndImportsTheChosenFile()
+{
+    QCOMPARE(session_->Main().PaneDisplay("frmCSVImport", {target_}), 0);
+    auto *pane = qobject_cast<frmCSVImport *>(session_->Main().LoadedForm("frmCSVImport"));
+    QVERIFY(pane);
+    const QString path = write("import.txt", demoFile_);
+    QList<CatalogFileDialog::Request> requests;
+    CatalogFileDialog::SetChooser([&](const CatalogFileDialog::Request &request) {
+        requests << request;
+        return path;
+    });
+    bool started = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *window = qobject_cast<frmCSVValidate *>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        started = true;
+        window->cmdAction()->click();
+    });
+    session_->prompt.Answer(Prompt::Ok);
+    pane->cmdAction()->click();
+
+    QVERIFY(started);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].mode, CatalogFileDialog::Mode::Open);
+    QCOMPARE(requests[0].title, "Select the CSV file to import...");
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QCOMPARE(blockRows(*direct_), blockRows(*source_, true));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+KX_TEST_MAIN(tst_frmCSVValidate)
+#include "tst_frmCSVValidate.moc"
