@@ -77,6 +77,7 @@ void tst_frmTableData::init()
     Store("Options", "Items", "0");
     dsn_ = QStringLiteral("DATA%1").arg(++count_);
     db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    // The data table under the name by which the data source serves SALES ORDERS.
     db_->ExecScript("CREATE TABLE SALES_ORDERS (ORDER_NO INTEGER, CUST_NO INTEGER, ORDER_DATE DATE, AMOUNT DECIMAL);"
                     "INSERT INTO SALES_ORDERS VALUES (1, 10, '2001-01-30', 5), (2, 11, '2001-01-31', 7),"
                     " (3, 10, '2001-02-01', 9);");
@@ -220,8 +221,8 @@ void tst_frmTableData::explanations_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("explanation");
-    QTest::newRow("no rows") << "ORDERS" << "2010-01-01" << "The Query did not return any data.";
-    QTest::newRow("no data table") << "CUSTOMERS" << "" << "The query was unsuccessfull because:\r\n";
+    QTest::newRow("no rows") << "SALES|ORDERS" << "2010-01-01" << "The Query did not return any data.";
+    QTest::newRow("no data table") << "MÜNCHEN|KUNDEN" << "" << "The query was unsuccessfull because:\r\n";
 }
 
 void tst_frmTableData::explanations()
@@ -240,7 +241,7 @@ void tst_frmTableData::explanations()
         }
         dialog.cmdOK_Click();
     });
-    session_->Main().PaneDisplay("frmTableData", {dsn_, "SALES", table});
+    session_->Main().PaneDisplay("frmTableData", {dsn_, table.section('|', 0, 0), table.section('|', 1)});
     QVERIFY2(pane()->lblExplain()->text().startsWith(explanation), qPrintable(pane()->lblExplain()->text()));
     QVERIFY(pane()->lblExplain()->isVisible());
     QVERIFY(pane()->dbgEdit()->isHidden());
