@@ -5,13 +5,14 @@
 #include "core/errors/StandardHandler.h"
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <algorithm>
 
 namespace {
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 
-[[noreturn]] void ObjectRequired() { throw RuntimeError(RuntimeErrorNumber::ObjectRequired, QStringLiteral("Object required")); }
+[[noreturn]] void ObjectRequired() { ProgramError::Raise(ProgramError::ObjectRequired); }
 }
 
 CNodes &Nodes()
@@ -92,8 +93,7 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
         folded = Folded(key);
     if (!StandardHandler::RunStep(routine, [&] {
             if (!Insert(entry, folded))
-                throw RuntimeError(RuntimeErrorNumber::KeyAlreadyAssociated,
-                                   QStringLiteral("This key is already associated with an element of this collection"));
+                ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
         }))
         return nullptr;
 

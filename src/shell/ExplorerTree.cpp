@@ -3,6 +3,7 @@
 #include "core/dao/RuntimeError.h"
 #include "shell/ImageList.h"
 #include "shell/NodeKey.h"
+#include "core/errors/ProgramErrors.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -14,11 +15,9 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr long ElementNotFound = 35601;
-constexpr long KeyNotUnique = 35602;
 
-[[noreturn]] void NotFound() { throw RuntimeError(ElementNotFound, QStringLiteral("Element not found")); }
-[[noreturn]] void NotUnique() { throw RuntimeError(KeyNotUnique, QStringLiteral("Key is not unique in collection")); }
+[[noreturn]] void NotFound() { ProgramError::Raise(ProgramError::ElementNotFound); }
+[[noreturn]] void NotUnique() { ProgramError::Raise(ProgramError::KeyNotUnique); }
 
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 }
@@ -58,7 +57,7 @@ QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relatio
                                          const QString &selectedImage)
 {
     if (relationship != tvwChild && !relativeKey.isEmpty())
-        throw RuntimeError(RuntimeErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
     // The key is filed at once, so that it is looked up once; a check that
     // fails after it takes it back.
     const qsizetype before = byKey_.size();

@@ -161,7 +161,7 @@ void ClearCatalog(ExplorerContext &explorer)
             return;
         // Anything but the driver's refusal is unexpected: the error dialog
         // shows the statement, and Retry clears the catalog from the start.
-        const RuntimeError failure(RuntimeErrorNumber::Unexpected,
+        const RuntimeError failure(ProgramError::Unexpected,
                                    QStringLiteral("The catalog could not be cleared: a statement failed unexpectedly."));
         if (!StandardHandler::AskRetry(routine, result.failedStatement, failure))
             return;

@@ -23,13 +23,3 @@ private:
     DaoErrors daoErrors_;
     QByteArray utf8_;
 };
-
-// The run-time error numbers the program raises of its own.
-namespace RuntimeErrorNumber {
-constexpr long InvalidProcedureCall = 5;
-constexpr long TypeMismatch = 13;
-constexpr long SubscriptOutOfRange = 9;
-constexpr long KeyAlreadyAssociated = 457;
-constexpr long ObjectRequired = 424;
-constexpr long Unexpected = 440;
-}
