@@ -82,14 +82,18 @@ QString HideSystemDatabase() { return QStringLiteral("WHERE DATABASE_NAME <> 'KX
 
 QStringList SystemFiles()
 {
-    return {"CNTRL", "COLUMN", "DB", "DBPRV", "DRIVER", "FIELD", "FILE", "KEY", "LOCDT", "SQLDT", "TABLE", "TBLPRV",
-            "USER"};
+    static const QStringList names{"CNTRL", "COLUMN", "DB",    "DBPRV", "DRIVER", "FIELD", "FILE",
+                                   "KEY",   "LOCDT",  "SQLDT", "TABLE", "TBLPRV", "USER"};
+    return names;
 }
 
 QStringList SystemFilesWithoutKey()
 {
-    QStringList names = SystemFiles();
-    names.removeAll(QStringLiteral("KEY"));
+    static const QStringList names = [] {
+        QStringList all = SystemFiles();
+        all.removeAll(QStringLiteral("KEY"));
+        return all;
+    }();
     return names;
 }
 

@@ -321,8 +321,12 @@ void mdiMain::PaneEdit(const QString &form, const QStringList &values) { host_->
 
 void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_->PaneDelete(form, values); }
 
+// The line is painted at once, so that long work shows where it is; the same
+// text again costs nothing.
 void mdiMain::Status(const QString &message)
 {
+    if (statusPanel_->text() == message)
+        return;
     statusPanel_->setText(message);
     statusBar()->repaint();
 }

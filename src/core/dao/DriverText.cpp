@@ -145,13 +145,16 @@ QString ToUpper(const QString &text)
     return ConvertCase(text, [](const QString &run) { return run.toUpper(); });
 }
 
+// The text is copied only when it holds something to replace: the tree shows
+// every name it lists through here.
 QString ForDisplay(const QString &text)
 {
     QString shown = text;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const char16_t unit = shown[i].unicode();
+    const QChar *units = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i].unicode();
         // The second half of a pair may fall in the carried range as well.
-        if (QChar::isHighSurrogate(unit) && i + 1 < shown.size() && QChar::isLowSurrogate(shown[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1].unicode())) {
             ++i;
             continue;
         }

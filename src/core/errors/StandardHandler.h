@@ -3,10 +3,11 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/ErrorResponder.h"
 
-#include <QList>
 #include <QString>
 #include <exception>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <utility>
 
@@ -60,7 +61,7 @@ StepEnd RunStepUnless(const QString &routine, const EndsQuietly &endsQuietly, St
                       const AsideWhileAsking &aside = {})
 {
     for (;;) {
-        RuntimeError failure(0, QString());
+        std::optional<RuntimeError> failure;
         try {
             std::forward<Step>(step)();
             return StepEnd::Done;
@@ -69,11 +70,11 @@ StepEnd RunStepUnless(const QString &routine, const EndsQuietly &endsQuietly, St
         } catch (const std::exception &error) {
             failure = AsRuntimeError(error);
         }
-        if (endsQuietly && endsQuietly(failure))
+        if (endsQuietly && endsQuietly(*failure))
             return StepEnd::Quiet;
         if (aside)
             aside(true);
-        const bool retry = AskRetry(routine, QStringLiteral("None"), failure);
+        const bool retry = AskRetry(routine, QStringLiteral("None"), *failure);
         if (aside)
             aside(false);
         if (!retry)
@@ -86,9 +87,11 @@ template <typename Step>
 StepEnd RunStepQuietOn(const QString &routine, std::initializer_list<long> quiet, Step &&step,
                        const AsideWhileAsking &aside = {})
 {
-    const QList<long> numbers(quiet);
     return RunStepUnless(
-        routine, [&](const RuntimeError &failure) { return numbers.contains(failure.Number()); },
+        routine,
+        [quiet](const RuntimeError &failure) {
+            return std::find(quiet.begin(), quiet.end(), failure.Number()) != quiet.end();
+        },
         std::forward<Step>(step), aside);
 }
 
