@@ -235,13 +235,13 @@ void tst_MainMenu::importExportOfADataSourceAskNothing_data()
     QTest::newRow("data source menu, Export") << "mnu_DSNExport";
 }
 
-// The catalog panes are not part of the shell: the command passes the data
-// source check and routes, and the pane shown stays.
+// The command passes the data source check and routes to the catalog pane
+// of its kind.
 void tst_MainMenu::importExportOfADataSourceAskNothing()
 {
     QFETCH(QString, how);
     MakeCurrent(Demo);
-    const QString shown = ActivePaneName();
+    const QString pane = how.contains("Import") ? "frmCSVImport" : "frmCSVExport";
     session_->Explorer().SetMenuCommandRan(false);
     if (how.startsWith("mnu_")) {
         QVERIFY(Main().Menus().Item(how)->isEnabled());
@@ -254,7 +254,7 @@ void tst_MainMenu::importExportOfADataSourceAskNothing()
     QVERIFY(session_->prompt.Questions().isEmpty());
     QVERIFY(session_->responder.Errors().isEmpty());
     QVERIFY(!session_->Explorer().MenuCommandRan());
-    QCOMPARE(ActivePaneName(), shown);
+    QCOMPARE(ActivePaneName(), pane);
 }
 
 // A data-source item without its name fails inside the command's handler,
