@@ -1,5 +1,7 @@
 #include "interchange/InterchangePanes.h"
 
+#include "core/Connections.h"
+#include "core/errors/StandardHandler.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
@@ -24,6 +26,16 @@ void ShowConnected(const QString &dsn)
     tree->SetImage(node, QStringLiteral("Datasource"));
     tree->SetSelectedImage(node, QStringLiteral("Datasource"));
     tree->update();
+}
+
+QString OpenDataSource(const QString &routine, const QString &dsn, PaneRouter *router)
+{
+    CConnection *connection = nullptr;
+    if (!StandardHandler::RunStep(routine, [&] { connection = Connections().Item(dsn); }) || !connection) {
+        ShowWelcome(router);
+        return {};
+    }
+    return connection->db().Name();
 }
 
 }

@@ -45,12 +45,10 @@ int frmCSVExport::Display(const QStringList &values)
     const QString routine = QStringLiteral("frmCSVExport.Display");
     ProcedureScope scope(routine);
     const QString dsn = values.value(0);
-    CConnection *connection = nullptr;
-    if (!StandardHandler::RunStep(routine, [&] { connection = Connections().Item(dsn); }) || !connection) {
-        InterchangePanes::ShowWelcome(Router());
+    const QString opened = InterchangePanes::OpenDataSource(routine, dsn, Router());
+    if (opened.isEmpty())
         return -1;
-    }
-    dsn_ = connection->db().Name();
+    dsn_ = opened;
     lblTitle(0)->setText(QStringLiteral("Export Datasource '") + dsn + QStringLiteral("' Catalog to File."));
     lblTitle_Change(0);
     show();

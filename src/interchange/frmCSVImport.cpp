@@ -40,12 +40,10 @@ int frmCSVImport::Display(const QStringList &values)
     const QString routine = QStringLiteral("frmCSVImport.Display");
     ProcedureScope scope(routine);
     const QString dsn = values.value(0);
-    CConnection *connection = nullptr;
-    if (!StandardHandler::RunStep(routine, [&] { connection = Connections().Item(dsn); }) || !connection) {
-        InterchangePanes::ShowWelcome(Router());
+    const QString opened = InterchangePanes::OpenDataSource(routine, dsn, Router());
+    if (opened.isEmpty())
         return -1;
-    }
-    dsn_ = connection->db().Name();
+    dsn_ = opened;
     show();
     update();
     InterchangePanes::ShowConnected(dsn_);
