@@ -11,6 +11,7 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
+#include "BenchSupport.h"
 
 #include "DirectCatalog.h"
 #include "core/Connections.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 struct Options {
     int files = 1000;
@@ -58,28 +58,6 @@ Options ReadOptions(int argc, char **argv)
     return options;
 }
 
-// The build folder holds the driver; the source folder, somewhere above it,
-// holds data/. Without a display the window is drawn off screen.
-void FindDefaults()
-{
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const fs::path exe = fs::read_symlink("/proc/self/exe");
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-        const fs::path driver = dir / "tools" / "standin-driver" / "libtolvarisstandin.so";
-        if (!std::getenv("KX_STANDIN_DRIVER") && fs::exists(driver))
-            setenv("KX_STANDIN_DRIVER", driver.c_str(), 1);
-        if (!std::getenv("KX_DATA_DIR") && fs::exists(dir / "data" / "schema.sql"))
-            setenv("KX_DATA_DIR", (dir / "data").c_str(), 1);
-    }
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 double Time(int rounds, const std::function<void()> &run)
 {
     std::vector<double> times;
@@ -90,7 +68,7 @@ double Time(int rounds, const std::function<void()> &run)
         QCoreApplication::processEvents();
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    return Median(times);
+    return BenchSupport::Median(times);
 }
 
 }
@@ -98,7 +76,7 @@ double Time(int rounds, const std::function<void()> &run)
 int main(int argc, char **argv)
 {
     const Options options = ReadOptions(argc, argv);
-    FindDefaults();
+    BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
     RegisterShellPanes();

@@ -9,6 +9,7 @@
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
+#include "BenchSupport.h"
 
 #include "core/Connections.h"
 #include "core/catalog/MaintenanceSql.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int Fields = 5000;
 // Six bytes each keeps the file's 30,000 bytes within the offsets a record
@@ -38,22 +38,6 @@ constexpr int Files = 1000;
 constexpr int FieldsPerFile = 20;
 constexpr int Users = 500;
 constexpr int Rounds = 5;
-
-void FindDefaults()
-{
-    const fs::path exe = fs::read_symlink("/proc/self/exe");
-    if (!std::getenv("KX_STANDIN_DRIVER")) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            const fs::path driver = dir / "tools" / "standin-driver" / "libtolvarisstandin.so";
-            if (fs::exists(driver)) {
-                setenv("KX_STANDIN_DRIVER", driver.c_str(), 1);
-                break;
-            }
-        }
-    }
-    if (!std::getenv("KX_DATA_DIR"))
-        setenv("KX_DATA_DIR", (fs::path(KX_SOURCE_DIR) / "data").c_str(), 1);
-}
 
 QString Numbers(const QString &name, int n)
 {
@@ -107,12 +91,6 @@ void AddLargeCatalog(const QString &path)
         QStringLiteral("COMMIT;"));
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The same statements, sent one by one inside one transaction of the data
 // layer, with no planning, handler or progress around them.
 void RunRaw(Database &db, const QStringList &statements)
@@ -145,14 +123,14 @@ Timing Time(const std::function<void()> &prepare, const std::function<bool()> &o
         raw();
         rawMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    return {Median(oursMs), Median(rawMs)};
+    return {BenchSupport::Median(oursMs), BenchSupport::Median(rawMs)};
 }
 
 }
 
 int main(int argc, char **argv)
 {
-    FindDefaults();
+    BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QCoreApplication app(argc, argv);
     ScriptedResponder responder;
@@ -214,7 +192,7 @@ int main(int argc, char **argv)
     std::printf("%-22s %10s %10s %7s\n", "Command", "ours ms", "raw ms", "ratio");
     std::printf("%-22s %10.1f %10.1f %7.2f\n", "Recalculate Offsets", offsets.ours, offsets.raw,
                 offsets.ours / offsets.raw);
-    std::printf("%-22s %10.1f %10s %7s\n", "  of which read, plan", Median(planMs), "-", "-");
+    std::printf("%-22s %10.1f %10s %7s\n", "  of which read, plan", BenchSupport::Median(planMs), "-", "-");
     std::printf("%-22s %10.1f %10.1f %7.2f\n", "Clear Catalog", clear.ours, clear.raw, clear.ours / clear.raw);
     std::printf("\nMedians of %d rounds, each on a fresh connection opened before the clock starts. \"ours\" reads, plans and writes through "
                 "the catalog layer;\n\"raw\" sends the same UPDATEs or DELETEs in one transaction of the data layer. "

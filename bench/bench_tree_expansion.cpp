@@ -16,6 +16,7 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
+#include "BenchSupport.h"
 
 #include "core/Connections.h"
 #include "core/dao/Recordset.h"
@@ -43,7 +44,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // The tables and files other than the first have this many columns and
 // fields, so that the listing queries filter a catalog of a realistic shape.
@@ -64,32 +64,6 @@ Options ReadOptions(int argc, char **argv)
             options.rounds = std::max(1, std::atoi(argv[++i]));
     }
     return options;
-}
-
-// The build folder holds the driver; the source folder, somewhere above it,
-// holds data/. Without a display the window is drawn off screen.
-void FindDefaults()
-{
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const fs::path exe = fs::read_symlink("/proc/self/exe");
-    if (!std::getenv("KX_STANDIN_DRIVER")) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            const fs::path driver = dir / "tools" / "standin-driver" / "libtolvarisstandin.so";
-            if (fs::exists(driver)) {
-                setenv("KX_STANDIN_DRIVER", driver.c_str(), 1);
-                break;
-            }
-        }
-    }
-    if (!std::getenv("KX_DATA_DIR")) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (fs::exists(dir / "data" / "schema.sql")) {
-                setenv("KX_DATA_DIR", (dir / "data").c_str(), 1);
-                break;
-            }
-        }
-    }
 }
 
 // Numbers 1..n as a common table expression, for bulk inserts in SQL.
@@ -142,12 +116,6 @@ double PeakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Measures the CPU time of the calling thread.
 class Stopwatch {
 public:
@@ -190,7 +158,7 @@ Timing TimeProgram(ExplorerTree *tree, QTreeWidgetItem *node, int rounds)
     }
     tree->SetExpanded(node, true);
     QCoreApplication::processEvents();
-    return {Median(expand), Median(collapse)};
+    return {BenchSupport::Median(expand), BenchSupport::Median(collapse)};
 }
 
 // What the bare tree fills a level with: the program's own children.
@@ -268,7 +236,7 @@ Timing TimeBare(const ExplorerTree *tree, QTreeWidget &bare, const QTreeWidgetIt
     }
     bare.clear();
     QCoreApplication::processEvents();
-    return {Median(expand), Median(collapse)};
+    return {BenchSupport::Median(expand), BenchSupport::Median(collapse)};
 }
 
 // The level's query alone: run, and every row's name read, as the tree
@@ -286,7 +254,7 @@ double TimeQuery(Database &db, const QString &sql, int rounds)
         }
         times.push_back(timer.Milliseconds());
     }
-    return Median(times);
+    return BenchSupport::Median(times);
 }
 
 struct Level {
@@ -299,7 +267,7 @@ struct Level {
 int main(int argc, char **argv)
 {
     const Options options = ReadOptions(argc, argv);
-    FindDefaults();
+    BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
     RegisterShellPanes();
