@@ -3,6 +3,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/ui/MessageBoxPrompt.h"
 #include "core/errors/ui/frmKXErr.h"
+#include "editors/columns/ColumnEditors.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     RegisterFileEditors();
     RegisterInterchangePanes();
     RegisterDatabaseEditors();
+    RegisterColumnEditors();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

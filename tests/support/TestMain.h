@@ -3,6 +3,7 @@
 #include "QtMessageGuard.h"
 #include "TestFixture.h"
 
+#include "editors/columns/ColumnEditors.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
@@ -21,6 +22,7 @@
         RegisterFileEditors();                                                                                         \
         RegisterInterchangePanes();                                                                                    \
         RegisterDatabaseEditors();                                                                                     \
+        RegisterColumnEditors();                                                                                       \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

@@ -1,0 +1,5 @@
+#include "editors/columns/ColumnEditors.h"
+
+void RegisterColumnEditors()
+{
+}

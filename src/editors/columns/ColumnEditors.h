@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the column editors known to the routing: the column record pane,
+// the columns grid, the special columns pane and the column reorder
+// dialog. Called once by the program's main and by the test main.
+void RegisterColumnEditors();
