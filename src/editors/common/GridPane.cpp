@@ -123,6 +123,12 @@ bool GridPane::ColumnRefused(int col) const
     return false;
 }
 
+void GridPane::CellWritten(int row, int col)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(col);
+}
+
 // ---- Opening an editor ----
 
 void GridPane::grd_DblClick()
@@ -186,6 +192,7 @@ void GridPane::grd_EnterCell()
         rowChanged_ = true;
         cellChanged_ = false;
         grd_->SetTextMatrix(editRow_, editCol_, text);
+        CellWritten(editRow_, editCol_);
     }
     if (editRow_ == 0) {
         editRow_ = grd_->Row();

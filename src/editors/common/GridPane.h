@@ -68,6 +68,9 @@ protected:
     virtual QWidget *EditorFor(int col) const;
     virtual bool RowReadOnly(int row) const;
     virtual bool ColumnRefused(int col) const;
+    // A changed editor text has just been written back into its cell, for
+    // a grid whose other cells follow that one.
+    virtual void CellWritten(int row, int col);
     // Takes the key of a row from its cells as the row's first editor opens.
     virtual void CaptureKey(int row) = 0;
     // Whether the captured key is empty: the row is new.
