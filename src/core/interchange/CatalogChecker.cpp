@@ -65,7 +65,7 @@ CatalogChecker::CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, con
 {
 }
 
-QList<Report> CatalogChecker::ValidateLine(int lineNo, const QString &text)
+QList<Report> CatalogChecker::ValidateLine(int lineNo, QStringView text)
 {
     if (text.isEmpty())
         return {};
@@ -166,7 +166,7 @@ void CatalogChecker::CheckField(Line &l)
         !l.InRange(6, 0, 65535, Invalid("Length", l.V(6), 6)) ||
         !l.InRange(7, 0, 65535, Invalid("Precision", l.V(7), 7)) ||
         !l.InRange(8, -10, 65535, Invalid("Scale", l.V(8), 8)) ||
-        !l.InRange(9, 0, 1, Invalid("Encrypted Flag", l.V(9), 9)))
+        !l.InRange(9, 0, 2, Invalid("Encrypted Flag", l.V(9), 9)))
         return;
     keys_.FieldKeys.Add({l.V(2), l.V(3)}, Origin::File);
     l.Note(field);
@@ -195,8 +195,10 @@ void CatalogChecker::CheckTable(Line &l)
     l.Upper({2, 3, 4, 5});
     if (!keys_.DatabaseKeys.Exists({l.V(2)}))
         return l.Error(QStringLiteral("Database ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
+    // A table without a type is still a table the file defines: it is
+    // checked and entered like any other, so that its columns find it.
     if (l.V(4).isEmpty())
-        return l.Warning(QStringLiteral("Table Type not set") + Col(4));
+        l.Warning(QStringLiteral("Table Type not set") + Col(4));
     if (!keys_.FileKeys.Exists({l.V(5)}))
         return l.Error(QStringLiteral("File ") + Quoted(l.V(5)) + QStringLiteral(" is not defined") + Col(5));
     const QStringList table{l.V(2), l.V(3)};

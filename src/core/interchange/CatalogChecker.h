@@ -27,7 +27,7 @@ public:
                    DriverCheck isValidDriverName);
 
     // Checks one line of the file; an empty line gives nothing.
-    QList<CatalogText::Report> ValidateLine(int lineNo, const QString &text);
+    QList<CatalogText::Report> ValidateLine(int lineNo, QStringView text);
     // The same for a line already cut into values and not yet completed.
     QList<CatalogText::Report> ValidateRecord(CatalogText::Record record);
 

@@ -10,14 +10,14 @@
 
 namespace CatalogExport {
 
-namespace {
-}
-
-void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows)
+void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const std::function<void()> &everyRows)
 {
     QStringEncoder encode(CatalogText::FileEncoding());
     const QList<Recordset::Column> &columns = rows.Columns();
+    int written = 0;
     for (; !rows.EOF_(); rows.MoveNext()) {
+        if (everyRows && ++written % RowsBetweenCalls == 0)
+            everyRows();
         QList<CatalogText::Value> values;
         values.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)

@@ -1,6 +1,7 @@
 #include "core/interchange/CatalogImport.h"
 
 #include "core/CLOCDTs.h"
+#include "core/CatalogChange.h"
 #include "core/dao/Database.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
@@ -130,9 +131,11 @@ void CatalogImport::Reset()
 {
     FieldCounters.clear();
     ColumnCounters.clear();
+    countersRead_ = false;
+    typeAttributes_.clear();
 }
 
-void CatalogImport::ImportLine(int lineNo, const QString &text, Statements &built)
+void CatalogImport::ImportLine(int lineNo, QStringView text, Statements &built)
 {
     built = {};
     if (text.isEmpty())
@@ -184,17 +187,74 @@ QString CatalogImport::InsertStatement(const Record &record)
     for (const Target &target : Targets().value(id))
         values.append({QLatin1String(target.column), Written(record, target)});
 
+    // The line is counted only once its statement stands, so that a line
+    // whose statement cannot be built, and is tried again, takes one number.
+    int *counter = nullptr;
+    int number = 0;
     if (id == QLatin1String("FIELD")) {
-        values.append({QStringLiteral("FIELD_NUMBER"), QString::number(NextFieldNumber(At(record, 1)))});
+        counter = &FieldCounter(At(record, 1));
+        number = *counter + 1;
+        values.append({QStringLiteral("FIELD_NUMBER"), QString::number(number)});
     } else if (id == QLatin1String("COLUMN")) {
         const QString columnType = At(record, 11);
-        const QList<QString> attributes = TypeAttributes(UpperCase(At(record, 5)));
-        values.append({QStringLiteral("COLUMN_NUMBER"),
-                       QString::number(NextColumnNumber(At(record, 1), At(record, 2), columnType))});
+        const QList<QString> &attributes = TypeAttributes(UpperCase(At(record, 5)));
+        // Special columns are all numbered 1 and leave the ordinary numbering alone.
+        if (CatalogText::ReadsAsNumber(columnType) && columnType.toDouble() != 0) {
+            number = 1;
+        } else {
+            counter = &ColumnCounter(At(record, 1), At(record, 2));
+            number = *counter + 1;
+        }
+        values.append({QStringLiteral("COLUMN_NUMBER"), QString::number(number)});
         for (qsizetype i = 0; i < TypeAttributeColumns.size(); ++i)
             values.append({TypeAttributeColumns[i], attributes[i]});
     }
-    return modDatabase::BuildInsert(values, Fields(block->table), block->table);
+    QString insert = modDatabase::BuildInsert(values, Fields(block->table), block->table);
+    if (counter)
+        *counter = number;
+    return insert;
+}
+
+bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine)
+{
+    const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
+    const QString crlf = QStringLiteral("\r\n");
+    Reset();
+    CatalogChange change(db_);
+    // Without a transaction the rows written so far are taken out again when
+    // a line fails, so that the catalog is left as it was.
+    QStringList undo;
+    int value = 0;
+    for (const Line &line : lines) {
+        ++value;
+        if (!line.text.isEmpty()) {
+            const Record record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
+            if (record.FindBlock()) {
+                Statements built;
+                built.probe = ProbeStatement(record);
+                built.remove = DeleteStatement(record);
+                const auto additional = [&] { return built.insert + crlf + built.probe + crlf + built.remove + crlf; };
+                if (!change.Run(routine, additional(), [&] { built.insert = InsertStatement(record); }) ||
+                    !change.Run(routine, additional(), [&] { db_.Execute(built.insert); }))
+                    break;
+                if (!change.Transactional())
+                    undo << built.remove;
+            }
+        }
+        if (afterLine)
+            afterLine(value);
+    }
+    if (change.Failed()) {
+        for (auto statement = undo.crbegin(); statement != undo.crend(); ++statement) {
+            try {
+                db_.Execute(*statement);
+            } catch (const std::exception &) {
+                // What cannot be taken out stays; the user has been told the
+                // import failed.
+            }
+        }
+    }
+    return change.Commit(routine);
 }
 
 const FieldInfos &CatalogImport::Fields(const QString &table)
@@ -209,19 +269,44 @@ const FieldInfos &CatalogImport::Fields(const QString &table)
     return *found;
 }
 
-int CatalogImport::NextFieldNumber(const QString &file) { return ++FieldCounters[CounterKey({file})]; }
-
-int CatalogImport::NextColumnNumber(const QString &database, const QString &table, const QString &columnType)
+// The numbers go on after those the catalog gives the file or table
+// already, read once per import for all of them.
+void CatalogImport::ReadCounters()
 {
-    int &counter = ColumnCounters[CounterKey({database, table})];
-    // Special columns are all numbered 1 and leave the ordinary numbering alone.
-    if (CatalogText::ReadsAsNumber(columnType) && columnType.toDouble() != 0)
-        return 1;
-    return ++counter;
+    if (countersRead_)
+        return;
+    Recordset fields =
+        db_.OpenRecordset(QStringLiteral("SELECT FILE_NAME, MAX(FIELD_NUMBER) FROM KX_FIELD GROUP BY FILE_NAME"));
+    for (; !fields.EOF_(); fields.MoveNext()) {
+        int &counter = FieldCounters[CounterKey({fields.Fields(0).Text()})];
+        counter = std::max(counter, fields.Fields(1).Text().toInt());
+    }
+    Recordset columns = db_.OpenRecordset(QStringLiteral(
+        "SELECT DATABASE_NAME, TABLE_NAME, MAX(COLUMN_NUMBER) FROM KX_COLUMN GROUP BY DATABASE_NAME, TABLE_NAME"));
+    for (; !columns.EOF_(); columns.MoveNext()) {
+        int &counter = ColumnCounters[CounterKey({columns.Fields(0).Text(), columns.Fields(1).Text()})];
+        counter = std::max(counter, columns.Fields(2).Text().toInt());
+    }
+    countersRead_ = true;
 }
 
-QList<QString> CatalogImport::TypeAttributes(const QString &sqlType)
+int &CatalogImport::FieldCounter(const QString &file)
 {
+    ReadCounters();
+    return FieldCounters[CounterKey({file})];
+}
+
+int &CatalogImport::ColumnCounter(const QString &database, const QString &table)
+{
+    ReadCounters();
+    return ColumnCounters[CounterKey({database, table})];
+}
+
+const QList<QString> &CatalogImport::TypeAttributes(const QString &sqlType)
+{
+    auto known = typeAttributes_.constFind(sqlType);
+    if (known != typeAttributes_.cend())
+        return *known;
     Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT ") + TypeAttributeColumns.join(QStringLiteral(", ")) +
                                      QStringLiteral(" FROM KX_SQLDT WHERE SQL_TYPE_NAME = '") +
                                      modDatabase::SQLQuote(sqlType) + QLatin1Char('\''));
@@ -230,5 +315,5 @@ QList<QString> CatalogImport::TypeAttributes(const QString &sqlType)
     QList<QString> attributes;
     for (const QString &column : TypeAttributeColumns)
         attributes << rs.Fields(column).Text();
-    return attributes;
+    return *typeAttributes_.insert(sqlType, attributes);
 }

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 class CLOCDTs;
 class Database;
@@ -33,7 +35,18 @@ public:
     // it stands. Failures (a value that is no number where a number belongs,
     // too few values, an SQL type the catalog lacks, the INSERT refused)
     // raise a run-time error; the numbering has then already counted the line.
-    void ImportLine(int lineNo, const QString &text, Statements &built);
+    void ImportLine(int lineNo, QStringView text, Statements &built);
+
+    // One line of the file as the checks passed it.
+    struct Line {
+        int lineNo = 0;
+        QStringView text;
+    };
+    // Imports the lines in order as one catalog change: every row, or, when
+    // a line fails and the user does not retry it, none. A failure goes to
+    // the error dialog with the line's statements. afterLine is called after
+    // each line with its position from 1. True when the change stands.
+    bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {});
 
     // The statements of a completed line, numbering it as ImportLine does.
     Statements Build(const CatalogText::Record &record);
@@ -44,14 +57,15 @@ public:
     // The INSERT of a completed line; counts the line's field or column.
     QString InsertStatement(const CatalogText::Record &record);
 
-    // Starts the numbering afresh.
+    // Starts the numbering afresh, after the numbers the catalog holds.
     void Reset();
 
 private:
     const FieldInfos &Fields(const QString &table);
-    int NextFieldNumber(const QString &file);
-    int NextColumnNumber(const QString &database, const QString &table, const QString &columnType);
-    QList<QString> TypeAttributes(const QString &sqlType);
+    void ReadCounters();
+    int &FieldCounter(const QString &file);
+    int &ColumnCounter(const QString &database, const QString &table);
+    const QList<QString> &TypeAttributes(const QString &sqlType);
 
     Database &db_;
     const CLOCDTs &localTypes_;
@@ -60,4 +74,6 @@ private:
     // by its database and table names, never by the two run together.
     QHash<QString, int> FieldCounters;
     QHash<QString, int> ColumnCounters;
+    bool countersRead_ = false;
+    QHash<QString, QList<QString>> typeAttributes_;
 };

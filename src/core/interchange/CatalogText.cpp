@@ -27,62 +27,70 @@ bool IsBlank(QChar c)
     return code < 32 || code == 127 || code == 0xFEFF || c.isSpace();
 }
 
-QString Trimmed(const QString &text, qsizetype begin, qsizetype end)
+QString Trimmed(QStringView text, qsizetype begin, qsizetype end)
 {
     while (begin < end && IsBlank(text[begin]))
         ++begin;
     while (end > begin && IsBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.mid(begin, end - begin).toString();
 }
 
-// Reads the values of text into values; false when a quoted value is still
-// open at the end.
-bool Split(const QString &text, QStringList &values)
+// Reads the values of text into values, or only finds where they end when
+// values is null; false when a quoted value is still open at the end.
+bool Split(QStringView text, QStringList *values)
 {
     const qsizetype size = text.size();
+    const QChar quote = QLatin1Char('"');
     qsizetype pos = 0;
     for (;;) {
         qsizetype start = pos;
         while (start < size && IsBlank(text[start]))
             ++start;
-        if (start < size && text[start] == QLatin1Char('"')) {
+        if (start < size && text[start] == quote) {
             QString value;
             qsizetype i = start + 1;
+            qsizetype copied = i; // text before this has been added to value
             bool closed = false;
             while (i < size) {
-                const QChar c = text[i];
-                if (c != QLatin1Char('"')) {
-                    value += c;
-                    ++i;
-                    continue;
+                const qsizetype at = text.indexOf(quote, i);
+                if (at < 0) {
+                    i = size;
+                    break;
                 }
-                if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
-                    value += c;
-                    i += 2;
+                if (at + 1 < size && text[at + 1] == quote) {
+                    if (values)
+                        value += text.mid(copied, at + 1 - copied);
+                    i = copied = at + 2;
                     continue;
                 }
                 // A quote closes the value only where the value may end; any
                 // other quote, as older files hold them, is part of the text.
-                qsizetype after = i + 1;
+                qsizetype after = at + 1;
                 while (after < size && IsBlank(text[after]))
                     ++after;
                 if (after == size || text[after] == QLatin1Char(',')) {
+                    if (values)
+                        value += text.mid(copied, at - copied);
                     closed = true;
                     pos = after;
                     break;
                 }
-                value += c;
-                ++i;
+                i = at + 1;
             }
-            values << value;
-            if (!closed)
+            if (!closed) {
+                if (values)
+                    *values << value.append(text.mid(copied, size - copied));
                 return false;
+            }
+            if (values)
+                *values << value;
         } else {
             qsizetype comma = text.indexOf(QLatin1Char(','), start);
             if (comma < 0)
                 comma = size;
-            values << Trimmed(text, start, comma);
+            if (values)
+                *values << Trimmed(text, start, comma);
             pos = comma;
         }
         if (pos >= size)
@@ -213,20 +221,16 @@ QString Record::Kind() const
 
 const Block *Record::FindBlock() const { return values.isEmpty() ? nullptr : CatalogText::FindBlock(values[0]); }
 
-Record ParseLine(int lineNo, const QString &text)
+Record ParseLine(int lineNo, QStringView text)
 {
     Record record;
     record.lineNo = lineNo;
     if (!text.isEmpty())
-        record.unterminated = !Split(text, record.values);
+        record.unterminated = !Split(text, &record.values);
     return record;
 }
 
-bool EndsInsideQuotes(const QString &text)
-{
-    QStringList values;
-    return !Split(text, values);
-}
+bool EndsInsideQuotes(QStringView text) { return !Split(text, nullptr); }
 
 QList<Report> Complete(Record &record, const CLOCDTs *localTypes)
 {
@@ -269,7 +273,7 @@ QList<Report> Complete(Record &record, const CLOCDTs *localTypes)
     return warnings;
 }
 
-Record ParseAndComplete(int lineNo, const QString &text, const CLOCDTs *localTypes, QList<Report> *warnings)
+Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes, QList<Report> *warnings)
 {
     Record record = ParseLine(lineNo, text);
     const QList<Report> found = Complete(record, localTypes);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 class CLOCDTs;
@@ -96,11 +97,11 @@ struct Record {
 // dropped outside quotes; inside quotes everything is kept, a doubled quote
 // reading as one. An empty value between two commas, or after a final
 // comma, is a value. Never throws.
-Record ParseLine(int lineNo, const QString &text);
+Record ParseLine(int lineNo, QStringView text);
 
 // Whether a line written so far ends inside a quoted value, so that the
 // next physical line continues it.
-bool EndsInsideQuotes(const QString &text);
+bool EndsInsideQuotes(QStringView text);
 
 // Completes a short line to its full form, taking a short "FIELD" line's
 // attributes from the local type named on it (localTypes may be null: no
@@ -108,7 +109,7 @@ bool EndsInsideQuotes(const QString &text);
 QList<Report> Complete(Record &record, const CLOCDTs *localTypes);
 
 // The line parsed and completed.
-Record ParseAndComplete(int lineNo, const QString &text, const CLOCDTs *localTypes, QList<Report> *warnings = nullptr);
+Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes, QList<Report> *warnings = nullptr);
 
 // Whether value reads as a number within min..max, both ends included.
 // Empty text or anything else that is no plain number is false.

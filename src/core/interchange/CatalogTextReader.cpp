@@ -58,39 +58,48 @@ CatalogTextReader CatalogTextReader::FromFile(const QString &path)
     return FromDevice(file);
 }
 
-bool CatalogTextReader::NextPhysical(QString &line, QString &ending)
+bool CatalogTextReader::NextPhysical(qsizetype &begin, qsizetype &end)
 {
     const qsizetype size = text_.size();
     if (pos_ >= size)
         return false;
+    begin = pos_;
     qsizetype i = pos_;
     while (i < size && text_[i] != QLatin1Char('\r') && text_[i] != QLatin1Char('\n'))
         ++i;
-    line = text_.mid(pos_, i - pos_);
-    if (i == size)
-        ending.clear();
-    else if (text_[i] == QLatin1Char('\r') && i + 1 < size && text_[i + 1] == QLatin1Char('\n'))
-        ending = QStringLiteral("\r\n");
-    else
-        ending = text_[i];
-    pos_ = i + ending.size();
+    end = i;
+    if (i < size)
+        i += text_[i] == QLatin1Char('\r') && i + 1 < size && text_[i + 1] == QLatin1Char('\n') ? 2 : 1;
+    pos_ = i;
     ++physical_;
+    return true;
+}
+
+bool CatalogTextReader::NextLine(Line &line)
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    if (!NextPhysical(begin, end))
+        return false;
+    line.lineNo = physical_;
+    line.begin = begin;
+    // A line that ends inside a quoted value goes on over its line end, which
+    // stays part of the value.
+    qsizetype moreBegin = 0;
+    while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin)) &&
+           NextPhysical(moreBegin, end)) {
+    }
+    line.size = end - begin;
     return true;
 }
 
 bool CatalogTextReader::Next(int &lineNo, QString &text)
 {
-    QString ending;
-    if (!NextPhysical(text, ending))
+    Line line;
+    if (!NextLine(line))
         return false;
-    lineNo = physical_;
-    QString more;
-    while (!ending.isEmpty() && CatalogText::EndsInsideQuotes(text)) {
-        const QString kept = ending;
-        if (!NextPhysical(more, ending))
-            break;
-        text += kept + more;
-    }
+    lineNo = line.lineNo;
+    text = Text(line).toString();
     return true;
 }
 
@@ -113,9 +122,8 @@ int CatalogTextReader::CountLines() const
     copy.pos_ = 0;
     copy.physical_ = 0;
     int count = 0;
-    int lineNo = 0;
-    QString text;
-    while (copy.Next(lineNo, text))
+    Line line;
+    while (copy.NextLine(line))
         ++count;
     return count;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 class QIODevice;
 
@@ -24,8 +25,18 @@ public:
     // path/file access error.
     static CatalogTextReader FromFile(const QString &path);
 
+    // Where a line stands in the text the reader holds.
+    struct Line {
+        int lineNo = 0;
+        qsizetype begin = 0;
+        qsizetype size = 0;
+    };
+
     // The next line, empty ones included; false at the end of the file.
+    bool NextLine(Line &line);
     bool Next(int &lineNo, QString &text);
+    // The text of a line this reader returned, valid while the reader lives.
+    QStringView Text(const Line &line) const { return QStringView(text_).mid(line.begin, line.size); }
     // The next line that is not empty, cut into values; false at the end.
     bool NextRecord(CatalogText::Record &record);
 
@@ -34,7 +45,7 @@ public:
     int CountLines() const;
 
 private:
-    bool NextPhysical(QString &line, QString &ending);
+    bool NextPhysical(qsizetype &begin, qsizetype &end);
 
     QString text_;
     qsizetype pos_ = 0;

@@ -127,8 +127,8 @@ void tst_CatalogChecker::badLines_data()
                                       << "Invalid Precision '' (Col 7)";
     QTest::newRow("field, scale -11") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,-11,0,\"\",\"\""
                                       << "Invalid Scale '-11' (Col 8)";
-    QTest::newRow("field, encrypted 2") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,0,2,\"\",\"\""
-                                        << "Invalid Encrypted Flag '2' (Col 9)";
+    QTest::newRow("field, encrypted 3") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,0,3,\"\",\"\""
+                                        << "Invalid Encrypted Flag '3' (Col 9)";
     // DB
     QTest::newRow("db, 4 values") << "\"DB\",\"A\",\"/a\",\"DISAM\""
                                   << "Insufficient information to describe a Database";
@@ -244,9 +244,11 @@ void tst_CatalogChecker::goodLines_data()
     QTest::newRow("db, comma in a connect string shifts nothing")
         << "\"DB\",\"A\",\"/a\",\"DISAM\",\"x=1,y=2\",\"A\"" << QStringList{"Info: A"};
     QTest::newRow("db, empty display name") << "\"DB\",\"NEW\",\"/a\",\"RMS\",\"\",\"\"" << QStringList{"Info: NEW"};
-    QTest::newRow("table without a type is left out")
+    QTest::newRow("field, encrypted 2")
+        << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,0,2,\"\",\"\"" << QStringList{"Info: CUSTOMER.X"};
+    QTest::newRow("table without a type is still a table")
         << "\"TABLE\",\"SALES\",\"T\",\"\",\"CUSTOMER\",\"\",\"\",\"T\""
-        << QStringList{"Warning: Table Type not set (Col 4)"};
+        << QStringList{"Warning: Table Type not set (Col 4)", "Info: SALES_T"};
     QTest::newRow("column, special column of type 1 named rfa")
         << "\"COLUMN\",\"SALES\",\"CUSTOMERS\",\"rfa\",\"\",\"CHAR\",4,1,1,\"\",\"RFA\",1"
         << QStringList{"Info: SALES_CUSTOMERS.RFA"};
@@ -309,9 +311,10 @@ void tst_CatalogChecker::laterLinesSeeEarlierOnes_data()
                        column.arg("SALES", "CUSTOMERS", "C", "CITY", "0")}
         << QStringList{"2: 'SALES_CUSTOMERS.C' is already defined in CSV (Col 4)",
                        "2: 'CITY' is already mapped in CSV (Col 5)"};
-    QTest::newRow("a table without a type has no columns")
-        << QStringList{table.arg("SALES", "T", "", "CUSTOMER"), column.arg("SALES", "T", "C", "CITY", "0")}
-        << QStringList{"2: Table 'T' does not exist (Col 3)"};
+    QTest::newRow("a table without a type has its columns and its checks")
+        << QStringList{table.arg("SALES", "T", "", "CUSTOMER"), column.arg("SALES", "T", "C", "CITY", "0"),
+                       table.arg("SALES", "U", "", "NONE")}
+        << QStringList{"3: File 'NONE' is not defined (Col 5)"};
     QTest::newRow("a user defined only later") << QStringList{"\"TBLPRV\",\"U\",\"SALES\",\"CUSTOMERS\",1,1,1,1",
                                                               "\"USER\",\"U\",\"pw\""}
                                                << QStringList{"1: User 'U' does not exist (Col 2)"};

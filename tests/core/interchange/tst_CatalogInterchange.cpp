@@ -1,8 +1,11 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "ScriptedResponder.h"
 #include "core/errors/ProgramErrors.h"
 
 #include "core/CatalogSchema.h"
+#include "core/Settings.h"
+#include "core/errors/Prompt.h"
 #include "core/Connections.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogChecker.h"
@@ -26,6 +29,11 @@ private slots:
     void catalogWithoutOwnRowsWritesNothing();
     void hostileRowsSurviveTheExport();
     void demoCatalogMovesIntoAFreshOne();
+    void exportImportExportGivesTheSameLines();
+    void failingLineLeavesTheCatalogAsItWas_data();
+    void failingLineLeavesTheCatalogAsItWas();
+    void injectionThroughEveryValueChangesNothingElse_data();
+    void injectionThroughEveryValueChangesNothingElse();
     void importStatements_data();
     void importStatements();
     void numbering();
@@ -99,9 +107,10 @@ QStringList Sorted(QStringList rows)
     return rows;
 }
 
-// Checks every line as the validation does and imports the file when no
-// line failed; returns the errors.
-QStringList CheckAndImport(CConnection &target, const QByteArray &bytes)
+// Checks every line as the validation does and imports the lines checked,
+// as one change, when no line failed; returns the errors. imported tells
+// whether the change stood.
+QStringList CheckAndImport(CConnection &target, const QByteArray &bytes, bool *imported = nullptr)
 {
     CatalogKeys keys;
     keys.ReadCurrentCatalog(target.db());
@@ -110,21 +119,21 @@ QStringList CheckAndImport(CConnection &target, const QByteArray &bytes)
     });
     QStringList errors;
     CatalogTextReader reader(bytes);
-    int lineNo = 0;
-    QString text;
-    while (reader.Next(lineNo, text)) {
-        for (const Report &report : checker.ValidateLine(lineNo, text)) {
+    QList<CatalogImport::Line> lines;
+    CatalogTextReader::Line line;
+    while (reader.NextLine(line)) {
+        lines.append({line.lineNo, reader.Text(line)});
+        for (const Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
             if (report.severity == Report::Error)
-                errors << QStringLiteral("%1: %2").arg(lineNo).arg(report.text);
+                errors << QStringLiteral("%1: %2").arg(line.lineNo).arg(report.text);
         }
     }
     if (!errors.isEmpty())
         return errors;
     CatalogImport import(target.db(), target.LOCDTs());
-    CatalogTextReader again(bytes);
-    CatalogImport::Statements built;
-    while (again.Next(lineNo, text))
-        import.ImportLine(lineNo, text, built);
+    const bool stood = import.ImportLines(lines);
+    if (imported)
+        *imported = stood;
     return errors;
 }
 
@@ -246,6 +255,144 @@ void tst_CatalogInterchange::demoCatalogMovesIntoAFreshOne()
     QCOMPARE(failed.size(), Records(bytes).size());
 }
 
+// The file of a catalog, imported into a fresh one and exported from there,
+// is the file again: the same lines in the same order.
+void tst_CatalogInterchange::exportImportExportGivesTheSameLines()
+{
+    const Source demo = Open(QStringLiteral("ROUND_FROM"), TestFixture::Catalog::Demo);
+    const Source fresh = Open(QStringLiteral("ROUND_TO"), TestFixture::Catalog::Fresh);
+    // User passwords and database user names as the editors write them: the
+    // import keeps them upper-cased.
+    DirectCatalog source(demo.path);
+    const auto upper = [&](const char *table, const char *column) {
+        const QString select = QStringLiteral("SELECT rowid, %1 FROM %2").arg(QLatin1String(column), QLatin1String(table));
+        for (const QString &row : source.Rows(select)) {
+            const QString value = row.section(QLatin1Char('|'), 1);
+            source.Exec(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE rowid = %4")
+                            .arg(QLatin1String(table), QLatin1String(column),
+                                 CatalogText::UpperCase(value).replace(QLatin1Char('\''), QStringLiteral("''")),
+                                 row.section(QLatin1Char('|'), 0, 0)));
+        }
+    };
+    upper("KX_USER", "USER_PASSWORD");
+    upper("KX_DBPRV", "DATABASE_USERNAME");
+    const QByteArray first = Exported(demo.connection->db());
+    bool imported = false;
+    QCOMPARE(CheckAndImport(*fresh.connection, first, &imported), QStringList());
+    QVERIFY(imported);
+    const QByteArray second = Exported(fresh.connection->db());
+    QCOMPARE(QString::fromUtf8(second).split(QStringLiteral("\r\n")),
+             QString::fromUtf8(first).split(QStringLiteral("\r\n")));
+}
+
+void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("retries");
+    QTest::newRow("with transactions") << true << 0;
+    QTest::newRow("without transactions") << false << 0;
+    QTest::newRow("retried, then given up") << true << 2;
+}
+
+// A trigger refuses the last table privilege of the demo catalog: every row
+// written before it goes again, and the import does not stand.
+void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas()
+{
+    QFETCH(bool, transactions);
+    QFETCH(int, retries);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    const Source demo = Open(QStringLiteral("FAIL_FROM"), TestFixture::Catalog::Demo);
+    const QByteArray bytes = Exported(demo.connection->db());
+    Connections().Clear();
+    const Source fresh = Open(QStringLiteral("FAIL_TO"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(fresh.path);
+    direct.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON KX_TBLPRV WHEN NEW.TABLE_NAME = 'ORDERS' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = direct.Dump();
+    ScriptedResponder responder;
+    for (int i = 0; i < retries; ++i)
+        responder.Answer(Prompt::Retry);
+    responder.Answer(Prompt::Ignore);
+    bool imported = true;
+    QCOMPARE(CheckAndImport(*fresh.connection, bytes, &imported), QStringList());
+    QVERIFY(!imported);
+    QCOMPARE(direct.Dump(), before);
+    QCOMPARE(responder.Errors().size(), retries + 1);
+    const ScriptedResponder::Shown &shown = responder.Errors().last();
+    QCOMPARE(shown.routine, QStringLiteral("frmCSVValidate.ImportLine"));
+    QVERIFY(shown.additional.startsWith(QStringLiteral("INSERT INTO KX_TBLPRV ")));
+    QVERIFY(shown.additional.contains(QStringLiteral("\r\nSELECT USER_NAME FROM KX_TBLPRV WHERE ")));
+    QVERIFY(shown.additional.contains(QStringLiteral("\r\nDELETE FROM KX_TBLPRV WHERE ")));
+    QCOMPARE(responder.Unexpected(), 0);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
+}
+
+void tst_CatalogInterchange::injectionThroughEveryValueChangesNothingElse_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("attack");
+    // One good line of each kind, over what the lines before it define.
+    const QStringList lines{"\"FILE\",\"F\",\"INDEXED\",\"FIXED\",10",
+                            "\"FIELD\",\"F\",\"A\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"",
+                            "\"DB\",\"D\",\"/d\",\"DISAM\",\"\",\"D\"",
+                            "\"TABLE\",\"D\",\"T\",\"TABLE\",\"F\",\"\",\"\",\"T\"",
+                            "\"COLUMN\",\"D\",\"T\",\"A\",\"A\",\"CHAR\",4,1,1,\"\",\"A\",0",
+                            "\"USER\",\"U\",\"PW\"",
+                            "\"DBPRV\",\"U\",\"D\",\"\",\"pw\",1,1,1,1,\"TABLE\"",
+                            "\"TBLPRV\",\"U\",\"D\",\"T\",1,1,1,1"};
+    const QStringList attacks{"x'); DELETE FROM KX_USER; --", "1 OR 1=1", "(SELECT MAX(USER_NAME) FROM KX_USER)",
+                              "\"\"x\"\",\"\"y\"\"", "0); DROP TABLE KX_DB; --"};
+    for (const QString &line : lines) {
+        const int count = int(line.count(QLatin1Char(',')));
+        for (int position = 1; position <= count; ++position) {
+            for (int a = 0; a < attacks.size(); ++a) {
+                QTest::addRow("%s value %d attack %d", qPrintable(line.section(QLatin1Char('"'), 1, 1)), position + 1,
+                              a)
+                    << line << position << attacks[a];
+            }
+        }
+    }
+}
+
+// Each value of each kind of line in turn carries a statement, quoted as a
+// text or bare as a number: the catalog keeps its tables and rows, and
+// gains no row but those the file's lines describe.
+void tst_CatalogInterchange::injectionThroughEveryValueChangesNothingElse()
+{
+    QFETCH(QString, line);
+    QFETCH(int, position);
+    QFETCH(QString, attack);
+    static const QStringList before{"\"FILE\",\"F\",\"INDEXED\",\"FIXED\",10",
+                                    "\"FIELD\",\"F\",\"A\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"",
+                                    "\"DB\",\"D\",\"/d\",\"DISAM\",\"\",\"D\"",
+                                    "\"TABLE\",\"D\",\"T\",\"TABLE\",\"F\",\"\",\"\",\"T\"",
+                                    "\"USER\",\"U\",\"PW\""};
+    QStringList values = line.split(QLatin1Char(','));
+    const bool quoted = values[position].startsWith(QLatin1Char('"'));
+    values[position] = quoted ? QLatin1Char('"') + attack + QLatin1Char('"') : attack;
+    QStringList file;
+    for (const QString &earlier : before) {
+        if (earlier.section(QLatin1Char(','), 0, 0) != values[0])
+            file << earlier;
+    }
+    file << values.join(QLatin1Char(','));
+
+    const Source target = Open(QStringLiteral("INJECT"), TestFixture::Catalog::Demo);
+    DirectCatalog direct(target.path);
+    const QStringList schema = direct.Rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY 2"));
+    const QStringList rows = direct.Dump();
+    ScriptedResponder responder;
+    CheckAndImport(*target.connection, file.join(QStringLiteral("\r\n")).toUtf8());
+    Connections().Clear();
+    QCOMPARE(direct.Rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY 2")), schema);
+    QStringList added = direct.Dump();
+    for (const QString &kept : rows)
+        QVERIFY2(added.removeOne(kept), qPrintable(kept));
+    QVERIFY(added.size() <= file.size());
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
 void tst_CatalogInterchange::importStatements_data()
 {
     QTest::addColumn<QString>("line");
@@ -267,10 +414,11 @@ void tst_CatalogInterchange::importStatements_data()
         << "\"FIELD\",\"CUSTOMER\",\"y\",\"CHARACTER\",+3,4,4,-10,1,\"yyyy\",\"Default, 'x'\""
         << "SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'Y'"
         << "CUSTOMER|1|Y|CHARACTER|3|4|4|-10|1|YYYY|Default, 'x'|<null>";
+    // KX_DB has seven columns already: the new one comes after them.
     QTest::newRow("column takes its SQL type's attributes")
         << "\"COLUMN\",\"KX\",\"KX_DB\",\"extra\",\"remarks\",\"integer\",4,0,1,\"0\",\"Extra\",0"
         << "SELECT * FROM KX_COLUMN WHERE COLUMN_NAME = 'EXTRA'"
-        << "KX|KX_DB|1|EXTRA|REMARKS|INTEGER|4|10|<null>|1|0|0|1|0|0|0|2|10|0|<null>|<null>|0|Extra";
+        << "KX|KX_DB|8|EXTRA|REMARKS|INTEGER|4|10|<null>|1|0|0|1|0|0|0|2|10|0|<null>|<null>|0|Extra";
     QTest::newRow("table keeps its criteria")
         << "\"TABLE\",\"kx\",\"t\",\"table\",\"db\",\"/x\",\"A > 'b'\""
         << "SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'T'" << "KX|T|TABLE|DB|/x|<null>|A > 'b'|<null>|t";
@@ -325,10 +473,17 @@ void tst_CatalogInterchange::numbering()
     QCOMPARE(direct.Rows(QStringLiteral(
                  "SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER FROM KX_COLUMN ORDER BY 1, 2, 3")),
              (QStringList{"A|B_CD|C1|1", "A_B|CD|C1|1", "A_B|CD|C2|2", "A_B|CD|ROWID|1"}));
+    // A new import goes on after the numbers the catalog already gives the
+    // file and the table.
     import.Reset();
     import.ImportLine(9, field.arg("ABC", "D"), built);
+    import.ImportLine(10, column.arg("a_b", "cd", "C3", "0"), built);
+    import.ImportLine(11, column.arg("NEW", "CD", "C1", "0"), built);
     QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'D'")),
-             QStringLiteral("1"));
+             QStringLiteral("4"));
+    QCOMPARE(direct.Rows(QStringLiteral("SELECT DATABASE_NAME, COLUMN_NUMBER FROM KX_COLUMN WHERE COLUMN_NAME IN "
+                                        "('C3') OR DATABASE_NAME = 'NEW' ORDER BY 1")),
+             (QStringList{"A_B|3", "NEW|1"}));
 }
 
 void tst_CatalogInterchange::badValuesNeverReachSQL_data()
