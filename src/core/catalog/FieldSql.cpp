@@ -1,6 +1,8 @@
 #include "core/catalog/FieldSql.h"
 
+#include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/catalog/FileSql.h"
 #include "core/modDatabase.h"
 
 #include <limits>
@@ -70,6 +72,11 @@ QString NumberInUseQuery(const QString &file, int number)
 {
     return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file) +
            QStringLiteral("AND FIELD_NUMBER = ") + modDatabase::SQLBareNumber(number);
+}
+
+QString NumberUsedByOtherQuery(const QString &file, int number, const QString &ownName)
+{
+    return NumberInUseQuery(file, number) + QStringLiteral(" AND FIELD_NAME <> ") + Literal(ownName);
 }
 
 QString InsertField(const Values &values, const FieldInfos &fields)
@@ -146,6 +153,59 @@ QString CascadeLength(const QString &database, const QString &table, const QStri
     return QStringLiteral("UPDATE KX_COLUMN ") + QStringLiteral("SET LENGTH = ") + p + QStringLiteral(", PRECISION = ") +
            p + QLatin1Char(' ') + WhereColumnsOf(database, table, field) +
            QStringLiteral(" AND SQL_TYPE_NAME IN ('VARCHAR', 'CHAR') ");
+}
+
+QString FieldsGridQuery(const QString &file, bool byOffset)
+{
+    return QStringLiteral("SELECT FIELD_NAME, FIELD_NUMBER, OFFSET, LOCAL_TYPE_NAME, LENGTH, PRECISION, SCALE, "
+                          "ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS ") +
+           QStringLiteral("FROM KX_FIELD ") + WhereFile(file) +
+           (byOffset ? QStringLiteral("ORDER BY OFFSET ASC") : QStringLiteral("ORDER BY FIELD_NAME ASC"));
+}
+
+QString GridUpdateField(const Values &values, const QString &origFieldName)
+{
+    return QStringLiteral("UPDATE KX_FIELD SET ") + QStringLiteral("FIELD_NUMBER = ") +
+           modDatabase::SQLBareNumber(values.fieldNumber) + QStringLiteral(", ") +
+           QStringLiteral("LOCAL_TYPE_NAME = ") + Literal(values.localTypeName) + QStringLiteral(", ") +
+           QStringLiteral("OFFSET = ") + modDatabase::SQLBareNumber(values.offset) + QStringLiteral(", ") +
+           QStringLiteral("LENGTH = ") + modDatabase::SQLBareNumber(values.length) + QStringLiteral(", ") +
+           QStringLiteral("PRECISION = ") + modDatabase::SQLBareNumber(values.precision) + QStringLiteral(", ") +
+           QStringLiteral("SCALE = ") + modDatabase::SQLBareNumber(values.scale) + QStringLiteral(", ") +
+           QStringLiteral("ENCRYPTED = ") + modDatabase::SQLBareNumber(values.encrypted) + QStringLiteral(", ") +
+           QStringLiteral("FORMAT = ") + Literal(values.format) + QStringLiteral(", ") +
+           QStringLiteral("DEFAULT_VALUE = ") + Literal(values.defaultValue) + QStringLiteral(", ") +
+           QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
+           WhereField(values.fileName, origFieldName);
+}
+
+QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged,
+                       const FieldInfos &fields)
+{
+    if (!keyChanged)
+        return {GridUpdateField(values, origFieldName)};
+    QStringList statements;
+    if (!origFieldName.isEmpty())
+        statements << DeleteField(values.fileName, origFieldName);
+    statements << InsertField(values, fields);
+    return statements;
+}
+
+bool CommitGridRow(Database &db, const Values &values, const QString &origFieldName, bool keyChanged,
+                   const FieldInfos &fields, const QString &routine)
+{
+    CatalogChange change(db);
+    QStringList statements;
+    // A statement that cannot be built (a number that is none) fails the
+    // change before anything is written.
+    if (!change.Run(routine, QString(), [&] { statements = GridCommit(values, origFieldName, keyChanged, fields); })) {
+        change.Commit(routine);
+        return false;
+    }
+    if (statements.size() == 2 && change.InsertFirst(origFieldName != values.fieldName))
+        statements.swapItemsAt(0, 1);
+    const bool ran = FileSql::Run(db, statements, routine);
+    return change.Commit(routine) && ran;
 }
 
 QString FieldNamesQuery(const QString &file, ListOrder order)

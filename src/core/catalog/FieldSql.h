@@ -40,6 +40,9 @@ QString NextFieldNumberQuery(const QString &file);
 QString NextOffsetQuery(const QString &file, int number);
 QString NameInUseQuery(const QString &file, const QString &field);
 QString NumberInUseQuery(const QString &file, int number);
+// The same, leaving out the row stored under ownName: a row never collides
+// with its own number, however the number is written.
+QString NumberUsedByOtherQuery(const QString &file, int number, const QString &ownName);
 
 // Every column in the catalog's order, by the column types in fields (the
 // descriptions of KX_FIELD).
@@ -63,6 +66,25 @@ std::optional<int> ColumnLength(const QString &localType, const QString &length,
 // Gives the VARCHAR and CHAR columns of the table that map the field that
 // length as length and precision.
 QString CascadeLength(const QString &database, const QString &table, const QString &field, int length);
+
+// ---- The fields grid ----
+
+// The grid's eleven columns of the file's fields, by name or by offset.
+QString FieldsGridQuery(const QString &file, bool byOffset);
+// Every column but the name, of the row stored as origFieldName of
+// values.fileName; the numbers are written bare.
+QString GridUpdateField(const Values &values, const QString &origFieldName);
+// The statements that commit a grid row, in order: a changed name deletes
+// the row stored under origFieldName (when there is one) and inserts the
+// whole row; otherwise one UPDATE by origFieldName. Only the one row moves:
+// the columns that map the field keep the name they had.
+QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged,
+                       const FieldInfos &fields);
+// Runs them as one catalog change under routine. Where the data source has
+// no transactions a renamed row is inserted before the old one is deleted,
+// so that a failure loses no field.
+bool CommitGridRow(Database &db, const Values &values, const QString &origFieldName, bool keyChanged,
+                   const FieldInfos &fields, const QString &routine);
 
 // The names of the file's fields in one of the orders the reorder dialog
 // offers.

@@ -3,8 +3,10 @@
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
+#include "core/Settings.h"
 #include "core/catalog/FieldSql.h"
 #include "core/dao/RuntimeError.h"
+#include "core/errors/Prompt.h"
 #include "core/modDatabase.h"
 
 // The statements of the field editors: their texts, the numbers they accept,
@@ -22,6 +24,10 @@ private slots:
     void roundTrip();
     void proposalsAndLookups();
     void cascadeTouchesOnlyTextColumnsOfTheField();
+    void gridNumberCheckLeavesOutTheRowItself();
+    void gridCommitAddsChangesAndRenames_data();
+    void gridCommitAddsChangesAndRenames();
+    void gridNumberThatIsNoneWritesNothing();
 };
 
 namespace {
@@ -59,7 +65,11 @@ QString NewDataSource(QString *path)
 
 }
 
-void tst_FieldSql::cleanup() { Connections().Clear(); }
+void tst_FieldSql::cleanup()
+{
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
+    Connections().Clear();
+}
 
 void tst_FieldSql::texts_data()
 {
@@ -98,6 +108,18 @@ void tst_FieldSql::texts_data()
                                    << "SELECT FIELD_NAME FROM KX_FIELD " + where + "ORDER BY FIELD_NAME ASC";
     QTest::newRow("names by offset") << FieldSql::FieldNamesQuery(Odd, FieldSql::ListOrder::Offset)
                                      << "SELECT FIELD_NAME FROM KX_FIELD " + where + "ORDER BY OFFSET ASC";
+    const QString gridSelect = "SELECT FIELD_NAME, FIELD_NUMBER, OFFSET, LOCAL_TYPE_NAME, LENGTH, PRECISION, SCALE, "
+                               "ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS FROM KX_FIELD " + where;
+    QTest::newRow("grid by name") << FieldSql::FieldsGridQuery(Odd, false) << gridSelect + "ORDER BY FIELD_NAME ASC";
+    QTest::newRow("grid by offset") << FieldSql::FieldsGridQuery(Odd, true) << gridSelect + "ORDER BY OFFSET ASC";
+    QTest::newRow("number used by another field")
+        << FieldSql::NumberUsedByOtherQuery(Odd, 7, OddField)
+        << "SELECT FIELD_NAME FROM KX_FIELD " + where + "AND FIELD_NUMBER = 7 AND FIELD_NAME <> 'D''ARCY'";
+    QTest::newRow("grid update by the stored name")
+        << FieldSql::GridUpdateField(OddValues(), "OLD'NAME")
+        << "UPDATE KX_FIELD SET FIELD_NUMBER = 3, LOCAL_TYPE_NAME = 'CHARACTER', OFFSET = 12, LENGTH = 20, "
+           "PRECISION = 20, SCALE = 0, ENCRYPTED = 2, FORMAT = '', DEFAULT_VALUE = 'it''s', "
+           "REMARKS = 'Mr O''Neil''s field' " + where + "AND FIELD_NAME = 'OLD''NAME'";
     QTest::newRow("renumber tenth") << FieldSql::RenumberField(Odd, OddField, 10)
                                     << "UPDATE KX_FIELD SET FIELD_NUMBER = 010 " + where + "AND FIELD_NAME = 'D''ARCY'";
 }
@@ -252,6 +274,88 @@ void tst_FieldSql::cascadeTouchesOnlyTextColumnsOfTheField()
              QStringList({"MÜNCHEN|35|35", "SALES|35|35"}));
     // A DATE column keeps its length.
     QCOMPARE(direct.Value("SELECT LENGTH FROM KX_COLUMN WHERE FIELD_NAME = 'OPENED'"), QStringLiteral("6"));
+}
+
+void tst_FieldSql::gridNumberCheckLeavesOutTheRowItself()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    Database &db = Connections().Item(dsn)->db();
+    QVERIFY(db.OpenRecordset(FieldSql::NumberUsedByOtherQuery("CUSTOMER", 3, "CITY")).EOF_());
+    QCOMPARE(db.OpenRecordset(FieldSql::NumberUsedByOtherQuery("CUSTOMER", 3, "CUST_NO")).Fields("FIELD_NAME").Text(),
+             QStringLiteral("CITY"));
+    QCOMPARE(db.OpenRecordset(FieldSql::NumberUsedByOtherQuery("CUSTOMER", 3, "")).Fields("FIELD_NAME").Text(),
+             QStringLiteral("CITY"));
+}
+
+void tst_FieldSql::gridCommitAddsChangesAndRenames_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("with transactions") << true;
+    QTest::newRow("without transactions") << false;
+}
+
+// Only the one row moves on a rename in the grid: the columns that map the
+// field keep the name they had.
+void tst_FieldSql::gridCommitAddsChangesAndRenames()
+{
+    QFETCH(bool, transactions);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    Database &db = Connections().Item(dsn)->db();
+    DirectCatalog direct(path);
+    ScriptedResponder responder;
+    const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FIELD"));
+    QVERIFY(fields);
+    const QString routine = QStringLiteral("test.EnterCell");
+    const QString where = QStringLiteral(" WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'");
+
+    FieldSql::Values row = OddValues();
+    QVERIFY(FieldSql::CommitGridRow(db, row, QString(), true, *fields, routine));
+    QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
+             QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|CHARACTER|12|20|20|0|2||it's|Mr O'Neil's field"});
+
+    row.fieldNumber = QStringLiteral("7");
+    row.offset = QStringLiteral("102");
+    row.scale = QStringLiteral("-2");
+    QVERIFY(FieldSql::CommitGridRow(db, row, OddField, false, *fields, routine));
+    QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
+             QStringList{"O'NEIL_ZÜRICH€|7|D'ARCY|CHARACTER|102|20|20|-2|2||it's|Mr O'Neil's field"});
+
+    FieldSql::Values city = OddValues();
+    city.fileName = QStringLiteral("CUSTOMER");
+    city.fieldName = QStringLiteral("STÄDT'S");
+    QVERIFY(FieldSql::CommitGridRow(db, city, "CITY", true, *fields, routine));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(direct.Value("SELECT OFFSET FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"), QStringLiteral("12"));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'STÄDT''S'"), QStringLiteral("0"));
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    Database &db = Connections().Item(dsn)->db();
+    DirectCatalog direct(path);
+    ScriptedResponder responder;
+    const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FIELD"));
+    QVERIFY(fields);
+    const QStringList before = direct.Dump();
+
+    FieldSql::Values row = OddValues();
+    row.fileName = QStringLiteral("CUSTOMER");
+    row.fieldName = QStringLiteral("CITY");
+    row.length = QStringLiteral("1; DROP TABLE KX_FIELD");
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, FieldSql::GridUpdateField(row, "CITY"));
+    responder.Answer(Prompt::Ignore);
+    QVERIFY(!FieldSql::CommitGridRow(db, row, "CITY", false, *fields, "test.EnterCell"));
+    responder.Answer(Prompt::Ignore);
+    QVERIFY(!FieldSql::CommitGridRow(db, row, "CUST_NO", true, *fields, "test.EnterCell"));
+    QCOMPARE(responder.Errors().size(), 2);
+    QCOMPARE(direct.Dump(), before);
 }
 
 KX_CORE_TEST_MAIN(tst_FieldSql)
