@@ -1,0 +1,252 @@
+#include "DirectCatalog.h"
+#include "RecordingPane.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "editors/columns/frmColumnReorder.h"
+#include "shell/PaneRegistry.h"
+#include "shell/mdiMain.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+
+using namespace ShellTestSupport;
+
+// The column reorder dialog against a real catalog: its orders and moves,
+// the renumbering of ordinary columns only as one change, the columns grid
+// shown afterwards, and the position it keeps.
+class tst_frmColumnReorder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listOrdersAndMoves();
+    void okAtOnceReversesTheOrder();
+    void okRenumbersInListOrder();
+    void offsetOrderLeavesSpecialColumnsAlone();
+    void failureHalfWayLeavesTheOldNumbers();
+    void cancelWritesNothing();
+    void keepsItsPosition();
+    void displayIsModalAndRegistered();
+
+private:
+    std::unique_ptr<frmColumnReorder> dialog(const QString &database, const QString &table)
+    {
+        auto reorder = std::make_unique<frmColumnReorder>(&session_->Main());
+        reorder->SetRouter(&session_->Main());
+        if (!reorder->Prepare(dsn_, database, table))
+            return nullptr;
+        return reorder;
+    }
+    QStringList numbers(const QString &table = QStringLiteral("CUSTOMERS"))
+    {
+        return db_->Rows("SELECT COLUMN_NAME || ' ' || COLUMN_NUMBER || ' ' || COLUMN_TYPE FROM KX_COLUMN "
+                         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" + table + "' "
+                         "ORDER BY COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME");
+    }
+    void expectGridShown()
+    {
+        Pane *grid = session_->Main().LoadedForm(QStringLiteral("frmColumns"));
+        QVERIFY(grid);
+        QVERIFY(!grid->isHidden());
+        QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmColumnReorder::init()
+{
+    ClearSettings();
+    // The grid may still be in the making; a stand-in records its display.
+    if (!PaneRegistry::IsRegistered("frmColumns"))
+        RecordingPane::RegisterAs("frmColumns");
+    dsn_ = QStringLiteral("COLREORDER%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    QVERIFY(Connections().Item(dsn_));
+}
+
+void tst_frmColumnReorder::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmColumnReorder::listOrdersAndMoves()
+{
+    auto reorder = dialog("SALES", "CUSTOMERS");
+    QVERIFY(reorder);
+    QCOMPARE(reorder->dialog()->windowTitle(), QStringLiteral("Reorder Columns"));
+    QCOMPARE(reorder->lstColumn()->toolTip(), QStringLiteral("List of Columns in this Table"));
+    // Highest number first; the special column ROWID is never listed.
+    QCOMPARE(reorder->Names(), QStringList({"CREDIT", "OPENED", "CITY", "CUST_NAME", "CUST_NO"}));
+    reorder->chkSortAlpha()->click();
+    QCOMPARE(reorder->Names(), QStringList({"CITY", "CREDIT", "CUST_NAME", "CUST_NO", "OPENED"}));
+    reorder->chkSortAlpha()->click();
+    QCOMPARE(reorder->Names(), QStringList({"CREDIT", "OPENED", "CITY", "CUST_NAME", "CUST_NO"}));
+    db_->Exec("UPDATE KX_FIELD SET OFFSET = 1 WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'");
+    reorder->chkOffset()->click();
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CREDIT", "CUST_NAME", "CITY", "OPENED"}));
+    // Clearing the offset toggle lists by offset, highest first.
+    reorder->chkOffset()->click();
+    QCOMPARE(reorder->Names(), QStringList({"OPENED", "CITY", "CUST_NAME", "CREDIT", "CUST_NO"}));
+
+    // Moves: none without a selection or past either end; the selection
+    // follows the moved name.
+    reorder->cmdUp_Click();
+    reorder->cmdDown_Click();
+    QCOMPARE(reorder->Names().first(), QStringLiteral("OPENED"));
+    reorder->lstColumn()->setCurrentRow(0);
+    reorder->cmdUp_Click();
+    QCOMPARE(reorder->Names().first(), QStringLiteral("OPENED"));
+    reorder->cmdDown_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CITY", "OPENED", "CUST_NAME", "CREDIT", "CUST_NO"}));
+    QCOMPARE(reorder->lstColumn()->currentRow(), 1);
+    reorder->lstColumn()->setCurrentRow(4);
+    reorder->cmdDown_Click();
+    QCOMPARE(reorder->Names().last(), QStringLiteral("CUST_NO"));
+    reorder->cmdUp_Click();
+    QCOMPARE(reorder->Names(), QStringList({"CITY", "OPENED", "CUST_NAME", "CUST_NO", "CREDIT"}));
+    QCOMPARE(reorder->lstColumn()->currentRow(), 3);
+}
+
+void tst_frmColumnReorder::okAtOnceReversesTheOrder()
+{
+    auto reorder = dialog("SALES", "CUSTOMERS");
+    session_->prompt.Answer(Prompt::Ok);
+    reorder->cmdOK_Click();
+    QCOMPARE(numbers(), QStringList({"CREDIT 1 0", "OPENED 2 0", "CITY 3 0", "CUST_NAME 4 0", "CUST_NO 5 0",
+                                     "ROWID 1 6"}));
+    QCOMPARE(session_->prompt.Questions().size(), 1);
+    QCOMPARE(session_->prompt.Questions().first().text, QStringLiteral("Column re-ordering complete"));
+    QVERIFY(reorder->dialog()->isHidden());
+    expectGridShown();
+}
+
+void tst_frmColumnReorder::okRenumbersInListOrder()
+{
+    // ZIP, AMOUNT and BRANCH numbered 1, 2 and 5 beside a special column,
+    // in a database and table whose names need quoting.
+    db_->ExecScript("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA';"
+                    "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+                    "VALUES ('O''HARA', 'O''BRIEN''S LOG', 'ZIP', 1, 0), ('O''HARA', 'O''BRIEN''S LOG', 'AMOUNT', 2, 0), "
+                    "('O''HARA', 'O''BRIEN''S LOG', 'BRANCH', 5, 0), ('O''HARA', 'O''BRIEN''S LOG', 'zip', 3, 0), "
+                    "('O''HARA', 'O''BRIEN''S LOG', 'TABLE_ORDER', 1, 5);");
+    const QStringList others = db_->Rows("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME <> 'O''HARA' ORDER BY 1, 2, 4");
+    auto reorder = dialog("O'HARA", "O'BRIEN'S LOG");
+    reorder->chkSortAlpha()->click();
+    QCOMPARE(reorder->Names(), QStringList({"AMOUNT", "BRANCH", "ZIP", "zip"}));
+    reorder->lstColumn()->setCurrentRow(3);
+    reorder->cmdUp_Click();
+    session_->prompt.Answer(Prompt::Ok);
+    reorder->cmdOK_Click();
+    QCOMPARE(db_->Rows("SELECT COLUMN_NAME || ' ' || COLUMN_NUMBER || ' ' || COLUMN_TYPE FROM KX_COLUMN "
+                       "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_TYPE, COLUMN_NUMBER"),
+             QStringList({"AMOUNT 1 0", "BRANCH 2 0", "zip 3 0", "ZIP 4 0", "TABLE_ORDER 1 5"}));
+    QCOMPARE(db_->Rows("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME <> 'O''HARA' ORDER BY 1, 2, 4"), others);
+    expectGridShown();
+    const auto &shown = RecordingPane::Log();
+    if (!shown.isEmpty() && shown.last().pane == QLatin1String("frmColumns"))
+        QCOMPARE(shown.last().values, QStringList({dsn_, "O'HARA", "O'BRIEN'S LOG"}));
+}
+
+void tst_frmColumnReorder::offsetOrderLeavesSpecialColumnsAlone()
+{
+    // The special column maps a field of the record file by chance.
+    db_->Exec("UPDATE KX_COLUMN SET FIELD_NAME = 'CITY' WHERE COLUMN_NAME = 'ROWID'");
+    auto reorder = dialog("SALES", "CUSTOMERS");
+    reorder->chkOffset()->click();
+    QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));
+    reorder->lstColumn()->setCurrentRow(4);
+    reorder->cmdUp_Click();
+    session_->prompt.Answer(Prompt::Ok);
+    reorder->cmdOK_Click();
+    QCOMPARE(numbers(), QStringList({"CUST_NO 1 0", "CUST_NAME 2 0", "CITY 3 0", "CREDIT 4 0", "OPENED 5 0",
+                                     "ROWID 1 6"}));
+}
+
+void tst_frmColumnReorder::failureHalfWayLeavesTheOldNumbers()
+{
+    db_->Exec("CREATE TRIGGER BLOCK BEFORE UPDATE ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'CITY' "
+              "BEGIN SELECT RAISE(ABORT, 'blocked here'); END;");
+    const QStringList before = db_->Dump();
+    auto reorder = dialog("SALES", "CUSTOMERS");
+    session_->responder.Answer(ErrorResponder::Ignore);
+    reorder->cmdOK_Click();
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().routine, QStringLiteral("frmColumnReorder.cmdOK_Click"));
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NUMBER < 1"), QStringLiteral("0"));
+    // No completion is claimed; the grid shows the numbers as they stand.
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QVERIFY(reorder->dialog()->isHidden());
+    expectGridShown();
+}
+
+void tst_frmColumnReorder::cancelWritesNothing()
+{
+    auto reorder = dialog("SALES", "CUSTOMERS");
+    reorder->lstColumn()->setCurrentRow(1);
+    reorder->cmdUp_Click();
+    const QStringList before = db_->Dump();
+    reorder->cmdCancel_Click();
+    QCOMPARE(db_->Dump(), before);
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QVERIFY(!session_->Main().LoadedForm(QStringLiteral("frmColumns")));
+}
+
+void tst_frmColumnReorder::keepsItsPosition()
+{
+    {
+        auto reorder = dialog("SALES", "CUSTOMERS");
+        QDialog *window = reorder->dialog();
+        const QRect screen = window->screen()->geometry();
+        QCOMPARE(window->pos(), QPoint((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2));
+        window->move(40, 60);
+        reorder->cmdCancel_Click();
+    }
+    QCOMPARE(Settings::Get("frmColumnReorder", "Left").toString(), QStringLiteral("600"));
+    QCOMPARE(Settings::Get("frmColumnReorder", "Top").toString(), QStringLiteral("900"));
+    auto again = dialog("SALES", "ORDERS");
+    QCOMPARE(again->dialog()->pos(), QPoint(40, 60));
+    again->dialog()->move(80, 20);
+    session_->prompt.Answer(Prompt::Ok);
+    again->cmdOK_Click();
+    QCOMPARE(Settings::Get("frmColumnReorder", "Left").toString(), QStringLiteral("1200"));
+    QCOMPARE(Settings::Get("frmColumnReorder", "Top").toString(), QStringLiteral("300"));
+}
+
+void tst_frmColumnReorder::displayIsModalAndRegistered()
+{
+    QVERIFY(PaneRegistry::IsRegistered("frmColumnReorder"));
+    QCOMPARE(PaneRegistry::Traits("frmColumnReorder").displayValues, 3);
+    frmColumnReorder reorder(&session_->Main());
+    QCOMPARE(reorder.Display({dsn_, "SALES"}), -1);
+    bool wasModal = false;
+    QStringList listed;
+    QTimer::singleShot(0, &reorder, [&] {
+        wasModal = reorder.dialog()->isVisible() && reorder.dialog()->isModal();
+        listed = reorder.Names();
+        reorder.dialog()->close();
+    });
+    QCOMPARE(reorder.Display({dsn_, "SALES", "ORDERS"}), 0);
+    QVERIFY(wasModal);
+    QCOMPARE(listed, QStringList({"AMOUNT", "ORDER_DATE", "CUST_NO", "ORDER_NO"}));
+    // Closing by the window frame stores the position too.
+    QVERIFY(Settings::Get("frmColumnReorder", "Left").isValid());
+}
+
+KX_TEST_MAIN(tst_frmColumnReorder)
+#include "tst_frmColumnReorder.moc"
