@@ -38,6 +38,10 @@ QVariant ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType)
             value.append(buffer, room);
             continue;
         }
+        // A value that fits the buffer, as nearly all do, is decoded from it
+        // straight away.
+        if (value.isEmpty())
+            return OdbcCall::FromDriver(buffer, static_cast<qsizetype>(indicator));
         value.append(buffer, static_cast<qsizetype>(indicator));
         break;
     }

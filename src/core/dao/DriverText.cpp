@@ -84,12 +84,23 @@ QString ConvertCase(const QString &text, Convert convert)
 
 QString Decode(const char *bytes, qsizetype length)
 {
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+    // Nearly every value read is well-formed throughout: it is decoded in
+    // one piece, without a second buffer to gather runs in.
+    qsizetype i = 0;
+    while (i < length) {
+        const int sequence = data[i] < 0x80 ? 1 : SequenceLength(data + i, length - i);
+        if (sequence == 0)
+            break;
+        i += sequence;
+    }
+    if (i == length)
+        return QString::fromUtf8(bytes, length);
     QString text;
     text.reserve(length);
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
     qsizetype start = 0;
     // Well-formed runs go through Qt's decoder whole.
-    for (qsizetype i = 0; i < length;) {
+    while (i < length) {
         const int sequence = SequenceLength(data + i, length - i);
         if (sequence > 0) {
             i += sequence;

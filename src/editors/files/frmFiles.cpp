@@ -6,7 +6,6 @@
 #include "core/catalog/FileSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
-#include "core/modDatabase.h"
 #include "core/ui/CMouseSleeper.h"
 #include "core/ui/RedrawGuard.h"
 #include "shell/NodeKey.h"
@@ -49,12 +48,13 @@ int frmFiles::Display(const QStringList &values)
     if (!connection)
         return -1;
     dsn_ = connection->db().Name();
-    const std::optional<FieldInfos> fields = modDatabase::FetchFieldInfo(connection->db(), QStringLiteral("KX_FILE"));
-    if (!fields)
-        return -1;
-    SetFieldInfo(*fields);
     const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
-    Refill([&] { modGrid::PopulateGrid(grd(), connection->db(), FileSql::FilesGridQuery(all)); });
+    // The grid's query selects KX_FILE columns by name, so its own column
+    // descriptions are the fields the key filter needs: reading the whole
+    // table a second time only to describe it would double the display.
+    std::optional<FieldInfos> fields;
+    Refill([&] { fields = modGrid::PopulateGrid(grd(), connection->db(), FileSql::FilesGridQuery(all)); });
+    SetFieldInfo(fields.value_or(FieldInfos()));
     show();
     return 0;
 }

@@ -78,14 +78,16 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
         setHorizontalHeaderItem(col, header);
         return;
     }
-    QTableWidgetItem *cell = item(TableRow(row), col);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        cell->setTextAlignment(alignment);
-        setItem(TableRow(row), col, cell);
+    if (QTableWidgetItem *cell = item(TableRow(row), col)) {
+        cell->setText(text);
+        return;
     }
-    cell->setText(text);
+    // A new cell is made whole before the table takes it, so that the table
+    // reports it changed once and not once per property.
+    auto *cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setTextAlignment(alignment);
+    setItem(TableRow(row), col, cell);
 }
 
 void FlexGrid::SetFormatString(const QString &format)

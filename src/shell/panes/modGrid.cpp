@@ -9,7 +9,7 @@ namespace modGrid {
 
 namespace {
 
-void Fill(FlexGrid *grid, Database &db, const QString &sql)
+FieldInfos Fill(FlexGrid *grid, Database &db, const QString &sql)
 {
     Recordset rs = db.OpenRecordset(sql);
     QString format;
@@ -18,25 +18,30 @@ void Fill(FlexGrid *grid, Database &db, const QString &sql)
                   HeaderText(column.name);
     grid->SetRows(1);
     grid->SetFormatString(format.mid(1));
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        grid->SetRows(grid->Rows() + 1);
-        grid->SetRow(grid->Rows() - 1);
-        grid->SetCol(0);
-        // Each row is written from column 0 to the last; the cursor stays on
-        // the last column rather than step past it.
-        for (int col = 0; col < rs.FieldCount(); ++col) {
-            if (col > 0)
-                grid->SetCol(col);
-            grid->SetText(rs.Fields(col).Text());
-        }
-    }
+    if (rs.EOF_() || grid->Cols() == 0)
+        return rs.Columns();
+    // The snapshot holds every record already, so the rows are added at
+    // once and the cursor is moved once, to the last cell of the last row,
+    // where writing row after row would have left it: a grid grown one row
+    // at a time with the cursor stepping through every cell spends most of
+    // its time on the table keeping up with the steps.
+    const int first = grid->Rows();
+    grid->SetRows(first + rs.RecordCount() - rs.AbsolutePosition());
+    for (int row = first; !rs.EOF_(); rs.MoveNext(), ++row)
+        for (int col = 0; col < rs.FieldCount(); ++col)
+            grid->SetTextMatrix(row, col, rs.Fields(col).Text());
+    grid->SetRow(grid->Rows() - 1);
+    grid->SetCol(grid->Cols() - 1);
+    return rs.Columns();
 }
 
 }
 
-void PopulateGrid(FlexGrid *grid, Database &db, const QString &sql)
+std::optional<FieldInfos> PopulateGrid(FlexGrid *grid, Database &db, const QString &sql)
 {
-    StandardHandler::RunStep(QStringLiteral("modGrid.PopulateGrid"), sql, [&] { Fill(grid, db, sql); });
+    std::optional<FieldInfos> columns;
+    StandardHandler::RunStep(QStringLiteral("modGrid.PopulateGrid"), sql, [&] { columns = Fill(grid, db, sql); });
+    return columns;
 }
 
 void NextCell(FlexGrid *grid)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/dao/Recordset.h"
+
 #include <QString>
+#include <optional>
 
 class Database;
 class FlexGrid;
@@ -10,10 +13,13 @@ class FlexGrid;
 namespace modGrid {
 
 // Fills grid with a header row made from the query's column names (left
-// aligned for text, right for anything else) and one row per record. A
+// aligned for text, right for anything else) and one row per record, and
+// leaves the cursor on the last cell (on the header when there is no
+// record). Gives the query's column descriptions, which a pane whose query
+// selects columns of one catalog table can use as that table's fields. A
 // failure goes to the error dialog with the SQL: Retry fills again, Ignore
-// leaves the grid as far as it got.
-void PopulateGrid(FlexGrid *grid, Database &db, const QString &sql);
+// leaves the grid as far as it got and gives nullopt.
+std::optional<FieldInfos> PopulateGrid(FlexGrid *grid, Database &db, const QString &sql);
 
 // The next cell to the right, else column 0 of the next row, else column 0
 // of the first data row.

@@ -35,6 +35,8 @@ private slots:
     void badRowWritesNothingAndSaysWhy();
     void failedCommitStaysPending();
     void keysOnTheGridAndInTheEditor();
+    void typedKeysFollowTheirColumnsField_data();
+    void typedKeysFollowTheirColumnsField();
     void systemFileRowsAreReadOnly();
     void recordSizeButton();
 
@@ -336,6 +338,36 @@ void tst_frmFiles::keysOnTheGridAndInTheEditor()
     QVERIFY(pane()->CellEditor() == pane()->txtCell());
     int escape2 = 27;
     pane()->Cell_Keypress(escape2);
+}
+
+void tst_frmFiles::typedKeysFollowTheirColumnsField_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("name letter upper-cased") << 0 << "q" << "Q";
+    QTest::newRow("open string space") << 1 << " " << "_";
+    QTest::newRow("record size letter refused") << 2 << "x" << "";
+    QTest::newRow("record size digit") << 2 << "7" << "7";
+    QTest::newRow("remarks as typed") << 5 << "q" << "q";
+}
+
+// Each column's editor filters by the KX_FILE field its header names, on a
+// grid shown again after a first display as much as on the first.
+void tst_frmFiles::typedKeysFollowTheirColumnsField()
+{
+    QFETCH(int, col);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
+    grid()->SetRow(rowOf("ORDERS"));
+    grid()->SetCol(col);
+    grid()->setFocus();
+    QTest::keyClick(grid(), key.at(0).toLatin1());
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    QCOMPARE(modBoundControls::Value(pane()->CellEditor()), shown);
+    int escape = 27;
+    pane()->Cell_Keypress(escape);
 }
 
 void tst_frmFiles::systemFileRowsAreReadOnly()

@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 QStringList Headers(const FlexGrid &grid)
@@ -36,6 +38,7 @@ private slots:
     void initTestCase();
     void headerCaptionsAndAlignments();
     void noRowsLeaveOnlyTheHeader();
+    void refillEndsOnTheLastCellInOneMove();
     void failedFillHonoursTheAnswer();
     void helpers_data();
     void helpers();
@@ -62,9 +65,23 @@ void tst_modGrid::headerCaptionsAndAlignments()
     DirectCatalog(path_).Exec("UPDATE KX_COLUMN SET REMARKS = NULL WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NUMBER = 2");
     ScriptedResponder responder;
     FlexGrid grid;
-    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    const std::optional<FieldInfos> columns = modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
     QCOMPARE(Headers(grid), QStringList({">Column Number", "<Column Name", ">Nullable", "<Default Value", "<Remarks"}));
     QCOMPARE(grid.Rows(), 6);
+    // The query's own descriptions come back, as the table describes them.
+    QVERIFY(columns);
+    QStringList names;
+    for (const Recordset::Column &column : *columns)
+        names << column.name;
+    QCOMPARE(names, QStringList({"COLUMN_NUMBER", "COLUMN_NAME", "NULLABLE", "DEFAULT_VALUE", "REMARKS"}));
+    const FieldInfos table = db_->OpenRecordset(QStringLiteral("SELECT * FROM KX_COLUMN")).Columns();
+    for (const Recordset::Column &column : *columns) {
+        const auto same = std::find_if(table.begin(), table.end(),
+                                       [&](const Recordset::Column &field) { return field.name == column.name; });
+        QVERIFY(same != table.end());
+        QCOMPARE(column.type, same->type);
+        QCOMPARE(column.size, same->size);
+    }
     QCOMPARE(DataRow(grid, 1), QStringList({"1", "CUST_NO", "0", "", "Customer number"}));
     QCOMPARE(DataRow(grid, 2), QStringList({"2", "CUST_NAME", "1", "", ""}));
     QCOMPARE(DataRow(grid, 3), QStringList({"3", "CITY", "1", "Zürich", ""}));
@@ -86,6 +103,36 @@ void tst_modGrid::noRowsLeaveOnlyTheHeader()
     QCOMPARE(grid.Row(), 0);
 }
 
+// The rows come in whole and the cursor goes straight to where a fill row
+// by row would leave it; a grid refilled over old rows keeps none of them.
+void tst_modGrid::refillEndsOnTheLastCellInOneMove()
+{
+    FlexGrid grid;
+    grid.resize(400, 200);
+    grid.show();
+    modGrid::PopulateGrid(&grid, *db_, QStringLiteral("SELECT FILE_NAME FROM KX_FILE"));
+    grid.SetRow(2);
+    grid.SetCol(0);
+    QStringList entered;
+    connect(&grid, &FlexGrid::EnterCell, &grid,
+            [&] { entered << QStringLiteral("%1,%2").arg(grid.Row()).arg(grid.Col()); });
+    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    QCOMPARE(grid.Rows(), 6);
+    QCOMPARE(grid.Row(), 5);
+    QCOMPARE(grid.Col(), 4);
+    QCOMPARE(grid.currentRow(), 4);
+    QCOMPARE(grid.currentColumn(), 4);
+    // To the header as the old rows go, then to the last row and column.
+    QCOMPARE(entered, QStringList({"0,0", "5,0", "5,4"}));
+    for (int row = 1; row < grid.Rows(); ++row)
+        for (int col = 0; col < grid.Cols(); ++col) {
+            const QTableWidgetItem *cell = grid.item(row - 1, col);
+            QVERIFY(cell);
+            QCOMPARE(cell->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            QCOMPARE(Qt::Alignment(cell->textAlignment()), grid.ColAlignment(col) | Qt::AlignVCenter);
+        }
+}
+
 void tst_modGrid::failedFillHonoursTheAnswer()
 {
     FlexGrid grid;
@@ -95,7 +142,7 @@ void tst_modGrid::failedFillHonoursTheAnswer()
     // Ignore: the program goes on and the grid keeps what it had.
     const QString later = QStringLiteral("SELECT NAME FROM KX_LATER");
     responder.Answer(ErrorResponder::Ignore);
-    modGrid::PopulateGrid(&grid, *db_, later);
+    QVERIFY(!modGrid::PopulateGrid(&grid, *db_, later));
     QCOMPARE(responder.Errors().size(), 1);
     QCOMPARE(responder.Errors()[0].routine, QStringLiteral("modGrid.PopulateGrid"));
     QCOMPARE(responder.Errors()[0].additional, later);
@@ -107,8 +154,9 @@ void tst_modGrid::failedFillHonoursTheAnswer()
     responder.Answer(ErrorResponder::Retry, [this] {
         DirectCatalog(path_).Exec("CREATE TABLE KX_LATER (NAME VARCHAR(8)); INSERT INTO KX_LATER VALUES ('A'), ('B')");
     });
-    modGrid::PopulateGrid(&grid, *db_, later);
+    const std::optional<FieldInfos> columns = modGrid::PopulateGrid(&grid, *db_, later);
     QCOMPARE(responder.Errors().size(), 1);
+    QVERIFY(columns && columns->size() == 1);
     QCOMPARE(Headers(grid), QStringList({"<Name"}));
     QCOMPARE(grid.Rows(), 3);
     QCOMPARE(grid.TextMatrix(2, 0), QStringLiteral("B"));
