@@ -2,10 +2,14 @@
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
+#include "TreeTestSupport.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "editors/columns/frmColumnReorder.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/ObjectCommands.h"
 #include "shell/PaneRegistry.h"
 #include "shell/mdiMain.h"
 
@@ -34,6 +38,7 @@ private slots:
     void cancelWritesNothing();
     void keepsItsPosition();
     void displayIsModalAndRegistered();
+    void reorderCommandRereadsTheColumnsFolder();
 
 private:
     std::unique_ptr<frmColumnReorder> dialog(const QString &database, const QString &table)
@@ -246,6 +251,29 @@ void tst_frmColumnReorder::displayIsModalAndRegistered()
     QCOMPARE(listed, QStringList({"AMOUNT", "ORDER_DATE", "CUST_NO", "ORDER_NO"}));
     // Closing by the window frame stores the position too.
     QVERIFY(Settings::Get("frmColumnReorder", "Left").isValid());
+}
+
+void tst_frmColumnReorder::reorderCommandRereadsTheColumnsFolder()
+{
+    const QString table =
+        NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", "CUSTOMERS"}});
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    QTreeWidgetItem *node = TreeTestSupport::Open(tree, table);
+    QVERIFY(node);
+    tree->SetSelectedItem(node);
+    session_->Main().CurrentItem() = session_->Main().NodeToDragItem(node);
+    session_->prompt.Answer(Prompt::Ok);
+    QTimer::singleShot(0, &session_->Main(), [this] {
+        auto *reorder = session_->Main().findChild<frmColumnReorder *>("frmColumnReorder");
+        QVERIFY(reorder && reorder->dialog()->isVisible());
+        reorder->chkSortAlpha()->click();
+        reorder->cmdOK_Click();
+    });
+    ObjectCommands::ColumnReorder(session_->Explorer());
+    QCOMPARE(numbers(), QStringList({"CITY 1 0", "CREDIT 2 0", "CUST_NAME 3 0", "CUST_NO 4 0", "OPENED 5 0",
+                                     "ROWID 1 6"}));
+    QCOMPARE(ExplorerTree::Key(tree->SelectedItem()), NodeKey::Child(table, "CO", "CUSTOMERS"));
+    QVERIFY(!session_->Main().findChild<frmColumnReorder *>("frmColumnReorder"));
 }
 
 KX_TEST_MAIN(tst_frmColumnReorder)

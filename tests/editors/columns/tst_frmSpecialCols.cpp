@@ -2,9 +2,11 @@
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
+#include "TreeTestSupport.h"
 
 #include "core/Connections.h"
 #include "editors/columns/frmSpecialCols.h"
+#include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/mdiMain.h"
 
@@ -27,6 +29,7 @@ private slots:
     void cleanup();
 
     void displayShowsThePresentSpecialColumns();
+    void shownForTheSpecialColumnsFolder();
     void switchedOnAndOff_data();
     void switchedOnAndOff();
     void relativeIndexKeepsItsColumn();
@@ -144,6 +147,25 @@ void tst_frmSpecialCols::displayShowsThePresentSpecialColumns()
     QCOMPARE(pane()->lblPrompt(8)->text(), QStringLiteral("Relative Index:"));
     QVERIFY(!pane()->chkActive(0) && !pane()->chkActive(9));
     expectViewMode();
+}
+
+void tst_frmSpecialCols::shownForTheSpecialColumnsFolder()
+{
+    const QString key = NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "O'HARA"}, {"TA", "O'HARA"},
+                                        {"ta", "O'BRIEN'S LOG"}, {"SCO", "O'BRIEN'S LOG"}});
+    QTreeWidgetItem *folder = TreeTestSupport::Open(session_->Main().tvwExplorer(), key);
+    QVERIFY(folder);
+    static_cast<PaneRouter &>(session_->Main()).DisplayNode(session_->Main().NodeToDragItem(folder));
+    QVERIFY(pane());
+    QVERIFY(!pane()->isHidden());
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("O'BRIEN'S LOG - Special Columns"));
+    QCOMPARE(ticked(), QList<int>());
+    // DISAM offers ROWID; the row goes to the table the folder belongs to.
+    click("Special Column Edit");
+    pane()->chkActive(6)->click();
+    pane()->cmdAction_Click();
+    QCOMPARE(db_->Rows("SELECT TABLE_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND COLUMN_TYPE = 6"),
+             QStringList({"O'BRIEN'S LOG"}));
 }
 
 void tst_frmSpecialCols::switchedOnAndOff_data()
