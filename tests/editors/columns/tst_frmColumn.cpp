@@ -1,0 +1,529 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/AppInfo.h"
+#include "editors/columns/frmColumn.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+// The column record pane over a real catalog. CUSTOMERS of SALES maps the
+// file CUSTOMER and carries the special column ROWID under number 1 beside
+// its ordinary column 1, CUST_NO; the test gives the file a field PHONE
+// that no column maps yet.
+class tst_frmColumn : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayShowsTheStoredRow();
+    void systemDatabaseIsLocked();
+    void addTakesTheTypeDefaults_data();
+    void addTakesTheTypeDefaults();
+    void characterTypeOpensTheGovernedControls();
+    void validationInOrder_data();
+    void validationInOrder();
+    void editChecksAgainstTheOtherColumns_data();
+    void editChecksAgainstTheOtherColumns();
+    void editAppliesTheTypeAgainAndKeepsItsRadix();
+    void columnOneEditableBesideASpecialColumn();
+    void renameRekeysTheRowAndTheNode();
+    void deleteAsksAboutTheCriteria_data();
+    void deleteAsksAboutTheCriteria();
+    void undoAndCancel();
+    void vanishedRowAndNoConnection();
+
+private:
+    frmColumn *pane() const
+    {
+        return qobject_cast<frmColumn *>(session_->Main().LoadedForm(QStringLiteral("frmColumn")));
+    }
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    QString folderKey(const QString &db, const QString &table) const
+    {
+        return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", db}, {"TA", db}, {"ta", table}, {"CO", table}});
+    }
+    QString columnKey(const QString &db, const QString &table, const QString &column) const
+    {
+        return NodeKey::Child(folderKey(db, table), "co", column);
+    }
+    QAction *button(const QString &key) const
+    {
+        return session_->Main().Toolbar(QStringLiteral("tbrColumn"))->findChild<QAction *>(key);
+    }
+    void click(const QString &key)
+    {
+        QAction *action = button(key);
+        QVERIFY(action);
+        pane()->tbr_ButtonClick(action);
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+    void choose(int combo, const QString &text)
+    {
+        QComboBox *box = pane()->cboDropdown(combo);
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // A new column of CUSTOMERS filled with a valid record, then changed
+    // by the row's pairs of column and text.
+    void addColumn(const QStringList &changes)
+    {
+        session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "CUSTOMERS"});
+        QVERIFY(pane());
+        pane()->cboDropdown(0)->setEditText("PHONE");
+        pane()->SetText("COLUMN_NAME", "PHONE");
+        choose(1, "INTEGER");
+        for (qsizetype i = 0; i + 1 < changes.size(); i += 2) {
+            if (changes[i] == "FIELD_NAME")
+                pane()->cboDropdown(0)->setEditText(changes[i + 1]);
+            else if (changes[i] == "SQL_TYPE_NAME")
+                pane()->cboDropdown(1)->setEditText(changes[i + 1]);
+            else
+                pane()->SetText(changes[i], changes[i + 1]);
+        }
+    }
+    QString row(const QString &table, const QString &column)
+    {
+        return db_->Value("SELECT COLUMN_NUMBER || '|' || FIELD_NAME || '|' || SQL_TYPE_NAME || '|' || LENGTH || '|' || "
+                          "PRECISION || '|' || SCALE || '|' || NULLABLE || UNSIGNED_ATTRIBUTE || UPDATABLE || VISIBLE "
+                          "|| MONEY || AUTO_INCREMENT || CASE_SENSITIVE || '|' || SEARCHABLE || '|' || RADIX || '|' "
+                          "|| COLUMN_TYPE || '|' || REMARKS FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND "
+                          "TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column + "'");
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmColumn::init()
+{
+    ClearSettings();
+    Store("Options", "Items", "0");
+    dsn_ = QStringLiteral("COLUMN%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    db_->Exec("INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(tree(), folderKey("SALES", "CUSTOMERS")));
+    QVERIFY(Open(tree(), folderKey("SALES", "ORDERS")));
+}
+
+void tst_frmColumn::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmColumn::displayShowsTheStoredRow()
+{
+    QCOMPARE(session_->Main().PaneDisplay("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CREDIT"}), 0);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMERS.CREDIT - Column Properties"));
+    // The stored values stand, though the type DECIMAL has others.
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("4"));
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("8"));
+    QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("DECIMAL"));
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("CREDIT"));
+    QCOMPARE(pane()->cboDropdown(2)->currentText(), QStringLiteral("All except LIKE"));
+    QCOMPARE(pane()->Text("SEARCHABLE"), QStringLiteral("2"));
+    // NULLABLE, UPDATABLE, VISIBLE and MONEY are 1; a radix of 10 is no tick.
+    QList<int> ticked;
+    for (int i = 0; i < 9; ++i)
+        if (pane()->chkProperty(i)->isChecked())
+            ticked << i;
+    QCOMPARE(ticked, QList<int>({1, 3, 4, 5}));
+    QCOMPARE(pane()->Text("RADIX"), QStringLiteral("10"));
+    QVERIFY(!pane()->chkProperty(1)->isEnabled());
+    QVERIFY(!pane()->cmdNextColumnNumber()->isEnabled());
+    QVERIFY(pane()->cmdAction()->isHidden());
+    QVERIFY(button("Column Edit")->isEnabled());
+}
+
+void tst_frmColumn::systemDatabaseIsLocked()
+{
+    const QStringList before = db_->Dump();
+    // The system database is exactly "KX": a database kx is an ordinary one.
+    db_->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, SQL_TYPE_NAME, COLUMN_TYPE) "
+              "VALUES ('kx', 'T', 1, 'C', 'CHAR', 0)");
+    QCOMPARE(session_->Main().PaneDisplay("frmColumn", {dsn_, "kx", "T", "C"}), 0);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    db_->Exec("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'kx'");
+
+    session_->Main().PaneEdit("frmColumn", {dsn_, "KX", "KX_FILE", "FILE_NAME"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
+    for (const char *key : {"Column Add", "Column Edit", "Column Delete"})
+        QVERIFY(!button(key)->isEnabled());
+    QVERIFY(!pane()->txtProperty(2)->isEnabled());
+    QVERIFY(!pane()->chkProperty(4)->isEnabled());
+    click("OK");
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_frmColumn::addTakesTheTypeDefaults_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("stored");
+    // Number 6 follows CREDIT; INTEGER brings 4, 10, its flags, code 2 and
+    // radix 10; VISIBLE and UPDATABLE start ticked.
+    QTest::newRow("INTEGER") << "INTEGER" << "" << "6|PHONE|INTEGER|4|10|0|1011000|2|10|0|it's new";
+    QTest::newRow("VARCHAR takes its length as precision")
+        << "VARCHAR" << "30" << "6|PHONE|VARCHAR|30|30|0|0011000|0|0|0|it's new";
+    QTest::newRow("COUNTER") << "COUNTER" << "" << "6|PHONE|COUNTER|4|10|0|0111010|2|10|0|it's new";
+}
+
+void tst_frmColumn::addTakesTheTypeDefaults()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, length);
+    QFETCH(QString, stored);
+    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "CUSTOMERS"});
+    QVERIFY(pane());
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Column to SALES"));
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
+    QVERIFY(!pane()->txtProperty(0)->isEnabled());
+    QCOMPARE(pane()->Text("VISIBLE"), QStringLiteral("1"));
+    QVERIFY(pane()->chkProperty(3)->isChecked());
+    QCOMPARE(pane()->Text("COLUMN_TYPE"), QStringLiteral("0"));
+    QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Add"));
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    QVERIFY(!button("Undo")->isEnabled());
+    QVERIFY(pane()->cboDropdown(1)->count() > 10);
+    QCOMPARE(pane()->cboDropdown(0)->count(), 6);
+
+    pane()->cboDropdown(0)->setEditText("PHONE");
+    pane()->SetText("COLUMN_NAME", "PHONE");
+    pane()->SetText("REMARKS", "it's new");
+    choose(1, type);
+    if (!length.isEmpty())
+        pane()->SetText("LENGTH", length);
+    QVERIFY(pane()->cmdAction()->isEnabled());
+    pane()->cmdAction_Click();
+
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(row("CUSTOMERS", "PHONE"), stored);
+    // The pane begins the next addition; the folder lists the new column.
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    QCOMPARE(pane()->Text("COLUMN_NAME"), QString());
+    QVERIFY(tree()->Exists(columnKey("SALES", "CUSTOMERS", "PHONE")));
+}
+
+void tst_frmColumn::characterTypeOpensTheGovernedControls()
+{
+    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "CUSTOMERS"});
+    QVERIFY(pane());
+    pane()->SetText("SCALE", "3");
+    choose(1, "INTEGER");
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("4"));
+    QCOMPARE(pane()->Text("SCALE"), QStringLiteral("3"));
+    for (QWidget *governed : {pane()->txtProperty(5), pane()->txtProperty(6),
+                              static_cast<QWidget *>(pane()->cboDropdown(2)),
+                              static_cast<QWidget *>(pane()->chkProperty(8))})
+        QVERIFY(!governed->isEnabled());
+    QVERIFY(pane()->txtProperty(7)->isEnabled());
+    QVERIFY(pane()->chkProperty(3)->isEnabled());
+    pane()->SetText("LENGTH", "77");
+    choose(1, "CHAR");
+    // A character type writes nothing and hands the values to the user.
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("77"));
+    QVERIFY(pane()->txtProperty(5)->isEnabled());
+    QVERIFY(pane()->chkProperty(8)->isEnabled());
+    // Clicking a flag writes 0 or 1 into its box.
+    pane()->chkProperty(8)->click();
+    QCOMPARE(pane()->Text("RADIX"), QStringLiteral("1"));
+    pane()->chkProperty(8)->click();
+    QCOMPARE(pane()->Text("RADIX"), QStringLiteral("0"));
+}
+
+void tst_frmColumn::validationInOrder_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString crlf = "\r\n";
+    QTest::newRow("no field") << QStringList{"FIELD_NAME", ""}
+                              << "Please select a Field Name to map this column to." << "cboDropdown(0)";
+    QTest::newRow("no name") << QStringList{"COLUMN_NAME", ""}
+                             << "Please enter a Column Name to uniquely identify this column." << "txtProperty(2)";
+    QTest::newRow("name in use, the special column's too")
+        << QStringList{"COLUMN_NAME", "ROWID"}
+        << "The Column Name 'ROWID' is already used in Table 'CUSTOMERS'." + crlf + "Please use another name."
+        << "txtProperty(2)";
+    QTest::newRow("number in use") << QStringList{"COLUMN_NUMBER", "2"}
+                                   << "The Column Number '2' is already used in Table 'CUSTOMERS'." + crlf +
+                                          "Please use another name."
+                                   << "txtProperty(4)";
+    QTest::newRow("reserved name") << QStringList{"COLUMN_NAME", "INDEX_NAME"} << "That is a reserved Column Name"
+                                   << "txtProperty(2)";
+    QTest::newRow("field already mapped") << QStringList{"FIELD_NAME", "CITY"}
+                                          << "The Field 'CITY' has already been mapped to Column 'CITY'"
+                                          << "cboDropdown(0)";
+    QTest::newRow("display name") << QStringList{"DISPLAY_NAME", "FAX"}
+                                  << "The Display Name (if used) MUST exactly match the Column Name (exclusive of "
+                                     "case)."
+                                  << "txtProperty(3)";
+    QTest::newRow("no type") << QStringList{"SQL_TYPE_NAME", ""} << "Please select an SQL Data Type for this column."
+                             << "cboDropdown(1)";
+    QTest::newRow("number 0") << QStringList{"COLUMN_NUMBER", "0"}
+                              << "Column Number is out of range." + crlf + "Please enter a value between 1 and 32767."
+                              << "txtProperty(4)";
+    QTest::newRow("number 32768") << QStringList{"COLUMN_NUMBER", "32768"}
+                                  << "Column Number is out of range." + crlf +
+                                         "Please enter a value between 1 and 32767."
+                                  << "txtProperty(4)";
+    QTest::newRow("number not whole") << QStringList{"COLUMN_NUMBER", "7.5"}
+                                      << "Column Number is out of range." + crlf +
+                                             "Please enter a value between 1 and 32767."
+                                      << "txtProperty(4)";
+    QTest::newRow("length") << QStringList{"SQL_TYPE_NAME", "CHAR", "LENGTH", "65536"}
+                            << "Length is out of range." + crlf + "Please enter a value between 0 and 65535."
+                            << "txtProperty(5)";
+    QTest::newRow("precision with letters") << QStringList{"SQL_TYPE_NAME", "CHAR", "PRECISION", "12abc"}
+                                            << "Precision is out of range." + crlf +
+                                                   "Please enter a value between 0 and 65535."
+                                            << "txtProperty(6)";
+    QTest::newRow("scale below") << QStringList{"SCALE", "-33"}
+                                 << "Scale is out of range." + crlf + "Please enter a value between -32 and 32."
+                                 << "txtProperty(7)";
+    QTest::newRow("scale above") << QStringList{"SCALE", "33"}
+                                 << "Scale is out of range." + crlf + "Please enter a value between -32 and 32."
+                                 << "txtProperty(7)";
+}
+
+void tst_frmColumn::validationInOrder()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    addColumn(changes);
+    const QStringList before = db_->Dump();
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{message});
+    const auto &asked = session_->prompt.Questions().first();
+    QCOMPARE(asked.caption, message.startsWith("Please enter a Column Name") ? QStringLiteral("Missing COLUMN_NAME")
+                                                                           : AppInfo::Title());
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && qobject_cast<QComboBox *>(focused->parentWidget()))
+        focused = focused->parentWidget();
+    QCOMPARE(focused ? focused->objectName() : QString(), focus);
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+
+    // The lower bounds pass: scale -32 is written as such.
+    if (focus == "txtProperty(7)") {
+        session_->prompt.Reset();
+        pane()->SetText("SCALE", "-32");
+        pane()->cmdAction_Click();
+        QCOMPARE(questions(), QStringList());
+        QCOMPARE(db_->Value("SELECT SCALE FROM KX_COLUMN WHERE COLUMN_NAME = 'PHONE'"), QStringLiteral("-32"));
+    }
+}
+
+void tst_frmColumn::editChecksAgainstTheOtherColumns_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number of another column") << QStringList{"COLUMN_NUMBER", "2"}
+                                              << "Column Number 2 has already been assigned to Column 'CUST_NAME'.";
+    QTest::newRow("name of another column") << QStringList{"DISPLAY_NAME", "", "COLUMN_NAME", "CUST_NAME"}
+                                            << "Column Name 'CUST_NAME' has already been used in this Table.";
+    QTest::newRow("name of a special column") << QStringList{"DISPLAY_NAME", "", "COLUMN_NAME", "ROWID"}
+                                              << "That is a reserved Column Name";
+    QTest::newRow("lower-case rowid is no reserved name") << QStringList{"DISPLAY_NAME", "", "COLUMN_NAME", "rowid"}
+                                                          << "";
+    QTest::newRow("display name in another case") << QStringList{"DISPLAY_NAME", "city"} << "";
+}
+
+void tst_frmColumn::editChecksAgainstTheOtherColumns()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, message);
+    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CITY"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
+    for (qsizetype i = 0; i + 1 < changes.size(); i += 2)
+        pane()->SetText(changes[i], changes[i + 1]);
+    if (!message.isEmpty())
+        session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(int(pane()->CurrentMode()), int(message.isEmpty() ? RecordPane::Mode::View : RecordPane::Mode::Editing));
+}
+
+// The type's values replace the stored ones once the column is edited; a
+// radix of 10 is kept, not read back from its check box as 0.
+void tst_frmColumn::editAppliesTheTypeAgainAndKeepsItsRadix()
+{
+    const QString before = row("CUSTOMERS", "CREDIT");
+    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CREDIT"});
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMERS.CREDIT - Edit Column Properties"));
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("16"));
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("31"));
+    QVERIFY(!pane()->txtProperty(5)->isEnabled());
+    QCOMPARE(pane()->Text("RADIX"), QStringLiteral("10"));
+    QCOMPARE(row("CUSTOMERS", "CREDIT"), before);
+    QVERIFY(!button("Undo")->isEnabled());
+
+    pane()->SetText("REMARKS", "O'Brien's limit");
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(row("CUSTOMERS", "CREDIT"), QStringLiteral("5|CREDIT|DECIMAL|16|31|2|1011000|2|10|0|O'Brien's limit"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QVERIFY(tree()->Exists(columnKey("SALES", "CUSTOMERS", "CREDIT")));
+}
+
+void tst_frmColumn::columnOneEditableBesideASpecialColumn()
+{
+    const QString special = "SELECT * FROM KX_COLUMN WHERE COLUMN_TYPE <> 0";
+    const QStringList specials = db_->Rows(special);
+    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CUST_NO"});
+    pane()->SetText("REMARKS", "first");
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(db_->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO' AND TABLE_NAME = 'CUSTOMERS'"),
+             QStringLiteral("first"));
+
+    // Renumbering it away from 1 and back re-keys the ordinary row only.
+    click("Column Edit");
+    pane()->SetText("COLUMN_NUMBER", "9");
+    pane()->cmdAction_Click();
+    click("Column Edit");
+    pane()->SetText("COLUMN_NUMBER", "");
+    pane()->SetText("COLUMN_NUMBER", "1");
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(db_->Rows(special), specials);
+    QCOMPARE(row("CUSTOMERS", "CUST_NO"), QStringLiteral("1|CUST_NO|INTEGER|4|10|0|1011000|2|10|0|first"));
+}
+
+// The rename cascade re-keys the one row with every other value it had;
+// the criteria that name the column keep the old name.
+void tst_frmColumn::renameRekeysTheRowAndTheNode()
+{
+    db_->Exec("UPDATE KX_TABLE SET CRITERIA = 'SALES_ORDERS.AMOUNT > 0' WHERE TABLE_NAME = 'ORDERS'");
+    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "ORDERS", "AMOUNT"});
+    pane()->SetText("COLUMN_NAME", "TOTAL");
+    pane()->SetText("DISPLAY_NAME", "total");
+    QVERIFY(pane()->KeyChanged());
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT'"), QStringLiteral("0"));
+    QCOMPARE(row("ORDERS", "TOTAL"), QStringLiteral("4|AMOUNT|DECIMAL|16|31|2|1011000|2|10|0|"));
+    QCOMPARE(db_->Value("SELECT DISPLAY_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'TOTAL'"), QStringLiteral("total"));
+    QCOMPARE(db_->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
+             QStringLiteral("SALES_ORDERS.AMOUNT > 0"));
+    QVERIFY(!tree()->Exists(columnKey("SALES", "ORDERS", "AMOUNT")));
+    QVERIFY(tree()->Exists(columnKey("SALES", "ORDERS", "TOTAL")));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS.TOTAL - Column Properties"));
+}
+
+void tst_frmColumn::deleteAsksAboutTheCriteria_data()
+{
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("deleted");
+    const int yes = Prompt::Yes;
+    const int no = Prompt::No;
+    QTest::newRow("no criteria, yes") << "" << QList<int>{yes} << 1 << true;
+    QTest::newRow("no criteria, no") << "" << QList<int>{no} << 1 << false;
+    QTest::newRow("named, yes twice") << "SALES_ORDERS.AMOUNT > 0" << QList<int>{yes, yes} << 2 << true;
+    QTest::newRow("named, no the second time") << "SALES_ORDERS.AMOUNT > 0" << QList<int>{yes, no} << 2 << false;
+    QTest::newRow("any character in place of _") << "SALES-ORDERS.AMOUNT > 0" << QList<int>{yes, yes} << 2 << true;
+}
+
+void tst_frmColumn::deleteAsksAboutTheCriteria()
+{
+    QFETCH(QString, criteria);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, asked);
+    QFETCH(bool, deleted);
+    db_->Exec("UPDATE KX_TABLE SET CRITERIA = '" + criteria + "' WHERE TABLE_NAME = 'ORDERS'");
+    for (int answer : answers)
+        session_->prompt.Answer(answer);
+    session_->Main().PaneDelete("frmColumn", {dsn_, "SALES", "ORDERS", "AMOUNT"});
+    QCOMPARE(questions().size(), asked);
+    QCOMPARE(questions().first(), QStringLiteral("Are you sure you want to delete this column?"));
+    if (asked == 2)
+        QCOMPARE(questions().last(), QStringLiteral("This coulm is used as part of the Table criteria for this "
+                                                    "table.  Removing it will invalidate your criteria.\r\n"
+                                                    "Are you sure you want to delete this Column?"));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT' AND TABLE_NAME = 'ORDERS'"),
+             deleted ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(tree()->Exists(columnKey("SALES", "ORDERS", "AMOUNT")), !deleted);
+    if (deleted)
+        QVERIFY(session_->Main().LoadedForm("frmColumns") && session_->Main().LoadedForm("frmColumns")->isVisible());
+    else
+        QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Deleting));
+}
+
+void tst_frmColumn::undoAndCancel()
+{
+    addColumn({"REMARKS", "typed"});
+    QVERIFY(button("Undo")->isEnabled());
+    click("Undo");
+    QCOMPARE(pane()->Text("REMARKS"), QString());
+    QCOMPARE(pane()->Text("VISIBLE"), QStringLiteral("1"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Column Add"));
+    QVERIFY(!button("Undo")->isEnabled());
+
+    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CITY"});
+    pane()->SetText("REMARKS", "typed");
+    click("Undo");
+    QCOMPARE(pane()->Text("REMARKS"), QString());
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("Column Edit"));
+
+    const QStringList before = db_->Dump();
+    pane()->SetText("COLUMN_NAME", "TOWN");
+    click("Cancel");
+    QCOMPARE(db_->Dump(), before);
+    QVERIFY(session_->Main().LoadedForm("frmColumns")->isVisible());
+}
+
+void tst_frmColumn::vanishedRowAndNoConnection()
+{
+    session_->prompt.Answer(Prompt::Ok);
+    QCOMPARE(session_->Main().PaneDisplay("frmColumn", {dsn_, "SALES", "CUSTOMERS", "GONE"}), -1);
+    QCOMPARE(questions(), QStringList{"This Column has been deleted"});
+    QCOMPARE(int(session_->prompt.Questions().first().icon), int(Prompt::Critical));
+
+    // Without a main window and a data source nothing is shown or written.
+    const QStringList before = db_->Dump();
+    frmColumn alone;
+    QCOMPARE(alone.AddNew({}), -1);
+    alone.cmdAction_Click();
+    alone.cmdNextColumnNumber_Click();
+    alone.tbr_ButtonClick(nullptr);
+    QCOMPARE(db_->Dump(), before);
+}
+
+KX_TEST_MAIN(tst_frmColumn)
+#include "tst_frmColumn.moc"

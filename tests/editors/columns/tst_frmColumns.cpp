@@ -1,0 +1,380 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "editors/columns/frmColumns.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/ctlTextLookup.h"
+#include "shell/panes/modBoundControls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+// The columns grid over a real catalog. CUSTOMERS of SALES has five
+// ordinary columns and the special column ROWID under number 1; the test
+// gives its file a field PHONE that no column maps yet.
+class tst_frmColumns : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayShowsTheOrdinaryColumns();
+    void newRowTakesTheTypeDefaults();
+    void typeGovernedCellsOpenNoEditor();
+    void badRowWritesNothingAndSaysWhy_data();
+    void badRowWritesNothingAndSaysWhy();
+    void remarksOnlyIsOneUpdate();
+    void renameOfColumnOneLeavesTheSpecialColumn_data();
+    void renameOfColumnOneLeavesTheSpecialColumn();
+    void nextNumberLookup_data();
+    void nextNumberLookup();
+    void systemDatabaseIsReadOnly();
+    void upShowsTheTable();
+
+private:
+    frmColumns *pane() const
+    {
+        return qobject_cast<frmColumns *>(session_->Main().LoadedForm(QStringLiteral("frmColumns")));
+    }
+    FlexGrid *grid() const { return pane()->grd(); }
+    QString tableKey(const QString &table) const
+    {
+        return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", table}});
+    }
+    QString folderKey(const QString &table) const { return NodeKey::Child(tableKey(table), "CO", table); }
+    void show(const QString &database, const QString &table)
+    {
+        QCOMPARE(session_->Main().PaneDisplay("frmColumns", {dsn_, database, table}), 0);
+        QVERIFY(pane());
+    }
+    int rowOf(const QString &column) const
+    {
+        for (int row = 1; row < grid()->Rows(); ++row)
+            if (grid()->TextMatrix(row, 1) == column)
+                return row;
+        return -1;
+    }
+    QStringList cells(int row) const
+    {
+        QStringList texts;
+        for (int col = 0; col < grid()->Cols(); ++col)
+            texts << grid()->TextMatrix(row, col);
+        return texts;
+    }
+    // Opens the cell's editor as the user would; false when none opens.
+    bool open(int row, int col)
+    {
+        grid()->SetRow(row);
+        grid()->SetCol(col);
+        pane()->grd_DblClick();
+        return !pane()->CellEditor()->isHidden();
+    }
+    void edit(int row, int col, const QString &text)
+    {
+        QVERIFY2(open(row, col), qPrintable(QString::number(col)));
+        modBoundControls::SetValue(pane()->CellEditor(), text);
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+    QString stored(const QString &column)
+    {
+        return db_->Value("SELECT COLUMN_NUMBER || '|' || FIELD_NAME || '|' || SQL_TYPE_NAME || '|' || LENGTH || '|' || "
+                          "PRECISION || '|' || SCALE || '|' || NULLABLE || UNSIGNED_ATTRIBUTE || UPDATABLE || VISIBLE "
+                          "|| MONEY || AUTO_INCREMENT || CASE_SENSITIVE || '|' || SEARCHABLE || '|' || RADIX || '|' "
+                          "|| SETFILEPARAMETER || '|' || COLUMN_TYPE || '|' || DEFAULT_VALUE || '|' || REMARKS || '|' "
+                          "|| DISPLAY_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' "
+                          "AND COLUMN_NAME = '" + column + "'");
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmColumns::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("COLUMNS%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    db_->Exec("INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(session_->Main().tvwExplorer(), folderKey("CUSTOMERS")));
+    show("SALES", "CUSTOMERS");
+}
+
+void tst_frmColumns::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmColumns::displayShowsTheOrdinaryColumns()
+{
+    QCOMPARE(grid()->Rows(), 7);
+    QStringList names;
+    for (int row = 1; row < 6; ++row)
+        names << grid()->TextMatrix(row, 1);
+    QCOMPARE(names, QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));
+    QCOMPARE(grid()->TextMatrix(0, 0), QStringLiteral("Column Number"));
+    QCOMPARE(cells(rowOf("CREDIT")), (QStringList{"5", "CREDIT", "CREDIT", "CREDIT", "DECIMAL", "4", "8", "2", "Yes",
+                                                  "No", "Yes", "Yes", "Yes", "No", "No", "All except LIKE", "10", "0",
+                                                  "0", "Credit limit"}));
+    QCOMPARE(grid()->TextMatrix(rowOf("CITY"), 15), QStringLiteral("Searchable"));
+    QCOMPARE(cells(6), (QStringList{"", "", "", "", "", "", "", "0", "No", "No", "Yes", "Yes", "No", "No", "No",
+                                    "All except LIKE", "0", "0", "", ""}));
+    QVERIFY(!pane()->IsReadOnly());
+    QCOMPARE(pane()->cboCell(0)->count(), 6);
+    QVERIFY(pane()->cboCell(1)->findText("INTEGER") >= 0);
+}
+
+void tst_frmColumns::newRowTakesTheTypeDefaults()
+{
+    const int blank = grid()->Rows() - 1;
+    QVERIFY(open(blank, 0));
+    pane()->ctlLUCell_ButtonClick();
+    QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("6"));
+    edit(blank, 1, "PHONE");
+    edit(blank, 3, "PHONE");
+    edit(blank, 4, "INTEGER");
+    edit(blank, 11, "No");
+    grid()->SetCol(17);
+    // The type's values are in the row before it is committed; SCALE,
+    // UPDATABLE and VISIBLE keep theirs.
+    QCOMPARE(cells(blank).mid(5, 12), (QStringList{"4", "10", "0", "Yes", "No", "Yes", "No", "No", "No", "No",
+                                                   "All except LIKE", "10"}));
+    edit(blank, 19, "it's new");
+    grid()->SetRow(1);
+
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(stored("PHONE"), QStringLiteral("6|PHONE|INTEGER|4|10|0|1010000|2|10|0|0||it's new|"));
+    QCOMPARE(grid()->Rows(), blank + 2);
+    QCOMPARE(grid()->Row(), blank + 1);
+    QVERIFY(session_->Main().tvwExplorer()->Exists(NodeKey::Child(folderKey("CUSTOMERS"), "co", "PHONE")));
+}
+
+void tst_frmColumns::typeGovernedCellsOpenNoEditor()
+{
+    const int blank = grid()->Rows() - 1;
+    // Before a type is chosen the governed cells stay shut.
+    for (int col : {5, 6, 8, 9, 12, 13, 14, 15, 16})
+        QVERIFY2(!open(blank, col), qPrintable(QString::number(col)));
+    for (int col : {7, 10, 11, 17})
+        QVERIFY2(open(blank, col), qPrintable(QString::number(col)));
+    int backspace = 8;
+    grid()->SetCol(5);
+    pane()->grd_KeyPress(backspace);
+    QCOMPARE(grid()->TextMatrix(blank, 5), QString());
+
+    edit(blank, 4, "VARCHAR");
+    grid()->SetCol(5);
+    QCOMPARE(grid()->TextMatrix(blank, 5), QString());
+    QVERIFY(open(blank, 5));
+    // A stored INTEGER row shows its type's values as soon as the type editor
+    // opens; the catalog keeps its own until the row is committed.
+    db_->Exec("UPDATE KX_COLUMN SET LENGTH = 3 WHERE COLUMN_NAME = 'CUST_NO'");
+    show("SALES", "CUSTOMERS");
+    const int row = rowOf("CUST_NO");
+    QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("3"));
+    QVERIFY(open(row, 4));
+    QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("4"));
+    grid()->SetRow(2);
+    QCOMPARE(db_->Value("SELECT LENGTH FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO'"), QStringLiteral("3"));
+}
+
+void tst_frmColumns::badRowWritesNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("failingCol");
+    const QString crlf = "\r\n";
+    const QString number = "Column Number is out of range." + crlf + "Please enter a value between 1 and 32767.";
+    QTest::newRow("number 0") << "CITY" << 0 << "0" << number << 0;
+    QTest::newRow("number 32768") << "CITY" << 0 << "32768" << number << 0;
+    QTest::newRow("number empty") << "CITY" << 0 << "" << number << 0;
+    QTest::newRow("number not whole") << "CITY" << 0 << "2.5" << number << 0;
+    QTest::newRow("number of another column") << "CITY" << 0 << "2"
+                                              << "This Table already contains a column with a " + crlf +
+                                                     "Column Number of 2"
+                                              << 0;
+    QTest::newRow("no name") << "CITY" << 1 << "" << "Column Name cannot be blank" << 1;
+    QTest::newRow("name of another column") << "CITY" << 1 << "CUST_NAME"
+                                            << "This Table already contains a Column called 'CUST_NAME'" << 1;
+    QTest::newRow("name of the special column") << "CITY" << 1 << "ROWID"
+                                                << "This Table already contains a Column called 'ROWID'" << 1;
+    QTest::newRow("reserved name") << "CITY" << 1 << "INDEX_NAME" << "That is a reserved Column Name" << 1;
+    QTest::newRow("display name") << "CITY" << 2 << "TOWN"
+                                   << "The Display Name (if used) MUST exactly match the Column Name (exclusive of "
+                                      "case)."
+                                   << 2;
+    QTest::newRow("field already mapped") << "CITY" << 3 << "CUST_NO"
+                                          << "The Field 'CUST_NO' is already used" + crlf +
+                                                 "by Column 'CUST_NO' in this Table."
+                                          << 3;
+    QTest::newRow("length of CHAR") << "CITY" << 5 << "255"
+                                    << "Length is out of range." + crlf + "Please enter a value between 0 and 254."
+                                    << 5;
+    QTest::newRow("precision with letters") << "CITY" << 6 << "3x"
+                                            << "Precision is out of range." + crlf +
+                                                   "Please enter a value between 0 and 254."
+                                            << 6;
+    QTest::newRow("scale") << "CITY" << 7 << "32768"
+                           << "Scale is out of range." + crlf + "Please enter a value between 0 and 32767." << 7;
+    QTest::newRow("radix") << "CITY" << 16 << "65536"
+                           << "Radix is out of range." + crlf + "Please enter a value between 0 and 65535." << 16;
+    QTest::newRow("set file parameter") << "CITY" << 17 << ""
+                                        << "SetFileParameter is out of range." + crlf +
+                                               "Please enter a value between 0 and 65535."
+                                        << 17;
+}
+
+void tst_frmColumns::badRowWritesNothingAndSaysWhy()
+{
+    QFETCH(QString, column);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, failingCol);
+    const int row = rowOf(column);
+    const QStringList before = db_->Dump();
+    edit(row, col, text);
+    session_->prompt.Answer(Prompt::Ok);
+    grid()->SetRow(row == 1 ? 2 : 1);
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(grid()->Row(), row);
+    QCOMPARE(grid()->Col(), failingCol);
+    QVERIFY(pane()->RowChanged());
+    // Every further try to leave says it again.
+    session_->prompt.Reset();
+    session_->prompt.Answer(Prompt::Ok);
+    grid()->SetRow(row == 1 ? 2 : 1);
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_frmColumns::remarksOnlyIsOneUpdate()
+{
+    const int row = rowOf("CITY");
+    const QString before = stored("CITY");
+    edit(row, 19, "O'Brien's town");
+    edit(row, 18, "Zürich");
+    grid()->SetRow(1);
+    QCOMPARE(questions(), QStringList());
+    QString expected = before;
+    expected.replace("|Zürich||", "|Zürich|O'Brien's town|");
+    QCOMPARE(stored("CITY"), expected);
+    // Searchable 3 is shown by its text and written back as 3.
+    QVERIFY(stored("CITY").contains("|3|0|0|"));
+}
+
+void tst_frmColumns::renameOfColumnOneLeavesTheSpecialColumn_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("rename") << 1 << "CUSTOMER_NO" << "CUSTOMER_NO" << "1";
+    QTest::newRow("renumber") << 0 << "9" << "CUST_NO" << "9";
+}
+
+void tst_frmColumns::renameOfColumnOneLeavesTheSpecialColumn()
+{
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    const QString special = "SELECT * FROM KX_COLUMN WHERE COLUMN_TYPE <> 0";
+    const QStringList specials = db_->Rows(special);
+    const int row = rowOf("CUST_NO");
+    edit(row, col, text);
+    edit(row, 2, "");
+    grid()->SetRow(2);
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(db_->Rows(special), specials);
+    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, REMARKS FROM KX_COLUMN WHERE FIELD_NAME = 'CUST_NO' "
+                       "AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE = 0"),
+             QStringList{number + "|" + name + "|Customer number"});
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS'"), QStringLiteral("6"));
+}
+
+void tst_frmColumns::nextNumberLookup_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("after the ordinary columns") << "ORDERS" << "" << "5";
+    QTest::newRow("no column") << "ORDERS" << "DELETE FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS'" << "1";
+    QTest::newRow("only a special column")
+        << "ORDERS"
+        << "DELETE FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS'; INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, "
+           "COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) VALUES ('SALES', 'ORDERS', 1, 'ROWID', 6)"
+        << "2";
+}
+
+void tst_frmColumns::nextNumberLookup()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, setup);
+    QFETCH(QString, next);
+    if (!setup.isEmpty())
+        db_->ExecScript(setup);
+    show("SALES", table);
+    QVERIFY(open(grid()->Rows() - 1, 0));
+    pane()->ctlLUCell_ButtonClick();
+    QCOMPARE(pane()->ctlLUCell(0)->Text(), next);
+    QVERIFY(pane()->CellChanged());
+}
+
+void tst_frmColumns::systemDatabaseIsReadOnly()
+{
+    show("KX", "KX_FILE");
+    QVERIFY(pane()->IsReadOnly());
+    QCOMPARE(grid()->Rows(), 7);
+    QCOMPARE(grid()->TextMatrix(6, 1), QStringLiteral("REMARKS"));
+    for (int col : {0, 1, 7, 19})
+        QVERIFY(!open(2, col));
+    // A database kx in lower case is an ordinary one.
+    show("kx", "T");
+    QVERIFY(!pane()->IsReadOnly());
+    QCOMPARE(grid()->Rows(), 2);
+}
+
+void tst_frmColumns::upShowsTheTable()
+{
+    QToolBar *band = session_->Main().Toolbar(QStringLiteral("tbrColumns"));
+    QAction *up = band->findChild<QAction *>(QStringLiteral("Up1"));
+    QVERIFY(up);
+    // An editor left open in the row commits nothing by itself.
+    edit(1, 18, "pending");
+    const QStringList before = db_->Dump();
+    pane()->tbr_ButtonClick(up);
+    QCOMPARE(db_->Dump(), before);
+    QWidget *table = session_->Main().LoadedForm(QStringLiteral("frmTable"));
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(session_->Main().tvwExplorer()->currentItem(), session_->Main().tvwExplorer()->Find(tableKey("CUSTOMERS")));
+}
+
+KX_TEST_MAIN(tst_frmColumns)
+#include "tst_frmColumns.moc"
