@@ -1,0 +1,553 @@
+#include "interchange/frmWizardFileToTable.h"
+
+#include "core/AppInfo.h"
+#include "core/CatalogQueries.h"
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/dao/Workspace.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/StandardHandler.h"
+#include "core/interchange/FileToTable.h"
+#include "core/ui/modAPIMisc.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+#include "shell/ShellImages.h"
+#include "shell/TreeNavigation.h"
+#include "shell/Twips.h"
+#include "shell/panes/KeyRouter.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString Section = QStringLiteral("frmWizard");
+
+QString Selected(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void SelectText(QListWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == text) {
+            list->setCurrentRow(i);
+            return;
+        }
+}
+
+bool ShowSystemObjects() { return Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0; }
+
+}
+
+frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLiteral("frmWizardFileToTable"), parent)
+{
+    hide();
+    dialog_ = new QDialog(parent ? parent->window() : nullptr);
+    dialog_->setObjectName(QStringLiteral("frmWizardFileToTable"));
+    dialog_->setWindowTitle(QStringLiteral("File to Table Wizard"));
+    dialog_->setModal(true);
+    connect(this, &QObject::destroyed, dialog_.data(), &QObject::deleteLater);
+    connect(dialog_.data(), &QDialog::finished, this, [this] { Form_Unload(); });
+
+    auto *outer = new QVBoxLayout(dialog_);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto *body = new QHBoxLayout;
+    picLogo_ = new QLabel(dialog_);
+    picLogo_->setObjectName(QStringLiteral("picLogo"));
+    picLogo_->setFixedWidth(96);
+    picLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->addWidget(picLogo_);
+    auto *pages = new QGridLayout;
+    body->addLayout(pages, 1);
+    outer->addLayout(body);
+
+    QWidget *welcomePage = NewPage(0, QString(), QString());
+    auto *welcomeLayout = static_cast<QVBoxLayout *>(welcomePage->layout());
+    auto *titles = new QGridLayout;
+    // The shadow first, so that the title stands over it.
+    for (const int i : {1, 0}) {
+        auto *title = new QLabel(QStringLiteral("File to Table Wizard"), welcomePage);
+        title->setObjectName(QStringLiteral("lblTitle(%1)").arg(i));
+        QFont font = title->font();
+        font.setPointSize(font.pointSize() + 8);
+        font.setBold(true);
+        title->setFont(font);
+        title->setContentsMargins(i == 1 ? 2 : 0, i == 1 ? 2 : 0, i == 1 ? 0 : 2, i == 1 ? 0 : 2);
+        if (i == 1)
+            title->setStyleSheet(QStringLiteral("color: gray"));
+        titles->addWidget(title, 0, 0);
+    }
+    welcomeLayout->addLayout(titles);
+    auto *welcome = new QLabel(
+        QStringLiteral("This Wizard will guide you through the proccess of creating a new Table based upon an Existing "
+                       "File Specification.  Use the Back and Next buttons below to progress.  Once the wizard has "
+                       "collected all the information it requires, you can click on the Finish button to create your "
+                       "Table."),
+        welcomePage);
+    welcome->setObjectName(QStringLiteral("lblWelcome"));
+    welcome->setWordWrap(true);
+    welcomeLayout->addWidget(welcome);
+    welcomeLayout->addStretch(1);
+
+    const auto labelled = [](QWidget *page, const QString &caption, QWidget *control) {
+        auto *label = new QLabel(caption, page);
+        label->setBuddy(control);
+        page->layout()->addWidget(label);
+        page->layout()->addWidget(control);
+    };
+
+    QWidget *filePage = NewPage(1, QStringLiteral("Step 1 - Selecting a File"),
+                                QStringLiteral("Please select the file you wish to convert to a table"));
+    cboFileDatasource_ = new QComboBox(filePage);
+    cboFileDatasource_->setObjectName(QStringLiteral("cboFileDatasource"));
+    cboFileDatasource_->setEditable(true);
+    cboFileDatasource_->setInsertPolicy(QComboBox::NoInsert);
+    cboFileDatasource_->setCompleter(nullptr);
+    new KeyRouter(cboFileDatasource_->lineEdit(), [this](int &key) { modAPIMisc::ComboKeyPress(*cboFileDatasource_, key); });
+    labelled(filePage, QStringLiteral("Data&source:"), cboFileDatasource_);
+    lstFile_ = new QListWidget(filePage);
+    lstFile_->setObjectName(QStringLiteral("lstFile"));
+    labelled(filePage, QStringLiteral("Fil&e:"), lstFile_);
+
+    QWidget *databasePage = NewPage(2, QStringLiteral("Step 2 - Selecting the Database"),
+                                    QStringLiteral("Please select the Database to create the new Table in"));
+    lstDB_ = new QListWidget(databasePage);
+    lstDB_->setObjectName(QStringLiteral("lstDB"));
+    labelled(databasePage, QStringLiteral("&Database:"), lstDB_);
+
+    QWidget *propertyPage = NewPage(3, QStringLiteral("Step 3 - Properties of the new table"),
+                                    QStringLiteral("Please select the properties you require for your new table"));
+    const QList<std::pair<QString, QString>> properties{{QStringLiteral("&Table Name:"), QStringLiteral("TABLE_NAME")},
+                                                        {QStringLiteral("D&isplay Name:"), QStringLiteral("DISPLAY_NAME")},
+                                                        {QStringLiteral("Fi&le Specification:"),
+                                                         QStringLiteral("FILE_SPECIFICATION")},
+                                                        {QString(), QString()},
+                                                        {QStringLiteral("Remarks:"), QStringLiteral("REMARKS")}};
+    for (int i = 0; i < properties.size(); ++i) {
+        if (properties[i].first.isEmpty()) {
+            txtProperty_.append(nullptr);
+            continue;
+        }
+        auto *box = new QLineEdit(propertyPage);
+        box->setObjectName(QStringLiteral("txtProperty(%1)").arg(i));
+        box->setProperty("tag", properties[i].second);
+        labelled(propertyPage, properties[i].first, box);
+        txtProperty_.append(box);
+    }
+    static_cast<QVBoxLayout *>(propertyPage->layout())->addStretch(1);
+    // The pages share one place, as large as the largest, whichever shows.
+    for (QWidget *page : picPage_) {
+        QSizePolicy policy = page->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        page->setSizePolicy(policy);
+        page->hide();
+        pages->addWidget(page, 0, 0);
+    }
+
+    pbrProgress_ = new QProgressBar(dialog_);
+    pbrProgress_->setObjectName(QStringLiteral("pbrProgress"));
+    pbrProgress_->setTextVisible(false);
+    // Kept in the layout while hidden, so that the wizard's size never changes.
+    QSizePolicy keepSpace = pbrProgress_->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    pbrProgress_->setSizePolicy(keepSpace);
+    pbrProgress_->hide();
+    outer->addWidget(pbrProgress_);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const auto button = [this, buttons](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, dialog_);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    cmdCancel_ = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdPrevious_ = button(QStringLiteral("cmdPrevious"), QStringLiteral("< &Previous"));
+    cmdNext_ = button(QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
+    cmdFinish_ = button(QStringLiteral("cmdFinish"), QStringLiteral("&Finish"));
+    cmdNext_->setDefault(true);
+    outer->addLayout(buttons);
+
+    connect(cboFileDatasource_, &QComboBox::editTextChanged, this, &frmWizardFileToTable::cboFileDatasource_Change);
+    connect(cboFileDatasource_, &QComboBox::activated, this, [this] {
+        // Choosing the entry already shown changes no text, yet re-reads the
+        // lists as a choice does.
+        if (!choiceFilled_)
+            cboFileDatasource_Click();
+        choiceFilled_ = false;
+    });
+    connect(lstFile_, &QListWidget::itemSelectionChanged, this, &frmWizardFileToTable::lstFile_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdCancel_Click);
+    connect(cmdPrevious_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdPrevious_Click);
+    connect(cmdNext_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdNext_Click);
+    connect(cmdFinish_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdFinish_Click);
+    Form_Load();
+}
+
+frmWizardFileToTable::~frmWizardFileToTable() { Form_Unload(); }
+
+void frmWizardFileToTable::Register()
+{
+    PaneRegistry::Register<frmWizardFileToTable>(QStringLiteral("frmWizardFileToTable"),
+                                                 {.displayValues = 3, .editValues = -1, .toolbar = QString()});
+}
+
+QWidget *frmWizardFileToTable::NewPage(int index, const QString &title, const QString &instruction)
+{
+    auto *page = new QWidget(dialog_);
+    page->setObjectName(QStringLiteral("picPage(%1)").arg(index));
+    auto *layout = new QVBoxLayout(page);
+    auto *number = new QLabel(QStringLiteral("Page %1 of %2").arg(index + 1).arg(PageCount), page);
+    number->setObjectName(QStringLiteral("lblPage(%1)").arg(index));
+    number->setAlignment(Qt::AlignRight);
+    layout->addWidget(number);
+    if (!title.isEmpty()) {
+        auto *heading = new QLabel(title, page);
+        QFont font = heading->font();
+        font.setBold(true);
+        heading->setFont(font);
+        layout->addWidget(heading);
+        layout->addWidget(new QLabel(instruction, page));
+    }
+    picPage_.append(page);
+    return page;
+}
+
+QLineEdit *frmWizardFileToTable::txtProperty(int index) const { return txtProperty_.value(index); }
+
+void frmWizardFileToTable::Form_Load()
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.Form_Load"));
+    dialog_->adjustSize();
+    const QScreen *screen = dialog_->screen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    const int left = Settings::GetInt(Section, QStringLiteral("Left"),
+                                      static_cast<int>(Twips::FromPixels((area.width() - dialog_->width()) / 2)));
+    const int top = Settings::GetInt(Section, QStringLiteral("Top"),
+                                     static_cast<int>(Twips::FromPixels((area.height() - dialog_->height()) / 2)));
+    dialog_->move(Twips::ToPixels(left), Twips::ToPixels(top));
+    picLogo_->setPixmap(ShellImages::Background().Picture(QStringLiteral("Purple Corner")));
+}
+
+// Every way out saves where the wizard stood, once.
+void frmWizardFileToTable::Form_Unload()
+{
+    if (unloaded_ || !dialog_)
+        return;
+    unloaded_ = true;
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.Form_Unload"));
+    Settings::Save(Section, QStringLiteral("Left"), QString::number(Twips::FromPixels(dialog_->x())));
+    Settings::Save(Section, QStringLiteral("Top"), QString::number(Twips::FromPixels(dialog_->y())));
+}
+
+int frmWizardFileToTable::Display(const QStringList &values)
+{
+    const QString routine = QStringLiteral("frmWizardFileToTable.Display");
+    ProcedureScope scope(routine);
+    if (!StandardHandler::RunStep(routine, [&] { Prepare(values.value(0), values.value(1), values.value(2)); }))
+        return 0;
+    dialog_->exec();
+    return 0;
+}
+
+void frmWizardFileToTable::Unattended(const QString &fileDataSource, const QString &file, const QString &,
+                                      const QString &database)
+{
+    const QString routine = QStringLiteral("frmWizardFileToTable.Unattended");
+    ProcedureScope scope(routine);
+    if (StandardHandler::RunStep(routine, [&] { Prepare(fileDataSource, file, database); }))
+        cmdFinish_Click();
+    if (dialog_ && !unloaded_)
+        dialog_->done(QDialog::Rejected);
+}
+
+void frmWizardFileToTable::Prepare(const QString &dsn, const QString &file, const QString &database)
+{
+    FetchDatasourceList();
+    if (!dsn.isEmpty())
+        cboFileDatasource_->setEditText(dsn);
+    else if (cboFileDatasource_->count() > 0)
+        cboFileDatasource_->setCurrentIndex(0);
+    if (!file.isEmpty())
+        SelectText(lstFile_, file);
+    if (!database.isEmpty())
+        SelectText(lstDB_, database);
+    SetCurrentPage(0);
+}
+
+int frmWizardFileToTable::CurrentPage() const
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.Get CurrentPage"));
+    return currentPage_;
+}
+
+void frmWizardFileToTable::SetCurrentPage(int page)
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.Let CurrentPage"));
+    const int last = PageCount - 1;
+    page = std::clamp(page, 0, last);
+    cmdNext_->setVisible(page != last);
+    if (pageShown_)
+        picPage_[currentPage_]->hide();
+    currentPage_ = page;
+    pageShown_ = true;
+    picPage_[currentPage_]->show();
+    cmdPrevious_->setEnabled(page != 0);
+    cmdNext_->setEnabled(page < last);
+}
+
+void frmWizardFileToTable::FetchDatasourceList()
+{
+    const QString routine = QStringLiteral("frmWizardFileToTable.FetchDatasourceList");
+    ProcedureScope scope(routine);
+    // Filling the list would select its first entry: that is no choice of
+    // the user's, and the text it leaves is taken back.
+    fillingSources_ = true;
+    cboFileDatasource_->clear();
+    StandardHandler::RunStep(routine, [&] {
+        // A name the driver manager lists twice, as a user's and as a
+        // system data source, is one data source.
+        QStringList names;
+        for (const Workspace::DataSource &source : Workspace().DataSources()) {
+            const QString name = source.name.trimmed();
+            if (source.description.trimmed() == QLatin1String("Tolvaris ODBC") && !names.contains(name)) {
+                names << name;
+                cboFileDatasource_->addItem(name);
+            }
+        }
+    });
+    cboFileDatasource_->setCurrentIndex(-1);
+    cboFileDatasource_->clearEditText();
+    fillingSources_ = false;
+}
+
+void frmWizardFileToTable::FetchFileList()
+{
+    FillList(QStringLiteral("frmWizardFileToTable.FetchFileList"), lstFile_, QStringLiteral("FILE_NAME"),
+             [] { return FileToTable::FileListQuery(ShowSystemObjects()); });
+}
+
+void frmWizardFileToTable::FetchDBList()
+{
+    FillList(QStringLiteral("frmWizardFileToTable.FetchDBList"), lstDB_, QStringLiteral("DATABASE_NAME"),
+             [] { return CatalogQueries::Databases(ShowSystemObjects()); });
+}
+
+// The list in the query's order; empty when the data source cannot be had.
+void frmWizardFileToTable::FillList(const QString &routine, QListWidget *list, const QString &column,
+                                    const std::function<QString()> &query)
+{
+    ProcedureScope scope(routine);
+    QString sql;
+    list->clear();
+    StandardHandler::RunStep(routine, sql, [&] {
+        sql.clear();
+        list->clear();
+        CConnection *connection = Source();
+        if (!connection)
+            return;
+        sql = query();
+        for (Recordset rs = connection->db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
+            list->addItem(rs.Fields(column).Text());
+    });
+}
+
+// No name, no data source: an empty text asks the registry for nothing.
+CConnection *frmWizardFileToTable::Source() const
+{
+    const QString dsn = cboFileDatasource_->currentText();
+    return dsn.isEmpty() ? nullptr : Connections().Item(dsn);
+}
+
+void frmWizardFileToTable::cboFileDatasource_Change()
+{
+    if (fillingSources_)
+        return;
+    choiceFilled_ = true;
+    // A text typed or set, not chosen, is followed by no choice to skip.
+    QTimer::singleShot(0, this, [this] { choiceFilled_ = false; });
+    cboFileDatasource_Click();
+}
+
+void frmWizardFileToTable::cboFileDatasource_Click()
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.cboFileDatasource_Click"));
+    FetchFileList();
+    FetchDBList();
+}
+
+void frmWizardFileToTable::lstFile_Click()
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.lstFile_Click"));
+    const QString file = Selected(lstFile_);
+    if (!file.isEmpty())
+        txtProperty(0)->setText(file.toUpper());
+}
+
+void frmWizardFileToTable::cmdNext_Click()
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.cmdNext_Click"));
+    SetCurrentPage(currentPage_ + 1);
+}
+
+void frmWizardFileToTable::cmdPrevious_Click()
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.cmdPrevious_Click"));
+    SetCurrentPage(currentPage_ - 1);
+}
+
+void frmWizardFileToTable::cmdCancel_Click()
+{
+    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.cmdCancel_Click"));
+    dialog_->reject();
+}
+
+void frmWizardFileToTable::Tell(const QString &text, Prompt::Icon icon)
+{
+    Prompt::Current().MsgBox(text, Prompt::OkOnly, icon, AppInfo::Title());
+}
+
+void frmWizardFileToTable::TurnTo(int page, QWidget *focus)
+{
+    SetCurrentPage(page);
+    if (focus->isVisible())
+        focus->setFocus();
+}
+
+bool frmWizardFileToTable::ValidatePage(int page)
+{
+    const QString routine = QStringLiteral("frmWizardFileToTable.ValidatePage");
+    ProcedureScope scope(routine);
+    bool valid = true;
+    StandardHandler::RunStep(routine, [&] {
+        switch (page) {
+        case 1:
+            if (lstFile_->selectedItems().isEmpty()) {
+                TurnTo(1, lstFile_);
+                Tell(QStringLiteral("Please select a file to convert"), Prompt::Information);
+                valid = false;
+            }
+            break;
+        case 2:
+            if (lstDB_->selectedItems().isEmpty()) {
+                TurnTo(2, lstDB_);
+                Tell(QStringLiteral("Please select a database to create the table in."), Prompt::Information);
+                valid = false;
+            }
+            break;
+        case 3: {
+            const QString display = txtProperty(1)->text();
+            if (!display.isEmpty() && display.toUpper() != txtProperty(0)->text().toUpper()) {
+                Tell(QStringLiteral("Display Name must match the Table Name, but may be mixed case."),
+                     Prompt::Information);
+                TurnTo(3, txtProperty(1));
+                valid = false;
+            }
+            if (txtProperty(2)->text().isEmpty()) {
+                Tell(QStringLiteral("Please enter a File Specification for this Table."), Prompt::Information);
+                TurnTo(3, txtProperty(2));
+                valid = false;
+            }
+            break;
+        }
+        default: break;
+        }
+    });
+    return valid;
+}
+
+void frmWizardFileToTable::Status(const QString &text)
+{
+    if (Router())
+        Router()->Status(text);
+}
+
+void frmWizardFileToTable::cmdFinish_Click()
+{
+    const QString routine = QStringLiteral("frmWizardFileToTable.cmdFinish_Click");
+    ProcedureScope scope(routine);
+    struct ExitSteps {
+        frmWizardFileToTable &wizard;
+        ~ExitSteps()
+        {
+            wizard.Status(QStringLiteral("Ready"));
+            if (wizard.dialog_)
+                wizard.dialog_->unsetCursor();
+            wizard.pbrProgress_->hide();
+        }
+    } exitSteps{*this};
+
+    for (int page = 0; page < PageCount; ++page)
+        if (!ValidatePage(page))
+            return;
+    CConnection *connection = nullptr;
+    if (!StandardHandler::RunStep(routine, QString(),
+                                  [&] { connection = Source(); }) ||
+        !connection)
+        return;
+    dialog_->setCursor(Qt::WaitCursor);
+
+    const FileToTable::Request request{Selected(lstFile_),       Selected(lstDB_),        txtProperty(0)->text(),
+                                       txtProperty(1)->text(),   txtProperty(2)->text(),  txtProperty(4)->text()};
+    FileToTable::Hooks hooks;
+    hooks.field = [this](const QString &status, int index, int count) {
+        Status(status);
+        pbrProgress_->setRange(0, count);
+        pbrProgress_->setValue(index);
+        pbrProgress_->show();
+        pbrProgress_->repaint();
+    };
+    hooks.skipped = [this](const QString &message) { Tell(message, Prompt::NoIcon); };
+    Database &db = connection->db();
+    switch (FileToTable::Generate(db, request, routine, hooks)) {
+    case FileToTable::Outcome::NoTableName:
+        Tell(FileToTable::NoTableNameMessage(), Prompt::Information);
+        TurnTo(3, txtProperty(0));
+        return;
+    case FileToTable::Outcome::NoFields:
+        Tell(FileToTable::NoFieldsMessage(request.file), Prompt::Exclamation);
+        return;
+    case FileToTable::Outcome::TableExists:
+        Tell(FileToTable::TableExistsMessage(request.database, request.tableName), Prompt::NoIcon);
+        TurnTo(3, txtProperty(0));
+        return;
+    case FileToTable::Outcome::Failed: return;
+    case FileToTable::Outcome::Created: break;
+    }
+    pbrProgress_->setValue(pbrProgress_->maximum());
+    dialog_->hide();
+    Tell(QStringLiteral("Table Created"), Prompt::Information);
+    ShowTable(db.Name(), request.database);
+    dialog_->accept();
+}
+
+// The table stands: showing it is a courtesy, and nothing that fails here
+// is reported.
+void frmWizardFileToTable::ShowTable(const QString &dsn, const QString &database)
+{
+    try {
+        modGUI::SelectNodeByKey(NodeKey::Build({{"DSN", dsn}, {"DB", dsn}, {"db", database}, {"TA", database}}));
+    } catch (const std::exception &) {
+    }
+    try {
+        if (Router())
+            Router()->PaneDisplay(QStringLiteral("frmTables"), {dsn, database});
+    } catch (const std::exception &) {
+    }
+}

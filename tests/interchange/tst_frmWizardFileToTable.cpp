@@ -1,0 +1,447 @@
+#include "DirectCatalog.h"
+#include "RecordingPane.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "interchange/frmWizardFileToTable.h"
+#include "shell/ObjectMenus.h"
+#include "shell/PaneRegistry.h"
+#include "shell/mdiMain.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace ShellTestSupport;
+
+// The file-to-table wizard as a real dialog over the main window and a real
+// demo catalog: its pages, lists, checks and position, and the table its
+// Finish writes, checked through the direct handle.
+class tst_frmWizardFileToTable : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensOnItsFirstPageWithThePreselection();
+    void pagesTurnWithinTheirBounds();
+    void listsFollowTheSystemObjectsOption_data();
+    void listsFollowTheSystemObjectsOption();
+    void choosingFilesAndDataSources();
+    void finishChecksEveryPage_data();
+    void finishChecksEveryPage();
+    void finishCreatesTheTable();
+    void refusalsWriteNothingAndKeepTheWizardOpen_data();
+    void refusalsWriteNothingAndKeepTheWizardOpen();
+    void opensWhereItWasClosed();
+    void unattendedRunsFinish();
+    void reachedFromTheFileMenu();
+
+private:
+    std::unique_ptr<frmWizardFileToTable> Wizard(const QString &file = {}, const QString &database = {})
+    {
+        auto wizard = std::make_unique<frmWizardFileToTable>(&session_->Main());
+        wizard->SetRouter(&session_->Main());
+        wizard->Prepare(dsn_, file, database);
+        return wizard;
+    }
+    // File, database and properties as a user gives them.
+    static void Fill(frmWizardFileToTable &wizard, const QString &file, const QString &database,
+                     const QStringList &properties)
+    {
+        wizard.lstFile()->setCurrentItem(wizard.lstFile()->findItems(file, Qt::MatchExactly).value(0));
+        wizard.lstDB()->setCurrentItem(wizard.lstDB()->findItems(database, Qt::MatchExactly).value(0));
+        const QList<int> boxes{0, 1, 2, 4};
+        for (int i = 0; i < boxes.size(); ++i)
+            wizard.txtProperty(boxes[i])->setText(properties.value(i));
+    }
+    static int ShownPage(const frmWizardFileToTable &wizard)
+    {
+        int shown = -1;
+        for (int i = 0; i < frmWizardFileToTable::PageCount; ++i)
+            if (!wizard.picPage(i)->isHidden())
+                shown = shown < 0 ? i : 99;
+        return shown;
+    }
+    static QString Selected(const QListWidget *list)
+    {
+        const QList<QListWidgetItem *> items = list->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text();
+    }
+    static QStringList Items(const QListWidget *list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
+    }
+    QStringList Asked() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompt::Asked &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmWizardFileToTable::initTestCase()
+{
+    // The tables pane of a database, as the wizard's last step routes to it.
+    RecordingPane::RegisterAs("frmTables");
+}
+
+void tst_frmWizardFileToTable::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("WIZARD%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    RecordingPane::Log().clear();
+}
+
+void tst_frmWizardFileToTable::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->prompt.Pending(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmWizardFileToTable::opensOnItsFirstPageWithThePreselection()
+{
+    auto wizard = Wizard("CUSTOMER");
+    QCOMPARE(wizard->dialog()->windowTitle(), QStringLiteral("File to Table Wizard"));
+    QCOMPARE(wizard->cboFileDatasource()->currentText(), dsn_);
+    QVERIFY(wizard->cboFileDatasource()->findText(dsn_) >= 0);
+    QCOMPARE(wizard->lstFile()->selectedItems().value(0)->text(), QStringLiteral("CUSTOMER"));
+    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("CUSTOMER"));
+    QVERIFY(wizard->lstDB()->count() > 0);
+    QVERIFY(wizard->lstDB()->selectedItems().isEmpty());
+    QCOMPARE(ShownPage(*wizard), 0);
+    QCOMPARE(wizard->CurrentPage(), 0);
+    QVERIFY(!wizard->cmdPrevious()->isEnabled());
+    QCOMPARE(wizard->txtProperty(2)->property("tag").toString(), QStringLiteral("FILE_SPECIFICATION"));
+    QVERIFY(!wizard->txtProperty(3));
+    QCOMPARE(wizard->picPage(1)->findChild<QLabel *>("lblPage(1)")->text(), QStringLiteral("Page 2 of 4"));
+    QVERIFY(!wizard->picLogo()->pixmap().isNull());
+
+    // A system file is not listed while system objects are hidden, so it is
+    // not preselected; a database given is.
+    auto other = Wizard("FIELD", "SALES");
+    QVERIFY(other->lstFile()->selectedItems().isEmpty());
+    QVERIFY(other->txtProperty(0)->text().isEmpty());
+    QCOMPARE(other->lstDB()->selectedItems().value(0)->text(), QStringLiteral("SALES"));
+}
+
+void tst_frmWizardFileToTable::pagesTurnWithinTheirBounds()
+{
+    auto wizard = Wizard();
+    QVERIFY(wizard->lstFile()->selectedItems().isEmpty());
+    // Next checks nothing: with nothing chosen it still reaches the last page.
+    for (int page = 1; page <= 3; ++page) {
+        wizard->cmdNext_Click();
+        QCOMPARE(ShownPage(*wizard), page);
+    }
+    QVERIFY(wizard->cmdNext()->isHidden());
+    QVERIFY(!wizard->cmdNext()->isEnabled());
+    QVERIFY(wizard->cmdFinish()->isEnabled() && !wizard->cmdFinish()->isHidden());
+    wizard->cmdPrevious_Click();
+    QCOMPARE(ShownPage(*wizard), 2);
+    QVERIFY(!wizard->cmdNext()->isHidden() && wizard->cmdNext()->isEnabled());
+    wizard->SetCurrentPage(7);
+    QCOMPARE(wizard->CurrentPage(), 3);
+    wizard->SetCurrentPage(-1);
+    QCOMPARE(ShownPage(*wizard), 0);
+    QVERIFY(!wizard->cmdPrevious()->isEnabled());
+    QVERIFY(session_->prompt.Questions().isEmpty());
+}
+
+void tst_frmWizardFileToTable::listsFollowTheSystemObjectsOption_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("system objects hidden") << false;
+    QTest::newRow("system objects shown") << true;
+}
+
+void tst_frmWizardFileToTable::listsFollowTheSystemObjectsOption()
+{
+    QFETCH(bool, shown);
+    if (shown)
+        Settings::Save("Options", "SysTables", "1");
+    auto wizard = Wizard();
+    const QStringList files = Items(wizard->lstFile());
+    const QStringList all = db_->Rows("SELECT FILE_NAME FROM KX_FILE ORDER BY FILE_NAME ASC");
+    QCOMPARE(files.size(), shown ? all.size() : all.size() - 13);
+    QCOMPARE(files.contains("KEY"), shown);
+    QCOMPARE(files.contains("TBLPRV"), shown);
+    QVERIFY(files.contains("O'BRIEN_LOG"));
+    const QStringList databases = Items(wizard->lstDB());
+    QCOMPARE(databases.contains("KX"), shown);
+    QCOMPARE(databases.contains("O'HARA"), true);
+}
+
+void tst_frmWizardFileToTable::choosingFilesAndDataSources()
+{
+    const QString second = dsn_ + "B";
+    TestFixture::AddDataSource(second, TestFixture::Catalog::Fresh);
+    auto wizard = Wizard("CUSTOMER");
+    wizard->txtProperty(0)->setText("EDITED");
+    wizard->txtProperty(2)->setText("/kept");
+    wizard->lstFile()->setCurrentItem(wizard->lstFile()->findItems("ORDERS", Qt::MatchExactly).value(0));
+    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("ORDERS"));
+    wizard->lstFile()->setCurrentItem(wizard->lstFile()->findItems("O'BRIEN_LOG", Qt::MatchExactly).value(0));
+    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("O'BRIEN_LOG"));
+
+    // Another data source refills both lists and keeps the boxes.
+    QComboBox *sources = wizard->cboFileDatasource();
+    sources->setCurrentIndex(sources->findText(second));
+    QVERIFY(!Items(wizard->lstFile()).contains("CUSTOMER"));
+    QVERIFY(wizard->lstFile()->selectedItems().isEmpty());
+    QVERIFY(!Items(wizard->lstDB()).contains("SALES"));
+    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("O'BRIEN_LOG"));
+    QCOMPARE(wizard->txtProperty(2)->text(), QStringLiteral("/kept"));
+
+    // Typing only ever picks a listed name.
+    sources->setCurrentIndex(sources->findText(dsn_));
+    QTest::keyClicks(sources->lineEdit(), "?");
+    QCOMPARE(sources->currentText(), dsn_);
+    QVERIFY(Items(wizard->lstFile()).contains("CUSTOMER"));
+}
+
+void tst_frmWizardFileToTable::finishChecksEveryPage_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QStringList>("entries"); // file, database, table, display, specification
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("nothing chosen") << 0 << QStringList() << QStringList{"Please select a file to convert"} << 1
+                                    << "lstFile";
+    QTest::newRow("no database") << 3 << QStringList{"CUSTOMER", "", "CUSTOMER", "", "/x"}
+                                 << QStringList{"Please select a database to create the table in."} << 2 << "lstDB";
+    QTest::newRow("page 3 never visited")
+        << 2 << QStringList{"CUSTOMER", "SALES", "CUSTOMER", "", ""}
+        << QStringList{"Please enter a File Specification for this Table."} << 3 << "txtProperty(2)";
+    QTest::newRow("display name of another table")
+        << 3 << QStringList{"ORDERS", "SALES", "ORDERS", "OrderList", "/x"}
+        << QStringList{"Display Name must match the Table Name, but may be mixed case."} << 3 << "txtProperty(1)";
+    QTest::newRow("both checks of the last page")
+        << 0 << QStringList{"ORDERS", "SALES", "ORDERS", "OrderList", ""}
+        << QStringList{"Display Name must match the Table Name, but may be mixed case.",
+                       "Please enter a File Specification for this Table."}
+        << 3 << "txtProperty(2)";
+}
+
+void tst_frmWizardFileToTable::finishChecksEveryPage()
+{
+    QFETCH(int, from);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, messages);
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    auto wizard = Wizard();
+    Fill(*wizard, entries.value(0), entries.value(1), {entries.value(2), entries.value(3), entries.value(4)});
+    wizard->SetCurrentPage(from);
+    wizard->dialog()->show();
+    const QStringList before = db_->Dump();
+    for (int i = 0; i < messages.size(); ++i)
+        session_->prompt.Answer(Prompt::Ok);
+    wizard->cmdFinish_Click();
+    QCOMPARE(Asked(), messages);
+    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
+    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
+    QCOMPARE(ShownPage(*wizard), page);
+    QCOMPARE(wizard->dialog()->focusWidget()->objectName(), focus);
+    QVERIFY(wizard->dialog()->isVisible());
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+
+    // A display name that differs only by case passes.
+    wizard->dialog()->hide();
+    QVERIFY(wizard->ValidatePage(0));
+    Fill(*wizard, "ORDERS", "SALES", {"ORDERS", "Orders", "/x"});
+    QVERIFY(wizard->ValidatePage(3));
+    Fill(*wizard, "ORDERS", "SALES", {"ORDERS", "", "/x"});
+    QVERIFY(wizard->ValidatePage(3));
+}
+
+void tst_frmWizardFileToTable::finishCreatesTheTable()
+{
+    auto wizard = Wizard();
+    Fill(*wizard, "CUSTOMER", "SALES", {"CLIENTS", "Clients", "/data/sales/clients.dat", "From the customer file"});
+    session_->prompt.Answer(Prompt::Ok, [&] {
+        // The wizard is out of the way before it says so.
+        QVERIFY(!wizard->dialog()->isVisible());
+        QCOMPARE(session_->Main().StatusText(), QStringLiteral("Processing File 'CUSTOMER', Field 'CREDIT'"));
+        QCOMPARE(wizard->pbrProgress()->value(), 5);
+    });
+    wizard->dialog()->show();
+    wizard->cmdFinish_Click();
+    QCOMPARE(Asked(), QStringList{"Table Created"});
+    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CLIENTS'"),
+             QStringList{"SALES|CLIENTS|TABLE|CUSTOMER|/data/sales/clients.dat|5|<null>|From the customer file|Clients"});
+    // By offset: the demo's local types are none of the sized kinds, so each
+    // column takes its SQL type's sizes and attributes; CREDIT has a scale.
+    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, "
+                       "DEFAULT_VALUE, REMARKS, DISPLAY_NAME, VISIBLE, NULLABLE, UNSIGNED_ATTRIBUTE, MONEY, "
+                       "AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, UPDATABLE, RADIX FROM KX_COLUMN "
+                       "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CLIENTS' ORDER BY COLUMN_NUMBER"),
+             QStringList({"1|CUST_NO|CUST_NO|INTEGER|4|10|0||Customer number|CUST_NO|1|1|0|0|0|0|2|1|10",
+                          "2|CUST_NAME|CUST_NAME|CHAR|254|254|0||Trading name|CUST_NAME|1|1|0|0|0|1|3|1|0",
+                          "3|CITY|CITY|CHAR|254|254|0|Zürich|Head office's city|CITY|1|1|0|0|0|1|3|1|0",
+                          "4|OPENED|OPENED|DATE|6|10|0|||OPENED|1|1|0|0|0|0|2|1|0",
+                          "5|CREDIT|CREDIT|DOUBLE|16|31|0|0|Credit limit, encrypted|CREDIT|1|1|0|0|0|0|2|1|10"}));
+
+    // Then the tree shows the table in its folder and the tables pane the
+    // database; the wizard has gone.
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    const QString tables = NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}});
+    QCOMPARE(ExplorerTree::Key(tree->SelectedItem()), tables);
+    QVERIFY(tree->Find(NodeKey::Child(tables, "ta", "CLIENTS")));
+    QCOMPARE(RecordingPane::Log().size(), 1);
+    QCOMPARE(RecordingPane::Log().first().pane + ' ' + RecordingPane::Log().first().values.join('|'),
+             "frmTables " + dsn_ + "|SALES");
+    QCOMPARE(wizard->dialog()->result(), int(QDialog::Accepted));
+    QVERIFY(!wizard->dialog()->isVisible());
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+    QVERIFY(!Settings::Get("frmWizard", "Left").toString().isEmpty());
+}
+
+void tst_frmWizardFileToTable::refusalsWriteNothingAndKeepTheWizardOpen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("page");
+    QTest::newRow("a file without fields") << "EMPTY" << "EMPTY" << "File 'EMPTY' does not contain any Fields!"
+                                           << int(Prompt::Exclamation) << 0;
+    QTest::newRow("an existing table") << "CUSTOMER" << "CUSTOMERS"
+                                       << "Database 'SALES' already contains a Table called 'CUSTOMERS'"
+                                       << int(Prompt::NoIcon) << 3;
+    QTest::newRow("an empty table name") << "CUSTOMER" << "" << "Please enter a name for the new Table."
+                                         << int(Prompt::Information) << 3;
+}
+
+void tst_frmWizardFileToTable::refusalsWriteNothingAndKeepTheWizardOpen()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(int, page);
+    db_->Exec("INSERT INTO KX_FILE (FILE_NAME) VALUES ('EMPTY')");
+    const QStringList before = db_->Dump();
+    auto wizard = Wizard();
+    Fill(*wizard, file, "SALES", {table, "", "/x", ""});
+    wizard->dialog()->show();
+    session_->prompt.Answer(Prompt::Ok);
+    wizard->cmdFinish_Click();
+    QCOMPARE(Asked(), QStringList{message});
+    QCOMPARE(int(session_->prompt.Questions().first().icon), icon);
+    QCOMPARE(db_->Dump(), before);
+    QVERIFY(wizard->dialog()->isVisible());
+    QCOMPARE(ShownPage(*wizard), page);
+    if (page == 3)
+        QCOMPARE(wizard->dialog()->focusWidget(), wizard->txtProperty(0));
+    QVERIFY(RecordingPane::Log().isEmpty());
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+}
+
+void tst_frmWizardFileToTable::opensWhereItWasClosed()
+{
+    QRect first;
+    {
+        auto wizard = Wizard();
+        QDialog *window = wizard->dialog();
+        first = window->geometry();
+        const QRect screen = window->screen()->geometry();
+        QCOMPARE(window->pos(),
+                 QPoint((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2));
+        window->move(100, 200);
+        wizard->cmdCancel_Click();
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(Stored("frmWizard", "Left"), QStringLiteral("1500"));
+    QCOMPARE(Stored("frmWizard", "Top"), QStringLiteral("3000"));
+    auto again = Wizard();
+    QCOMPARE(again->dialog()->pos(), QPoint(100, 200));
+    QCOMPARE(again->dialog()->size(), first.size());
+}
+
+void tst_frmWizardFileToTable::unattendedRunsFinish()
+{
+    const QStringList before = db_->Dump();
+    frmWizardFileToTable wizard(&session_->Main());
+    wizard.SetRouter(&session_->Main());
+    // The pages hold no specification without a user: Finish stops at its
+    // check, and the wizard is unloaded all the same.
+    session_->prompt.Answer(Prompt::Ok);
+    wizard.Unattended(dsn_, "ORDERS", "ignored", "SALES");
+    QCOMPARE(Asked(), QStringList{"Please enter a File Specification for this Table."});
+    QCOMPARE(Selected(wizard.lstFile()) + '|' + Selected(wizard.lstDB()) + '|' + wizard.txtProperty(0)->text(),
+             QStringLiteral("ORDERS|SALES|ORDERS"));
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(wizard.dialog()->result(), int(QDialog::Rejected));
+    QVERIFY(!wizard.dialog()->isVisible());
+    QVERIFY(!Stored("frmWizard", "Left").isEmpty());
+}
+
+void tst_frmWizardFileToTable::reachedFromTheFileMenu()
+{
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    const QString customer = NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", "CUSTOMER"}});
+    QTreeWidgetItem *node = TreeTestSupport::Open(tree, customer);
+    QVERIFY(node);
+    tree->SetSelectedItem(node);
+    session_->Main().CurrentItem() = session_->Main().NodeToDragItem(node);
+
+    bool wasModal = false;
+    QString preselected;
+    QTimer::singleShot(0, &session_->Main(), [&] {
+        auto *wizard = session_->Main().findChild<frmWizardFileToTable *>();
+        if (!wizard)
+            return;
+        wasModal = wizard->dialog()->isVisible() && wizard->dialog()->isModal();
+        preselected = wizard->cboFileDatasource()->currentText() + '|' + wizard->txtProperty(0)->text() + '|' +
+                      QString::number(wizard->lstDB()->selectedItems().size()) + '|' +
+                      QString::number(wizard->CurrentPage());
+        Fill(*wizard, "CUSTOMER", "O'HARA", {"CUST'S", "cust's", "/data/o'hara", ""});
+        session_->prompt.Answer(Prompt::Ok);
+        QTest::mouseClick(wizard->cmdFinish(), Qt::LeftButton);
+    });
+    session_->Main().TreeExplorer().Menus().RefreshEnabled();
+    session_->Main().TreeExplorer().Menus().Item("mnu_FileFileToTableWizard")->trigger();
+
+    QVERIFY(wasModal);
+    QCOMPARE(preselected, dsn_ + "|CUSTOMER|0|0");
+    QCOMPARE(Asked(), QStringList{"Table Created"});
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME = 'CUST''S'"),
+             QStringLiteral("5"));
+    QVERIFY(tree->Find(NodeKey::Build(
+        {{"DSN", dsn_}, {"DB", dsn_}, {"db", "O'HARA"}, {"TA", "O'HARA"}, {"ta", "CUST'S"}})));
+    FlushDeletes();
+    QVERIFY(!session_->Main().findChild<frmWizardFileToTable *>());
+    QVERIFY(!session_->Main().findChild<QDialog *>("frmWizardFileToTable"));
+}
+
+KX_TEST_MAIN(tst_frmWizardFileToTable)
+#include "tst_frmWizardFileToTable.moc"
