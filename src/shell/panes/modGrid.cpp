@@ -25,9 +25,8 @@ FieldInfos Fill(FlexGrid *grid, Database &db, const QString &sql)
     // where writing row after row would have left it: a grid grown one row
     // at a time with the cursor stepping through every cell spends most of
     // its time on the table keeping up with the steps.
-    const int first = grid->Rows();
-    grid->SetRows(first + rs.RecordCount() - rs.AbsolutePosition());
-    for (int row = first; !rs.EOF_(); rs.MoveNext(), ++row)
+    grid->SetRows(1 + rs.RecordCount());
+    for (int row = 1; !rs.EOF_(); rs.MoveNext(), ++row)
         for (int col = 0; col < rs.FieldCount(); ++col)
             grid->SetTextMatrix(row, col, rs.Fields(col).Text());
     grid->SetRow(grid->Rows() - 1);
