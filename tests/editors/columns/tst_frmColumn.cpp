@@ -5,9 +5,12 @@
 
 #include "core/AppInfo.h"
 #include "editors/columns/frmColumn.h"
+#include "editors/columns/frmColumns.h"
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
+#include "shell/ObjectMenus.h"
 #include "shell/mdiMain.h"
+#include "shell/panes/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +50,7 @@ private slots:
     void deleteAsksAboutTheCriteria();
     void undoAndCancel();
     void vanishedRowAndNoConnection();
+    void addFromTheColumnsFolderMenu();
 
 private:
     frmColumn *pane() const
@@ -523,6 +527,33 @@ void tst_frmColumn::vanishedRowAndNoConnection()
     alone.cmdNextColumnNumber_Click();
     alone.tbr_ButtonClick(nullptr);
     QCOMPARE(db_->Dump(), before);
+}
+
+// The way a user takes: the Columns folder's Add command opens the pane on
+// the folder's table, and the new column shows in the tree and the grid.
+void tst_frmColumn::addFromTheColumnsFolderMenu()
+{
+    QTreeWidgetItem *folder = Open(tree(), folderKey("SALES", "CUSTOMERS"));
+    QVERIFY(folder);
+    session_->Main().CurrentItem() = session_->Main().NodeToDragItem(folder);
+    QAction *add = session_->Main().Menus().Item("mnu_ColumnAddNew");
+    QVERIFY(add);
+    add->trigger();
+    QVERIFY(pane() && pane()->isVisible());
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    QCOMPARE(pane()->Text("TABLE_NAME"), QStringLiteral("CUSTOMERS"));
+    pane()->cboDropdown(0)->setEditText("PHONE");
+    pane()->SetText("COLUMN_NAME", "PHONE");
+    choose(1, "SMALLINT");
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList());
+    QVERIFY(tree()->Exists(columnKey("SALES", "CUSTOMERS", "PHONE")));
+
+    QCOMPARE(session_->Main().PaneDisplay("frmColumns", {dsn_, "SALES", "CUSTOMERS"}), 0);
+    auto *grid = qobject_cast<frmColumns *>(session_->Main().LoadedForm("frmColumns"))->grd();
+    QCOMPARE(grid->TextMatrix(6, 1), QStringLiteral("PHONE"));
+    QCOMPARE(grid->TextMatrix(6, 4), QStringLiteral("SMALLINT"));
+    QCOMPARE(grid->TextMatrix(6, 5), QStringLiteral("2"));
 }
 
 KX_TEST_MAIN(tst_frmColumn)
