@@ -2,6 +2,7 @@
 
 #include "editors/files/frmField.h"
 #include "editors/files/frmFieldReorder.h"
+#include "editors/files/frmFields.h"
 #include "editors/files/frmFile.h"
 #include "editors/files/frmFiles.h"
 
@@ -10,5 +11,6 @@ void RegisterFileEditors()
     frmFile::Register();
     frmFiles::Register();
     frmField::Register();
+    frmFields::Register();
     frmFieldReorder::Register();
 }

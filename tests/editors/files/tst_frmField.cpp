@@ -92,8 +92,7 @@ void tst_frmField::init()
 {
     ClearSettings();
     // The grid of fields is another pane; here it only records that it was shown.
-    if (!PaneRegistry::IsRegistered("frmFields"))
-        RecordingPane::RegisterAs("frmFields");
+    RecordingPane::RegisterAs("frmFields");
     RecordingPane::Log().clear();
     dsn_ = QStringLiteral("FIELDS%1").arg(++count_);
     db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));

@@ -1,0 +1,472 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "editors/files/frmFields.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/ctlTextLookup.h"
+#include "shell/panes/modBoundControls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+// The grid of a file's fields against the demo catalog: the rows it shows,
+// the cells a row's local type opens and fills, the checks before a row is
+// written, and add, change and rename with the tree's Fields folder
+// following.
+class tst_frmFields : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayListsTheFieldsAndABlankRow_data();
+    void displayListsTheFieldsAndABlankRow();
+    void newFieldIsInsertedWhenTheCursorLeavesIt_data();
+    void newFieldIsInsertedWhenTheCursorLeavesIt();
+    void changedCellsOfAStoredFieldAreUpdated();
+    void renameMovesTheOneRow();
+    void typeChoiceFillsAndGovernsTheCells_data();
+    void typeChoiceFillsAndGovernsTheCells();
+    void openingAnEditorRewritesNothing();
+    void precisionFollowsTheLength_data();
+    void precisionFollowsTheLength();
+    void typeMissingFromTheCatalogAppliesNoRules();
+    void badRowWritesNothingAndSaysWhy_data();
+    void badRowWritesNothingAndSaysWhy();
+    void lookupsProposeNumberAndOffset();
+    void systemFileIsReadOnly();
+    void upButtonShowsTheFile();
+
+private:
+    frmFields *pane() const
+    {
+        return qobject_cast<frmFields *>(session_->Main().LoadedForm(QStringLiteral("frmFields")));
+    }
+    FlexGrid *grid() const { return pane()->grd(); }
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    QString fileKey(const QString &file) const { return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}}); }
+    QString folderKey(const QString &file) const
+    {
+        return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}, {"FD", file}});
+    }
+    QString fieldKey(const QString &field) const { return NodeKey::Child(folderKey("CUSTOMER"), "fd", field); }
+    void display(const QString &file = QStringLiteral("CUSTOMER"))
+    {
+        QCOMPARE(session_->Main().PaneDisplay("frmFields", {dsn_, file}), 0);
+        QVERIFY(pane());
+    }
+    int rowOf(const QString &field) const
+    {
+        for (int row = 1; row < grid()->Rows(); ++row)
+            if (grid()->TextMatrix(row, 0) == field)
+                return row;
+        return -1;
+    }
+    int blankRow() const { return grid()->Rows() - 1; }
+    int otherRow(int row) const { return row == 1 ? 2 : 1; }
+    QStringList cells(int row) const
+    {
+        QStringList texts;
+        for (int col = 0; col < grid()->Cols(); ++col)
+            texts << grid()->TextMatrix(row, col);
+        return texts;
+    }
+    // Moves the cursor there as the user would and opens the cell's editor;
+    // false when the cell refuses to open.
+    bool open(int row, int col)
+    {
+        grid()->SetRow(row);
+        grid()->SetCol(col);
+        pane()->grd_DblClick();
+        return !pane()->CellEditor()->isHidden();
+    }
+    void edit(int row, int col, const QString &text)
+    {
+        QVERIFY(open(row, col));
+        modBoundControls::SetValue(pane()->CellEditor(), text);
+    }
+    void escape()
+    {
+        int key = 27;
+        pane()->Cell_Keypress(key);
+    }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto &asked : session_->prompt.Questions())
+            texts << asked.text;
+        return texts;
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_frmFields::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("FIELDGRID%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    // A binary type whose second item is STRING, read when the data source connects.
+    db_->Exec("INSERT INTO KX_LOCDT VALUES ('BINARY_STRING', 'BINARY', "
+              "'BINARY;STRING;DEFAULT_LENGTH=6;DEFAULT_PRECISION=1;MIN_LENGTH=2;MAX_LENGTH=40;', '')");
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(Open(tree(), folderKey("CUSTOMER")));
+    display();
+}
+
+void tst_frmFields::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_frmFields::displayListsTheFieldsAndABlankRow_data()
+{
+    QTest::addColumn<QString>("fieldOrder");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("by name") << "0" << QStringList{"CITY", "CREDIT", "CUST_NAME", "CUST_NO", "OPENED"};
+    QTest::newRow("by offset") << "1" << QStringList{"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"};
+}
+
+void tst_frmFields::displayListsTheFieldsAndABlankRow()
+{
+    QFETCH(QString, fieldOrder);
+    QFETCH(QStringList, names);
+    Store("Options", "FieldOrder", fieldOrder);
+    display();
+
+    QCOMPARE(grid()->Rows(), int(names.size()) + 2);
+    QStringList shown;
+    for (int row = 1; row < blankRow(); ++row)
+        shown << grid()->TextMatrix(row, 0);
+    QCOMPARE(shown, names);
+    QCOMPARE(cells(0), (QStringList{"Field Name", "Field Number", "Offset", "Local Type Name", "Length", "Precision",
+                                    "Scale", "Encrypted", "Format", "Default Value", "Remarks"}));
+    // The encryption code shows as its text.
+    QCOMPARE(cells(rowOf("CREDIT")), (QStringList{"CREDIT", "5", "82", "PACKED_DECIMAL", "4", "8", "2",
+                                                  "Yes - Read/Write", "", "0", "Credit limit, encrypted"}));
+    QCOMPARE(grid()->TextMatrix(rowOf("CITY"), 7), QStringLiteral("No"));
+    QCOMPARE(cells(blankRow()), (QStringList{"", "", "", "", "", "", "", "No", "", "", ""}));
+    QCOMPARE(grid()->Row(), 1);
+    QCOMPARE(grid()->Col(), 0);
+    QCOMPARE(pane()->EditRow(), 0);
+}
+
+void tst_frmFields::newFieldIsInsertedWhenTheCursorLeavesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "NOTES";
+    QTest::newRow("apostrophe and letters beyond ASCII") << "KUNDE'S_ÄNDERUNG€";
+}
+
+void tst_frmFields::newFieldIsInsertedWhenTheCursorLeavesIt()
+{
+    QFETCH(QString, name);
+    const int row = blankRow();
+    const int rows = grid()->Rows();
+    edit(row, 0, name);
+    edit(row, 1, "6");
+    edit(row, 2, "90");
+    edit(row, 3, "CHARACTER");
+    edit(row, 7, "Yes - Read Only");
+    edit(row, 10, "It's Ü");
+    QVERIFY(pane()->KeyChanged());
+    grid()->SetRow(1);
+
+    QString quoted = name;
+    quoted.replace("'", "''");
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + quoted + "'"),
+             QStringList{"CUSTOMER|6|" + name + "|CHARACTER|90|10|10|0|2|||It's Ü"});
+    QCOMPARE(grid()->Rows(), rows + 1);
+    QCOMPARE(grid()->Row(), rows);
+    QCOMPARE(grid()->TextMatrix(rows, 7), QStringLiteral("No"));
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY(pane()->OrigFieldName().isEmpty());
+    QVERIFY(tree()->Find(fieldKey(name)));
+}
+
+// The row's own number, however written, is no collision.
+void tst_frmFields::changedCellsOfAStoredFieldAreUpdated()
+{
+    const int row = rowOf("CITY");
+    const int rows = grid()->Rows();
+    edit(row, 1, "03");
+    edit(row, 2, "50");
+    edit(row, 9, "Zürich's");
+    edit(row, 7, "Yes - Read Only");
+    QVERIFY(!pane()->KeyChanged());
+    grid()->SetRow(otherRow(row));
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
+             QStringList{"CUSTOMER|3|CITY|CHARACTER|50|30|30|0|2||Zürich's|Head office's city"});
+    QCOMPARE(grid()->Rows(), rows);
+    QVERIFY(!pane()->RowChanged());
+    QCOMPARE(questions(), QStringList());
+}
+
+// A rename in the grid moves the one row: the columns that map the field keep
+// the old name, and the tree's Fields folder lists the new one.
+void tst_frmFields::renameMovesTheOneRow()
+{
+    QVERIFY(tree()->Find(fieldKey("CITY")));
+    const int row = rowOf("CITY");
+    edit(row, 0, "STÄDT'S");
+    grid()->SetRow(otherRow(row));
+
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"),
+             QStringList{"CUSTOMER|3|STÄDT'S|CHARACTER|44|30|30|0|0||Zürich|Head office's city"});
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
+    QVERIFY(tree()->Find(fieldKey("STÄDT'S")));
+    QVERIFY(!tree()->Find(fieldKey("CITY")));
+    QVERIFY(pane()->OrigFieldName().isEmpty());
+}
+
+void tst_frmFields::typeChoiceFillsAndGovernsTheCells_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QList<int>>("opening");
+    QTest::newRow("length within bounds") << "CHARACTER" << QStringList{"10", "10", "0", ""} << QList<int>{4};
+    QTest::newRow("all fixed") << "FLOAT" << QStringList{"8", "15", "0", ""} << QList<int>{};
+    QTest::newRow("signed integer") << "BINARY_INTEGER" << QStringList{"4", "10", "0", ""} << QList<int>{4, 5};
+    QTest::newRow("unsigned integer") << "UNSIGNED_INTEGER" << QStringList{"4", "10", "0", ""} << QList<int>{4, 5};
+    QTest::newRow("packed") << "PACKED_DECIMAL" << QStringList{"5", "10", "2", ""} << QList<int>{4, 5, 6};
+    QTest::newRow("zoned with scale") << "NUMERIC_STRING" << QStringList{"10", "10", "0", ""} << QList<int>{4, 6};
+    QTest::newRow("default format of a fixed length")
+        << "STRING_DATE" << QStringList{"8", "8", "0", "YYYYMMDD"} << QList<int>{};
+    QTest::newRow("binary keeps its precision") << "BINARY_DATA" << QStringList{"16", "16", "0", ""}
+                                                << QList<int>{4, 5};
+    QTest::newRow("binary string doubles the length")
+        << "BINARY_STRING" << QStringList{"6", "12", "0", ""} << QList<int>{4, 5};
+}
+
+void tst_frmFields::typeChoiceFillsAndGovernsTheCells()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, filled);
+    QFETCH(QList<int>, opening);
+    const int row = blankRow();
+    edit(row, 3, type);
+    QCOMPARE(cells(row).mid(4, 3) << grid()->TextMatrix(row, 8), filled);
+    grid()->SetCol(0);
+    QCOMPARE(grid()->TextMatrix(row, 3), type);
+    for (int col : {4, 5, 6, 8}) {
+        QCOMPARE(open(row, col), opening.contains(col));
+        escape();
+    }
+    // The other cells always open.
+    for (int col : {0, 1, 2, 3, 7, 9, 10}) {
+        QVERIFY(open(row, col));
+        escape();
+    }
+    QCOMPARE(questions(), QStringList());
+}
+
+void tst_frmFields::openingAnEditorRewritesNothing()
+{
+    const int row = rowOf("CUST_NO");
+    const QStringList before = cells(row);
+    for (int col : {3, 4, 5}) {
+        QVERIFY(open(row, col));
+        escape();
+    }
+    QCOMPARE(cells(row), before);
+
+    // A new row without a type opens none of the cells its type governs.
+    for (int col : {4, 5, 6, 8}) {
+        QVERIFY(!open(blankRow(), col));
+        escape();
+    }
+}
+
+void tst_frmFields::precisionFollowsTheLength_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("precision of its own none") << "CUST_NAME" << "50" << "50|50";
+    QTest::newRow("packed, two digits a byte") << "CREDIT" << "6" << "6|12";
+}
+
+// Where the precision follows the length, a stored row of another length
+// than the type's default passes its checks, and a new length carries into
+// the precision cell, which does not open.
+void tst_frmFields::precisionFollowsTheLength()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, length);
+    QFETCH(QString, stored);
+    const int row = rowOf(field);
+    edit(row, 10, "checked");
+    grid()->SetRow(otherRow(row));
+    QCOMPARE(db_->Value("SELECT REMARKS FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
+             QStringLiteral("checked"));
+
+    edit(row, 4, length);
+    grid()->SetRow(otherRow(row));
+    QCOMPARE(db_->Rows("SELECT LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
+             QStringList{stored});
+    QCOMPARE(questions(), QStringList());
+}
+
+// A stored type that the local type catalog no longer holds: the governed
+// cells open, keep their values and are held to their columns' bounds.
+void tst_frmFields::typeMissingFromTheCatalogAppliesNoRules()
+{
+    db_->Exec("UPDATE KX_FIELD SET LOCAL_TYPE_NAME = 'GONE''S_TYPE' WHERE FIELD_NAME = 'CITY'");
+    display();
+    const int row = rowOf("CITY");
+    const QStringList before = cells(row);
+    for (int col : {4, 5, 6, 8}) {
+        QVERIFY(open(row, col));
+        escape();
+    }
+    QCOMPARE(cells(row), before);
+    edit(row, 4, "300");
+    edit(row, 5, "300");
+    grid()->SetRow(otherRow(row));
+    QCOMPARE(db_->Rows("SELECT LOCAL_TYPE_NAME, LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
+             QStringList{"GONE'S_TYPE|300|300"});
+
+    session_->prompt.Answer(Prompt::Ok);
+    edit(row, 6, "33");
+    grid()->SetRow(otherRow(row));
+    QCOMPARE(questions(), QStringList{"Scale is out of range.\r\nPlease enter a value between -32 and 32."});
+    QCOMPARE(db_->Value("SELECT SCALE FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    escape();
+}
+
+void tst_frmFields::badRowWritesNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("failingCol");
+    const QString number = "Field Number is out of range.\r\nPlease enter a value between 1 and 65535.";
+    QTest::newRow("new row without a name") << "" << 1 << "7" << "The Field Name cannot be blank" << 0;
+    QTest::newRow("stored name emptied") << "CITY" << 0 << "" << "The Field Name cannot be blank" << 0;
+    QTest::newRow("name of another field")
+        << "CITY" << 0 << "CUST_NO" << "The Field Name 'CUST_NO' already has already been used in this File." << 0;
+    QTest::newRow("number of another field")
+        << "CITY" << 1 << "1" << "That Field Number has already been used in this File." << 1;
+    QTest::newRow("number 0") << "CITY" << 1 << "0" << number << 1;
+    QTest::newRow("number 65536") << "CITY" << 1 << "65536" << number << 1;
+    QTest::newRow("number with a fraction") << "CITY" << 1 << "7.5" << number << 1;
+    QTest::newRow("number with letters") << "CITY" << 1 << "7x" << number << 1;
+    QTest::newRow("number pasted with a blank") << "CITY" << 1 << " 7" << number << 1;
+    QTest::newRow("offset negative") << "CITY" << 2 << "-1"
+                                     << "Offset is out of range.\r\nPlease enter a value between 0 and 65535." << 2;
+    QTest::newRow("length beyond the type")
+        << "CITY" << 4 << "255" << "Length is out of range.\r\nPlease enter a value between 1 and 254." << 4;
+    QTest::newRow("precision of packed length")
+        << "CREDIT" << 5 << "10" << "Precision is out of range.\r\nPlease enter a value between 8 and 9." << 5;
+    QTest::newRow("scale beyond the type")
+        << "CREDIT" << 6 << "10" << "Scale is out of range.\r\nPlease enter a value between 0 and 9." << 6;
+}
+
+void tst_frmFields::badRowWritesNothingAndSaysWhy()
+{
+    QFETCH(QString, field);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, failingCol);
+    const int row = field.isEmpty() ? blankRow() : rowOf(field);
+    const int rows = grid()->Rows();
+    const QStringList before = db_->Dump();
+    session_->prompt.Answer(Prompt::Ok);
+    edit(row, col, text);
+    grid()->SetRow(otherRow(row));
+
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(grid()->Rows(), rows);
+    QCOMPARE(grid()->Row(), row);
+    QCOMPARE(grid()->Col(), failingCol);
+    QVERIFY(pane()->RowChanged());
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    escape();
+}
+
+void tst_frmFields::lookupsProposeNumberAndOffset()
+{
+    const int row = blankRow();
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(open(row, 2));
+    pane()->ctlLUCell_ButtonClick(1);
+    QCOMPARE(questions(), QStringList{"Please enter a Field Number for this Field."});
+    QCOMPARE(pane()->ctlLUCell(1)->Text(), QString());
+    escape();
+
+    QVERIFY(open(row, 1));
+    pane()->ctlLUCell_ButtonClick(0);
+    QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("6"));
+    QVERIFY(pane()->CellChanged());
+    grid()->SetCol(2);
+    QCOMPARE(grid()->TextMatrix(row, 1), QStringLiteral("6"));
+    pane()->grd_DblClick();
+    pane()->ctlLUCell_ButtonClick(1);
+    // The lengths of fields 1 to 5: 4 + 40 + 30 + 8 + 4.
+    QCOMPARE(pane()->ctlLUCell(1)->Text(), QStringLiteral("86"));
+
+    // A number cell that holds no whole number proposes nothing.
+    grid()->SetCol(1);
+    QCOMPARE(grid()->TextMatrix(row, 2), QStringLiteral("86"));
+    edit(row, 1, "3 OR 1=1");
+    grid()->SetCol(2);
+    pane()->grd_DblClick();
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->ctlLUCell_ButtonClick(1);
+    QCOMPARE(questions().size(), 2);
+    QCOMPARE(pane()->ctlLUCell(1)->Text(), QStringLiteral("86"));
+    escape();
+}
+
+void tst_frmFields::systemFileIsReadOnly()
+{
+    display("FIELD");
+    const int rows = int(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'FIELD'").toInt());
+    QVERIFY(rows > 0);
+    QCOMPARE(grid()->Rows(), rows + 1);
+    grid()->SetRow(1);
+    grid()->SetCol(2);
+    pane()->grd_DblClick();
+    QVERIFY(pane()->CellEditor()->isHidden());
+    int backspace = 8;
+    pane()->grd_KeyPress(backspace);
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QVERIFY(!pane()->RowChanged());
+}
+
+void tst_frmFields::upButtonShowsTheFile()
+{
+    QToolBar *band = session_->Main().Toolbar(QStringLiteral("tbrFields"));
+    QVERIFY(band);
+    QVERIFY(band->isVisible());
+    pane()->tbr_ButtonClick(band->actions().value(0));
+    QCOMPARE(session_->Main().ActivePane()->objectName(), QStringLiteral("frmFile"));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey("CUSTOMER")));
+}
+
+KX_TEST_MAIN(tst_frmFields)
+#include "tst_frmFields.moc"
