@@ -63,6 +63,21 @@ QString NewDataSource(QString *path)
     return dsn;
 }
 
+// A copy of the demo catalog on a data source of its own, reached through
+// the driver and directly, with the descriptions of KX_FIELD.
+struct DemoCopy {
+    DemoCopy() : dsn(NewDataSource(&path)), db(Connections().Item(dsn)->db()), direct(path)
+    {
+        fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FIELD")).value_or(FieldInfos());
+    }
+
+    QString path;
+    QString dsn;
+    Database &db;
+    DirectCatalog direct;
+    FieldInfos fields;
+};
+
 }
 
 void tst_FieldSql::cleanup()
@@ -278,9 +293,8 @@ void tst_FieldSql::cascadeTouchesOnlyTextColumnsOfTheField()
 
 void tst_FieldSql::gridNumberCheckLeavesOutTheRowItself()
 {
-    QString path;
-    const QString dsn = NewDataSource(&path);
-    Database &db = Connections().Item(dsn)->db();
+    DemoCopy demo;
+    Database &db = demo.db;
     QVERIFY(db.OpenRecordset(FieldSql::NumberUsedByOtherQuery("CUSTOMER", 3, "CITY")).EOF_());
     QCOMPARE(db.OpenRecordset(FieldSql::NumberUsedByOtherQuery("CUSTOMER", 3, "CUST_NO")).Fields("FIELD_NAME").Text(),
              QStringLiteral("CITY"));
@@ -301,13 +315,12 @@ void tst_FieldSql::gridCommitAddsChangesAndRenames()
 {
     QFETCH(bool, transactions);
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
-    QString path;
-    const QString dsn = NewDataSource(&path);
-    Database &db = Connections().Item(dsn)->db();
-    DirectCatalog direct(path);
+    DemoCopy demo;
+    Database &db = demo.db;
+    DirectCatalog &direct = demo.direct;
+    const FieldInfos *fields = &demo.fields;
+    QVERIFY(!fields->isEmpty());
     ScriptedResponder responder;
-    const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FIELD"));
-    QVERIFY(fields);
     const QString routine = QStringLiteral("test.EnterCell");
     const QString where = QStringLiteral(" WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'");
 
@@ -336,14 +349,12 @@ void tst_FieldSql::gridCommitAddsChangesAndRenames()
 
 void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
 {
-    QString path;
-    const QString dsn = NewDataSource(&path);
-    Database &db = Connections().Item(dsn)->db();
-    DirectCatalog direct(path);
+    DemoCopy demo;
+    Database &db = demo.db;
+    const FieldInfos *fields = &demo.fields;
+    QVERIFY(!fields->isEmpty());
     ScriptedResponder responder;
-    const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FIELD"));
-    QVERIFY(fields);
-    const QStringList before = direct.Dump();
+    const QStringList before = demo.direct.Dump();
 
     FieldSql::Values row = OddValues();
     row.fileName = QStringLiteral("CUSTOMER");
@@ -355,7 +366,7 @@ void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
     responder.Answer(Prompt::Ignore);
     QVERIFY(!FieldSql::CommitGridRow(db, row, "CUST_NO", true, *fields, "test.EnterCell"));
     QCOMPARE(responder.Errors().size(), 2);
-    QCOMPARE(direct.Dump(), before);
+    QCOMPARE(demo.direct.Dump(), before);
 }
 
 KX_CORE_TEST_MAIN(tst_FieldSql)
