@@ -182,6 +182,10 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLitera
     cmdNext_ = button(QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
     cmdFinish_ = button(QStringLiteral("cmdFinish"), QStringLiteral("&Finish"));
     cmdNext_->setDefault(true);
+    // Next hides on the last page; the buttons beside it keep their places.
+    QSizePolicy keepPlace = cmdNext_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    cmdNext_->setSizePolicy(keepPlace);
     outer->addLayout(buttons);
 
     connect(cboFileDatasource_, &QComboBox::editTextChanged, this, &frmWizardFileToTable::cboFileDatasource_Change);
