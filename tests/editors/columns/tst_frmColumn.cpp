@@ -51,6 +51,7 @@ private slots:
     void undoAndCancel();
     void vanishedRowAndNoConnection();
     void addFromTheColumnsFolderMenu();
+    void renameWithApostrophesAndNoNodeInTheTree();
 
 private:
     frmColumn *pane() const
@@ -554,6 +555,29 @@ void tst_frmColumn::addFromTheColumnsFolderMenu()
     QCOMPARE(grid->TextMatrix(6, 1), QStringLiteral("PHONE"));
     QCOMPARE(grid->TextMatrix(6, 4), QStringLiteral("SMALLINT"));
     QCOMPARE(grid->TextMatrix(6, 5), QStringLiteral("2"));
+}
+
+// The tables of O'HARA were never opened in the tree: the tree has no node
+// to re-key, and the names' apostrophes reach every statement doubled.
+void tst_frmColumn::renameWithApostrophesAndNoNodeInTheTree()
+{
+    QVERIFY(!tree()->Exists(NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "O'HARA"}, {"TA", "O'HARA"}})));
+    session_->Main().PaneEdit("frmColumn", {dsn_, "O'HARA", "O'BRIEN'S LOG", "MESSAGE"});
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
+    QCOMPARE(pane()->cboDropdown(0)->count(), 2);
+    pane()->SetText("COLUMN_NAME", "MR O'BRIEN'S WORDS");
+    pane()->SetText("DISPLAY_NAME", "");
+    pane()->SetText("DEFAULT_VALUE", "it's quiet");
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, DEFAULT_VALUE, REMARKS FROM KX_COLUMN "
+                       "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
+             QStringList({"1|LOGGED_AT|LOGGED_AT||", "2|MR O'BRIEN'S WORDS|MESSAGE|it's quiet|What happened"}));
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("O'BRIEN'S LOG.MR O'BRIEN'S WORDS - Column Properties"));
+
+    session_->prompt.Answer(Prompt::Yes);
+    click("Column Delete");
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA'"), QStringLiteral("1"));
 }
 
 KX_TEST_MAIN(tst_frmColumn)

@@ -40,6 +40,7 @@ private slots:
     void nextNumberLookup();
     void systemDatabaseIsReadOnly();
     void upShowsTheTable();
+    void apostrophesInEveryName();
 
 private:
     frmColumns *pane() const
@@ -374,6 +375,21 @@ void tst_frmColumns::upShowsTheTable()
     QWidget *table = session_->Main().LoadedForm(QStringLiteral("frmTable"));
     QVERIFY(table && table->isVisible());
     QCOMPARE(session_->Main().tvwExplorer()->currentItem(), session_->Main().tvwExplorer()->Find(tableKey("CUSTOMERS")));
+}
+
+void tst_frmColumns::apostrophesInEveryName()
+{
+    show("O'HARA", "O'BRIEN'S LOG");
+    QCOMPARE(grid()->Rows(), 4);
+    QCOMPARE(pane()->cboCell(0)->count(), 2);
+    edit(2, 1, "MR O'BRIEN'S WORDS");
+    edit(2, 2, "");
+    edit(2, 19, "it's new");
+    grid()->SetRow(1);
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, REMARKS FROM KX_COLUMN "
+                       "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
+             QStringList({"1|LOGGED_AT|LOGGED_AT|", "2|MR O'BRIEN'S WORDS|MESSAGE|it's new"}));
 }
 
 KX_TEST_MAIN(tst_frmColumns)
