@@ -1,4 +1,4 @@
-#include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -85,18 +85,14 @@ private:
             items << list->item(i)->text();
         return items;
     }
-    QStringList Asked() const
-    {
-        QStringList texts;
-        for (const ScriptedPrompt::Asked &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
+    QStringList Asked() const { return EditorTestSupport::Questions(editor_.session->prompt); }
 
     int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorTestSupport::EditorSession editor_;
+    // Short names for the parts of the session.
+    QString &dsn_ = editor_.dsn;
+    std::unique_ptr<DirectCatalog> &db_ = editor_.db;
+    std::unique_ptr<MainWindowSession> &session_ = editor_.session;
 };
 
 void tst_frmWizardFileToTable::initTestCase()
@@ -107,20 +103,14 @@ void tst_frmWizardFileToTable::initTestCase()
 
 void tst_frmWizardFileToTable::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("WIZARD%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
+    editor_.Start(QStringLiteral("WIZARD%1").arg(++count_));
     RecordingPane::Log().clear();
 }
 
 void tst_frmWizardFileToTable::cleanup()
 {
-    QCOMPARE(session_->prompt.Unanswered(), 0);
     QCOMPARE(session_->prompt.Pending(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
+    editor_.Finish();
 }
 
 void tst_frmWizardFileToTable::opensOnItsFirstPageWithThePreselection()
