@@ -52,12 +52,8 @@ LocalTypeRules OpenRules()
 
 frmFields::frmFields(QWidget *parent) : GridPane(QStringLiteral("frmFields"), parent)
 {
-    QComboBox *types = AddComboEditor(0, {});
+    AddComboEditor(0, {});
     AddComboEditor(1, EncryptionTexts);
-    // Only a type the user chooses writes its defaults into the row: the
-    // editor's own filling as it opens happens while it is hidden.
-    connect(types, &QComboBox::editTextChanged, this, [this] { TypeChosen(); });
-    connect(types, &QComboBox::activated, this, [this] { TypeChosen(); });
     for (int index = 0; index < 3; ++index)
         connect(AddLookupEditor(index), &ctlTextLookup::ButtonClick, this,
                 [this, index] { ctlLUCell_ButtonClick(index); });
@@ -188,14 +184,6 @@ void frmFields::FetchTypeInfo(const QString &localType, int row, bool queryOnly)
     grd()->SetTextMatrix(row, Format, rules_.Format);
 }
 
-void frmFields::TypeChosen()
-{
-    QComboBox *combo = cboCell(0);
-    if (combo->isHidden() || CellEditor() != combo)
-        return;
-    FetchTypeInfo(combo->currentText(), EditRow(), false);
-}
-
 // ---- The protocol's points ----
 
 QWidget *frmFields::EditorFor(int col) const
@@ -239,10 +227,16 @@ bool frmFields::ColumnRefused(int col) const
     }
 }
 
-// A precision that follows the length follows a new length at once: the
-// precision cell of such a type does not open.
+// A type the user chose writes its defaults into the row as it reaches its
+// cell; a choice dropped by Esc never does, so the row keeps the values of
+// the type it still holds. A precision that follows the length follows a
+// new length at once: the precision cell of such a type does not open.
 void frmFields::CellWritten(int row, int col)
 {
+    if (col == LocalTypeName) {
+        FetchTypeInfo(grd()->TextMatrix(row, LocalTypeName), row, false);
+        return;
+    }
     if (col != Length)
         return;
     bool followsLength = false;

@@ -85,7 +85,6 @@ private:
     // length, its bounds follow the row's length, not the type's default.
     LocalTypeRules RowRules(int row, bool *followsLength = nullptr) const;
     void PopulateTypeCombo();
-    void TypeChosen();
     FieldSql::Values RowValues(int row) const;
     bool InRange(int row, int col, int low, int high) const;
     static QString RangeMessage(const QString &what, int low, int high);

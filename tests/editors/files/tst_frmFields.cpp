@@ -265,9 +265,9 @@ void tst_frmFields::typeChoiceFillsAndGovernsTheCells()
     QFETCH(QList<int>, opening);
     const int row = blankRow();
     edit(row, 3, type);
-    QCOMPARE(cells(row).mid(4, 3) << grid()->TextMatrix(row, 8), filled);
     grid()->SetCol(0);
     QCOMPARE(grid()->TextMatrix(row, 3), type);
+    QCOMPARE(cells(row).mid(4, 3) << grid()->TextMatrix(row, 8), filled);
     for (int col : {4, 5, 6, 8}) {
         QCOMPARE(open(row, col), opening.contains(col));
         escape();
@@ -280,6 +280,7 @@ void tst_frmFields::typeChoiceFillsAndGovernsTheCells()
     QCOMPARE(questions(), QStringList());
 }
 
+// Only a type chosen and written into its cell rewrites the governed cells.
 void tst_frmFields::openingAnEditorRewritesNothing()
 {
     const int row = rowOf("CUST_NO");
@@ -289,6 +290,12 @@ void tst_frmFields::openingAnEditorRewritesNothing()
         escape();
     }
     QCOMPARE(cells(row), before);
+    // A type chosen and dropped by Esc leaves the row as it was.
+    edit(row, 3, "PACKED_DECIMAL");
+    escape();
+    grid()->SetCol(0);
+    QCOMPARE(cells(row), before);
+    QVERIFY(!pane()->RowChanged());
 
     // A new row without a type opens none of the cells its type governs.
     for (int col : {4, 5, 6, 8}) {
