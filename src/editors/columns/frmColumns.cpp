@@ -86,6 +86,8 @@ int frmColumns::Display(const QStringList &values)
     const QString database = values.value(1);
     const QString table = values.value(2);
     SetTitle(database + QLatin1Char('.') + table + QStringLiteral(" - Columns"));
+    if (values.size() < 3)
+        return -1;
     CConnection *connection = Connections().Item(values.value(0));
     if (!connection)
         return -1;
@@ -255,6 +257,8 @@ void frmColumns::ctlLUCell_ButtonClick()
 {
     const QString routine = Routine("ctlLUCell_ButtonClick");
     ProcedureScope scope(routine);
+    if (dsn_.isEmpty())
+        return;
     const QString sql = ColumnSql::NextColumnNumberQuery(database_, table_);
     StandardHandler::RunStep(routine, sql, [&] {
         const Recordset rs = Db().OpenRecordset(sql);

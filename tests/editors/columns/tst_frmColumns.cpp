@@ -41,6 +41,7 @@ private slots:
     void systemDatabaseIsReadOnly();
     void upShowsTheTable();
     void apostrophesInEveryName();
+    void noCrashWithoutADataSourceOrNames();
 
 private:
     frmColumns *pane() const
@@ -390,6 +391,20 @@ void tst_frmColumns::apostrophesInEveryName()
     QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, REMARKS FROM KX_COLUMN "
                        "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
              QStringList({"1|LOGGED_AT|LOGGED_AT|", "2|MR O'BRIEN'S WORDS|MESSAGE|it's new"}));
+}
+
+void tst_frmColumns::noCrashWithoutADataSourceOrNames()
+{
+    const QStringList before = db_->Dump();
+    frmColumns alone;
+    QCOMPARE(alone.Display({}), -1);
+    QCOMPARE(alone.Display({dsn_, "SALES"}), -1);
+    alone.ctlLUCell_ButtonClick();
+    alone.tbr_ButtonClick(nullptr);
+    alone.grd_DblClick();
+    alone.grd_EnterCell();
+    QVERIFY(alone.CellEditor()->isHidden());
+    QCOMPARE(db_->Dump(), before);
 }
 
 KX_TEST_MAIN(tst_frmColumns)
