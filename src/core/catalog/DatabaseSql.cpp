@@ -1,7 +1,9 @@
 #include "core/catalog/DatabaseSql.h"
 
+#include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
 #include "core/modDatabase.h"
+#include "core/modUpdate.h"
 
 namespace DatabaseSql {
 
@@ -72,6 +74,67 @@ QList<Step> DeleteDatabase(const QString &database)
              modDatabase::BuildDelete(QStringLiteral("KX_DBPRV"), spaced)},
             {QStringLiteral("Deleting Table Privileges"),
              modDatabase::BuildDelete(QStringLiteral("KX_TBLPRV"), spaced)}};
+}
+
+// ---- The databases grid ----
+
+QString DatabasesGridQuery(bool showSystemDatabase)
+{
+    return QStringLiteral("SELECT DATABASE_NAME, DISPLAY_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, SETUP_PROCEDURE, "
+                          "CONNECT_STRING, REMARKS ") +
+           QStringLiteral("FROM KX_DB ") +
+           (showSystemDatabase ? QString() : CatalogSchema::HideSystemDatabase() + QLatin1Char(' ')) +
+           QStringLiteral("ORDER BY DATABASE_NAME ASC");
+}
+
+std::optional<QString> ValidateGridCell(int column, const QString &text, const QString &databaseName,
+                                        const QString &origDatabaseName, const NameExists &nameExists)
+{
+    switch (column) {
+    case 0:
+        // A name of blanks alone would be a key no one can tell from none.
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("Database Name cannot be blank");
+        if ((origDatabaseName.isEmpty() || origDatabaseName != text) && nameExists(text))
+            return QStringLiteral("The Database Name '") + text +
+                   QStringLiteral("' has already been used in this Datasource.");
+        return std::nullopt;
+    case 1:
+        if (!text.isEmpty() && !databaseName.isEmpty() && text.toUpper() != databaseName.toUpper())
+            return QStringLiteral("The Display Name (if used) MUST match the Database Name (exclusive of case).");
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CommitRow(Database &db, const QString &routine, bool newRow, const QString &insertSql, bool keyChanged,
+               const std::function<bool()> &rename, const QString &updateSql)
+{
+    CatalogChange change(db);
+    const auto run = [&](const QString &sql) { change.Run(routine, sql, [&] { db.Execute(sql); }); };
+    if (newRow)
+        run(insertSql);
+    else if (keyChanged && !rename())
+        change.Fail();
+    else
+        run(updateSql);
+    const bool failed = change.Failed();
+    return change.Commit(routine) && !failed;
+}
+
+bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const QString &origDatabaseName,
+                   bool keyChanged, const FieldInfos &fields, const QString &routine)
+{
+    const bool newRow = origDatabaseName.isEmpty();
+    // After a rename the row is found under its new name.
+    Values stored = values;
+    if (!keyChanged)
+        stored.databaseName = origDatabaseName;
+    return CommitRow(
+        db, routine, newRow, newRow ? InsertDatabase(values, fields) : QString(), keyChanged,
+        [&] { return modUpdate::UpdateDatabase(dsn, origDatabaseName, values.databaseName); },
+        newRow ? QString() : UpdateDatabase(stored));
 }
 
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+class Database;
 
 // The KX_DB statements of the database editors. Every name is quoted here.
 namespace DatabaseSql {
@@ -40,5 +44,35 @@ struct Step {
 // The database's row, then its tables, columns, database privileges and
 // table privileges. The files its tables map onto stay.
 QList<Step> DeleteDatabase(const QString &database);
+
+// ---- The databases grid ----
+
+// The grid's seven columns by name: without the system database, or with
+// it among the others.
+QString DatabasesGridQuery(bool showSystemDatabase);
+
+// Whether the data source already holds a database of that exact name.
+using NameExists = std::function<bool(const QString &name)>;
+
+// The grid's check of one cell (columns in the grid's order: 0 the name,
+// 1 the display name; the others always pass). databaseName is the row's
+// name cell, origDatabaseName the name under which the row is stored,
+// empty for the new row: an unchanged name is not looked up.
+std::optional<QString> ValidateGridCell(int column, const QString &text, const QString &databaseName,
+                                        const QString &origDatabaseName, const NameExists &nameExists);
+
+// Commits a grid row as one catalog change under routine. The new row
+// (origDatabaseName empty) is inserted; a renamed row carries its new name
+// into its tables, columns and privileges, as the record pane does, before
+// its own columns are updated; any other row is updated by its stored name.
+bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const QString &origDatabaseName,
+                   bool keyChanged, const FieldInfos &fields, const QString &routine);
+
+// The commit of a grid row of any catalog collection as one change, the
+// statements the additional texts of their own failures: insertSql for a
+// new row; for a stored row, rename (when its key changed; false when the
+// cascade failed) and then updateSql. True when the whole change stands.
+bool CommitRow(Database &db, const QString &routine, bool newRow, const QString &insertSql, bool keyChanged,
+               const std::function<bool()> &rename, const QString &updateSql);
 
 }

@@ -1,9 +1,11 @@
 #include "core/catalog/TableSql.h"
 
 #include "core/CatalogSchema.h"
+#include "core/catalog/DatabaseSql.h"
 #include "core/dao/Workspace.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/modDatabase.h"
+#include "core/modUpdate.h"
 
 #include <QRegularExpression>
 
@@ -242,6 +244,94 @@ QStringList DeleteTable(const QString &database, const QString &table)
     return {modDatabase::BuildDelete(QStringLiteral("KX_TABLE"), db + QStringLiteral("  AND ") + tb),
             modDatabase::BuildDelete(QStringLiteral("KX_COLUMN"), db + QStringLiteral(" AND ") + tb),
             modDatabase::BuildDelete(QStringLiteral("KX_TBLPRV"), db + QStringLiteral(" AND ") + tb)};
+}
+
+// ---- The tables grid ----
+
+QString TablesGridQuery(const QString &database)
+{
+    return QStringLiteral("SELECT TABLE_NAME, DISPLAY_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
+                          "NUMBER_COLUMNS, CRITERIA, REMARKS ") +
+           QStringLiteral("FROM KX_TABLE ") + QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) +
+           QLatin1Char(' ') + QStringLiteral("ORDER BY TABLE_NAME ASC");
+}
+
+QString ColumnCountRangeMessage(int minimum, int maximum)
+{
+    return QStringLiteral("Number of Columns is out of range.") + QStringLiteral("\r\n") +
+           QStringLiteral("Please enter a value between ") + QString::number(minimum) + QStringLiteral(" and ") +
+           QString::number(maximum) + QLatin1Char('.');
+}
+
+std::optional<QString> ValidateGridCell(int column, const QString &text, const QString &tableName,
+                                        const QString &origTableName, const NameExists &nameExists)
+{
+    switch (column) {
+    case 0:
+        // A name of blanks alone would be a key no one can tell from none.
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("Table Name cannot be blank");
+        if ((origTableName.isEmpty() || origTableName != text) && nameExists(text))
+            return QStringLiteral("This Database already contains a Table called '") + text + QLatin1Char('\'');
+        return std::nullopt;
+    case 1:
+        if (!text.isEmpty() && !tableName.isEmpty() && text.toUpper() != tableName.toUpper())
+            return QStringLiteral("The Display Name (if used) MUST exactly match the Table Name (exclusive of case).");
+        return std::nullopt;
+    case 3:
+        if (text.isEmpty())
+            return QStringLiteral("Please select a File Name from the dropdown list");
+        return std::nullopt;
+    case 4:
+        if (text.isEmpty())
+            return QStringLiteral("File Specification cannot be blank");
+        return std::nullopt;
+    case 5:
+        if (text.trimmed().isEmpty() || !ColumnCount(text))
+            return ColumnCountRangeMessage();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString GridInsertTable(const Values &values)
+{
+    return QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, DISPLAY_NAME, TABLE_TYPE, FILE_NAME, "
+                          "FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS) VALUES (") +
+           QStringList{Literal(values.databaseName), Literal(values.tableName), Literal(values.displayName),
+                       Literal(values.tableType), Literal(values.fileName), Literal(values.fileSpecification),
+                       modDatabase::SQLBareNumber(CheckedCount(values.numberColumns)), Literal(values.criteria),
+                       Literal(values.remarks)}
+               .join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+Values BlankGridRow()
+{
+    Values row;
+    row.tableType = QStringLiteral("TABLE");
+    row.numberColumns = QStringLiteral("0");
+    return row;
+}
+
+bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const QString &origTableName,
+                   bool keyChanged, const QString &routine)
+{
+    const bool newRow = origTableName.isEmpty();
+    Values checked = values;
+    checked.numberColumns = QString::number(ColumnCount(CheckedCount(values.numberColumns)).value_or(0));
+    // After a rename the row is found under its new name.
+    Values stored = checked;
+    if (!keyChanged)
+        stored.tableName = origTableName;
+    return DatabaseSql::CommitRow(
+        db, routine, newRow, newRow ? GridInsertTable(checked) : QString(), keyChanged,
+        [&] {
+            return modUpdate::UpdateTable(dsn, values.databaseName, values.databaseName, origTableName,
+                                          values.tableName);
+        },
+        newRow ? QString() : UpdateTable(stored));
 }
 
 }

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class Database;
 
 // The KX_TABLE statements of the table editors. Every name is quoted here;
 // a column count that is not a whole number within its bounds raises an
@@ -90,5 +93,40 @@ QString ForDataSource(const QString &query);
 // The table's row, then its columns and table privileges, of that
 // database only.
 QStringList DeleteTable(const QString &database, const QString &table);
+
+// ---- The tables grid ----
+
+// The grid's eight columns of the database's tables, by name.
+QString TablesGridQuery(const QString &database);
+
+// What the range check of a column count says.
+QString ColumnCountRangeMessage(int minimum = MinColumns, int maximum = MaxColumns);
+
+// Whether the database already holds a table of that exact name.
+using NameExists = std::function<bool(const QString &name)>;
+
+// The grid's check of one cell (columns in the grid's order: 0 the name,
+// 1 the display name, 3 the file, 4 the file specification, 5 the column
+// count; the others always pass). tableName is the row's name cell,
+// origTableName the name under which the row is stored, empty for the new
+// row: an unchanged name is not looked up. The count must be a whole
+// number within its bounds; an empty count fails.
+std::optional<QString> ValidateGridCell(int column, const QString &text, const QString &tableName,
+                                        const QString &origTableName, const NameExists &nameExists);
+
+// The INSERT of a grid's new row: the grid holds no column descriptions
+// of the database name, so every column is written by its known type.
+QString GridInsertTable(const Values &values);
+// The cells of the grid's new row.
+Values BlankGridRow();
+
+// Commits a grid row of values.databaseName as one catalog change under
+// routine. The new row (origTableName empty) is inserted; a renamed row
+// carries its new name into its columns and privileges, as the record pane
+// does, before its own columns are updated; any other row is updated by its
+// stored name. A count that did not pass its check raises before anything
+// is written.
+bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const QString &origTableName,
+                   bool keyChanged, const QString &routine);
 
 }

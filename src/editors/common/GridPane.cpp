@@ -1,6 +1,8 @@
 #include "editors/common/GridPane.h"
 
 #include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/errors/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/ui/modAPIMisc.h"
@@ -32,6 +34,23 @@ QString Member(const char *array, int index)
 {
     return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
+
+// A drop-down editor that tells its grid before its list shows.
+class DropDownCombo : public QComboBox {
+public:
+    DropDownCombo(QWidget *parent, std::function<void()> dropDown)
+        : QComboBox(parent), dropDown_(std::move(dropDown))
+    {
+    }
+    void showPopup() override
+    {
+        dropDown_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> dropDown_;
+};
 
 // Marks a protocol step as running for as long as it lives.
 class StepScope {
@@ -69,7 +88,7 @@ GridPane::GridPane(const QString &formName, QWidget *parent) : Pane(formName, pa
 
 QComboBox *GridPane::AddComboEditor(int index, const QStringList &items)
 {
-    auto *combo = new QComboBox(this);
+    auto *combo = new DropDownCombo(this, [this, index] { cboCell_DropDown(index); });
     combo->setObjectName(Member("cboCell", index));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -110,6 +129,8 @@ QWidget *GridPane::EditorFor(int col) const
     Q_UNUSED(col);
     return txtCell_;
 }
+
+void GridPane::cboCell_DropDown(int index) { Q_UNUSED(index); }
 
 bool GridPane::RowReadOnly(int row) const
 {
@@ -420,6 +441,14 @@ void GridPane::AddBlankRow()
 }
 
 // ---- Services ----
+
+Database &GridPane::CatalogOf(const QString &dsn)
+{
+    CConnection *connection = dsn.isEmpty() ? nullptr : Connections().Item(dsn);
+    if (!connection)
+        ProgramError::Raise(ProgramError::ObjectNotSet);
+    return connection->db();
+}
 
 std::optional<Recordset::Column> GridPane::FieldOfColumn(int col) const
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class Database;
 class FlexGrid;
 class PaneTitleBar;
 class QComboBox;
@@ -71,6 +72,9 @@ protected:
     // A changed editor text has just been written back into its cell, for
     // a grid whose other cells follow that one.
     virtual void CellWritten(int row, int col);
+    // A drop-down editor is about to show its list, which a grid may read
+    // again here.
+    virtual void cboCell_DropDown(int index);
     // Takes the key of a row from its cells as the row's first editor opens.
     virtual void CaptureKey(int row) = 0;
     // Whether the captured key is empty: the row is new.
@@ -96,6 +100,8 @@ protected:
     // Puts the cursor on a cell without running the cell-entry step.
     void MoveQuietly(int row, int col);
     void AddBlankRow();
+    // The open catalog of a data source; raises when it has no connection.
+    static Database &CatalogOf(const QString &dsn);
     void SetFieldInfo(const FieldInfos &fields) { fieldInfo_ = fields; }
     std::optional<Recordset::Column> FieldOfColumn(int col) const;
     QString Routine(const char *procedure) const;

@@ -1,0 +1,146 @@
+#include "editors/databases/frmDatabases.h"
+
+#include "core/CatalogSchema.h"
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/StandardHandler.h"
+#include "core/ui/CMouseSleeper.h"
+#include "core/ui/RedrawGuard.h"
+#include "editors/databases/DropdownLists.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/modGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+enum Column { DatabaseName = 0, DisplayName, DefaultDirectory, DriverName, SetupProcedure, ConnectString, Remarks };
+
+bool IsSystemDatabase(const QString &name) { return name == QLatin1String(CatalogSchema::SystemDatabase); }
+
+}
+
+frmDatabases::frmDatabases(QWidget *parent) : GridPane(QStringLiteral("frmDatabases"), parent)
+{
+    AddComboEditor(0, {});
+}
+
+void frmDatabases::Register()
+{
+    PaneRegistry::Register<frmDatabases>(
+        QStringLiteral("frmDatabases"), {.displayValues = 1, .editValues = -1, .toolbar = QStringLiteral("tbrDatabases")});
+}
+
+int frmDatabases::Display(const QStringList &values)
+{
+    const QString routine = Routine("Display");
+    ProcedureScope scope(routine);
+    CMouseSleeper hourglass;
+    RedrawGuard redraw(this);
+    const QString dsn = values.value(0);
+    SetTitle(dsn + QStringLiteral(" - Databases"));
+    CConnection *connection = Connections().Item(dsn);
+    if (!connection)
+        return -1;
+    dsn_ = connection->db().Name();
+    ResetEditState();
+    StandardHandler::RunStep(routine, DatabaseSql::DriverListQuery(), [&] { PopulateDriverCombo(); });
+    const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
+    // The grid's query selects every KX_DB column by name: its own column
+    // descriptions serve the key filter and the INSERT of a new row without
+    // a second read of the table.
+    std::optional<FieldInfos> fields;
+    Refill([&] { fields = modGrid::PopulateGrid(grd(), connection->db(), DatabaseSql::DatabasesGridQuery(all)); });
+    fields_ = fields.value_or(FieldInfos());
+    SetFieldInfo(fields_);
+    show();
+    return 0;
+}
+
+void frmDatabases::tbr_ButtonClick(QAction *button) { Q_UNUSED(button); }
+
+QWidget *frmDatabases::EditorFor(int col) const
+{
+    if (col == DriverName)
+        return cboCell(0);
+    return txtCell();
+}
+
+// The row of the system database as it is stored: a row whose name was
+// typed as the system's stays open, so that the name refused can be mended.
+bool frmDatabases::RowReadOnly(int row) const
+{
+    if (RowChanged() && row == EditRow())
+        return IsSystemDatabase(origDatabaseName_);
+    return IsSystemDatabase(grd()->TextMatrix(row, DatabaseName));
+}
+
+// The list is read again each time it drops down: drivers may have come
+// and gone since the grid was shown.
+void frmDatabases::cboCell_DropDown(int index)
+{
+    Q_UNUSED(index);
+    StandardHandler::RunStep(Routine("cboCell_DropDown"), DatabaseSql::DriverListQuery(),
+                             [&] { PopulateDriverCombo(); });
+}
+
+// Only the system database uses the system driver, and no other is offered
+// to it.
+void frmDatabases::PopulateDriverCombo()
+{
+    const QString system = QLatin1String(CatalogSchema::SystemDriver);
+    if (EditRow() > 0 && IsSystemDatabase(grd()->TextMatrix(EditRow(), DatabaseName)))
+        DropdownLists::Replace(cboCell(0), {system}, system);
+    else
+        DropdownLists::Refill(cboCell(0), CatalogOf(dsn_), DatabaseSql::DriverListQuery());
+}
+
+void frmDatabases::CaptureKey(int row) { origDatabaseName_ = grd()->TextMatrix(row, DatabaseName); }
+
+std::optional<QString> frmDatabases::CellRule(int row, int col)
+{
+    return DatabaseSql::ValidateGridCell(col, grd()->TextMatrix(row, col), grd()->TextMatrix(row, DatabaseName),
+                                         origDatabaseName_, [this](const QString &name) {
+                                             return !CatalogOf(dsn_)
+                                                         .OpenRecordset(DatabaseSql::FindDatabaseQuery(name))
+                                                         .EOF_();
+                                         });
+}
+
+bool frmDatabases::CommitRow(int row, bool keyChanged)
+{
+    const QString routine = Routine("EnterCell");
+    bool stood = false;
+    StandardHandler::RunStep(routine, QString(), [&] {
+        stood = DatabaseSql::CommitGridRow(CatalogOf(dsn_), dsn_, RowValues(row), origDatabaseName_, keyChanged,
+                                           fields_, routine);
+    });
+    return stood;
+}
+
+QString frmDatabases::FolderKey() const
+{
+    return NodeKey::Build({{QStringLiteral("DSN"), dsn_}, {QStringLiteral("DB"), dsn_}});
+}
+
+// A new database most likely uses the driver of the one above it.
+QStringList frmDatabases::BlankRow() const
+{
+    QStringList cells(grd()->Cols());
+    const int above = grd()->Rows() - 2;
+    if (above >= 1 && DriverName < cells.size())
+        cells[DriverName] = grd()->TextMatrix(above, DriverName);
+    return cells;
+}
+
+DatabaseSql::Values frmDatabases::RowValues(int row) const
+{
+    return {grd()->TextMatrix(row, DatabaseName),  grd()->TextMatrix(row, DefaultDirectory),
+            grd()->TextMatrix(row, DriverName),    grd()->TextMatrix(row, SetupProcedure),
+            grd()->TextMatrix(row, ConnectString), grd()->TextMatrix(row, Remarks),
+            grd()->TextMatrix(row, DisplayName)};
+}

@@ -1,0 +1,204 @@
+#include "editors/databases/frmTables.h"
+
+#include "core/CatalogSchema.h"
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/StandardHandler.h"
+#include "core/ui/CMouseSleeper.h"
+#include "core/ui/RedrawGuard.h"
+#include "editors/common/TreeSync.h"
+#include "editors/databases/DropdownLists.h"
+#include "editors/databases/frmCriteriaBuilder.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/panes/ctlTextLookup.h"
+#include "shell/panes/modGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+enum Column {
+    TableName = 0,
+    DisplayName,
+    TableType,
+    FileName,
+    FileSpecification,
+    NumberColumns,
+    Criteria,
+    Remarks
+};
+
+}
+
+frmTables::frmTables(QWidget *parent) : GridPane(QStringLiteral("frmTables"), parent)
+{
+    AddComboEditor(0, {QStringLiteral("TABLE")});
+    AddComboEditor(1, {});
+    for (int index = 0; index < 2; ++index)
+        connect(AddLookupEditor(index), &ctlTextLookup::ButtonClick, this,
+                [this, index] { ctlLUCell_ButtonClick(index); });
+}
+
+void frmTables::Register()
+{
+    PaneRegistry::Register<frmTables>(QStringLiteral("frmTables"),
+                                      {.displayValues = 2, .editValues = -1, .toolbar = QStringLiteral("tbrTables")});
+}
+
+int frmTables::Display(const QStringList &values)
+{
+    const QString routine = Routine("Display");
+    ProcedureScope scope(routine);
+    CMouseSleeper hourglass;
+    RedrawGuard redraw(this);
+    const QString dsn = values.value(0);
+    const QString database = values.value(1);
+    SetTitle(database + QStringLiteral(" - Tables"));
+    CConnection *connection = Connections().Item(dsn);
+    if (!connection)
+        return -1;
+    dsn_ = connection->db().Name();
+    database_ = database;
+    PopulateFileCombo();
+    readOnly_ = database_ == QLatin1String(CatalogSchema::SystemDatabase);
+    // The grid's query selects KX_TABLE columns by name: its own column
+    // descriptions serve the key filter without a second read of the table.
+    std::optional<FieldInfos> fields;
+    Refill([&] { fields = modGrid::PopulateGrid(grd(), connection->db(), TableSql::TablesGridQuery(database_)); },
+           !readOnly_);
+    SetFieldInfo(fields.value_or(FieldInfos()));
+    show();
+    return 0;
+}
+
+void frmTables::tbr_ButtonClick(QAction *button)
+{
+    Q_UNUSED(button);
+    ProcedureScope scope(Routine("tbr_ButtonClick"));
+    const QString folder = NodeKey::Build({{QStringLiteral("DSN"), dsn_}, {QStringLiteral("DB"), dsn_}});
+    TreeSync::Select(NodeKey::Child(folder, QStringLiteral("db"), database_));
+    if (Router())
+        Router()->PaneDisplay(QStringLiteral("frmDatabase"), {dsn_, database_});
+}
+
+QWidget *frmTables::EditorFor(int col) const
+{
+    switch (col) {
+    case TableType:
+        return cboCell(0);
+    case FileName:
+        return cboCell(1);
+    case NumberColumns:
+        return ctlLUCell(0);
+    case Criteria:
+        return ctlLUCell(1);
+    default:
+        return txtCell();
+    }
+}
+
+bool frmTables::RowReadOnly(int row) const
+{
+    Q_UNUSED(row);
+    return readOnly_;
+}
+
+void frmTables::PopulateFileCombo()
+{
+    const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
+    const QString sql = TableSql::FileListQuery(all);
+    StandardHandler::RunStep(Routine("PopulateFileCombo"), sql,
+                             [&] { DropdownLists::Refill(cboCell(1), CatalogOf(dsn_), sql); });
+}
+
+void frmTables::CaptureKey(int row) { origTableName_ = grd()->TextMatrix(row, TableName); }
+
+std::optional<QString> frmTables::CellRule(int row, int col)
+{
+    return TableSql::ValidateGridCell(col, grd()->TextMatrix(row, col), grd()->TextMatrix(row, TableName),
+                                      origTableName_, [this](const QString &name) {
+                                          return !CatalogOf(dsn_)
+                                                      .OpenRecordset(TableSql::FindTableQuery(database_, name))
+                                                      .EOF_();
+                                      });
+}
+
+bool frmTables::CommitRow(int row, bool keyChanged)
+{
+    const QString routine = Routine("EnterCell");
+    bool stood = false;
+    StandardHandler::RunStep(routine, QString(), [&] {
+        stood = TableSql::CommitGridRow(CatalogOf(dsn_), dsn_, RowValues(row), origTableName_, keyChanged, routine);
+    });
+    return stood;
+}
+
+QString frmTables::FolderKey() const
+{
+    return NodeKey::Build({{QStringLiteral("DSN"), dsn_},
+                           {QStringLiteral("DB"), dsn_},
+                           {QStringLiteral("db"), database_},
+                           {QStringLiteral("TA"), database_}});
+}
+
+QStringList frmTables::BlankRow() const
+{
+    const TableSql::Values blank = TableSql::BlankGridRow();
+    return {blank.tableName,         blank.displayName,   blank.tableType, blank.fileName,
+            blank.fileSpecification, blank.numberColumns, blank.criteria,  blank.remarks};
+}
+
+// ---- Lookups ----
+
+void frmTables::ctlLUCell_ButtonClick(int index)
+{
+    if (index == 0)
+        CountColumns();
+    else
+        BuildCriteria();
+}
+
+// The count is of the row as it is stored: a name changed in the grid but
+// not yet committed has no columns of its own.
+void frmTables::CountColumns()
+{
+    const QString routine = Routine("ctlLUCell_ButtonClick");
+    ProcedureScope scope(routine);
+    if (origTableName_.isEmpty()) {
+        ctlLUCell(0)->SetText(QStringLiteral("0"));
+        return;
+    }
+    const QString sql = TableSql::CountColumnsQuery(database_, origTableName_);
+    StandardHandler::RunStep(routine, sql, [&] {
+        const Recordset rs = CatalogOf(dsn_).OpenRecordset(sql);
+        ctlLUCell(0)->SetText(rs.EOF_() ? QStringLiteral("0") : rs.Fields(QStringLiteral("COLUMN_COUNT")).Text());
+    });
+}
+
+void frmTables::BuildCriteria()
+{
+    ProcedureScope scope(Routine("ctlLUCell_ButtonClick"));
+    const QString table = origTableName_.isEmpty() ? grd()->TextMatrix(EditRow(), TableName) : origTableName_;
+    if (table.isEmpty()) {
+        Inform(QStringLiteral("Please enter a Table Name before adding criteria."));
+        return;
+    }
+    ctlLUCell(1)->SetText(frmCriteriaBuilder::GetCriteria(dsn_, database_, table, ctlLUCell(1)->Text(), this));
+}
+
+TableSql::Values frmTables::RowValues(int row) const
+{
+    return {database_,
+            grd()->TextMatrix(row, TableName),
+            grd()->TextMatrix(row, TableType),
+            grd()->TextMatrix(row, FileName),
+            grd()->TextMatrix(row, FileSpecification),
+            grd()->TextMatrix(row, NumberColumns),
+            grd()->TextMatrix(row, Criteria),
+            grd()->TextMatrix(row, Remarks),
+            grd()->TextMatrix(row, DisplayName)};
+}

@@ -1,0 +1,362 @@
+#include "DirectCatalog.h"
+#include "EditorTestSupport.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "editors/databases/frmCriteriaBuilder.h"
+#include "editors/databases/frmDatabase.h"
+#include "editors/databases/frmTables.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/ctlTextLookup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace EditorTestSupport;
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+class tst_frmTables : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayListsTheTablesAndABlankRow();
+    void systemDatabaseIsReadOnly();
+    void fileListFollowsSysTables_data();
+    void fileListFollowsSysTables();
+    void newRowIsInserted_data();
+    void newRowIsInserted();
+    void changedCellsAreUpdatedByTheStoredName();
+    void renameCarriesTheNameIntoColumnsAndPrivileges_data();
+    void renameCarriesTheNameIntoColumnsAndPrivileges();
+    void badRowWritesNothingAndSaysWhy_data();
+    void badRowWritesNothingAndSaysWhy();
+    void columnCountLookup();
+    void criteriaLookup_data();
+    void criteriaLookup();
+    void upShowsTheDatabase();
+
+private:
+    frmTables *pane() const
+    {
+        return qobject_cast<frmTables *>(editor_.session->Main().LoadedForm(QStringLiteral("frmTables")));
+    }
+    FlexGrid *grid() const { return pane()->grd(); }
+    ExplorerTree *tree() const { return editor_.session->Main().tvwExplorer(); }
+    QString dbKey(const QString &db) const
+    {
+        return NodeKey::Child(NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}), "db", db);
+    }
+    QString folderKey(const QString &db) const
+    {
+        return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", db}, {"TA", db}});
+    }
+    QString tableKey(const QString &db, const QString &table) const
+    {
+        return NodeKey::Child(folderKey(db), "ta", table);
+    }
+    void display(const QString &database)
+    {
+        QVERIFY(Open(tree(), folderKey(database)));
+        QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, database}), 0);
+        QVERIFY(pane());
+    }
+    static QString quoted(QString name) { return name.replace("'", "''"); }
+    QString countOf(const QString &table, const QString &database, const QString &name)
+    {
+        return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + quoted(database) +
+                          "' AND TABLE_NAME = '" + quoted(name) + "'");
+    }
+
+    int count_ = 0;
+    EditorSession editor_;
+};
+
+void tst_frmTables::init()
+{
+    editor_.Start(QStringLiteral("TAGRID%1").arg(++count_));
+    QVERIFY(!QTest::currentTestFailed());
+    display("SALES");
+}
+
+void tst_frmTables::cleanup() { editor_.Finish(); }
+
+void tst_frmTables::displayListsTheTablesAndABlankRow()
+{
+    QCOMPARE(pane()->findChild<QLabel *>("lblTitle(0)")->text(), QStringLiteral("SALES - Tables"));
+    QCOMPARE(Cells(grid(), 0), (QStringList{"Table Name", "Display Name", "Table Type", "File Name",
+                                           "File Specification", "Number Columns", "Criteria", "Remarks"}));
+    QCOMPARE(grid()->Rows(), 4);
+    QCOMPARE(Cells(grid(), 2), (QStringList{"ORDERS", "ORDERS", "TABLE", "ORDERS", "/data/sales/orders.dat", "4",
+                                           "AMOUNT > 0", "Orders with an amount"}));
+    QCOMPARE(grid()->TextMatrix(1, 0), QStringLiteral("CUSTOMERS"));
+    QCOMPARE(Cells(grid(), 3), (QStringList{"", "", "TABLE", "", "", "0", "", ""}));
+    QVERIFY(!pane()->ReadOnly());
+
+    // A database whose name holds an apostrophe is read by its own name.
+    display("O'HARA");
+    QCOMPARE(pane()->findChild<QLabel *>("lblTitle(0)")->text(), QStringLiteral("O'HARA - Tables"));
+    QCOMPARE(grid()->Rows(), 3);
+    QCOMPARE(grid()->TextMatrix(1, 0), QStringLiteral("O'BRIEN'S LOG"));
+}
+
+void tst_frmTables::systemDatabaseIsReadOnly()
+{
+    QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, "KX"}), 0);
+    QVERIFY(pane()->ReadOnly());
+    const QString tables = editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'KX'");
+    QCOMPARE(grid()->Rows(), tables.toInt() + 1);
+    QVERIFY(!Edit(pane(), 1, 7, "x"));
+    int backspace = 8;
+    pane()->grd_KeyPress(backspace);
+    QVERIFY(pane()->CellEditor()->isHidden());
+    grid()->setFocus();
+    QTest::keyClick(grid(), 'a');
+    QVERIFY(pane()->CellEditor()->isHidden());
+    int enter = 13;
+    pane()->grd_KeyPress(enter);
+    QVERIFY(pane()->CellEditor()->isHidden());
+    // The cursor still moves.
+    grid()->SetRow(2);
+    QCOMPARE(grid()->Row(), 2);
+
+    // A database called kx is an ordinary one.
+    editor_.db->Exec("INSERT INTO KX_DB VALUES ('kx', '', 'DISAM', '', '', '', '')");
+    QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, "kx"}), 0);
+    QVERIFY(!pane()->ReadOnly());
+    QCOMPARE(grid()->Rows(), 2);
+    QVERIFY(Edit(pane(), 1, 0, "T"));
+    int escape = 27;
+    pane()->Cell_Keypress(escape);
+}
+
+void tst_frmTables::fileListFollowsSysTables_data()
+{
+    QTest::addColumn<QString>("sysTables");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("catalog files left out") << "0" << QStringList{"CUSTOMER", "O'BRIEN_LOG", "ORDERS"};
+    QTest::newRow("every file") << "2"
+                                << QStringList{"CNTRL",  "COLUMN", "CUSTOMER", "DB",    "DBPRV",       "DRIVER",
+                                               "FIELD",  "FILE",   "KEY",      "LOCDT", "O'BRIEN_LOG", "ORDERS",
+                                               "SQLDT",  "TABLE",  "TBLPRV",   "USER"};
+}
+
+void tst_frmTables::fileListFollowsSysTables()
+{
+    QFETCH(QString, sysTables);
+    QFETCH(QStringList, files);
+    Store("Options", "SysTables", sysTables);
+    display("SALES");
+    QCOMPARE(Items(pane()->cboCell(1)), files);
+    QCOMPARE(Items(pane()->cboCell(0)), QStringList{"TABLE"});
+}
+
+void tst_frmTables::newRowIsInserted_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "SALES" << "INVOICES";
+    QTest::newRow("apostrophes and letters beyond ASCII") << "O'HARA" << "KÄSE'S";
+}
+
+void tst_frmTables::newRowIsInserted()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, name);
+    display(database);
+    const int rows = grid()->Rows();
+    const int row = rows - 1;
+    QVERIFY(Edit(pane(), row, 0, name));
+    QVERIFY(Edit(pane(), row, 1, name.toLower()));
+    QVERIFY(Edit(pane(), row, 3, "O'BRIEN_LOG"));
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(pane()->cboCell(1)));
+    QVERIFY(Edit(pane(), row, 4, "/data/k'äse.dat"));
+    QVERIFY(Edit(pane(), row, 5, "12"));
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(pane()->ctlLUCell(0)));
+    QVERIFY(Edit(pane(), row, 7, "Jörg's"));
+    grid()->SetRow(1);
+
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = '" + quoted(database) + "' AND TABLE_NAME = '" +
+                       quoted(name) + "'"),
+             QStringList{database + "|" + name + "|TABLE|O'BRIEN_LOG|/data/k'äse.dat|12||Jörg's|" + name.toLower()});
+    QCOMPARE(grid()->Rows(), rows + 1);
+    QCOMPARE(grid()->Row(), rows);
+    QCOMPARE(Cells(grid(), rows), (QStringList{"", "", "TABLE", "", "", "0", "", ""}));
+    QVERIFY(pane()->OrigTableName().isEmpty());
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY(tree()->Find(tableKey(database, name)));
+}
+
+void tst_frmTables::changedCellsAreUpdatedByTheStoredName()
+{
+    const int row = RowOf(grid(), "ORDERS");
+    QVERIFY(Edit(pane(), row, 1, "orders"));
+    QVERIFY(Edit(pane(), row, 5, "32767"));
+    QVERIFY(Edit(pane(), row, 7, "Bestellungen über 0"));
+    QVERIFY(!pane()->KeyChanged());
+    grid()->SetRow(OtherRow(row));
+
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
+             QStringList{"SALES|ORDERS|TABLE|ORDERS|/data/sales/orders.dat|32767|AMOUNT > 0|Bestellungen über 0|orders"});
+    QCOMPARE(countOf("KX_COLUMN", "SALES", "ORDERS"), QStringLiteral("4"));
+    QVERIFY(!pane()->RowChanged());
+}
+
+void tst_frmTables::renameCarriesTheNameIntoColumnsAndPrivileges_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("plain") << "SALES" << "ORDERS" << "ORDERS2";
+    QTest::newRow("apostrophes and letters beyond ASCII") << "O'HARA" << "O'BRIEN'S LOG" << "Ó'BRIÉN'S";
+}
+
+// Nothing stays behind under the old name, where a new table of that name
+// would find columns and rights it never had.
+void tst_frmTables::renameCarriesTheNameIntoColumnsAndPrivileges()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    display(database);
+    editor_.db->Exec("INSERT INTO KX_TBLPRV VALUES ('" + quoted(database) + "', '" + quoted(from) +
+              "', 'JÖRG', 1, 0, 0, 0, '')");
+    const QString columns = countOf("KX_COLUMN", database, from);
+    const QString privileges = countOf("KX_TBLPRV", database, from);
+    const int row = RowOf(grid(), from);
+    QVERIFY(Edit(pane(), row, 0, to));
+    QVERIFY(Edit(pane(), row, 1, to.toLower()));
+    grid()->SetRow(grid()->Rows() - 1);
+
+    QCOMPARE(countOf("KX_TABLE", database, from), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME FROM KX_TABLE WHERE TABLE_NAME = '" + quoted(to) + "'"), to.toLower());
+    QCOMPARE(countOf("KX_COLUMN", database, to), columns);
+    QCOMPARE(countOf("KX_TBLPRV", database, to), privileges);
+    QCOMPARE(countOf("KX_COLUMN", database, from), QStringLiteral("0"));
+    QCOMPARE(countOf("KX_TBLPRV", database, from), QStringLiteral("0"));
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY(!tree()->Find(tableKey(database, from)));
+    QVERIFY(tree()->Find(tableKey(database, to)));
+}
+
+void tst_frmTables::badRowWritesNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("failingCol");
+    const QString range = "Number of Columns is out of range.\r\nPlease enter a value between 0 and 32767.";
+    QTest::newRow("new row without a name") << "" << 4 << "/x" << "Table Name cannot be blank" << 0;
+    QTest::newRow("name of another table")
+        << "ORDERS" << 0 << "CUSTOMERS" << "This Database already contains a Table called 'CUSTOMERS'" << 0;
+    QTest::newRow("display name of another name")
+        << "ORDERS" << 1 << "ORDER"
+        << "The Display Name (if used) MUST exactly match the Table Name (exclusive of case)." << 1;
+    QTest::newRow("no file") << "ORDERS" << 3 << "" << "Please select a File Name from the dropdown list" << 3;
+    QTest::newRow("no file specification") << "ORDERS" << 4 << "" << "File Specification cannot be blank" << 4;
+    QTest::newRow("count above the bounds") << "ORDERS" << 5 << "32768" << range << 5;
+    QTest::newRow("count empty") << "ORDERS" << 5 << "" << range << 5;
+    QTest::newRow("count with a fraction") << "ORDERS" << 5 << "1.5" << range << 5;
+    QTest::newRow("count negative") << "ORDERS" << 5 << "-1" << range << 5;
+    QTest::newRow("count that is SQL") << "ORDERS" << 5 << "1; DELETE FROM KX_TABLE" << range << 5;
+}
+
+void tst_frmTables::badRowWritesNothingAndSaysWhy()
+{
+    QFETCH(QString, table);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, failingCol);
+    const int row = table.isEmpty() ? grid()->Rows() - 1 : RowOf(grid(), table);
+    editor_.ExpectRefusal(pane(), row, col, text, message, failingCol);
+}
+
+void tst_frmTables::columnCountLookup()
+{
+    // The new row has no columns to count.
+    const int blank = grid()->Rows() - 1;
+    QVERIFY(Edit(pane(), blank, 5, "7"));
+    pane()->ctlLUCell_ButtonClick(0);
+    QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("0"));
+    int escape = 27;
+    pane()->Cell_Keypress(escape);
+
+    // A renamed but not yet committed row counts under its stored name,
+    // special columns included.
+    const int row = RowOf(grid(), "CUSTOMERS");
+    QVERIFY(Edit(pane(), row, 0, "CLIENTS"));
+    QVERIFY(Edit(pane(), row, 1, "clients"));
+    QVERIFY(Edit(pane(), row, 5, "1"));
+    pane()->ctlLUCell_ButtonClick(0);
+    QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("6"));
+    QVERIFY(pane()->CellChanged());
+    grid()->SetRow(OtherRow(row));
+    QCOMPARE(editor_.db->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE TABLE_NAME = 'CLIENTS'"), QStringLiteral("6"));
+}
+
+void tst_frmTables::criteriaLookup_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("built") << true << "AMOUNT > 0OR ";
+    QTest::newRow("cancelled") << false << "AMOUNT > 0";
+}
+
+void tst_frmTables::criteriaLookup()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, stored);
+    // Without a name there is no table to build for.
+    editor_.session->prompt.Answer(Prompt::Ok);
+    QVERIFY(Edit(pane(), grid()->Rows() - 1, 6, ""));
+    pane()->ctlLUCell_ButtonClick(1);
+    QCOMPARE(Questions(editor_.session->prompt), QStringList{"Please enter a Table Name before adding criteria."});
+    int escape = 27;
+    pane()->Cell_Keypress(escape);
+
+    const int row = RowOf(grid(), "ORDERS");
+    QVERIFY(Edit(pane(), row, 6, "AMOUNT > 0"));
+    QTimer::singleShot(0, this, [accept] {
+        auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        builder->cmdComp_Click(7);
+        if (accept)
+            builder->cmdOK_Click();
+        else
+            builder->cmdCancel_Click();
+    });
+    pane()->ctlLUCell_ButtonClick(1);
+    QCOMPARE(pane()->ctlLUCell(1)->Text(), stored);
+    grid()->SetRow(OtherRow(row));
+    QCOMPARE(pane()->RowChanged(), false);
+    QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored);
+}
+
+void tst_frmTables::upShowsTheDatabase()
+{
+    const QStringList before = editor_.db->Dump();
+    QVERIFY(Edit(pane(), RowOf(grid(), "ORDERS"), 7, "left pending"));
+    QAction *up = editor_.session->Main().Toolbar("tbrTables")->findChild<QAction *>("Up1");
+    QVERIFY(up);
+    pane()->tbr_ButtonClick(up);
+    auto *database = qobject_cast<frmDatabase *>(editor_.session->Main().LoadedForm("frmDatabase"));
+    QVERIFY(database);
+    QVERIFY(database->isVisible());
+    QCOMPARE(database->RowKey(), QStringLiteral("SALES"));
+    QCOMPARE(tree()->currentItem(), tree()->Find(dbKey("SALES")));
+    QCOMPARE(editor_.db->Dump(), before);
+}
+
+KX_TEST_MAIN(tst_frmTables)
+#include "tst_frmTables.moc"
