@@ -557,6 +557,9 @@ void frmColumn::ModeEntered(Mode mode)
     case Mode::View:
     case Mode::Locked:
         origFieldName_ = Text(FIELD_NAME);
+        // While a row is viewed its field list offers its own field only;
+        // Edit and AddNew read the table's file again.
+        DropdownLists::ShowOnly(cboDropdown(0), origFieldName_);
         break;
     case Mode::Adding:
         origFieldName_.clear();

@@ -157,6 +157,7 @@ void tst_frmColumn::displayShowsTheStoredRow()
     QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("8"));
     QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("DECIMAL"));
     QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("CREDIT"));
+    QCOMPARE(pane()->cboDropdown(0)->count(), 1);
     QCOMPARE(pane()->cboDropdown(2)->currentText(), QStringLiteral("All except LIKE"));
     QCOMPARE(pane()->Text("SEARCHABLE"), QStringLiteral("2"));
     // NULLABLE, UPDATABLE, VISIBLE and MONEY are 1; a radix of 10 is no tick.
