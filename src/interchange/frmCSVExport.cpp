@@ -15,7 +15,8 @@
 #include "shell/PaneRegistry.h"
 #include "shell/panes/PaneLook.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QSaveFile>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
@@ -81,9 +82,13 @@ void frmCSVExport::AccessProblem(const QString &path)
 
 // A block whose query the user chose to ignore, or a write that failed,
 // ends the export: a file missing a block must not be announced as the
-// exported catalog.
+// exported catalog. The file is written aside and put in place only when
+// complete, so a failed export leaves an earlier file as it was; it holds
+// passwords, so only its owner may read it.
 void frmCSVExport::Export()
 {
+    if (exporting_)
+        return;
     const QString routine = QStringLiteral("frmCSVExport.Export");
     ProcedureScope scope(routine);
     CatalogFileDialog::Request request;
@@ -98,6 +103,11 @@ void frmCSVExport::Export()
         return;
     }
     fileName_ = path;
+    exporting_ = true;
+    struct Ended {
+        bool &exporting;
+        ~Ended() { exporting = false; }
+    } ended{exporting_};
     CMouseSleeper hourglass;
 
     CConnection *connection = nullptr;
@@ -109,28 +119,34 @@ void frmCSVExport::Export()
         Status(QStringLiteral("Ready"));
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         AccessProblem(path);
         return;
     }
+    // The window keeps painting while a large catalog is written; input
+    // waits until the export has ended.
+    const auto paint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     for (const CatalogText::Block &block : CatalogText::Blocks()) {
         Status(block.status);
+        paint();
         std::optional<Recordset> rows;
         if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), block.sql,
                                       [&] { rows = connection->db().OpenRecordset(block.sql); })) {
+            file.cancelWriting();
             Status(QStringLiteral("Ready"));
             return;
         }
         try {
-            CatalogExport::WriteBlock(file, block.lineId, *rows);
+            CatalogExport::WriteBlock(file, block.lineId, *rows, paint);
         } catch (const RuntimeError &) {
+            file.cancelWriting();
             AccessProblem(path);
             return;
         }
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
+    if (!file.commit()) {
         AccessProblem(path);
         return;
     }

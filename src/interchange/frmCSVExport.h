@@ -43,4 +43,5 @@ private:
     QPushButton *cmdAction_;
     QString dsn_;
     QString fileName_;
+    bool exporting_ = false;
 };

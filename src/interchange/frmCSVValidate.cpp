@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -35,6 +35,7 @@ const QString Start = QStringLiteral("&Start");
 const QString Stop = QStringLiteral("&Stop");
 const QString Restart = QStringLiteral("&Restart");
 const QString Halted = QStringLiteral("Validation halted - Click Restart to try again");
+const QString NotImported = QStringLiteral("The CSV was not imported: nothing of it was written to the catalog.");
 
 // The images of the error list, keyed as the rows name them.
 QIcon ListImage(const QString &key)
@@ -217,6 +218,8 @@ void frmCSVValidate::ReleaseCollections()
 {
     checker_.reset();
     keys_.reset();
+    lines_.clear();
+    source_.reset();
 }
 
 bool frmCSVValidate::ReadCatalog()
@@ -242,13 +245,11 @@ void frmCSVValidate::Run()
     });
     errorCount_ = 0;
     warningCount_ = 0;
+    lines_.clear();
+    source_.reset();
     lvwErr_->clear();
     clsFormMouseSleeper hourglass(this);
 
-    const auto open = [this](std::optional<CatalogTextReader> &reader) {
-        return StandardHandler::RunStep(QStringLiteral("frmCSVValidate.cmdAction_Click"), path_,
-                                        [&] { reader.emplace(CatalogTextReader::FromFile(path_)); });
-    };
     // What the user chose to ignore leaves the window ready for Restart.
     if (!ReadCatalog()) {
         Halt();
@@ -258,20 +259,21 @@ void frmCSVValidate::Run()
     SetAction(Stop);
     pbrProgress_->setValue(0);
 
-    std::optional<CatalogTextReader> reader;
-    if (!open(reader)) {
+    // The file is read once: the lines checked are the lines imported.
+    if (!StandardHandler::RunStep(QStringLiteral("frmCSVValidate.cmdAction_Click"), path_,
+                                  [&] { source_.emplace(CatalogTextReader::FromFile(path_)); })) {
         Halt();
         return;
     }
-    int count = 0;
-    int lineNo = 0;
-    QString text;
-    while (!stop_ && reader->Next(lineNo, text)) {
-        ++count;
+    CatalogTextReader &reader = *source_;
+    CatalogTextReader::Line line;
+    while (!stop_ && reader.NextLine(line)) {
+        lines_.append({line.lineNo, reader.Text(line)});
         Yield();
     }
     if (stop_)
         return;
+    const int count = static_cast<int>(lines_.size());
     if (count == 0) {
         Prompt::Current().MsgBox(QStringLiteral("The CSV is empty"), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());
@@ -280,15 +282,13 @@ void frmCSVValidate::Run()
     }
 
     pbrProgress_->setRange(0, count);
-    if (!open(reader)) {
-        Halt();
-        return;
-    }
     int value = 0;
-    while (!stop_ && reader->Next(lineNo, text)) {
+    for (const CatalogImport::Line &checked : std::as_const(lines_)) {
+        if (stop_)
+            break;
         pbrProgress_->setValue(++value);
         SetStatus(QStringLiteral("Validating Line %1 of %2").arg(value).arg(count));
-        if (!CheckLine(lineNo, text))
+        if (!CheckLine(checked.lineNo, checked.text))
             break;
         emit LineDone(value);
         Yield();
@@ -328,10 +328,10 @@ void frmCSVValidate::Run()
 
 // A check that cannot ask the data source halts the run unless the user
 // retries it; false when the run must not go on.
-bool frmCSVValidate::CheckLine(int lineNo, const QString &text)
+bool frmCSVValidate::CheckLine(int lineNo, QStringView text)
 {
     QList<CatalogText::Report> reports;
-    const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), text,
+    const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), text.toString(),
                                                   [&] { reports = checker_->ValidateLine(lineNo, text); });
     if (!checked) {
         Halt();
@@ -376,9 +376,9 @@ void frmCSVValidate::AddWarning(int, const QString &, const QString &) {}
 
 void frmCSVValidate::AddInfo(int, const QString &, const QString &) {}
 
-// Stage 2: one row per line. The window goes and the data source's node is
-// read again whether or not every line went in, so that the tree shows what
-// the catalog now holds.
+// Stage 2: the lines stage 1 checked, one row each, as one change. The
+// window goes and the data source's node is read again either way, so that
+// the tree shows what the catalog now holds.
 void frmCSVValidate::Import()
 {
     importing_ = true;
@@ -387,63 +387,19 @@ void frmCSVValidate::Import()
     pbrProgress_->setValue(0);
     const int maximum = pbrProgress_->maximum();
     CatalogImport import(connection_->db(), connection_->LOCDTs());
-    std::optional<CatalogTextReader> reader;
-    if (!StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ImportLine"), path_,
-                                  [&] { reader.emplace(CatalogTextReader::FromFile(path_)); }))
-        stop_ = true;
-    int value = 0;
-    int lineNo = 0;
-    QString text;
-    while (!stop_ && reader->Next(lineNo, text)) {
-        pbrProgress_->setValue(++value);
+    const bool imported = import.ImportLines(lines_, [&](int value) {
+        pbrProgress_->setValue(value);
         SetStatus(QStringLiteral("Importing Line %1 of %2").arg(value).arg(maximum));
-        ImportLine(import, lineNo, text);
         emit LineDone(value);
         Yield();
-    }
-    if (!stop_)
+    });
+    if (imported)
         Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());
+    else
+        Prompt::Current().MsgBox(NotImported, Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
     const QString name = connection_->db().Name();
     importing_ = false;
     Unload();
     modGUI::SelectNodeByKey(NodeKey::DataSource(name));
-}
-
-// The statements are built once: Retry runs the INSERT again without
-// counting the line's field or column a second time.
-void frmCSVValidate::ImportLine(CatalogImport &import, int lineNo, const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
-    CatalogImport::Statements built;
-    bool ready = false;
-    for (;;) {
-        std::optional<RuntimeError> failure;
-        try {
-            if (!ready) {
-                const CatalogText::Record record =
-                    CatalogText::ParseAndComplete(lineNo, text, &connection_->LOCDTs());
-                if (!record.FindBlock())
-                    return;
-                built.probe = CatalogImport::ProbeStatement(record);
-                built.remove = CatalogImport::DeleteStatement(record);
-                built.insert = import.InsertStatement(record);
-                ready = true;
-            }
-            connection_->db().Execute(built.insert);
-            return;
-        } catch (const RuntimeError &error) {
-            failure = error;
-        } catch (const std::exception &error) {
-            failure = StandardHandler::AsRuntimeError(error);
-        }
-        const QString crlf = QStringLiteral("\r\n");
-        const QString additional = built.insert + crlf + built.probe + crlf + built.remove + crlf;
-        if (!StandardHandler::AskRetry(routine, additional, *failure)) {
-            stop_ = true;
-            return;
-        }
-    }
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/interchange/CatalogImport.h"
+#include "core/interchange/CatalogTextReader.h"
+
 #include <QDialog>
+#include <QList>
 #include <memory>
+#include <optional>
 
 class CConnection;
 class CatalogChecker;
-class CatalogImport;
 class CatalogKeys;
 class QLabel;
 class QProgressBar;
@@ -13,7 +17,8 @@ class QPushButton;
 class QTreeWidget;
 
 // The validation window: checks a catalog text file line by line against a
-// data source's catalog and, when no line failed, imports it. The caption of
+// data source's catalog and, when no line failed, imports the lines it
+// checked as one change. The caption of
 // the action button is the window's state: "&Start", "&Stop", "&Restart".
 // The loops over the file let window events through after every line, so
 // that Stop and Cancel act between two lines.
@@ -60,9 +65,8 @@ public slots:
 private:
     void Run();
     bool ReadCatalog();
-    bool CheckLine(int lineNo, const QString &text);
+    bool CheckLine(int lineNo, QStringView text);
     void Import();
-    void ImportLine(CatalogImport &import, int lineNo, const QString &text);
     void Halt();
     void Unload();
     void SetAction(const QString &caption);
@@ -83,4 +87,8 @@ private:
     int warningCount_ = 0;
     std::unique_ptr<CatalogKeys> keys_;
     std::unique_ptr<CatalogChecker> checker_;
+    // The file as stage 1 read it and its lines in file order; stage 2
+    // imports exactly these.
+    std::optional<CatalogTextReader> source_;
+    QList<CatalogImport::Line> lines_;
 };

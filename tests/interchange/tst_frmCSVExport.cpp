@@ -15,6 +15,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,6 +37,8 @@ private slots:
     void exportWritesTheCatalogAndOffersTheNameAgain();
     void cancelledDialogWritesNothing();
     void unwritableFileIsAnAccessProblem();
+    void failedExportKeepsTheEarlierFile();
+    void fileIsForItsOwnerAndTheWindowPaintsMeanwhile();
 
 private:
     mdiMain &Main() { return session_->Main(); }
@@ -206,6 +210,52 @@ void tst_frmCSVExport::unwritableFileIsAnAccessProblem()
                                       ".\r\nThis may be a read-only device?"});
     QCOMPARE(Main().StatusText(), "Ready");
     QVERIFY(!QFile::exists(chosen_));
+}
+
+// A block whose query fails, ignored in the error dialog, ends the export
+// without touching the file that was there.
+void tst_frmCSVExport::failedExportKeepsTheEarlierFile()
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath("earlier.txt");
+    QFile earlier(chosen_);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier content\r\n");
+    earlier.close();
+    DirectCatalog(path_).Exec(QStringLiteral("DROP TABLE KX_TBLPRV"));
+    session_->responder.Answer(Prompt::Ignore);
+    pane()->cmdAction_Click();
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors()[0].routine, "frmCSVExport.WriteBlock");
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QCOMPARE(Main().StatusText(), "Ready");
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier content\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"earlier.txt"});
+    session_->responder.Reset();
+}
+
+// The file holds the passwords of the catalog: nobody but its owner reads
+// it, whatever the file it replaced allowed. Events posted before the
+// export are handled while it writes, so the window goes on painting.
+void tst_frmCSVExport::fileIsForItsOwnerAndTheWindowPaintsMeanwhile()
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath("private.txt");
+    QFile earlier(chosen_);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    QVERIFY(QFile::setPermissions(chosen_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther));
+    QString statusWhenHandled;
+    QTimer::singleShot(0, this, [&] { statusWhenHandled = Main().StatusText(); });
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"Catalog Exported"});
+    QCOMPARE(QFileInfo(chosen_).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFileInfo(chosen_).size() > 0);
+    QCOMPARE(statusWhenHandled, "Writing File Definitions");
 }
 
 KX_TEST_MAIN(tst_frmCSVExport)

@@ -39,6 +39,7 @@ private slots:
     void restartReadsTheCorrectedFile();
     void cancelDuringARunWritesNothing();
     void errorLimitHaltsTheRun();
+    void failedImportLeavesTheCatalogAndSaysSo();
     void importPaneValidatesAndImportsTheChosenFile();
 
 private:
@@ -152,11 +153,17 @@ void tst_frmCSVValidate::cleanFileIsImported()
     QCOMPARE(window_->cmdAction()->text(), "&Start");
     window_->show();
     QStringList statuses;
-    connect(window_.get(), &frmCSVValidate::LineDone, this,
-            [&](int) { statuses << window_->lblStatus()->text(); });
+    QString statusWhenHandled;
+    connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int) {
+        statuses << window_->lblStatus()->text();
+        if (statuses.last() == QStringLiteral("Importing Line 1 of %1").arg(int(demoFile_.count('\n'))))
+            QTimer::singleShot(0, this, [&] { statusWhenHandled = window_->lblStatus()->text(); });
+    });
     const QStringList before = blockRows(*direct_);
     session_->prompt.Answer(Prompt::Ok);
     window_->cmdAction()->click();
+    // The import let events through between its lines.
+    QCOMPARE(statusWhenHandled, QStringLiteral("Importing Line 1 of %1").arg(int(demoFile_.count('\n'))));
 
     QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
     QVERIFY(!window_->isVisible());
@@ -301,6 +308,29 @@ void tst_frmCSVValidate::errorLimitHaltsTheRun()
     QCOMPARE(window_->lblStatus()->text(), "Validation halted - Click Restart to try again");
     QCOMPARE(window_->pbrProgress()->value(), 0);
     QCOMPARE(window_->cmdAction()->text(), "&Restart");
+}
+
+// A trigger refuses one of the last rows; the user ignores the failure. The
+// rows written before it go again, the window says nothing was imported
+// instead of announcing success, and the tree is read again all the same.
+void tst_frmCSVValidate::failedImportLeavesTheCatalogAndSaysSo()
+{
+    direct_->Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON KX_DBPRV WHEN NEW.USER_NAME = 'CLERK' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = direct_->Dump();
+    QVERIFY(window_->Prepare(target_, write("demo.txt", demoFile_)));
+    window_->show();
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors()[0].routine, "frmCSVValidate.ImportLine");
+    QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
+    QCOMPARE(direct_->Dump(), before);
+    QVERIFY(!window_->isVisible());
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    QCOMPARE(ExplorerTree::Key(tree->currentItem()), NodeKey::DataSource(target_));
+    session_->responder.Reset();
 }
 
 // The pane asks for the file and opens the window modally over the main

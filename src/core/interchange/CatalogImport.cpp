@@ -6,6 +6,9 @@
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 #include "core/errors/ProgramErrors.h"
+#include "core/errors/StandardHandler.h"
+
+#include <optional>
 
 using CatalogText::Record;
 using CatalogText::UpperCase;
@@ -18,7 +21,7 @@ namespace {
 enum class Form { Upper, Kept, Number };
 
 struct Target {
-    const char *column;
+    QString column;
     Form form;
     int value; // counted from 1, the line ID being 0
 };
@@ -109,7 +112,7 @@ QString KeyCondition(const Record &record, const Key &key)
 {
     QStringList conditions;
     for (const Target &column : key.columns) {
-        conditions << QLatin1String(column.column) + QStringLiteral(" = '") +
+        conditions << column.column + QStringLiteral(" = '") +
                           modDatabase::SQLQuote(UpperCase(record.Value(column.value + 1))) + QLatin1Char('\'');
     }
     return conditions.join(QStringLiteral(" AND "));
@@ -185,7 +188,7 @@ QString CatalogImport::InsertStatement(const Record &record)
     const QString &id = block->lineId;
     QList<modDatabase::ColumnValue> values;
     for (const Target &target : Targets().value(id))
-        values.append({QLatin1String(target.column), Written(record, target)});
+        values.append({target.column, Written(record, target)});
 
     // The line is counted only once its statement stands, so that a line
     // whose statement cannot be built, and is tried again, takes one number.
@@ -227,21 +230,42 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
     int value = 0;
     for (const Line &line : lines) {
         ++value;
-        if (!line.text.isEmpty()) {
-            const Record record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
-            if (record.FindBlock()) {
-                Statements built;
-                built.probe = ProbeStatement(record);
-                built.remove = DeleteStatement(record);
-                const auto additional = [&] { return built.insert + crlf + built.probe + crlf + built.remove + crlf; };
-                if (!change.Run(routine, additional(), [&] { built.insert = InsertStatement(record); }) ||
-                    !change.Run(routine, additional(), [&] { db_.Execute(built.insert); }))
-                    break;
-                if (!change.Transactional())
-                    undo << built.remove;
-            }
+        if (change.Failed())
+            break;
+        if (line.text.isEmpty()) {
+            if (afterLine)
+                afterLine(value);
+            continue;
         }
-        if (afterLine)
+        const Record record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
+        if (record.FindBlock()) {
+            // The statement is built once, so that Retry runs it again
+            // without counting the line a second time; the statements of the
+            // error report are built only for a failure.
+            QString insert;
+            for (;;) {
+                std::optional<RuntimeError> failure;
+                try {
+                    if (insert.isEmpty())
+                        insert = InsertStatement(record);
+                    db_.Execute(insert);
+                    break;
+                } catch (const RuntimeError &error) {
+                    failure = error;
+                } catch (const std::exception &error) {
+                    failure = StandardHandler::AsRuntimeError(error);
+                }
+                const QString additional =
+                    insert + crlf + ProbeStatement(record) + crlf + DeleteStatement(record) + crlf;
+                if (!StandardHandler::AskRetry(routine, additional, *failure)) {
+                    change.Fail();
+                    break;
+                }
+            }
+            if (!change.Failed() && !change.Transactional())
+                undo << DeleteStatement(record);
+        }
+        if (afterLine && !change.Failed())
             afterLine(value);
     }
     if (change.Failed()) {

@@ -24,8 +24,15 @@ QString CatalogKeySet::Value(const QStringList &names) const
 QString CatalogKeySet::Key(const QStringList &names)
 {
     // Each name behind its length, so that no name can run into the next.
-    QString key;
+    qsizetype size = 0;
     for (const QString &name : names)
-        key += QString::number(name.size()) + QLatin1Char(':') + CatalogText::UpperCase(name);
+        size += name.size() + 8;
+    QString key;
+    key.reserve(size);
+    for (const QString &name : names) {
+        key.append(QString::number(name.size()));
+        key.append(QLatin1Char(':'));
+        key.append(CatalogText::UpperCase(name));
+    }
     return key;
 }

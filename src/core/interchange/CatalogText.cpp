@@ -156,17 +156,23 @@ QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
 
 QString UpperCase(const QString &text)
 {
-    QString upper;
-    upper.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t mapped = QChar::toUpper(QChar::surrogateToUcs4(c, text[i + 1]));
-            upper += QChar::highSurrogate(mapped);
-            upper += QChar::lowSurrogate(mapped);
+    // Names mostly stand upper-cased already: those are shared, not copied.
+    qsizetype first = 0;
+    while (first < text.size() && !text[first].isSurrogate() && text[first].toUpper() == text[first])
+        ++first;
+    if (first == text.size())
+        return text;
+    QString upper = text;
+    QChar *out = upper.data();
+    for (qsizetype i = first; i < upper.size(); ++i) {
+        const QChar c = out[i];
+        if (c.isHighSurrogate() && i + 1 < upper.size() && out[i + 1].isLowSurrogate()) {
+            const char32_t mapped = QChar::toUpper(QChar::surrogateToUcs4(c, out[i + 1]));
+            out[i] = QChar::highSurrogate(mapped);
+            out[i + 1] = QChar::lowSurrogate(mapped);
             ++i;
         } else {
-            upper += c.toUpper();
+            out[i] = c.toUpper();
         }
     }
     return upper;
