@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -50,37 +52,27 @@ private slots:
 private:
     frmFields *pane() const
     {
-        return qobject_cast<frmFields *>(session_->Main().LoadedForm(QStringLiteral("frmFields")));
+        return qobject_cast<frmFields *>(editor_.session->Main().LoadedForm(QStringLiteral("frmFields")));
     }
     FlexGrid *grid() const { return pane()->grd(); }
-    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
-    QString fileKey(const QString &file) const { return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}}); }
+    ExplorerTree *tree() const { return editor_.session->Main().tvwExplorer(); }
+    QString fileKey(const QString &file) const
+    {
+        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}});
+    }
     QString folderKey(const QString &file) const
     {
-        return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}, {"FD", file}});
+        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}, {"FD", file}});
     }
     QString fieldKey(const QString &field) const { return NodeKey::Child(folderKey("CUSTOMER"), "fd", field); }
     void display(const QString &file = QStringLiteral("CUSTOMER"))
     {
-        QCOMPARE(session_->Main().PaneDisplay("frmFields", {dsn_, file}), 0);
+        QCOMPARE(editor_.session->Main().PaneDisplay("frmFields", {editor_.dsn, file}), 0);
         QVERIFY(pane());
     }
-    int rowOf(const QString &field) const
-    {
-        for (int row = 1; row < grid()->Rows(); ++row)
-            if (grid()->TextMatrix(row, 0) == field)
-                return row;
-        return -1;
-    }
+    int rowOf(const QString &field) const { return RowOf(grid(), field); }
     int blankRow() const { return grid()->Rows() - 1; }
-    int otherRow(int row) const { return row == 1 ? 2 : 1; }
-    QStringList cells(int row) const
-    {
-        QStringList texts;
-        for (int col = 0; col < grid()->Cols(); ++col)
-            texts << grid()->TextMatrix(row, col);
-        return texts;
-    }
+    QStringList cells(int row) const { return Cells(grid(), row); }
     // Moves the cursor there as the user would and opens the cell's editor;
     // false when the cell refuses to open.
     bool open(int row, int col)
@@ -90,52 +82,29 @@ private:
         pane()->grd_DblClick();
         return !pane()->CellEditor()->isHidden();
     }
-    void edit(int row, int col, const QString &text)
-    {
-        QVERIFY(open(row, col));
-        modBoundControls::SetValue(pane()->CellEditor(), text);
-    }
+    void edit(int row, int col, const QString &text) { QVERIFY(Edit(pane(), row, col, text)); }
     void escape()
     {
         int key = 27;
         pane()->Cell_Keypress(key);
     }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
+    QStringList questions() const { return Questions(editor_.session->prompt); }
 
     int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmFields::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("FIELDGRID%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    editor_.Start(QStringLiteral("FIELDGRID%1").arg(++count_));
     // A binary type whose second item is STRING, read when the data source connects.
-    db_->Exec("INSERT INTO KX_LOCDT VALUES ('BINARY_STRING', 'BINARY', "
+    editor_.db->Exec("INSERT INTO KX_LOCDT VALUES ('BINARY_STRING', 'BINARY', "
               "'BINARY;STRING;DEFAULT_LENGTH=6;DEFAULT_PRECISION=1;MIN_LENGTH=2;MAX_LENGTH=40;', '')");
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
     QVERIFY(Open(tree(), folderKey("CUSTOMER")));
     display();
 }
 
-void tst_frmFields::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmFields::cleanup() { editor_.Finish(); }
 
 void tst_frmFields::displayListsTheFieldsAndABlankRow_data()
 {
@@ -192,7 +161,7 @@ void tst_frmFields::newFieldIsInsertedWhenTheCursorLeavesIt()
 
     QString quoted = name;
     quoted.replace("'", "''");
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + quoted + "'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + quoted + "'"),
              QStringList{"CUSTOMER|6|" + name + "|CHARACTER|90|10|10|0|2|||It's Ü"});
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
@@ -212,9 +181,9 @@ void tst_frmFields::changedCellsOfAStoredFieldAreUpdated()
     edit(row, 9, "Zürich's");
     edit(row, 7, "Yes - Read Only");
     QVERIFY(!pane()->KeyChanged());
-    grid()->SetRow(otherRow(row));
+    grid()->SetRow(OtherRow(row));
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
              QStringList{"CUSTOMER|3|CITY|CHARACTER|50|30|30|0|2||Zürich's|Head office's city"});
     QCOMPARE(grid()->Rows(), rows);
     QVERIFY(!pane()->RowChanged());
@@ -228,12 +197,12 @@ void tst_frmFields::renameMovesTheOneRow()
     QVERIFY(tree()->Find(fieldKey("CITY")));
     const int row = rowOf("CITY");
     edit(row, 0, "STÄDT'S");
-    grid()->SetRow(otherRow(row));
+    grid()->SetRow(OtherRow(row));
 
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"),
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"),
              QStringList{"CUSTOMER|3|STÄDT'S|CHARACTER|44|30|30|0|0||Zürich|Head office's city"});
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
     QVERIFY(tree()->Find(fieldKey("STÄDT'S")));
     QVERIFY(!tree()->Find(fieldKey("CITY")));
     QVERIFY(pane()->OrigFieldName().isEmpty());
@@ -323,13 +292,13 @@ void tst_frmFields::precisionFollowsTheLength()
     QFETCH(QString, stored);
     const int row = rowOf(field);
     edit(row, 10, "checked");
-    grid()->SetRow(otherRow(row));
-    QCOMPARE(db_->Value("SELECT REMARKS FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
+    grid()->SetRow(OtherRow(row));
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
              QStringLiteral("checked"));
 
     edit(row, 4, length);
-    grid()->SetRow(otherRow(row));
-    QCOMPARE(db_->Rows("SELECT LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
+    grid()->SetRow(OtherRow(row));
+    QCOMPARE(editor_.db->Rows("SELECT LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
              QStringList{stored});
     QCOMPARE(questions(), QStringList());
 }
@@ -338,7 +307,7 @@ void tst_frmFields::precisionFollowsTheLength()
 // cells open, keep their values and are held to their columns' bounds.
 void tst_frmFields::typeMissingFromTheCatalogAppliesNoRules()
 {
-    db_->Exec("UPDATE KX_FIELD SET LOCAL_TYPE_NAME = 'GONE''S_TYPE' WHERE FIELD_NAME = 'CITY'");
+    editor_.db->Exec("UPDATE KX_FIELD SET LOCAL_TYPE_NAME = 'GONE''S_TYPE' WHERE FIELD_NAME = 'CITY'");
     display();
     const int row = rowOf("CITY");
     const QStringList before = cells(row);
@@ -349,15 +318,15 @@ void tst_frmFields::typeMissingFromTheCatalogAppliesNoRules()
     QCOMPARE(cells(row), before);
     edit(row, 4, "300");
     edit(row, 5, "300");
-    grid()->SetRow(otherRow(row));
-    QCOMPARE(db_->Rows("SELECT LOCAL_TYPE_NAME, LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
+    grid()->SetRow(OtherRow(row));
+    QCOMPARE(editor_.db->Rows("SELECT LOCAL_TYPE_NAME, LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
              QStringList{"GONE'S_TYPE|300|300"});
 
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.session->prompt.Answer(Prompt::Ok);
     edit(row, 6, "33");
-    grid()->SetRow(otherRow(row));
+    grid()->SetRow(OtherRow(row));
     QCOMPARE(questions(), QStringList{"Scale is out of range.\r\nPlease enter a value between -32 and 32."});
-    QCOMPARE(db_->Value("SELECT SCALE FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT SCALE FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
     escape();
 }
 
@@ -397,28 +366,14 @@ void tst_frmFields::badRowWritesNothingAndSaysWhy()
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(int, failingCol);
-    const int row = field.isEmpty() ? blankRow() : rowOf(field);
-    const int rows = grid()->Rows();
-    const QStringList before = db_->Dump();
-    session_->prompt.Answer(Prompt::Ok);
-    edit(row, col, text);
-    grid()->SetRow(otherRow(row));
-
-    QCOMPARE(questions(), QStringList{message});
-    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
-    QCOMPARE(db_->Dump(), before);
-    QCOMPARE(grid()->Rows(), rows);
-    QCOMPARE(grid()->Row(), row);
-    QCOMPARE(grid()->Col(), failingCol);
-    QVERIFY(pane()->RowChanged());
-    QVERIFY(!pane()->CellEditor()->isHidden());
+    editor_.ExpectRefusal(pane(), field.isEmpty() ? blankRow() : rowOf(field), col, text, message, failingCol);
     escape();
 }
 
 void tst_frmFields::lookupsProposeNumberAndOffset()
 {
     const int row = blankRow();
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.session->prompt.Answer(Prompt::Ok);
     QVERIFY(open(row, 2));
     pane()->ctlLUCell_ButtonClick(1);
     QCOMPARE(questions(), QStringList{"Please enter a Field Number for this Field."});
@@ -442,7 +397,7 @@ void tst_frmFields::lookupsProposeNumberAndOffset()
     edit(row, 1, "3 OR 1=1");
     grid()->SetCol(2);
     pane()->grd_DblClick();
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.session->prompt.Answer(Prompt::Ok);
     pane()->ctlLUCell_ButtonClick(1);
     QCOMPARE(questions().size(), 2);
     QCOMPARE(pane()->ctlLUCell(1)->Text(), QStringLiteral("86"));
@@ -452,7 +407,7 @@ void tst_frmFields::lookupsProposeNumberAndOffset()
 void tst_frmFields::systemFileIsReadOnly()
 {
     display("FIELD");
-    const int rows = int(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'FIELD'").toInt());
+    const int rows = int(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'FIELD'").toInt());
     QVERIFY(rows > 0);
     QCOMPARE(grid()->Rows(), rows + 1);
     grid()->SetRow(1);
@@ -467,11 +422,11 @@ void tst_frmFields::systemFileIsReadOnly()
 
 void tst_frmFields::upButtonShowsTheFile()
 {
-    QToolBar *band = session_->Main().Toolbar(QStringLiteral("tbrFields"));
+    QToolBar *band = editor_.session->Main().Toolbar(QStringLiteral("tbrFields"));
     QVERIFY(band);
     QVERIFY(band->isVisible());
     pane()->tbr_ButtonClick(band->actions().value(0));
-    QCOMPARE(session_->Main().ActivePane()->objectName(), QStringLiteral("frmFile"));
+    QCOMPARE(editor_.session->Main().ActivePane()->objectName(), QStringLiteral("frmFile"));
     QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey("CUSTOMER")));
 }
 
