@@ -12,6 +12,26 @@
 namespace {
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 
+// "K" and "k" followed by the number: the key of a placeholder as shown and
+// as filed, written straight into their texts.
+void PlaceholderKeys(std::int32_t number, QString &key, QString &folded)
+{
+    char16_t digits[12];
+    int count = 0;
+    auto rest = static_cast<std::uint32_t>(number);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    key = QString(count + 1, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    *out++ = u'K';
+    while (count > 0)
+        *out++ = digits[--count];
+    folded = key;
+    folded[0] = u'k';
+}
+
 [[noreturn]] void ObjectRequired() { ProgramError::Raise(ProgramError::ObjectRequired); }
 }
 
@@ -45,27 +65,39 @@ void CNodes::SetSelectedItem(const CNode *node)
 CNodes::Entry CNodes::Add(const CNode *relation, int relationship, const QString &nodeType, const QString &nodeData,
                           const QString &text, const QString &image, const QString &selectedImage)
 {
-    return AddUnder(relation ? relation->Key : QString(), relation != nullptr, relationship, nodeType, nodeData, text,
-                    image, selectedImage);
+    return EntryOf(AddUnder(relation ? relation->Key : QString(), relation != nullptr, relationship, nodeType,
+                            nodeData, text, image, selectedImage));
 }
 
 CNodes::Entry CNodes::Add(QTreeWidgetItem *relation, int relationship, const QString &nodeType,
                           const QString &nodeData, const QString &text, const QString &image,
                           const QString &selectedImage)
 {
-    return AddUnder(ExplorerTree::Key(relation), relation != nullptr, relationship, nodeType, nodeData, text, image,
-                    selectedImage);
+    return EntryOf(AddUnder(ExplorerTree::Key(relation), relation != nullptr, relationship, nodeType, nodeData, text,
+                            image, selectedImage));
 }
 
 CNodes::Entry CNodes::Add(std::nullptr_t, int relationship, const QString &nodeType, const QString &nodeData,
                           const QString &text, const QString &image, const QString &selectedImage)
 {
-    return AddUnder(QString(), false, relationship, nodeType, nodeData, text, image, selectedImage);
+    return EntryOf(AddUnder(QString(), false, relationship, nodeType, nodeData, text, image, selectedImage));
 }
 
-CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int relationship,
-                               const QString &nodeType, const QString &nodeData, const QString &text,
-                               const QString &image, const QString &selectedImage)
+bool CNodes::AddPlaceholder(const CNode *relation)
+{
+    return AddUnder(relation ? relation->Key : QString(), relation != nullptr, ExplorerTree::tvwChild, QString(),
+                    QString(), QString(), QString(), QString()) != nullptr;
+}
+
+bool CNodes::AddPlaceholder(QTreeWidgetItem *relation)
+{
+    return AddUnder(ExplorerTree::Key(relation), relation != nullptr, ExplorerTree::tvwChild, QString(), QString(),
+                    QString(), QString(), QString()) != nullptr;
+}
+
+QTreeWidgetItem *CNodes::AddUnder(const QString &relationKey, bool hasRelation, int relationship,
+                                  const QString &nodeType, const QString &nodeData, const QString &text,
+                                  const QString &image, const QString &selectedImage)
 {
     const QString routine = QStringLiteral("CNodes.Add");
     ProcedureScope scope(routine);
@@ -74,9 +106,7 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
     QString folded;
     if (nodeType.isEmpty()) {
         ++placeholders_;
-        const QString number = QString::number(placeholders_);
-        key = u'K' + number;
-        folded = u'k' + number;
+        PlaceholderKeys(placeholders_, key, folded);
     } else if (nodeType == QLatin1String("DSN")) {
         key = NodeKey::DataSource(nodeData);
     } else {
@@ -87,53 +117,41 @@ CNodes::Entry CNodes::AddUnder(const QString &relationKey, bool hasRelation, int
             return nullptr;
         key = NodeKey::Child(relationKey, nodeType, nodeData);
     }
-
-    auto entry = std::make_shared<CNode>(key, nodeType, nodeData);
     if (folded.isNull())
         folded = Folded(key);
-    if (!StandardHandler::RunStep(routine, [&] {
-            if (!Insert(entry, folded))
-                ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
-        }))
-        return nullptr;
 
+    // The entry is filed with its tree node, so that a node the tree refuses
+    // leaves no entry behind. A placeholder's entry is made when it is first
+    // asked for: nearly all of them go again unseen.
+    ExplorerTree::Registration registration;
+    registration.sequence = ++nextSequence_;
+    if (!nodeType.isEmpty())
+        registration.entry = std::make_shared<CNode>(key, nodeType, nodeData);
     const QString shownWhenSelected = selectedImage.isEmpty() ? image : selectedImage;
+    QTreeWidgetItem *node = nullptr;
     if (!StandardHandler::RunStep(routine, [&] {
             if (!tree_)
                 ObjectRequired();
-            if (image.isEmpty())
-                tree_->AddFolded(hasRelation ? relationKey : QString(), relationship, key, folded, text, {}, {});
-            else
-                tree_->AddFolded(hasRelation ? relationKey : QString(), relationship, key, folded, text, image,
-                                 shownWhenSelected);
-        })) {
-        // A node the tree refused is no node: the registry forgets it too.
-        EraseFolded(folded);
+            node = tree_->AddFolded(hasRelation ? relationKey : QString(), relationship, key, folded, text, image,
+                                    image.isEmpty() ? QString() : shownWhenSelected, registration);
+        }))
         return nullptr;
-    }
-    return entry;
+    return node;
 }
 
-bool CNodes::Insert(const Entry &entry, const QString &folded)
+CNodes::Entry CNodes::EntryOf(QTreeWidgetItem *node)
 {
-    const qsizetype before = index_.size();
-    Slot &slot = index_[folded];
-    if (index_.size() == before)
-        return false;
-    slot.sequence = ++nextSequence_;
-    slot.entry = entry;
-    return true;
+    ExplorerTree::Registration *registration = ExplorerTree::RegistrationOf(node);
+    if (!registration)
+        return nullptr;
+    if (!registration->entry)
+        registration->entry = std::make_shared<CNode>(ExplorerTree::Key(node), QString(), QString());
+    return registration->entry;
 }
 
-void CNodes::Erase(const QString &key) { EraseFolded(Folded(key)); }
+int CNodes::Count() const { return tree_ ? tree_->RegisteredCount() : 0; }
 
-void CNodes::EraseFolded(const QString &folded) { index_.remove(folded); }
-
-CNodes::Entry CNodes::Item(const QString &key) const
-{
-    const auto found = index_.constFind(Folded(key));
-    return found == index_.constEnd() ? nullptr : found->entry;
-}
+CNodes::Entry CNodes::Item(const QString &key) const { return tree_ ? EntryOf(tree_->Find(key)) : nullptr; }
 
 CNodes::Entry CNodes::Item(int position) const
 {
@@ -149,25 +167,22 @@ CNodes::Entry CNodes::Item(const QTreeWidgetItem *node) const
 
 QList<CNodes::Entry> CNodes::Entries() const
 {
-    QList<const Slot *> ordered;
-    ordered.reserve(index_.size());
-    for (const Slot &slot : index_)
-        ordered.append(&slot);
-    std::sort(ordered.begin(), ordered.end(), [](const Slot *a, const Slot *b) { return a->sequence < b->sequence; });
+    if (!tree_)
+        return {};
+    QList<QTreeWidgetItem *> ordered = tree_->RegisteredNodes();
+    std::sort(ordered.begin(), ordered.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return ExplorerTree::RegistrationOf(a)->sequence < ExplorerTree::RegistrationOf(b)->sequence;
+    });
     QList<Entry> all;
     all.reserve(ordered.size());
-    for (const Slot *slot : ordered)
-        all.append(slot->entry);
+    for (QTreeWidgetItem *node : ordered)
+        all.append(EntryOf(node));
     return all;
 }
 
 void CNodes::Remove(const QString &key)
 {
-    QTreeWidgetItem *node = tree_ ? tree_->Find(key) : nullptr;
-    if (node)
-        RemoveChildren(node);
-    Erase(key);
-    if (node)
+    if (tree_ && tree_->Find(key))
         tree_->Remove(key);
 }
 
@@ -183,48 +198,42 @@ void CNodes::Remove(QTreeWidgetItem *node)
         Remove(ExplorerTree::Key(node));
 }
 
+// The level leaves tree and registry in one sweep, as the entries go with
+// their nodes.
 void CNodes::RemoveChildren(QTreeWidgetItem *parent)
 {
     if (!parent)
         ObjectRequired();
-    if (tree_) {
-        tree_->RemoveChildren(parent, [this](const QString &folded) { EraseFolded(folded); });
-        return;
-    }
-    const QList<QTreeWidgetItem *> children = parent->takeChildren();
-    for (QTreeWidgetItem *child : children) {
-        RemoveChildren(child);
-        Erase(ExplorerTree::Key(child));
-    }
-    qDeleteAll(children);
+    if (tree_)
+        tree_->RemoveChildren(parent);
+    else
+        qDeleteAll(parent->takeChildren());
 }
 
 void CNodes::Clear()
 {
-    index_.clear();
     if (tree_)
         tree_->ClearNodes();
 }
 
 void CNodes::ChangeKey(const QString &oldKey, const QString &newKey)
 {
-    const Entry old = Item(oldKey);
+    QTreeWidgetItem *node = tree_ ? tree_->Find(oldKey) : nullptr;
+    const Entry old = EntryOf(node);
     if (!old)
         return;
-    QTreeWidgetItem *node = tree_ ? tree_->Find(oldKey) : nullptr;
     // A new spelling of the same key keeps the entry and only respells it.
     if (Folded(oldKey) == Folded(newKey)) {
         old->Key = newKey;
-        if (node)
-            tree_->SetKey(node, newKey);
+        tree_->SetKey(node, newKey);
         return;
     }
-    if (!Insert(std::make_shared<CNode>(newKey, old->NodeType(), old->NodeData()), Folded(newKey)))
-        return;
-    if (!node)
+    if (tree_->Find(newKey))
         return;
     tree_->SetKey(node, newKey);
-    Erase(oldKey);
+    ExplorerTree::Registration *registration = ExplorerTree::RegistrationOf(node);
+    registration->entry = std::make_shared<CNode>(newKey, old->NodeType(), old->NodeData());
+    registration->sequence = ++nextSequence_;
 }
 
 void CNodes::ExpandChildren(const CNode *parent, const StatusLine &status)

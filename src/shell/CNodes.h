@@ -2,7 +2,6 @@
 
 #include "shell/CNode.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,8 +15,10 @@ class QTreeWidgetItem;
 // The node registry: one CNode per node of the explorer tree, under the
 // node's key, compared regardless of letter case. Nodes are created,
 // re-keyed and removed only through it, so that tree and registry change
-// together. Keys are made by NodeKey; a placeholder child, which only gives
-// its parent an expand button, is keyed "K" + a counter that only ever grows.
+// together; the entries are filed with the tree's nodes, under the tree's
+// own table of keys, so that a key is looked up once for both. Keys are made
+// by NodeKey; a placeholder child, which only gives its parent an expand
+// button, is keyed "K" + a counter that only ever grows.
 class CNodes {
 public:
     using Entry = std::shared_ptr<CNode>;
@@ -39,13 +40,18 @@ public:
               const QString &text, const QString &image = {}, const QString &selectedImage = {});
     Entry Add(std::nullptr_t, int relationship, const QString &nodeType, const QString &nodeData,
               const QString &text, const QString &image = {}, const QString &selectedImage = {});
+    // As Add with an empty type, node data and text: a placeholder child of
+    // the relation, for a caller that needs no entry back. False when the
+    // user answered Ignore to a failure.
+    bool AddPlaceholder(const CNode *relation);
+    bool AddPlaceholder(QTreeWidgetItem *relation);
 
     // The entry under a key, at a position (from 1, in the order added) or of
     // a tree node; null when there is none. Never raises.
     Entry Item(const QString &key) const;
     Entry Item(int position) const;
     Entry Item(const QTreeWidgetItem *node) const;
-    int Count() const { return static_cast<int>(index_.size()); }
+    int Count() const;
     // Every entry in the order added.
     QList<Entry> Entries() const;
 
@@ -71,22 +77,15 @@ public:
     void ExpandChildren(const CNode *parent, const StatusLine &status = {});
 
 private:
-    Entry AddUnder(const QString &relationKey, bool hasRelation, int relationship, const QString &nodeType,
-                   const QString &nodeData, const QString &text, const QString &image, const QString &selectedImage);
-    // False when the key is taken; nothing is filed then.
-    bool Insert(const Entry &entry, const QString &folded);
-    void Erase(const QString &key);
-    void EraseFolded(const QString &folded);
-
-    // An entry with the number that tells the order of adding; the order is
-    // asked for seldom, a key at every node added, found and removed.
-    struct Slot {
-        std::uint64_t sequence = 0;
-        Entry entry;
-    };
+    // The new tree node, or null after a failure answered with Ignore.
+    QTreeWidgetItem *AddUnder(const QString &relationKey, bool hasRelation, int relationship,
+                              const QString &nodeType, const QString &nodeData, const QString &text,
+                              const QString &image, const QString &selectedImage);
+    // The entry of a registered node, made now for a placeholder that has
+    // none yet; null for a node the registry does not know.
+    static Entry EntryOf(QTreeWidgetItem *node);
 
     QPointer<ExplorerTree> tree_;
-    QHash<QString, Slot> index_;
     std::uint64_t nextSequence_ = 0;
     std::int32_t placeholders_ = 0;
 };

@@ -49,12 +49,12 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
 QTreeWidgetItem *ExplorerTree::Add(const QString &relativeKey, int relationship, const QString &key,
                                    const QString &text, const QString &image, const QString &selectedImage)
 {
-    return AddFolded(relativeKey, relationship, key, Folded(key), text, image, selectedImage);
+    return AddFolded(relativeKey, relationship, key, Folded(key), text, image, selectedImage, {});
 }
 
 QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relationship, const QString &key,
                                          const QString &folded, const QString &text, const QString &image,
-                                         const QString &selectedImage)
+                                         const QString &selectedImage, Registration registration)
 {
     if (relationship != tvwChild && !relativeKey.isEmpty())
         ProgramError::Raise(ProgramError::InvalidProcedureCall);
@@ -62,8 +62,11 @@ QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relatio
     // fails after it takes it back.
     const qsizetype before = byKey_.size();
     QTreeWidgetItem *&filed = byKey_[folded];
-    if (byKey_.size() == before)
+    if (byKey_.size() == before) {
+        if (registration.sequence != 0)
+            ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
         NotUnique();
+    }
     const QIcon *icon = nullptr;
     QTreeWidgetItem *relative = nullptr;
     try {
@@ -75,7 +78,9 @@ QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relatio
         byKey_.remove(folded);
         throw;
     }
-    auto *node = new KeyedItem(text, key, folded, image, selectedImage);
+    if (registration.sequence != 0)
+        ++registered_;
+    auto *node = new KeyedItem(text, key, folded, image, selectedImage, std::move(registration));
     filed = node;
     // A new node is never the selected one: it shows its image.
     if (icon)
@@ -87,10 +92,12 @@ QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relatio
         // Below a node of the batch: measured with the batch, one level
         // deeper for every step down.
         relative->addChild(node);
-        int below = 1;
-        for (const QTreeWidgetItem *up = relative; up->parent(); up = up->parent())
-            ++below;
-        batchWidest_ = std::max(batchWidest_, below * indentation() + names_.Of(text));
+        if (!text.isEmpty()) {
+            int below = 1;
+            for (const QTreeWidgetItem *up = relative; up->parent(); up = up->parent())
+                ++below;
+            batchWidest_ = std::max(batchWidest_, below * indentation() + names_.Of(text));
+        }
     } else {
         if (relative)
             relative->addChild(node);
@@ -127,14 +134,18 @@ QTreeWidgetItem *ExplorerTree::Node(const QString &key) const
 
 QTreeWidgetItem *ExplorerTree::Find(const QString &key) const { return byKey_.value(Folded(key), nullptr); }
 
-void ExplorerTree::Forget(QTreeWidgetItem *node, const std::function<void(const QString &)> &forgotten)
+void ExplorerTree::Forget(QTreeWidgetItem *node, bool sweep)
 {
     for (int i = 0; i < node->childCount(); ++i)
-        Forget(node->child(i), forgotten);
-    const QString folded = FoldedKey(node);
-    byKey_.remove(folded);
-    if (forgotten)
-        forgotten(folded);
+        Forget(node->child(i), sweep);
+    if (KeyedItem *keyed = Keyed(node)) {
+        if (sweep)
+            keyed->leaving = true;
+        else
+            byKey_.remove(keyed->folded);
+        if (keyed->registration.sequence != 0)
+            --registered_;
+    }
     if (dropHighlight_ == node)
         dropHighlight_ = nullptr;
     if (lastRelative_ == node)
@@ -144,8 +155,9 @@ void ExplorerTree::Forget(QTreeWidgetItem *node, const std::function<void(const 
     if (batchParent_ == node) {
         const QList<QTreeWidgetItem *> pending = std::exchange(batch_, {});
         batchParent_ = nullptr;
+        // Deleted at once, so their keys cannot wait for a sweep.
         for (QTreeWidgetItem *child : pending) {
-            Forget(child, forgotten);
+            Forget(child, false);
             delete child;
         }
     }
@@ -154,19 +166,43 @@ void ExplorerTree::Forget(QTreeWidgetItem *node, const std::function<void(const 
 void ExplorerTree::Remove(const QString &key)
 {
     QTreeWidgetItem *node = Node(key);
-    Forget(node, {});
+    Forget(node, false);
     batch_.removeOne(node);
     delete node;
 }
 
 // The children leave the view in one step; one at a time, every removal
-// would make the view lay out its rows again.
-void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent, const std::function<void(const QString &)> &forgotten)
+// would make the view lay out its rows again. A level that holds a good part
+// of the keys leaves the table of keys in one sweep too, rather than key by
+// key, each looked up again.
+void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent)
 {
     const QList<QTreeWidgetItem *> children = parent->takeChildren();
+    const bool sweep = children.size() * 4 > byKey_.size();
     for (QTreeWidgetItem *child : children)
-        Forget(child, forgotten);
+        Forget(child, sweep);
+    if (sweep)
+        byKey_.removeIf([](QHash<QString, QTreeWidgetItem *>::iterator filed) {
+            const KeyedItem *keyed = Keyed(filed.value());
+            return keyed && keyed->leaving;
+        });
     qDeleteAll(children);
+}
+
+ExplorerTree::Registration *ExplorerTree::RegistrationOf(QTreeWidgetItem *node)
+{
+    KeyedItem *keyed = Keyed(node);
+    return keyed && keyed->registration.sequence != 0 ? &keyed->registration : nullptr;
+}
+
+QList<QTreeWidgetItem *> ExplorerTree::RegisteredNodes() const
+{
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(registered_);
+    for (QTreeWidgetItem *node : byKey_)
+        if (RegistrationOf(node))
+            nodes.append(node);
+    return nodes;
 }
 
 void ExplorerTree::BeginBatch(QTreeWidgetItem *parent)
@@ -192,6 +228,7 @@ void ExplorerTree::ClearNodes()
     batch_.clear();
     batchParent_ = nullptr;
     byKey_.clear();
+    registered_ = 0;
     lastRelative_ = nullptr;
     lastAdded_ = nullptr;
     dropHighlight_ = nullptr;
@@ -364,14 +401,30 @@ void ExplorerTree::ApplyIcon(QTreeWidgetItem *node)
     node->setIcon(0, known ? IconOf(shown) : QIcon());
 }
 
+// The view is told nothing until the handler has refilled the node: the
+// change of state alone would have it lay out and paint the old level, and
+// then the new one again.
 void ExplorerTree::SetExpanded(QTreeWidgetItem *node, bool expanded)
 {
+    const HeldDrawing held(this);
     settingState_ = true;
     node->setExpanded(expanded);
     settingState_ = false;
     const NodeHandler &handler = expanded ? expandHandler_ : collapseHandler_;
     if (handler)
         handler(node);
+}
+
+ExplorerTree::HeldDrawing::HeldDrawing(ExplorerTree *tree) : tree_(tree), wasOn_(tree->updatesEnabled())
+{
+    tree->setUpdatesEnabled(false);
+}
+
+// Drawing ends as it was before, whatever the handler did with it meanwhile.
+ExplorerTree::HeldDrawing::~HeldDrawing()
+{
+    if (tree_ && tree_->updatesEnabled() != wasOn_)
+        tree_->setUpdatesEnabled(wasOn_);
 }
 
 void ExplorerTree::SetSelectedItem(QTreeWidgetItem *node)

@@ -8,9 +8,12 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CNode;
 class ImageList;
 
 // The explorer tree: a tree widget whose nodes are reached by their node
@@ -44,6 +47,15 @@ public:
 
     explicit ExplorerTree(QWidget *parent = nullptr);
 
+    // What the node registry files with a node, so that one table of keys
+    // serves tree and registry: the number that tells the order of adding
+    // (0 for a node the registry does not know) and the node's entry. A
+    // placeholder gets its entry only when someone asks for it.
+    struct Registration {
+        std::uint64_t sequence = 0;
+        std::shared_ptr<CNode> entry;
+    };
+
     void SetImageList(const ImageList *images)
     {
         images_ = images;
@@ -58,9 +70,11 @@ public:
     QTreeWidgetItem *Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
                          const QString &image = {}, const QString &selectedImage = {});
     // As Add, for a caller that holds the key's NodeKey::Folded form already.
+    // A node added with a registration reports a key already taken as the
+    // registry does (457).
     QTreeWidgetItem *AddFolded(const QString &relativeKey, int relationship, const QString &key,
                                const QString &folded, const QString &text, const QString &image,
-                               const QString &selectedImage);
+                               const QString &selectedImage, Registration registration);
 
     // Children added to parent between BeginBatch and EndBatch join the tree
     // together at EndBatch, so that a long list costs the view one insertion.
@@ -76,10 +90,16 @@ public:
     bool Exists(const QString &key) const { return Find(key) != nullptr; }
     // Removes the node with every node below it; raises 35601 when there is none.
     void Remove(const QString &key);
-    // Removes every node below parent; forgotten hears the key of each, in
-    // the form NodeKey::Folded gives it.
-    void RemoveChildren(QTreeWidgetItem *parent, const std::function<void(const QString &folded)> &forgotten = {});
+    // Removes every node below parent.
+    void RemoveChildren(QTreeWidgetItem *parent);
     void ClearNodes();
+
+    // The registration of a node, or nullptr for a node the registry does
+    // not know.
+    static Registration *RegistrationOf(QTreeWidgetItem *node);
+    int RegisteredCount() const { return registered_; }
+    // Every node the registry knows, in no particular order.
+    QList<QTreeWidgetItem *> RegisteredNodes() const;
 
     static QString Key(const QTreeWidgetItem *node);
     // The key as NodeKey::Folded gives it.
@@ -149,8 +169,9 @@ private:
     public:
         static constexpr int Type = QTreeWidgetItem::UserType + 1;
         KeyedItem(const QString &text, const QString &key, const QString &folded, const QString &image,
-                  const QString &selectedImage)
-            : QTreeWidgetItem(Type), key(key), folded(folded), image(image), selectedImage(selectedImage)
+                  const QString &selectedImage, Registration registration)
+            : QTreeWidgetItem(Type), key(key), folded(folded), image(image), selectedImage(selectedImage),
+              registration(std::move(registration))
         {
             // A placeholder has no text to store.
             if (!text.isEmpty())
@@ -160,7 +181,23 @@ private:
         QString folded;
         QString image;
         QString selectedImage;
+        Registration registration;
+        // Marked on its way out, for the table of keys to drop in one sweep.
+        bool leaving = false;
     };
+    // Holds back the drawing of the tree for a while and restores it after.
+    class HeldDrawing {
+    public:
+        explicit HeldDrawing(ExplorerTree *tree);
+        ~HeldDrawing();
+        HeldDrawing(const HeldDrawing &) = delete;
+        HeldDrawing &operator=(const HeldDrawing &) = delete;
+
+    private:
+        QPointer<ExplorerTree> tree_;
+        bool wasOn_;
+    };
+
     static const KeyedItem *Keyed(const QTreeWidgetItem *node);
     static KeyedItem *Keyed(QTreeWidgetItem *node);
 
@@ -187,7 +224,9 @@ private:
     void EndDragMode();
     void ShowDragPointer();
 
-    void Forget(QTreeWidgetItem *node, const std::function<void(const QString &folded)> &forgotten);
+    // Lets go of a node and the nodes below it; with sweep, their keys are
+    // only marked for the caller to drop from the table in one pass.
+    void Forget(QTreeWidgetItem *node, bool sweep);
     // The picture of an image key, remembered by its spelling; raises
     // "Element not found" for a key the image list lacks.
     const QIcon &IconOf(const QString &image) const;
@@ -199,6 +238,7 @@ private:
 
     const ImageList *images_ = nullptr;
     QHash<QString, QTreeWidgetItem *> byKey_;
+    int registered_ = 0;
     mutable QHash<QString, QIcon> icons_;
     // The relative of the last node added: children come in runs.
     QString lastRelativeKey_;

@@ -71,9 +71,7 @@ void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
             Nodes().RemoveChildren(node);
         }))
         return;
-    if (!StandardHandler::RunStep(routine, [&] {
-            Nodes().Add(node, ExplorerTree::tvwChild, QString(), QString(), QString());
-        }))
+    if (!StandardHandler::RunStep(routine, [&] { Nodes().AddPlaceholder(node); }))
         return;
     if (!StandardHandler::RunStep(routine, [&] { context_.CurrentItem() = context_.NodeToDragItem(tree()->SelectedItem()); }))
         return;

@@ -85,7 +85,7 @@ CNodes::Entry AddChild(QTreeWidgetItem *parent, const QString &type, const QStri
     CNodes::Entry child = Nodes().Add(parent, ExplorerTree::tvwChild, type, name, text, image);
     if (!child)
         ProgramError::Raise(ProgramError::ObjectNotSet);
-    if (placeholder && !Nodes().Add(child.get(), ExplorerTree::tvwChild, QString(), QString(), QString()))
+    if (placeholder && !Nodes().AddPlaceholder(child.get()))
         ProgramError::Raise(ProgramError::ObjectNotSet);
     return child;
 }
@@ -186,7 +186,7 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
         if (!Run([&] {
                 tree()->SetExpanded(node, false);
                 if (node->childCount() == 0)
-                    Nodes().Add(node, ExplorerTree::tvwChild, QString(), QString(), QString());
+                    Nodes().AddPlaceholder(node);
             }))
             return;
     } else {

@@ -36,6 +36,9 @@ private slots:
     void aNodeTheTreeRefusesIsNotRegistered();
     void theColumnFitsTheWidestBoldName_data();
     void theColumnFitsTheWidestBoldName();
+    void placeholdersAreEntriesLikeAnyOther();
+    void changeKeyToAKeyOnlyTheTreeHoldsChangesNothing();
+    void theViewIsHeldWhileTheHandlerRuns();
 
 private:
     CNode *Path();
@@ -391,6 +394,73 @@ void tst_CNodes::theColumnFitsTheWidestBoldName()
     nodes_->Add(nodes_->Item(NodeKey::Child("DSN=d:TA=b:", "ta", name)).get(), 4, "CO", deeper, deeper, "Columns");
     QVERIFY(tree_->columnWidth(0) >= 4 * tree_->indentation() + tree_->iconSize().width() +
                                          QFontMetrics(bold).horizontalAdvance(deeper));
+}
+
+// A placeholder added for an expand button is an entry as much as one added
+// through Add: counted, found by key and position, always the same entry.
+void tst_CNodes::placeholdersAreEntriesLikeAnyOther()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    QVERIFY(nodes_->AddPlaceholder(d.get()));
+    auto files = nodes_->Add(d.get(), 4, "FI", "d", "Files", "Files");
+    QVERIFY(nodes_->AddPlaceholder(tree_->Node("DSN=d:FI=d:")));
+    QCOMPARE(nodes_->Count(), 4);
+    QStringList order;
+    for (const auto &entry : nodes_->Entries())
+        order << entry->Key;
+    QCOMPARE(order, QStringList({"DSN=d:", "K1", "DSN=d:FI=d:", "K2"}));
+
+    const auto first = nodes_->Item("K1");
+    QVERIFY(first);
+    QCOMPARE(first->NodeType(), QString());
+    QCOMPARE(first->NodeData(), QString());
+    QCOMPARE(nodes_->Item("k1"), first);
+    QCOMPARE(nodes_->Item(2), first);
+    QCOMPARE(nodes_->Item(tree_->Node("K2")), nodes_->Item("K2"));
+    QCOMPARE(tree_->Node("K2")->parent(), tree_->Node("DSN=d:FI=d:"));
+    QCOMPARE(tree_->Node("K2")->text(0), QString());
+
+    nodes_->Remove(files.get());
+    QCOMPARE(nodes_->Count(), 2);
+    QVERIFY(!nodes_->Item("K2"));
+    QCOMPARE(nodes_->Add(d.get(), 4, "", "", "")->Key, "K3");
+    QCOMPARE(responder_->Errors().size(), 0);
+}
+
+// A node of the tree that the registry never filed still holds its key:
+// re-keying an entry onto it reports nothing and leaves both as they were.
+void tst_CNodes::changeKeyToAKeyOnlyTheTreeHoldsChangesNothing()
+{
+    Path();
+    const QString table = "DSN=d:DB=d:db=b:TA=b:ta=t:";
+    const QString outsider = "DSN=d:DB=d:db=b:TA=b:ta=outsider:";
+    tree_->Add("DSN=d:DB=d:db=b:TA=b:", 4, outsider, "outsider");
+    nodes_->ChangeKey(table, outsider);
+    QCOMPARE(nodes_->Item(table)->NodeData(), "t");
+    QCOMPARE(ExplorerTree::Key(tree_->Node(table)), table);
+    QVERIFY(!nodes_->Item(outsider));
+    QCOMPARE(tree_->Node(outsider)->text(0), "outsider");
+    QCOMPARE(nodes_->Count(), 7);
+}
+
+// Expanding or collapsing from code keeps the view from drawing until the
+// handler has refilled the node, and leaves drawing as it found it.
+void tst_CNodes::theViewIsHeldWhileTheHandlerRuns()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    nodes_->AddPlaceholder(d.get());
+    QList<bool> drawing;
+    tree_->SetExpandHandler([&](QTreeWidgetItem *) { drawing << tree_->updatesEnabled(); });
+    tree_->SetCollapseHandler([&](QTreeWidgetItem *) { drawing << tree_->updatesEnabled(); });
+    QTreeWidgetItem *node = tree_->Node("DSN=d:");
+    tree_->SetExpanded(node, true);
+    QVERIFY(tree_->updatesEnabled());
+    tree_->setUpdatesEnabled(false);
+    tree_->SetExpanded(node, false);
+    QVERIFY(!tree_->updatesEnabled());
+    tree_->setUpdatesEnabled(true);
+    QCOMPARE(drawing, QList<bool>({false, false}));
+    QVERIFY(!node->isExpanded());
 }
 
 KX_TEST_MAIN(tst_CNodes)
