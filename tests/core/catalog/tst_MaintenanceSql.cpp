@@ -49,6 +49,17 @@ QString Template(TestFixture::Catalog kind)
     return kind == TestFixture::Catalog::Fresh ? fresh : demo;
 }
 
+// The lines of a dump that belong to the catalog's own tables: the data
+// tables a demo catalog holds beside them are no part of the catalog.
+QStringList CatalogTablesOf(const QStringList &dump)
+{
+    QStringList lines;
+    for (const QString &line : dump)
+        if (line.startsWith(QLatin1String("KX_")))
+            lines << line;
+    return lines;
+}
+
 MaintenanceSql::OffsetField OffsetOf(const QString &name, const QVariant &length, const QVariant &number = 1)
 {
     return {QStringLiteral("F"), name, number, length};
@@ -381,7 +392,7 @@ void tst_MaintenanceSql::clearLeavesTheCatalogsOwnDescription()
     QVERIFY(!result.odbcFailure);
     QCOMPARE(shown, ClearTexts());
     QCOMPARE(responder.Errors().size(), 0);
-    QCOMPARE(catalog.Dump(), expected.Dump());
+    QCOMPARE(CatalogTablesOf(catalog.Dump()), CatalogTablesOf(expected.Dump()));
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FILE"), QStringLiteral("12"));
     QCOMPARE(catalog.Rows("SELECT USER_NAME, DATABASE_NAME FROM KX_DBPRV"), QStringList{"ADMIN|KX"});
     QCOMPARE(catalog.Rows("SELECT 'S', COUNT(*) FROM KX_SQLDT UNION ALL SELECT 'L', COUNT(*) FROM KX_LOCDT "

@@ -34,6 +34,8 @@ private slots:
     void okWithoutColumnsAsks();
     void conditionRowsFollowTheirJoiners();
     void rowsOfTheSample();
+    void demoDataTablesShowTheirRows_data();
+    void demoDataTablesShowTheirRows();
     void explanations_data();
     void explanations();
     void cancelShowsTheTableRecord();
@@ -77,8 +79,9 @@ void tst_frmTableData::init()
     Store("Options", "Items", "0");
     dsn_ = QStringLiteral("DATA%1").arg(++count_);
     db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    // The data table under the name by which the data source serves SALES ORDERS.
-    db_->ExecScript("CREATE TABLE SALES_ORDERS (ORDER_NO INTEGER, CUST_NO INTEGER, ORDER_DATE DATE, AMOUNT DECIMAL);"
+    // The demo's data table under the name by which the data source serves
+    // SALES ORDERS, with rows of the test's own.
+    db_->ExecScript("DELETE FROM SALES_ORDERS;"
                     "INSERT INTO SALES_ORDERS VALUES (1, 10, '2001-01-30', 5), (2, 11, '2001-01-31', 7),"
                     " (3, 10, '2001-02-01', 9);");
     session_ = std::make_unique<MainWindowSession>();
@@ -214,6 +217,47 @@ void tst_frmTableData::rowsOfTheSample()
     session_->Main().PaneDisplay("frmTable", {dsn_, "SALES", "ORDERS"});
     FlushDeletes();
     QVERIFY(!session_->Main().LoadedForm("frmTableData"));
+}
+
+void tst_frmTableData::demoDataTablesShowTheirRows_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("dataTable");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("customers") << "SALES" << "CUSTOMERS" << "SALES_CUSTOMERS"
+                               << QStringList{"O'Neill's Bakery", "München"};
+    QTest::newRow("names with apostrophes and a blank")
+        << "O'HARA" << "O'BRIEN'S LOG" << "O'HARA_O'BRIEN'S LOG"
+        << QStringList{"Year's books opened", "Kassenprüfung in München"};
+}
+
+// The demo catalog comes with rows behind some of its tables, apostrophes
+// and letters beyond ASCII among them, as they are shown.
+void tst_frmTableData::demoDataTablesShowTheirRows()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, table);
+    QFETCH(QString, dataTable);
+    QFETCH(QStringList, texts);
+    const int rows = db_->Value("SELECT COUNT(*) FROM \"" + dataTable + "\"").toInt();
+    QVERIFY(rows >= 5);
+    answerDialog([](frmTableCriteria &dialog) {
+        dialog.cmdSelectAll_Click();
+        dialog.cmdOK_Click();
+    });
+    QCOMPARE(session_->Main().PaneDisplay("frmTableData", {dsn_, database, table}), 0);
+
+    QCOMPARE(pane()->Query(), "SELECT * FROM [" + dataTable + "] ");
+    QVERIFY2(pane()->lblExplain()->isHidden(), qPrintable(pane()->lblExplain()->text()));
+    QCOMPARE(pane()->dbgEdit()->model()->rowCount(), rows);
+    QCOMPARE(pane()->datPrimary()->text(), "Record 1 of " + QString::number(rows));
+    QStringList shown;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < pane()->dbgEdit()->model()->columnCount(); ++col)
+            shown << pane()->dbgEdit()->model()->index(row, col).data().toString();
+    for (const QString &text : texts)
+        QVERIFY2(shown.contains(text), qPrintable(text));
 }
 
 void tst_frmTableData::explanations_data()
