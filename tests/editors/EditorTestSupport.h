@@ -43,6 +43,9 @@ inline int RowOf(const FlexGrid *grid, const QString &text, int col = 0)
     return -1;
 }
 
+// A name as it stands between apostrophes in SQL text.
+inline QString Quoted(QString name) { return name.replace(QLatin1Char('\''), QLatin1String("''")); }
+
 // A data row other than row, to leave it for.
 inline int OtherRow(int row) { return row == 1 ? 2 : 1; }
 

@@ -32,7 +32,8 @@ frmDatabases::frmDatabases(QWidget *parent) : GridPane(QStringLiteral("frmDataba
 void frmDatabases::Register()
 {
     PaneRegistry::Register<frmDatabases>(
-        QStringLiteral("frmDatabases"), {.displayValues = 1, .editValues = -1, .toolbar = QStringLiteral("tbrDatabases")});
+        QStringLiteral("frmDatabases"),
+        {.displayValues = 1, .editValues = -1, .toolbar = QStringLiteral("tbrDatabases")});
 }
 
 int frmDatabases::Display(const QStringList &values)

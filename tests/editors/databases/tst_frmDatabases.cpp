@@ -48,10 +48,9 @@ private:
     ExplorerTree *tree() const { return editor_.session->Main().tvwExplorer(); }
     QString folderKey() const { return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}); }
     QString dbKey(const QString &db) const { return NodeKey::Child(folderKey(), "db", db); }
-    static QString quoted(QString name) { return name.replace("'", "''"); }
     QString countIn(const QString &table, const QString &database)
     {
-        return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + quoted(database) + "'");
+        return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + Quoted(database) + "'");
     }
 
     int count_ = 0;
@@ -150,7 +149,7 @@ void tst_frmDatabases::newRowIsInserted()
     QVERIFY(pane()->KeyChanged());
     grid()->SetRow(1);
 
-    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = '" + quoted(name) + "'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = '" + Quoted(name) + "'"),
              QStringList{name + "||RMS|||It's new|" + name.toLower()});
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
@@ -202,7 +201,8 @@ void tst_frmDatabases::renameCarriesTheNameIntoTheDependentRows()
     grid()->SetRow(OtherRow(row));
 
     QCOMPARE(countIn("KX_DB", from), QStringLiteral("0"));
-    QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME || '|' || REMARKS FROM KX_DB WHERE DATABASE_NAME = '" + quoted(to) + "'"),
+    QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME || '|' || REMARKS FROM KX_DB WHERE DATABASE_NAME = '" +
+                               Quoted(to) + "'"),
              QStringLiteral("|Renamed"));
     QStringList after, left;
     for (const QString &table : dependents) {

@@ -70,11 +70,10 @@ private:
         QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, database}), 0);
         QVERIFY(pane());
     }
-    static QString quoted(QString name) { return name.replace("'", "''"); }
     QString countOf(const QString &table, const QString &database, const QString &name)
     {
-        return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + quoted(database) +
-                          "' AND TABLE_NAME = '" + quoted(name) + "'");
+        return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + Quoted(database) +
+                          "' AND TABLE_NAME = '" + Quoted(name) + "'");
     }
 
     int count_ = 0;
@@ -185,8 +184,8 @@ void tst_frmTables::newRowIsInserted()
     QVERIFY(Edit(pane(), row, 7, "Jörg's"));
     grid()->SetRow(1);
 
-    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = '" + quoted(database) + "' AND TABLE_NAME = '" +
-                       quoted(name) + "'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = '" + Quoted(database) +
+                              "' AND TABLE_NAME = '" + Quoted(name) + "'"),
              QStringList{database + "|" + name + "|TABLE|O'BRIEN_LOG|/data/k'äse.dat|12||Jörg's|" + name.toLower()});
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
@@ -206,7 +205,8 @@ void tst_frmTables::changedCellsAreUpdatedByTheStoredName()
     grid()->SetRow(OtherRow(row));
 
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
-             QStringList{"SALES|ORDERS|TABLE|ORDERS|/data/sales/orders.dat|32767|AMOUNT > 0|Bestellungen über 0|orders"});
+             QStringList{"SALES|ORDERS|TABLE|ORDERS|/data/sales/orders.dat|32767|AMOUNT > 0|"
+                         "Bestellungen über 0|orders"});
     QCOMPARE(countOf("KX_COLUMN", "SALES", "ORDERS"), QStringLiteral("4"));
     QVERIFY(!pane()->RowChanged());
 }
@@ -228,7 +228,7 @@ void tst_frmTables::renameCarriesTheNameIntoColumnsAndPrivileges()
     QFETCH(QString, from);
     QFETCH(QString, to);
     display(database);
-    editor_.db->Exec("INSERT INTO KX_TBLPRV VALUES ('" + quoted(database) + "', '" + quoted(from) +
+    editor_.db->Exec("INSERT INTO KX_TBLPRV VALUES ('" + Quoted(database) + "', '" + Quoted(from) +
               "', 'JÖRG', 1, 0, 0, 0, '')");
     const QString columns = countOf("KX_COLUMN", database, from);
     const QString privileges = countOf("KX_TBLPRV", database, from);
@@ -238,7 +238,8 @@ void tst_frmTables::renameCarriesTheNameIntoColumnsAndPrivileges()
     grid()->SetRow(grid()->Rows() - 1);
 
     QCOMPARE(countOf("KX_TABLE", database, from), QStringLiteral("0"));
-    QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME FROM KX_TABLE WHERE TABLE_NAME = '" + quoted(to) + "'"), to.toLower());
+    QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME FROM KX_TABLE WHERE TABLE_NAME = '" + Quoted(to) + "'"),
+             to.toLower());
     QCOMPARE(countOf("KX_COLUMN", database, to), columns);
     QCOMPARE(countOf("KX_TBLPRV", database, to), privileges);
     QCOMPARE(countOf("KX_COLUMN", database, from), QStringLiteral("0"));
@@ -302,7 +303,8 @@ void tst_frmTables::columnCountLookup()
     QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("6"));
     QVERIFY(pane()->CellChanged());
     grid()->SetRow(OtherRow(row));
-    QCOMPARE(editor_.db->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE TABLE_NAME = 'CLIENTS'"), QStringLiteral("6"));
+    QCOMPARE(editor_.db->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE TABLE_NAME = 'CLIENTS'"),
+             QStringLiteral("6"));
 }
 
 void tst_frmTables::criteriaLookup_data()
