@@ -14,19 +14,34 @@ void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const st
 {
     QStringEncoder encode(CatalogText::FileEncoding());
     const QList<Recordset::Column> &columns = rows.Columns();
+    QList<bool> text;
+    for (const Recordset::Column &column : columns)
+        text << !CatalogText::IsNumberType(column.type);
+    const QString start = CatalogText::QuoteText(lineId);
+    // Lines are written a batch at a time.
+    QString batch;
+    const auto flush = [&] {
+        const QByteArray bytes = encode(batch);
+        if (out.write(bytes) != bytes.size())
+            throw RuntimeError(ProgramError::PathFileAccessError,
+                               QStringLiteral("Path/File access error: ") + out.errorString());
+        batch.clear();
+    };
     int written = 0;
     for (; !rows.EOF_(); rows.MoveNext()) {
-        if (everyRows && ++written % RowsBetweenCalls == 0)
-            everyRows();
-        QList<CatalogText::Value> values;
-        values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            values.append({rows.Fields(i).Value(), !CatalogText::IsNumberType(columns[i].type)});
-        const QByteArray line =
-            encode(CatalogText::FormatLine(lineId, values) + QLatin1String(CatalogText::LineEnd));
-        if (out.write(line) != line.size())
-            throw RuntimeError(ProgramError::PathFileAccessError, QStringLiteral("Path/File access error: ") + out.errorString());
+        batch += start;
+        for (int i = 0; i < columns.size(); ++i) {
+            batch += QLatin1Char(',');
+            CatalogText::AppendValue(batch, {rows.Fields(i).Value(), text[i]});
+        }
+        batch += QLatin1String(CatalogText::LineEnd);
+        if (++written % RowsBetweenCalls == 0) {
+            flush();
+            if (everyRows)
+                everyRows();
+        }
     }
+    flush();
 }
 
 void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status)

@@ -180,24 +180,62 @@ QString UpperCase(const QString &text)
 
 QString QuoteText(const QString &text)
 {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
+    QString quoted;
+    AppendQuoted(quoted, text);
+    return quoted;
+}
+
+void AppendQuoted(QString &line, const QString &text)
+{
+    line += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"')))
+        line += QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    else
+        line += text;
+    line += QLatin1Char('"');
+}
+
+void AppendValue(QString &line, const Value &value)
+{
+    const QVariant &v = value.value;
+    if (!v.isValid() || v.isNull()) {
+        if (value.text)
+            line += QStringLiteral("\"\"");
+        return;
+    }
+    if (!value.text) {
+        // Whole numbers as the driver hands them need no second look.
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::LongLong:
+            line += QString::number(v.toLongLong());
+            return;
+        default:
+            break;
+        }
+    }
+    const QString text = v.toString();
+    if (!value.text && modDatabase::IsNumber(text))
+        line += text;
+    else
+        AppendQuoted(line, text);
 }
 
 QString FormatValue(const Value &value)
 {
-    const QString text = value.value.isValid() && !value.value.isNull() ? value.value.toString() : QString();
-    if (!value.text && modDatabase::IsNumber(text))
-        return text;
-    return QuoteText(text);
+    QString text;
+    AppendValue(text, value);
+    return text;
 }
 
 QString FormatLine(const QString &lineId, const QList<Value> &values)
 {
     QString line = QuoteText(lineId);
-    for (const Value &value : values)
-        line += QLatin1Char(',') + FormatValue(value);
+    for (const Value &value : values) {
+        line += QLatin1Char(',');
+        AppendValue(line, value);
+    }
     return line;
 }
 
@@ -288,7 +326,28 @@ Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes,
     return record;
 }
 
-bool ReadsAsNumber(const QString &value) { return !value.isEmpty() && modDatabase::IsNumber(value); }
+// Signed decimal digits with at most one point, as modDatabase::IsNumber
+// reads a number, scanned without a pattern: every value of a line is
+// tested.
+bool ReadsAsNumber(const QString &value)
+{
+    qsizetype i = 0;
+    const qsizetype size = value.size();
+    if (i < size && (value[i] == QLatin1Char('+') || value[i] == QLatin1Char('-')))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < size; ++i) {
+        const char16_t c = value[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
 
 bool IsValidNumeric(const QString &value, double min, double max)
 {

@@ -57,6 +57,9 @@ struct Value {
 
 QString QuoteText(const QString &text);
 QString FormatValue(const Value &value);
+// The same, appended to a line being written.
+void AppendQuoted(QString &line, const QString &text);
+void AppendValue(QString &line, const Value &value);
 // The line without its line end.
 QString FormatLine(const QString &lineId, const QList<Value> &values);
 

@@ -3,6 +3,7 @@
 #include "core/CLOCDTs.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
+#include "core/modDatabase.h"
 #include "core/interchange/CatalogTextReader.h"
 
 #include <QBuffer>
@@ -29,6 +30,8 @@ private slots:
     void completion();
     void isValidNumeric_data();
     void isValidNumeric();
+    void readsAsNumberAsTheSQLHelperDoes_data();
+    void readsAsNumberAsTheSQLHelperDoes();
     void upperCaseKeepsTheLength_data();
     void upperCaseKeepsTheLength();
     void numbersAreWrittenBareOnlyWhenTheyAreNumbers_data();
@@ -307,6 +310,23 @@ void tst_CatalogText::isValidNumeric()
     QFETCH(QString, value);
     QFETCH(bool, valid);
     QCOMPARE(CatalogText::IsValidNumeric(value, -10, 65535), valid);
+}
+
+void tst_CatalogText::readsAsNumberAsTheSQLHelperDoes_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const char *value : {"0", "+1", "-0.5", ".5", "1.", "-.5", "+", "-", ".", "1.2.3", "1e3", " 1", "1 ", "1\n",
+                              "0x10", "12a", "--1", "+-1", "007"})
+        QTest::newRow(value) << QString::fromUtf8(value);
+    QTest::newRow("other digits") << QStringLiteral("\u0663");
+}
+
+// Every value of a line is tested as a number, so the test is a scan of its
+// own; it must never let through what the SQL helper would refuse.
+void tst_CatalogText::readsAsNumberAsTheSQLHelperDoes()
+{
+    QFETCH(QString, value);
+    QCOMPARE(CatalogText::ReadsAsNumber(value), modDatabase::IsNumber(value));
 }
 
 void tst_CatalogText::upperCaseKeepsTheLength_data()
