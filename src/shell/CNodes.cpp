@@ -83,6 +83,13 @@ CNodes::Entry CNodes::Add(std::nullptr_t, int relationship, const QString &nodeT
     return EntryOf(AddUnder(QString(), false, relationship, nodeType, nodeData, text, image, selectedImage));
 }
 
+QTreeWidgetItem *CNodes::AddNode(QTreeWidgetItem *relation, const QString &nodeType, const QString &nodeData,
+                                 const QString &text, const QString &image)
+{
+    return AddUnder(ExplorerTree::Key(relation), relation != nullptr, ExplorerTree::tvwChild, nodeType, nodeData, text,
+                    image, QString());
+}
+
 bool CNodes::AddPlaceholder(const CNode *relation)
 {
     return AddUnder(relation ? relation->Key : QString(), relation != nullptr, ExplorerTree::tvwChild, QString(),
@@ -121,12 +128,12 @@ QTreeWidgetItem *CNodes::AddUnder(const QString &relationKey, bool hasRelation, 
         folded = Folded(key);
 
     // The entry is filed with its tree node, so that a node the tree refuses
-    // leaves no entry behind. A placeholder's entry is made when it is first
-    // asked for: nearly all of them go again unseen.
+    // leaves no entry behind. It is made when it is first asked for: most
+    // nodes of a long level go again unseen.
     ExplorerTree::Registration registration;
     registration.sequence = ++nextSequence_;
-    if (!nodeType.isEmpty())
-        registration.entry = std::make_shared<CNode>(key, nodeType, nodeData);
+    registration.nodeType = nodeType;
+    registration.nodeData = nodeData;
     const QString shownWhenSelected = selectedImage.isEmpty() ? image : selectedImage;
     QTreeWidgetItem *node = nullptr;
     if (!StandardHandler::RunStep(routine, [&] {
@@ -145,7 +152,8 @@ CNodes::Entry CNodes::EntryOf(QTreeWidgetItem *node)
     if (!registration)
         return nullptr;
     if (!registration->entry)
-        registration->entry = std::make_shared<CNode>(ExplorerTree::Key(node), QString(), QString());
+        registration->entry =
+            std::make_shared<CNode>(ExplorerTree::Key(node), registration->nodeType, registration->nodeData);
     return registration->entry;
 }
 

@@ -40,6 +40,11 @@ public:
               const QString &text, const QString &image = {}, const QString &selectedImage = {});
     Entry Add(std::nullptr_t, int relationship, const QString &nodeType, const QString &nodeData,
               const QString &text, const QString &image = {}, const QString &selectedImage = {});
+    // As Add, with the relationship 4 and the image shown when selected, for
+    // a caller that needs the tree node: the entry is made when someone asks
+    // for it. Null when the user answered Ignore to a failure.
+    QTreeWidgetItem *AddNode(QTreeWidgetItem *relation, const QString &nodeType, const QString &nodeData,
+                             const QString &text, const QString &image);
     // As Add with an empty type, node data and text: a placeholder child of
     // the relation, for a caller that needs no entry back. False when the
     // user answered Ignore to a failure.

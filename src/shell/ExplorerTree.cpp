@@ -134,15 +134,13 @@ QTreeWidgetItem *ExplorerTree::Node(const QString &key) const
 
 QTreeWidgetItem *ExplorerTree::Find(const QString &key) const { return byKey_.value(Folded(key), nullptr); }
 
-void ExplorerTree::Forget(QTreeWidgetItem *node, bool sweep)
+void ExplorerTree::Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leaving)
 {
     for (int i = 0; i < node->childCount(); ++i)
-        Forget(node->child(i), sweep);
+        Forget(node->child(i), leaving);
     if (KeyedItem *keyed = Keyed(node)) {
-        if (sweep)
-            keyed->leaving = true;
-        else
-            byKey_.remove(keyed->folded);
+        keyed->leaving = true;
+        leaving.push_back(keyed);
         if (keyed->registration.sequence != 0)
             --registered_;
     }
@@ -155,37 +153,50 @@ void ExplorerTree::Forget(QTreeWidgetItem *node, bool sweep)
     if (batchParent_ == node) {
         const QList<QTreeWidgetItem *> pending = std::exchange(batch_, {});
         batchParent_ = nullptr;
-        // Deleted at once, so their keys cannot wait for a sweep.
-        for (QTreeWidgetItem *child : pending) {
-            Forget(child, false);
-            delete child;
-        }
+        // Deleted at once, so their keys go at once.
+        std::vector<KeyedItem *> pendingLeaving;
+        for (QTreeWidgetItem *child : pending)
+            Forget(child, pendingLeaving);
+        Unfile(pendingLeaving);
+        qDeleteAll(pending);
     }
+}
+
+// A few keys are looked up and dropped one by one; when they are a good part
+// of the table, one pass over the table drops them all, without hashing a
+// single key again.
+void ExplorerTree::Unfile(const std::vector<KeyedItem *> &leaving)
+{
+    if (leaving.size() * 3 > static_cast<std::size_t>(byKey_.size())) {
+        byKey_.removeIf([](QHash<QString, QTreeWidgetItem *>::iterator filed) {
+            const KeyedItem *keyed = Keyed(filed.value());
+            return keyed && keyed->leaving;
+        });
+        return;
+    }
+    for (const KeyedItem *keyed : leaving)
+        byKey_.remove(keyed->folded);
 }
 
 void ExplorerTree::Remove(const QString &key)
 {
     QTreeWidgetItem *node = Node(key);
-    Forget(node, false);
+    std::vector<KeyedItem *> leaving;
+    Forget(node, leaving);
+    Unfile(leaving);
     batch_.removeOne(node);
     delete node;
 }
 
 // The children leave the view in one step; one at a time, every removal
-// would make the view lay out its rows again. A level that holds a good part
-// of the keys leaves the table of keys in one sweep too, rather than key by
-// key, each looked up again.
+// would make the view lay out its rows again.
 void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent)
 {
     const QList<QTreeWidgetItem *> children = parent->takeChildren();
-    const bool sweep = children.size() * 4 > byKey_.size();
+    std::vector<KeyedItem *> leaving;
     for (QTreeWidgetItem *child : children)
-        Forget(child, sweep);
-    if (sweep)
-        byKey_.removeIf([](QHash<QString, QTreeWidgetItem *>::iterator filed) {
-            const KeyedItem *keyed = Keyed(filed.value());
-            return keyed && keyed->leaving;
-        });
+        Forget(child, leaving);
+    Unfile(leaving);
     qDeleteAll(children);
 }
 

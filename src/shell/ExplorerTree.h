@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CNode;
 class ImageList;
@@ -49,10 +50,12 @@ public:
 
     // What the node registry files with a node, so that one table of keys
     // serves tree and registry: the number that tells the order of adding
-    // (0 for a node the registry does not know) and the node's entry. A
-    // placeholder gets its entry only when someone asks for it.
+    // (0 for a node the registry does not know), the node's type and name,
+    // and its entry, made from them when someone first asks for it.
     struct Registration {
         std::uint64_t sequence = 0;
+        QString nodeType;
+        QString nodeData;
         std::shared_ptr<CNode> entry;
     };
 
@@ -182,7 +185,7 @@ private:
         QString image;
         QString selectedImage;
         Registration registration;
-        // Marked on its way out, for the table of keys to drop in one sweep.
+        // Marked on its way out, for the table of keys to drop in one pass.
         bool leaving = false;
     };
     // Holds back the drawing of the tree for a while and restores it after.
@@ -224,9 +227,10 @@ private:
     void EndDragMode();
     void ShowDragPointer();
 
-    // Lets go of a node and the nodes below it; with sweep, their keys are
-    // only marked for the caller to drop from the table in one pass.
-    void Forget(QTreeWidgetItem *node, bool sweep);
+    // Lets go of a node and the nodes below it, and marks them leaving; their
+    // keys stay filed until the caller unfiles them all together.
+    void Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leaving);
+    void Unfile(const std::vector<KeyedItem *> &leaving);
     // The picture of an image key, remembered by its spelling; raises
     // "Element not found" for a key the image list lacks.
     const QIcon &IconOf(const QString &image) const;

@@ -50,9 +50,9 @@ bool OptionOn(const QString &key)
 
 // The bold user name and the grey system objects; a colour taken from the
 // parent is the parent's as it is now.
-void Decorate(ExplorerTree *tree, QTreeWidgetItem *parent, const CNode &child, Colour colour, bool adminBold)
+void Decorate(ExplorerTree *tree, QTreeWidgetItem *parent, QTreeWidgetItem *node, const QString &name, Colour colour,
+              bool adminBold)
 {
-    const QString &name = child.NodeData();
     QBrush foreground;
     switch (colour) {
     case Colour::Normal: break;
@@ -69,7 +69,6 @@ void Decorate(ExplorerTree *tree, QTreeWidgetItem *parent, const CNode &child, C
     const bool bold = adminBold && name == QLatin1String(CatalogSchema::AdminUser);
     if (foreground.style() == Qt::NoBrush && !bold)
         return;
-    QTreeWidgetItem *node = tree->Node(child.Key);
     if (foreground.style() != Qt::NoBrush)
         node->setForeground(0, foreground);
     if (bold) {
@@ -79,13 +78,14 @@ void Decorate(ExplorerTree *tree, QTreeWidgetItem *parent, const CNode &child, C
     }
 }
 
-CNodes::Entry AddChild(QTreeWidgetItem *parent, const QString &type, const QString &name, const QString &text,
-                       const QString &image, bool placeholder)
+// The child's tree node; its registry entry is made when someone asks for it.
+QTreeWidgetItem *AddChild(QTreeWidgetItem *parent, const QString &type, const QString &name, const QString &text,
+                          const QString &image, bool placeholder)
 {
-    CNodes::Entry child = Nodes().Add(parent, ExplorerTree::tvwChild, type, name, text, image);
+    QTreeWidgetItem *child = Nodes().AddNode(parent, type, name, text, image);
     if (!child)
         ProgramError::Raise(ProgramError::ObjectNotSet);
-    if (placeholder && !Nodes().AddPlaceholder(child.get()))
+    if (placeholder && !Nodes().AddPlaceholder(child))
         ProgramError::Raise(ProgramError::ObjectNotSet);
     return child;
 }
@@ -207,9 +207,9 @@ void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)
     for (const QString &type : NodeKinds::Find(entry.NodeType())->fixedFolders) {
         const NodeKinds::Kind &folder = *NodeKinds::Find(type);
         if (!Run([&] {
-                const CNodes::Entry child =
+                QTreeWidgetItem *child =
                     AddChild(node, folder.type, entry.NodeData(), folder.caption, folder.image, folder.expandable);
-                Decorate(tree(), node, *child, folder.colour, false);
+                Decorate(tree(), node, child, entry.NodeData(), folder.colour, false);
             }))
             return;
     }
@@ -268,8 +268,9 @@ void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const CNode &entry)
     for (; !rows.EOF_(); rows.MoveNext()) {
         Run([&] {
             const QString name = rows.Fields(column).Text();
-            const CNodes::Entry added = AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image, child.expandable);
-            Decorate(tree(), node, *added, child.colour, child.adminBold);
+            QTreeWidgetItem *added =
+                AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image, child.expandable);
+            Decorate(tree(), node, added, name, child.colour, child.adminBold);
         });
     }
 }
