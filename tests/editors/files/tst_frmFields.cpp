@@ -159,9 +159,7 @@ void tst_frmFields::newFieldIsInsertedWhenTheCursorLeavesIt()
     QVERIFY(pane()->KeyChanged());
     grid()->SetRow(1);
 
-    QString quoted = name;
-    quoted.replace("'", "''");
-    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + quoted + "'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + Quoted(name) + "'"),
              QStringList{"CUSTOMER|6|" + name + "|CHARACTER|90|10|10|0|2|||It's Ü"});
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
