@@ -39,6 +39,8 @@ private slots:
     void placeholdersAreEntriesLikeAnyOther();
     void changeKeyToAKeyOnlyTheTreeHoldsChangesNothing();
     void theViewIsHeldWhileTheHandlerRuns();
+    void aNodeAddedForTheTreeHasItsEntryWhenAskedFor();
+    void removalsLargeAndSmallKeepTheOtherKeys();
 
 private:
     CNode *Path();
@@ -461,6 +463,60 @@ void tst_CNodes::theViewIsHeldWhileTheHandlerRuns()
     tree_->setUpdatesEnabled(true);
     QCOMPARE(drawing, QList<bool>({false, false}));
     QVERIFY(!node->isExpanded());
+}
+
+// A node added for the tree alone gets the same entry, with its type and
+// name, whenever it is asked for, and keeps what a record pane writes in it.
+void tst_CNodes::aNodeAddedForTheTreeHasItsEntryWhenAskedFor()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    QTreeWidgetItem *files = nodes_->AddNode(tree_->Node("DSN=d:"), "FI", "d", "Files", "Files");
+    QVERIFY(files);
+    QCOMPARE(files->text(0), "Files");
+    QCOMPARE(ExplorerTree::Key(files), "DSN=d:FI=d:");
+    QCOMPARE(ExplorerTree::SelectedImage(files), "Files");
+    QCOMPARE(nodes_->Count(), 2);
+    const auto entry = nodes_->Item("dsn=D:fi=D:");
+    QVERIFY(entry);
+    QCOMPARE(entry->NodeType(), "FI");
+    QCOMPARE(entry->NodeData(), "d");
+    entry->SetNodeData("renamed");
+    QCOMPARE(nodes_->Item(files)->NodeData(), "renamed");
+    QCOMPARE(nodes_->Item(2), entry);
+
+    responder_->Answer(ErrorResponder::Ignore);
+    QVERIFY(!nodes_->AddNode(tree_->Node("DSN=d:"), "FI", "D", "Files", "Files"));
+    QCOMPARE(responder_->Errors().size(), 1);
+    QCOMPARE(responder_->Errors().first().routine, "CNodes.Add");
+    QCOMPARE(nodes_->Count(), 2);
+}
+
+// One node taken from a large tree, and a large level taken from it, leave
+// every other key where it was.
+void tst_CNodes::removalsLargeAndSmallKeepTheOtherKeys()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto big = nodes_->Add(d.get(), 4, "TA", "big", "Tables", "Tables");
+    auto small = nodes_->Add(d.get(), 4, "TA", "small", "Tables", "Tables");
+    AddTables(*nodes_, *tree_, big.get(), 300);
+    AddTables(*nodes_, *tree_, small.get(), 20);
+    QCOMPARE(nodes_->Count(), 3 + 2 * 320);
+
+    nodes_->Remove(QString("DSN=d:TA=big:ta=T0007:"));
+    QVERIFY(!nodes_->Item("DSN=d:TA=big:ta=T0007:"));
+    QVERIFY(!tree_->Find("DSN=d:TA=big:ta=T0007:"));
+    QVERIFY(nodes_->Item("DSN=d:TA=big:ta=T0008:"));
+    QCOMPARE(nodes_->Count(), 3 + 2 * 319);
+
+    nodes_->RemoveChildren(tree_->Node("DSN=d:TA=big:"));
+    QVERIFY(!tree_->Find("DSN=d:TA=big:ta=T0008:"));
+    QCOMPARE(nodes_->Count(), 3 + 2 * 20);
+    for (int i = 0; i < 20; ++i) {
+        const QString key = NodeKey::Child("DSN=d:TA=small:", "ta", QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0')));
+        QVERIFY2(nodes_->Item(key), qPrintable(key));
+        QVERIFY2(nodes_->Item(ExplorerTree::Key(tree_->Node(key)->child(0))), qPrintable(key));
+    }
+    QCOMPARE(responder_->Errors().size(), 0);
 }
 
 KX_TEST_MAIN(tst_CNodes)
