@@ -1,0 +1,290 @@
+// Prints the time of the database editors' two heavy operations over a large
+// catalog against the same work done raw, painting included on both sides:
+// - the grid of a database's tables, shown by the real pane, against the
+//   grid's query read through the data layer plus a bare QTableWidget filled
+//   with the same cells;
+// - the delete of a database holding many tables of 20 columns each with
+//   their privileges, from the database's record pane answered Yes, against
+//   the same DELETEs run through the data layer in one transaction.
+// Times are the CPU time of the program's thread (the driver runs and the
+// window paints off screen in that thread as well), so that other work on a
+// busy machine does not count.
+//
+// Runs with no arguments from its build folder: the stand-in driver and the
+// catalog SQL are found beside it unless KX_STANDIN_DRIVER and KX_DATA_DIR
+// say otherwise. "--tables N" sets the number of tables (2000 by default;
+// as many files and users go with them), "--rounds N" the rounds per
+// figure (5).
+
+#include "DirectCatalog.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+#include "BenchSupport.h"
+
+#include "core/Connections.h"
+#include "core/catalog/DatabaseSql.h"
+#include "core/catalog/TableSql.h"
+#include "core/dao/Recordset.h"
+#include "editors/common/TreeSync.h"
+#include "editors/databases/DatabaseEditors.h"
+#include "editors/databases/frmTables.h"
+#include "shell/NodeKey.h"
+#include "shell/ShellPanes.h"
+#include "shell/TreeNavigation.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/FlexGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+constexpr int ColumnsPerTable = 20;
+// The users holding privileges on the deleted database and on each of its
+// tables.
+constexpr int PrivilegedUsers = 5;
+
+struct Options {
+    int tables = 2000;
+    int rounds = 5;
+};
+
+Options ReadOptions(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--tables") == 0)
+            options.tables = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+    }
+    return options;
+}
+
+// The CPU time of the calling thread in milliseconds.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Medians {
+    double program;
+    double raw;
+};
+
+// The medians of rounds runs of program and of raw, taken in turn so that a
+// change in the machine's load weighs on both alike, their pending events
+// and painting included; prepare runs untimed before each run, check after.
+Medians Time(int rounds, const std::function<void()> &program, const std::function<void()> &raw,
+             const std::function<void()> &prepare = {}, const std::function<void()> &check = {})
+{
+    std::vector<double> times[2];
+    for (int i = 0; i < rounds; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            if (prepare) {
+                prepare();
+                QCoreApplication::processEvents();
+            }
+            const double start = ThreadMilliseconds();
+            (side == 0 ? program : raw)();
+            QCoreApplication::processEvents();
+            times[side].push_back(ThreadMilliseconds() - start);
+            if (check)
+                check();
+        }
+    }
+    return {BenchSupport::Median(times[0]), BenchSupport::Median(times[1])};
+}
+
+// Numbers 1..n as a common table expression named name.
+QString Numbers(const QString &name, int n)
+{
+    return QStringLiteral("WITH RECURSIVE %1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM %1 WHERE i < %2) ")
+        .arg(name)
+        .arg(n);
+}
+
+// The database BIG with n tables of ColumnsPerTable columns, each mapped
+// onto one of n files, and n users, every one with privileges on BIG and on
+// its first table.
+void BuildCatalog(DirectCatalog &direct, int n)
+{
+    direct.ExecScript(
+        QStringLiteral("BEGIN;") +
+        QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY) VALUES ('BIG', '/data/big');") +
+        Numbers("f", n) +
+        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING) SELECT printf('F%05d', i), "
+                       "printf('/data/f%05d.dat', i) FROM f;") +
+        Numbers("t", n) +
+        QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
+                       "NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) "
+                       "SELECT 'BIG', printf('T%05d', i), 'TABLE', printf('F%05d', i), printf('/data/f%05d.dat', i), "
+                       "%1, '', 'Table number ' || i, printf('T%05d', i) FROM t;")
+            .arg(ColumnsPerTable) +
+        Numbers("t", n) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
+                       "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), 0 FROM t, c;") +
+        Numbers("u", n) + QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%05d', i) FROM u;") +
+        Numbers("u", n) +
+        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
+        Numbers("u", n) +
+        QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+                       "SELECT 'BIG', 'T00001', printf('U%05d', i) FROM u;") +
+        QStringLiteral("COMMIT;"));
+}
+
+// The database GONE as a copy of BIG's tables and columns, with privileges
+// of PrivilegedUsers users on it and on each of its tables.
+void BuildDoomedDatabase(DirectCatalog &direct)
+{
+    direct.ExecScript(
+        QStringLiteral("BEGIN;") +
+        QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY) VALUES ('GONE', '/data/gone');") +
+        QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
+                       "NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) "
+                       "SELECT 'GONE', TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, "
+                       "CRITERIA, REMARKS, DISPLAY_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'BIG';") +
+        QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
+                       "SELECT 'GONE', TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE FROM KX_COLUMN "
+                       "WHERE DATABASE_NAME = 'BIG';") +
+        Numbers("u", PrivilegedUsers) +
+        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'GONE' FROM u;") +
+        Numbers("u", PrivilegedUsers) +
+        QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+                       "SELECT 'GONE', TABLE_NAME, printf('U%05d', u.i) FROM KX_TABLE, u "
+                       "WHERE DATABASE_NAME = 'GONE';") +
+        QStringLiteral("COMMIT;"));
+}
+
+// The rows of GONE left in the catalog's tables it spreads over.
+int DoomedRows(DirectCatalog &direct)
+{
+    int rows = 0;
+    for (const char *table : {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"})
+        rows += direct.Value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATABASE_NAME = 'GONE'").arg(table))
+                    .toInt();
+    return rows;
+}
+
+// One line of the table, the ratio held against its aim.
+void PrintRow(const char *name, double program, double raw, double aim)
+{
+    const double ratio = program / raw;
+    std::printf("%-28s %10.1f %10.1f %7.2f %5.1f  %s\n", name, program, raw, ratio, aim,
+                ratio <= aim ? "met" : "MISSED");
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    const Options options = ReadOptions(argc, argv);
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QApplication app(argc, argv);
+    RegisterShellPanes();
+    RegisterDatabaseEditors();
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+
+    QElapsedTimer build;
+    build.start();
+    const QString dsn = QStringLiteral("BENCH");
+    DirectCatalog direct(TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh));
+    BuildCatalog(direct, options.tables);
+    BuildDoomedDatabase(direct);
+    const int doomedRows = DoomedRows(direct);
+    std::printf("Catalog: %d tables of %d columns in BIG, %d files, %d users; the deleted database: %d rows "
+                "(built in %.0f ms)\nMedians of %d rounds, CPU time of the program's thread, painting included\n\n",
+                options.tables, ColumnsPerTable, options.tables, options.tables, doomedRows,
+                static_cast<double>(build.elapsed()), options.rounds);
+
+    mdiMain main;
+    main.MDIForm_Load();
+    main.resize(1024, 768);
+    main.show();
+    QCoreApplication::processEvents();
+    Database &db = Connections().Item(dsn)->db();
+    const QString databases = NodeKey::Build({{QStringLiteral("DSN"), dsn}, {QStringLiteral("DB"), dsn}});
+
+    // As a user reaches the grid: through the database's Tables folder.
+    const QString big = NodeKey::Child(databases, QStringLiteral("db"), QStringLiteral("BIG"));
+    modGUI::SelectNodeByKey(NodeKey::Child(big, QStringLiteral("TA"), QStringLiteral("BIG")));
+    main.PaneDisplay(QStringLiteral("frmTables"), {dsn, QStringLiteral("BIG")});
+    auto *pane = qobject_cast<frmTables *>(main.LoadedForm(QStringLiteral("frmTables")));
+    if (!pane) {
+        std::printf("The tables grid is not registered.\n");
+        return EXIT_FAILURE;
+    }
+    const int gridRows = pane->grd()->Rows();
+
+    QTableWidget bare;
+    bare.resize(pane->grd()->size());
+    bare.show();
+    const QString query = TableSql::TablesGridQuery(QStringLiteral("BIG"));
+    const Medians grid = Time(
+        options.rounds, [&] { main.PaneDisplay(QStringLiteral("frmTables"), {dsn, QStringLiteral("BIG")}); },
+        [&] {
+            Recordset rs = db.OpenRecordset(query);
+            bare.setUpdatesEnabled(false);
+            bare.clear();
+            bare.setColumnCount(rs.FieldCount());
+            bare.setRowCount(rs.RecordCount() + 1);
+            for (int row = 0; !rs.EOF_(); rs.MoveNext(), ++row)
+                for (int col = 0; col < rs.FieldCount(); ++col)
+                    bare.setItem(row, col, new QTableWidgetItem(rs.Fields(col).Text()));
+            bare.setUpdatesEnabled(true);
+            bare.repaint();
+        });
+    bare.hide();
+
+    // Each round deletes a fresh copy, selected in the tree as a user would
+    // have it before pressing Delete.
+    const QString gone = NodeKey::Child(databases, QStringLiteral("db"), QStringLiteral("GONE"));
+    const QList<DatabaseSql::Step> steps = DatabaseSql::DeleteDatabase(QStringLiteral("GONE"));
+    bool allGone = true;
+    const Medians remove = Time(
+        options.rounds,
+        [&] {
+            prompt.Answer(Prompt::Yes);
+            main.PaneDelete(QStringLiteral("frmDatabase"), {dsn, QStringLiteral("GONE")});
+        },
+        [&] {
+            db.BeginTrans();
+            for (const DatabaseSql::Step &step : steps)
+                db.Execute(step.sql);
+            db.CommitTrans();
+        },
+        [&] {
+            if (DoomedRows(direct) == 0)
+                BuildDoomedDatabase(direct);
+            TreeSync::RefreshFolder(databases);
+            modGUI::SelectNodeByKey(gone);
+        },
+        [&] { allGone = allGone && DoomedRows(direct) == 0; });
+
+    std::printf("%-28s %10s %10s %7s %5s\n", "", "program ms", "raw ms", "ratio", "aim");
+    PrintRow("Display of the tables grid", grid.program, grid.raw, 1.5);
+    PrintRow("Delete of a database", remove.program, remove.raw, 2.0);
+    std::printf("\nGrid rows shown: %d (and the new row); raw grid = query + bare QTableWidget fill; raw delete = "
+                "the same %d DELETEs in one transaction%s\n",
+                gridRows - 2, static_cast<int>(steps.size()), allGone ? "" : "\nSome rows were NOT deleted!");
+    // Every delete asked its one question, and nothing else was asked.
+    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
+    if (!clean)
+        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
+                    prompt.Unanswered(), prompt.Pending());
+    return clean && allGone ? EXIT_SUCCESS : EXIT_FAILURE;
+}
