@@ -1,11 +1,21 @@
 #pragma once
 
+#include "core/dao/Database.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <time.h>
 #include <vector>
 
-// What every benchmark does before it starts, and how it sums up rounds.
+// What every benchmark does before it starts, how it builds its catalog,
+// times its work and sums up rounds. Nothing here needs widgets, so that the
+// benchmarks of the core alone can use it; BenchGui.h holds the rest.
 namespace BenchSupport {
 
 // The stand-in driver is found in the build folder the benchmark runs from,
@@ -30,10 +40,85 @@ inline void FindDefaults()
         setenv("KX_DATA_DIR", (fs::path(KX_SOURCE_DIR) / "data").c_str(), 1);
 }
 
+// The size of the catalog a benchmark builds and the rounds per figure.
+struct Options {
+    int size;
+    int rounds;
+};
+
+// "<sizeFlag> N" sets the size (size by default), "--rounds N" the rounds
+// (5); both are at least 1, and anything else on the line is passed over.
+inline Options ReadOptions(int argc, char **argv, const char *sizeFlag, int size)
+{
+    Options options{size, 5};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], sizeFlag) == 0)
+            options.size = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+    }
+    return options;
+}
+
 inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+inline double Milliseconds(const QElapsedTimer &timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The CPU time of the calling thread in milliseconds: the driver runs and
+// the window paints off screen in that thread, and other work on a busy
+// machine does not count.
+inline double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Numbers 1..n as a common table expression named name, so that a catalog
+// of any size is one INSERT ... SELECT per table.
+inline QString Numbers(const QString &name, int n)
+{
+    return QStringLiteral("WITH RECURSIVE %1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM %1 WHERE i < %2) ")
+        .arg(name)
+        .arg(n);
+}
+
+// Numbers 1..n as name and 1..m as other in one WITH clause, for a row of
+// every pair of them.
+inline QString Numbers(const QString &name, int n, const QString &other, int m)
+{
+    return Numbers(name, n) + Numbers(other, m).replace(QStringLiteral("WITH RECURSIVE"), QStringLiteral(","));
+}
+
+// n users U00001 ... with privileges on the database BIG and on its table
+// T00001 each.
+inline QString UsersOfBig(int n)
+{
+    return Numbers(QStringLiteral("u"), n) +
+           QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%05d', i) FROM u;") +
+           Numbers(QStringLiteral("u"), n) +
+           QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
+           Numbers(QStringLiteral("u"), n) +
+           QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+                          "SELECT 'BIG', 'T00001', printf('U%05d', i) FROM u;");
+}
+
+// The raw side of a figure: the statements sent one by one inside one
+// transaction of the data layer, with no planning, handler or progress
+// around them.
+inline void RunRaw(Database &db, const QStringList &statements)
+{
+    db.BeginTrans();
+    for (const QString &statement : statements)
+        db.Execute(statement);
+    db.CommitTrans();
 }
 
 }

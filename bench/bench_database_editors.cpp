@@ -20,7 +20,7 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
-#include "BenchSupport.h"
+#include "BenchGui.h"
 
 #include "core/Connections.h"
 #include "core/catalog/DatabaseSql.h"
@@ -39,45 +39,19 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <time.h>
 #include <vector>
 
 namespace {
+
+using BenchSupport::Numbers;
 
 constexpr int ColumnsPerTable = 20;
 // The users holding privileges on the deleted database and on each of its
 // tables.
 constexpr int PrivilegedUsers = 5;
-
-struct Options {
-    int tables = 2000;
-    int rounds = 5;
-};
-
-Options ReadOptions(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--tables") == 0)
-            options.tables = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--rounds") == 0)
-            options.rounds = std::max(1, std::atoi(argv[++i]));
-    }
-    return options;
-}
-
-// The CPU time of the calling thread in milliseconds.
-double ThreadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 struct Medians {
     double program;
@@ -97,23 +71,15 @@ Medians Time(int rounds, const std::function<void()> &program, const std::functi
                 prepare();
                 QCoreApplication::processEvents();
             }
-            const double start = ThreadMilliseconds();
+            const double start = BenchSupport::ThreadMilliseconds();
             (side == 0 ? program : raw)();
             QCoreApplication::processEvents();
-            times[side].push_back(ThreadMilliseconds() - start);
+            times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
             if (check)
                 check();
         }
     }
     return {BenchSupport::Median(times[0]), BenchSupport::Median(times[1])};
-}
-
-// Numbers 1..n as a common table expression named name.
-QString Numbers(const QString &name, int n)
-{
-    return QStringLiteral("WITH RECURSIVE %1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM %1 WHERE i < %2) ")
-        .arg(name)
-        .arg(n);
 }
 
 // The database BIG with n tables of ColumnsPerTable columns, each mapped
@@ -133,16 +99,10 @@ void BuildCatalog(DirectCatalog &direct, int n)
                        "SELECT 'BIG', printf('T%05d', i), 'TABLE', printf('F%05d', i), printf('/data/f%05d.dat', i), "
                        "%1, '', 'Table number ' || i, printf('T%05d', i) FROM t;")
             .arg(ColumnsPerTable) +
-        Numbers("t", n) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        Numbers("t", n, "c", ColumnsPerTable) +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
                        "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), 0 FROM t, c;") +
-        Numbers("u", n) + QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%05d', i) FROM u;") +
-        Numbers("u", n) +
-        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
-        Numbers("u", n) +
-        QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
-                       "SELECT 'BIG', 'T00001', printf('U%05d', i) FROM u;") +
-        QStringLiteral("COMMIT;"));
+        BenchSupport::UsersOfBig(n) + QStringLiteral("COMMIT;"));
 }
 
 // The database GONE as a copy of BIG's tables and columns, with privileges
@@ -190,7 +150,7 @@ void PrintRow(const char *name, double program, double raw, double aim)
 
 int main(int argc, char **argv)
 {
-    const Options options = ReadOptions(argc, argv);
+    const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
@@ -203,19 +163,16 @@ int main(int argc, char **argv)
     build.start();
     const QString dsn = QStringLiteral("BENCH");
     DirectCatalog direct(TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh));
-    BuildCatalog(direct, options.tables);
+    BuildCatalog(direct, options.size);
     BuildDoomedDatabase(direct);
     const int doomedRows = DoomedRows(direct);
     std::printf("Catalog: %d tables of %d columns in BIG, %d files, %d users; the deleted database: %d rows "
                 "(built in %.0f ms)\nMedians of %d rounds, CPU time of the program's thread, painting included\n\n",
-                options.tables, ColumnsPerTable, options.tables, options.tables, doomedRows,
+                options.size, ColumnsPerTable, options.size, options.size, doomedRows,
                 static_cast<double>(build.elapsed()), options.rounds);
 
     mdiMain main;
-    main.MDIForm_Load();
-    main.resize(1024, 768);
-    main.show();
-    QCoreApplication::processEvents();
+    BenchSupport::ShowMainWindow(main);
     Database &db = Connections().Item(dsn)->db();
     const QString databases = NodeKey::Build({{QStringLiteral("DSN"), dsn}, {QStringLiteral("DB"), dsn}});
 
@@ -236,24 +193,15 @@ int main(int argc, char **argv)
     const QString query = TableSql::TablesGridQuery(QStringLiteral("BIG"));
     const Medians grid = Time(
         options.rounds, [&] { main.PaneDisplay(QStringLiteral("frmTables"), {dsn, QStringLiteral("BIG")}); },
-        [&] {
-            Recordset rs = db.OpenRecordset(query);
-            bare.setUpdatesEnabled(false);
-            bare.clear();
-            bare.setColumnCount(rs.FieldCount());
-            bare.setRowCount(rs.RecordCount() + 1);
-            for (int row = 0; !rs.EOF_(); rs.MoveNext(), ++row)
-                for (int col = 0; col < rs.FieldCount(); ++col)
-                    bare.setItem(row, col, new QTableWidgetItem(rs.Fields(col).Text()));
-            bare.setUpdatesEnabled(true);
-            bare.repaint();
-        });
+        [&] { BenchSupport::FillBareTable(bare, db, query); });
     bare.hide();
 
     // Each round deletes a fresh copy, selected in the tree as a user would
     // have it before pressing Delete.
     const QString gone = NodeKey::Child(databases, QStringLiteral("db"), QStringLiteral("GONE"));
-    const QList<DatabaseSql::Step> steps = DatabaseSql::DeleteDatabase(QStringLiteral("GONE"));
+    QStringList deletes;
+    for (const DatabaseSql::Step &step : DatabaseSql::DeleteDatabase(QStringLiteral("GONE")))
+        deletes << step.sql;
     bool allGone = true;
     const Medians remove = Time(
         options.rounds,
@@ -261,12 +209,7 @@ int main(int argc, char **argv)
             prompt.Answer(Prompt::Yes);
             main.PaneDelete(QStringLiteral("frmDatabase"), {dsn, QStringLiteral("GONE")});
         },
-        [&] {
-            db.BeginTrans();
-            for (const DatabaseSql::Step &step : steps)
-                db.Execute(step.sql);
-            db.CommitTrans();
-        },
+        [&] { BenchSupport::RunRaw(db, deletes); },
         [&] {
             if (DoomedRows(direct) == 0)
                 BuildDoomedDatabase(direct);
@@ -280,7 +223,7 @@ int main(int argc, char **argv)
     PrintRow("Delete of a database", remove.program, remove.raw, 2.0);
     std::printf("\nGrid rows shown: %d (and the new row); raw grid = query + bare QTableWidget fill; raw delete = "
                 "the same %d DELETEs in one transaction%s\n",
-                gridRows - 2, static_cast<int>(steps.size()), allGone ? "" : "\nSome rows were NOT deleted!");
+                gridRows - 2, static_cast<int>(deletes.size()), allGone ? "" : "\nSome rows were NOT deleted!");
     // Every delete asked its one question, and nothing else was asked.
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
     if (!clean)

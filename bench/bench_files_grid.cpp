@@ -11,7 +11,7 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
-#include "BenchSupport.h"
+#include "BenchGui.h"
 
 #include "DirectCatalog.h"
 #include "core/Connections.h"
@@ -30,34 +30,14 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 namespace {
 
-
-struct Options {
-    int files = 1000;
-    int rounds = 5;
-};
-
-Options ReadOptions(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--files") == 0)
-            options.files = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--rounds") == 0)
-            options.rounds = std::max(1, std::atoi(argv[++i]));
-    }
-    return options;
-}
-
+// The median of rounds runs of run, its pending events and painting
+// included.
 double Time(int rounds, const std::function<void()> &run)
 {
     std::vector<double> times;
@@ -66,7 +46,7 @@ double Time(int rounds, const std::function<void()> &run)
         timer.start();
         run();
         QCoreApplication::processEvents();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        times.push_back(BenchSupport::Milliseconds(timer));
     }
     return BenchSupport::Median(times);
 }
@@ -75,7 +55,7 @@ double Time(int rounds, const std::function<void()> &run)
 
 int main(int argc, char **argv)
 {
-    const Options options = ReadOptions(argc, argv);
+    const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--files", 1000);
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
@@ -86,17 +66,13 @@ int main(int argc, char **argv)
 
     const QString path = TestFixture::AddDataSource(QStringLiteral("BENCH"), TestFixture::Catalog::Fresh);
     DirectCatalog(path).ExecScript(
-        QStringLiteral("WITH RECURSIVE f(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM f WHERE i < %1) "
-                       "INSERT INTO KX_FILE SELECT printf('F%05d', i), printf('/data/f%05d.dat', i), i % 4096, "
-                       "'INDEXED', 'FIXED', 'File number ' || i FROM f;")
-            .arg(options.files));
-    std::printf("Catalog: %d files; median of %d rounds\n\n", options.files, options.rounds);
+        BenchSupport::Numbers(QStringLiteral("f"), options.size) +
+        QStringLiteral("INSERT INTO KX_FILE SELECT printf('F%05d', i), printf('/data/f%05d.dat', i), i % 4096, "
+                       "'INDEXED', 'FIXED', 'File number ' || i FROM f;"));
+    std::printf("Catalog: %d files; median of %d rounds\n\n", options.size, options.rounds);
 
     mdiMain main;
-    main.MDIForm_Load();
-    main.resize(1024, 768);
-    main.show();
-    QCoreApplication::processEvents();
+    BenchSupport::ShowMainWindow(main);
     const QString dsn = QStringLiteral("BENCH");
     // As a user reaches the grid: through the data source's Files folder.
     modGUI::SelectNodeByKey(NodeKey::Build({{QStringLiteral("DSN"), dsn}, {QStringLiteral("FI"), dsn}}));
@@ -114,18 +90,7 @@ int main(int argc, char **argv)
     bare.show();
     Database &db = Connections().Item(dsn)->db();
     const QString query = FileSql::FilesGridQuery(false);
-    const double raw = Time(options.rounds, [&] {
-        Recordset rs = db.OpenRecordset(query);
-        bare.setUpdatesEnabled(false);
-        bare.clear();
-        bare.setColumnCount(rs.FieldCount());
-        bare.setRowCount(rs.RecordCount() + 1);
-        for (int row = 0; !rs.EOF_(); rs.MoveNext(), ++row)
-            for (int col = 0; col < rs.FieldCount(); ++col)
-                bare.setItem(row, col, new QTableWidgetItem(rs.Fields(col).Text()));
-        bare.setUpdatesEnabled(true);
-        bare.repaint();
-    });
+    const double raw = Time(options.rounds, [&] { BenchSupport::FillBareTable(bare, db, query); });
     std::printf("%-28s %10s %10s %8s\n", "", "pane ms", "bare ms", "ratio");
     std::printf("%-28s %10.1f %10.1f %8.2f\n", "Display of the files grid", real, raw, real / raw);
 

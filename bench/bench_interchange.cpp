@@ -39,6 +39,9 @@
 
 namespace {
 
+using BenchSupport::Milliseconds;
+using BenchSupport::Numbers;
+
 // 2,000 + 48,000 + 10 + 2,000 + 44,000 + 1,000 + 1,000 + 1,990 lines.
 constexpr int Files = 2000;
 constexpr int FieldsPerFile = 24;
@@ -48,13 +51,6 @@ constexpr int Users = 1000;
 constexpr int TablePrivileges = 1990;
 constexpr int Rounds = 5;
 
-QString Numbers(const QString &name, int n)
-{
-    return QStringLiteral("WITH RECURSIVE %1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM %1 WHERE i < %2) ")
-        .arg(name)
-        .arg(n);
-}
-
 // Table i of database (i % 10) reads file i; its columns map the file's
 // first fields.
 void AddLargeCatalog(const QString &path)
@@ -63,7 +59,7 @@ void AddLargeCatalog(const QString &path)
         QStringLiteral("BEGIN;") + Numbers("f", Files) +
         QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
                        "SELECT printf('F%05d', i), 240, 'INDEXED', 'FIXED' FROM f;") +
-        Numbers("f", Files) + Numbers("d", FieldsPerFile).replace("WITH RECURSIVE", ",") +
+        Numbers("f", Files, "d", FieldsPerFile) +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
                        "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE) "
                        "SELECT printf('F%05d', f.i), d.i, printf('FIELD_%02d', d.i), 'CHARACTER', (d.i - 1) * 10, 10, "
@@ -75,7 +71,7 @@ void AddLargeCatalog(const QString &path)
         QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
                        "CRITERIA, DISPLAY_NAME) SELECT printf('DB%02d', (i % 10) + 1), printf('T%05d', i), 'TABLE', "
                        "printf('F%05d', i), printf('/data/t%05d.dat', i), '', printf('Table %05d', i) FROM t;") +
-        Numbers("t", Files) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        Numbers("t", Files, "c", ColumnsPerTable) +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
                        "SQL_TYPE_NAME, LENGTH, UPDATABLE, VISIBLE, DEFAULT_VALUE, DISPLAY_NAME, COLUMN_TYPE) "
                        "SELECT printf('DB%02d', (t.i % 10) + 1), printf('T%05d', t.i), c.i, printf('COLUMN_%02d', c.i), "
@@ -183,16 +179,6 @@ QStringList InsertsOf(CConnection &target, const QByteArray &bytes)
     return inserts;
 }
 
-void RunRaw(Database &db, const QStringList &statements)
-{
-    db.BeginTrans();
-    for (const QString &statement : statements)
-        db.Execute(statement);
-    db.CommitTrans();
-}
-
-double Ms(const QElapsedTimer &timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
-
 }
 
 int main(int argc, char **argv)
@@ -230,7 +216,7 @@ int main(int argc, char **argv)
     file.close();
     const int lines = static_cast<int>(bytes.count('\n'));
     std::printf("A catalog of %d lines, %.1f MB of text (built in %.0f ms)\n\n", lines,
-                static_cast<double>(bytes.size()) / 1e6, Ms(build));
+                static_cast<double>(bytes.size()) / 1e6, Milliseconds(build));
 
     bool ok = lines == 100000;
 
@@ -249,10 +235,10 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         ok = ExportTo(source(), exported) && ok;
-        exportOurs.push_back(Ms(timer));
+        exportOurs.push_back(Milliseconds(timer));
         timer.restart();
         RawExport(source(), bytes, rawFile);
-        exportRaw.push_back(Ms(timer));
+        exportRaw.push_back(Milliseconds(timer));
     }
     QFile again(exported);
     again.open(QIODevice::ReadOnly);
@@ -266,15 +252,15 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         ok = CheckAndImport(*target, exported, errors) && ok;
-        importOurs.push_back(Ms(timer));
+        importOurs.push_back(Milliseconds(timer));
         ok = errors == 0 && ok;
         ok = DirectCatalog(targetPath).Value(QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME <> 'KX'")) ==
                  QString::number(Files * ColumnsPerTable) &&
              ok;
         target = freshTarget();
         timer.restart();
-        RunRaw(target->db(), inserts);
-        importRaw.push_back(Ms(timer));
+        BenchSupport::RunRaw(target->db(), inserts);
+        importRaw.push_back(Milliseconds(timer));
     }
 
     const double eo = BenchSupport::Median(exportOurs);

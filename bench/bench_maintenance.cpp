@@ -18,15 +18,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using BenchSupport::Numbers;
 
 constexpr int Fields = 5000;
 // Six bytes each keeps the file's 30,000 bytes within the offsets a record
@@ -38,13 +37,6 @@ constexpr int Files = 1000;
 constexpr int FieldsPerFile = 20;
 constexpr int Users = 500;
 constexpr int Rounds = 5;
-
-QString Numbers(const QString &name, int n)
-{
-    return QStringLiteral("WITH RECURSIVE %1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM %1 WHERE i < %2) ")
-        .arg(name)
-        .arg(n);
-}
 
 // One file whose fields stand in reverse order, so that every offset moves.
 void AddLongFile(const QString &path)
@@ -75,11 +67,11 @@ void AddLargeCatalog(const QString &path)
         Numbers("t", Tables) +
         QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE) "
                        "SELECT 'BIG', printf('T%05d', i), 'TABLE' FROM t;") +
-        Numbers("t", Tables) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        Numbers("t", Tables, "c", ColumnsPerTable) +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
                        "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), 0 FROM t, c;") +
         Numbers("f", Files) + QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) SELECT printf('F%05d', i) FROM f;") +
-        Numbers("f", Files) + Numbers("d", FieldsPerFile).replace("WITH RECURSIVE", ",") +
+        Numbers("f", Files, "d", FieldsPerFile) +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET) "
                        "SELECT printf('F%05d', f.i), d.i, printf('D%02d', d.i), (d.i - 1) * 4 FROM f, d;") +
         Numbers("u", Users) + QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%04d', i) FROM u;") +
@@ -89,16 +81,6 @@ void AddLargeCatalog(const QString &path)
         QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
                        "SELECT 'BIG', printf('T%05d', (i % 2000) + 1), printf('U%04d', i) FROM u;") +
         QStringLiteral("COMMIT;"));
-}
-
-// The same statements, sent one by one inside one transaction of the data
-// layer, with no planning, handler or progress around them.
-void RunRaw(Database &db, const QStringList &statements)
-{
-    db.BeginTrans();
-    for (const QString &statement : statements)
-        db.Execute(statement);
-    db.CommitTrans();
 }
 
 struct Timing {
@@ -117,11 +99,11 @@ Timing Time(const std::function<void()> &prepare, const std::function<bool()> &o
         QElapsedTimer timer;
         timer.start();
         ok = ours() && ok;
-        oursMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        oursMs.push_back(BenchSupport::Milliseconds(timer));
         prepare();
         timer.restart();
         raw();
-        rawMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        rawMs.push_back(BenchSupport::Milliseconds(timer));
     }
     return {BenchSupport::Median(oursMs), BenchSupport::Median(rawMs)};
 }
@@ -163,13 +145,13 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             const auto plan = MaintenanceSql::ReadOffsetPlan(db, file);
-            planMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            planMs.push_back(BenchSupport::Milliseconds(timer));
             if (!plan || plan->overflow)
                 return false;
             updates = plan->updates;
             return MaintenanceSql::WriteOffsets(db, *plan);
         },
-        [&] { RunRaw(Connections().Item(QStringLiteral("OFFSETS"))->db(), updates); }, ok);
+        [&] { BenchSupport::RunRaw(Connections().Item(QStringLiteral("OFFSETS"))->db(), updates); }, ok);
 
     QStringList deletes;
     for (const MaintenanceSql::ClearStep &step : MaintenanceSql::ClearCatalogSteps())
@@ -187,7 +169,7 @@ int main(int argc, char **argv)
                                                 [](const QString &) {})
                 .cleared;
         },
-        [&] { RunRaw(Connections().Item(QStringLiteral("CLEAR"))->db(), deletes); }, ok);
+        [&] { BenchSupport::RunRaw(Connections().Item(QStringLiteral("CLEAR"))->db(), deletes); }, ok);
 
     std::printf("%-22s %10s %10s %7s\n", "Command", "ours ms", "raw ms", "ratio");
     std::printf("%-22s %10.1f %10.1f %7.2f\n", "Recalculate Offsets", offsets.ours, offsets.raw,
