@@ -262,8 +262,11 @@ bool frmField::ValidateFields()
             sql = FieldSql::NameInUseQuery(FileName(), name);
             nameUsed = !Db().OpenRecordset(sql).EOF_();
         }
-        if (!nameUsed && number != origFieldNumber_) {
-            sql = FieldSql::NumberInUseQuery(FileName(), *Whole(number));
+        // The number is compared as the number it is, and the row stored
+        // under the loaded name never collides with itself: "03" typed for
+        // a stored 3 is the row's own number.
+        if (!nameUsed && Whole(number) != Whole(origFieldNumber_)) {
+            sql = FieldSql::NumberUsedByOtherQuery(FileName(), *Whole(number), LoadedKey());
             numberUsed = !Db().OpenRecordset(sql).EOF_();
         }
     });

@@ -40,6 +40,8 @@ private slots:
     void formatButtonOpensTheBuilderOfTheType();
     void validationInOrder_data();
     void validationInOrder();
+    void numberComparedAsNumber_data();
+    void numberComparedAsNumber();
     void proposalsOfNumberAndOffset();
     void addInsertsAndTheTreeFollows();
     void renameCarriesTheNameAndRekeysTheNode();
@@ -321,6 +323,40 @@ void tst_frmField::validationInOrder()
     // A box the type's rules locked cannot take the focus.
     if (focused->isEnabled())
         QVERIFY(focused == QApplication::focusWidget() || focused->isAncestorOf(QApplication::focusWidget()));
+}
+
+void tst_frmField::numberComparedAsNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("own number with a leading zero") << "CITY" << "03" << QStringList() << "CITY|3";
+    QTest::newRow("own number with a sign") << "CITY" << "+3" << QStringList() << "CITY|3";
+    QTest::newRow("renamed, own number with a leading zero") << "TOWN'S" << "003" << QStringList() << "TOWN'S|3";
+    QTest::newRow("another field's number with a leading zero")
+        << "CITY" << "02" << QStringList{"Field Number '02' is already used in this File."} << "CITY|3";
+}
+
+// The field's own stored number, however it is written, is no collision;
+// another field's number is one, however it is written.
+void tst_frmField::numberComparedAsNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, stored);
+    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    pane()->SetText("FIELD_NAME", name);
+    pane()->SetText("FIELD_NUMBER", number);
+    if (!messages.isEmpty())
+        session_->prompt.Answer(Prompt::Ok);
+    click("OK");
+
+    QCOMPARE(questions(), messages);
+    QCOMPARE(db_->Rows("SELECT FIELD_NAME, FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND OFFSET = 44"),
+             QStringList{stored});
+    QCOMPARE(int(pane()->CurrentMode()), int(messages.isEmpty() ? RecordPane::Mode::View : RecordPane::Mode::Editing));
 }
 
 void tst_frmField::proposalsOfNumberAndOffset()
