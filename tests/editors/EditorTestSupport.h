@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 // What the editor tests do alike: read the questions asked, find a grid's
 // rows and work its cells as a user would.
@@ -68,6 +69,23 @@ inline bool Edit(GridPane *pane, int row, int col, const QString &text)
         return false;
     modBoundControls::SetValue(pane->CellEditor(), text);
     return true;
+}
+
+// Types key on the cell as the user would, on the grid with no editor open;
+// gives the text the cell's editor then shows (nullopt when none opened)
+// and drops the edit with Esc.
+inline std::optional<QString> TypedOnCell(GridPane *pane, int row, int col, char key)
+{
+    pane->grd()->SetRow(row);
+    pane->grd()->SetCol(col);
+    pane->grd()->setFocus();
+    QTest::keyClick(pane->grd(), key);
+    if (pane->CellEditor()->isHidden())
+        return std::nullopt;
+    const QString shown = modBoundControls::Value(pane->CellEditor());
+    int escape = 27;
+    pane->Cell_Keypress(escape);
+    return shown;
 }
 
 // The main window of a test on a demo data source of its own, with the

@@ -179,26 +179,48 @@ QString GridUpdateField(const Values &values, const QString &origFieldName)
            WhereField(values.fileName, origFieldName);
 }
 
-QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged,
-                       const FieldInfos &fields)
+// Every number goes bare, as in the grid's UPDATE: the row's checks let
+// only whole numbers through, so the INSERT needs no description of the
+// table's columns.
+QString GridInsertField(const Values &values)
+{
+    return QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                          "LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) VALUES (") +
+           QStringList{Literal(values.fileName),
+                       modDatabase::SQLBareNumber(values.fieldNumber),
+                       Literal(values.fieldName),
+                       Literal(values.localTypeName),
+                       modDatabase::SQLBareNumber(values.offset),
+                       modDatabase::SQLBareNumber(values.length),
+                       modDatabase::SQLBareNumber(values.precision),
+                       modDatabase::SQLBareNumber(values.scale),
+                       modDatabase::SQLBareNumber(values.encrypted),
+                       Literal(values.format),
+                       Literal(values.defaultValue),
+                       Literal(values.remarks)}
+               .join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged)
 {
     if (!keyChanged)
         return {GridUpdateField(values, origFieldName)};
     QStringList statements;
     if (!origFieldName.isEmpty())
         statements << DeleteField(values.fileName, origFieldName);
-    statements << InsertField(values, fields);
+    statements << GridInsertField(values);
     return statements;
 }
 
 bool CommitGridRow(Database &db, const Values &values, const QString &origFieldName, bool keyChanged,
-                   const FieldInfos &fields, const QString &routine)
+                   const QString &routine)
 {
     CatalogChange change(db);
     QStringList statements;
     // A statement that cannot be built (a number that is none) fails the
     // change before anything is written.
-    if (!change.Run(routine, QString(), [&] { statements = GridCommit(values, origFieldName, keyChanged, fields); })) {
+    if (!change.Run(routine, QString(), [&] { statements = GridCommit(values, origFieldName, keyChanged); })) {
         change.Commit(routine);
         return false;
     }

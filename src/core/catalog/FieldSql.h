@@ -74,17 +74,18 @@ QString FieldsGridQuery(const QString &file, bool byOffset);
 // Every column but the name, of the row stored as origFieldName of
 // values.fileName; the numbers are written bare.
 QString GridUpdateField(const Values &values, const QString &origFieldName);
+// The whole row, the numbers written bare.
+QString GridInsertField(const Values &values);
 // The statements that commit a grid row, in order: a changed name deletes
 // the row stored under origFieldName (when there is one) and inserts the
 // whole row; otherwise one UPDATE by origFieldName. Only the one row moves:
 // the columns that map the field keep the name they had.
-QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged,
-                       const FieldInfos &fields);
+QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged);
 // Runs them as one catalog change under routine. Where the data source has
 // no transactions a renamed row is inserted before the old one is deleted,
 // so that a failure loses no field.
 bool CommitGridRow(Database &db, const Values &values, const QString &origFieldName, bool keyChanged,
-                   const FieldInfos &fields, const QString &routine);
+                   const QString &routine);
 
 // The names of the file's fields in one of the orders the reorder dialog
 // offers.

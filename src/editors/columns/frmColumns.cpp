@@ -7,8 +7,6 @@
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
 #include "editors/common/TreeSync.h"
 #include "editors/databases/DropdownLists.h"
 #include "shell/NodeKey.h"
@@ -79,37 +77,23 @@ void frmColumns::Register()
 
 int frmColumns::Display(const QStringList &values)
 {
-    const QString routine = Routine("Display");
-    ProcedureScope scope(routine);
-    CMouseSleeper hourglass;
-    RedrawGuard redraw(this);
     const QString database = values.value(1);
     const QString table = values.value(2);
-    SetTitle(database + QLatin1Char('.') + table + QStringLiteral(" - Columns"));
-    if (values.size() < 3)
+    const QString title = database + QLatin1Char('.') + table + QStringLiteral(" - Columns");
+    if (values.size() < 3) {
+        SetTitle(title);
         return -1;
-    CConnection *connection = Connections().Item(values.value(0));
-    if (!connection)
-        return -1;
-    dsn_ = connection->db().Name();
-    database_ = database;
-    table_ = table;
-    PopulateCombos();
-    const std::optional<FieldInfos> fields =
-        modDatabase::FetchFieldInfo(connection->db(), QLatin1String(CatalogSchema::KX_COLUMN));
-    if (!fields)
-        return -1;
-    fields_ = *fields;
-    SetFieldInfo(fields_);
-    readOnly_ = database == QLatin1String(CatalogSchema::SystemDatabase);
-    Refill(
-        [&] {
-            modGrid::PopulateGrid(grd(), connection->db(), ColumnSql::GridQuery(database_, table_));
-            ShowCodesAsTexts();
-        },
-        !readOnly_);
-    show();
-    return 0;
+    }
+    return DisplayGrid(title, values.value(0), [&](Database &db) {
+        database_ = database;
+        table_ = table;
+        tableFields_.reset();
+        PopulateCombos();
+        readOnly_ = database == QLatin1String(CatalogSchema::SystemDatabase);
+        // The grid's query selects KX_COLUMN columns by name: its own column
+        // descriptions serve the key filter without a second read of the table.
+        RefillFrom(db, ColumnSql::GridQuery(database_, table_), !readOnly_, [&] { ShowCodesAsTexts(); });
+    });
 }
 
 // A flag or searchability left Null in the catalog shows empty and is
@@ -133,7 +117,7 @@ void frmColumns::PopulateCombos()
     ProcedureScope scope(routine);
     StandardHandler::RunStep(routine, [&] {
         QStringList types;
-        for (const CSQLDT &type : Connections().Item(dsn_)->SQLDTs())
+        for (const CSQLDT &type : Source()->SQLDTs())
             types << type.SQL_TYPE_NAME;
         DropdownLists::Replace(cboCell(1), types, QString());
         const QString file = modDatabase::GetTableFile(Db(), database_, table_);
@@ -149,7 +133,7 @@ void frmColumns::tbr_ButtonClick(QAction *button)
     ProcedureScope scope(Routine("tbr_ButtonClick"));
     TreeSync::Select(TableKey());
     if (Router())
-        Router()->PaneDisplay(QStringLiteral("frmTable"), {dsn_, database_, table_});
+        Router()->PaneDisplay(QStringLiteral("frmTable"), {Dsn(), database_, table_});
 }
 
 QToolBar *frmColumns::PaneToolbar() const
@@ -237,7 +221,7 @@ void frmColumns::cboCell_Change(int index)
     if (index != 1 || EditRow() <= 0 || EditRow() >= grd()->Rows())
         return;
     const QString name = cboCell(1)->currentText();
-    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
+    CConnection *connection = Source();
     if (!ColumnSql::TypeGovernsValues(name) || !connection || !connection->SQLDTs().Contains(name))
         return;
     const CSQLDT &type = connection->SQLDTs().Item(name);
@@ -257,7 +241,7 @@ void frmColumns::ctlLUCell_ButtonClick()
 {
     const QString routine = Routine("ctlLUCell_ButtonClick");
     ProcedureScope scope(routine);
-    if (dsn_.isEmpty())
+    if (Dsn().isEmpty())
         return;
     const QString sql = ColumnSql::NextColumnNumberQuery(database_, table_);
     StandardHandler::RunStep(routine, sql, [&] {
@@ -278,7 +262,7 @@ int frmColumns::ToSearchable(const QString &text) { return ColumnSql::Searchable
 
 const CSQLDT &frmColumns::SqlType(const QString &name) const
 {
-    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
+    CConnection *connection = Source();
     if (!connection)
         ProgramError::Raise(ProgramError::ObjectNotSet);
     return connection->SQLDTs().Item(name);
@@ -397,16 +381,26 @@ ColumnSql::Values frmColumns::RowValues(int row) const
     return v;
 }
 
+// A new or replaced row is inserted with every KX_COLUMN column, more than
+// the grid's query describes: the table is described the first time such a
+// row is committed, and once only for the grid shown. A description the
+// user ignored leaves the row pending.
 bool frmColumns::CommitRow(int row, bool keyChanged)
 {
-    return ColumnSql::CommitGridRow(Db(), RowValues(row), fields_, origColumnNumber_, origColumnName_,
-                                    keyChanged || nameOrFieldChanged_ || NewRow(), Routine("EnterCell"));
+    const bool replaced = keyChanged || nameOrFieldChanged_ || NewRow();
+    if (replaced && !tableFields_) {
+        tableFields_ = modDatabase::FetchFieldInfo(Db(), QLatin1String(CatalogSchema::KX_COLUMN));
+        if (!tableFields_)
+            return false;
+    }
+    return ColumnSql::CommitGridRow(Db(), RowValues(row), tableFields_.value_or(FieldInfos()), origColumnNumber_,
+                                    origColumnName_, replaced, Routine("EnterCell"));
 }
 
 QString frmColumns::TableKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), dsn_},
-                           {QStringLiteral("DB"), dsn_},
+    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()},
+                           {QStringLiteral("DB"), Dsn()},
                            {QStringLiteral("db"), database_},
                            {QStringLiteral("TA"), database_},
                            {QStringLiteral("ta"), table_}});
@@ -426,12 +420,4 @@ QStringList frmColumns::BlankRow() const
     cells[Radix] = QStringLiteral("0");
     cells[SetFileParameter] = QStringLiteral("0");
     return cells;
-}
-
-Database &frmColumns::Db() const
-{
-    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
-    if (!connection)
-        ProgramError::Raise(ProgramError::ObjectNotSet);
-    return connection->db();
 }

@@ -4,7 +4,6 @@
 #include "editors/common/GridPane.h"
 
 class CSQLDT;
-class Database;
 
 // The grid of a table's ordinary columns, one KX_COLUMN row per grid row,
 // edited in place. It adds, changes, renumbers and renames columns; a
@@ -54,17 +53,16 @@ protected:
     QStringList BlankRow() const override;
 
 private:
-    Database &Db() const;
     const CSQLDT &SqlType(const QString &name) const;
     void PopulateCombos();
     void ShowCodesAsTexts();
     ColumnSql::Values RowValues(int row) const;
     QString TableKey() const;
 
-    QString dsn_;
     QString database_;
     QString table_;
-    FieldInfos fields_;
+    // The descriptions of KX_COLUMN, read when a row is first inserted.
+    std::optional<FieldInfos> tableFields_;
     QString origColumnNumber_;
     QString origColumnName_;
     QString origFieldName_;

@@ -2,9 +2,12 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/ui/CMouseSleeper.h"
+#include "core/ui/RedrawGuard.h"
 #include "core/ui/modAPIMisc.h"
 #include "editors/common/TreeSync.h"
 #include "shell/PaneTitleBar.h"
@@ -441,6 +444,36 @@ void GridPane::AddBlankRow()
 }
 
 // ---- Services ----
+
+int GridPane::DisplayGrid(const QString &title, const QString &dsn, const std::function<void(Database &)> &fill)
+{
+    ProcedureScope scope(Routine("Display"));
+    CMouseSleeper hourglass;
+    RedrawGuard redraw(this);
+    SetTitle(title);
+    CConnection *connection = Connections().Item(dsn);
+    if (!connection)
+        return -1;
+    dsn_ = connection->db().Name();
+    fill(connection->db());
+    show();
+    return 0;
+}
+
+void GridPane::RefillFrom(Database &db, const QString &sql, bool blankRow, const std::function<void()> &afterFill)
+{
+    std::optional<FieldInfos> fields;
+    Refill(
+        [&] {
+            fields = modGrid::PopulateGrid(grd_, db, sql);
+            if (afterFill)
+                afterFill();
+        },
+        blankRow);
+    fieldInfo_ = fields.value_or(FieldInfos());
+}
+
+CConnection *GridPane::Source() const { return dsn_.isEmpty() ? nullptr : Connections().Item(dsn_); }
 
 Database &GridPane::CatalogOf(const QString &dsn)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class CConnection;
 class Database;
 class FlexGrid;
 class PaneTitleBar;
@@ -92,6 +93,25 @@ protected:
     virtual QStringList BlankRow() const = 0;
 
     // ---- Services ----
+    // The opening every grid's Display shares: under the routine's scope,
+    // the hourglass and a held redraw, sets the title and looks up the data
+    // source's connection; without one it gives -1 and shows nothing.
+    // Otherwise the pane keeps the data source (Dsn, Source, Db), fill
+    // reads and fills the grid, and the pane shows.
+    int DisplayGrid(const QString &title, const QString &dsn, const std::function<void(Database &)> &fill);
+    // Refills the grid from the query (see Refill), then runs afterFill on
+    // the rows it read, before the blank row is added. The query's own
+    // column descriptions become the fields of the grid's columns, which
+    // the key filter follows: a query that selects a catalog table's
+    // columns by name needs no second read of the table to describe it.
+    void RefillFrom(Database &db, const QString &sql, bool blankRow = true,
+                    const std::function<void()> &afterFill = {});
+    // The data source of the last Display that found one; empty before.
+    const QString &Dsn() const { return dsn_; }
+    // Its connection; nullptr before such a Display.
+    CConnection *Source() const;
+    // Its open catalog; raises when there is none.
+    Database &Db() const { return CatalogOf(dsn_); }
     // Clears the whole edit state and refills the grid by fill, then adds
     // the blank row (unless the grid is read-only) and puts the cursor on
     // the first cell; the cursor moves on the way run no protocol step.
@@ -103,6 +123,7 @@ protected:
     // The open catalog of a data source; raises when it has no connection.
     static Database &CatalogOf(const QString &dsn);
     void SetFieldInfo(const FieldInfos &fields) { fieldInfo_ = fields; }
+    const FieldInfos &FieldInfo() const { return fieldInfo_; }
     std::optional<Recordset::Column> FieldOfColumn(int col) const;
     QString Routine(const char *procedure) const;
     void Inform(const QString &message);
@@ -126,6 +147,7 @@ private:
     QLineEdit *txtCell_;
     QWidget *cellEditor_;
     FieldInfos fieldInfo_;
+    QString dsn_;
 
     int editRow_ = 0;
     int editCol_ = 0;

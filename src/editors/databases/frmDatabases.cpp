@@ -1,12 +1,9 @@
 #include "editors/databases/frmDatabases.h"
 
 #include "core/CatalogSchema.h"
-#include "core/Connections.h"
 #include "core/Settings.h"
-#include "core/errors/CallStack.h"
+#include "core/dao/Database.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
 #include "editors/databases/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
@@ -38,28 +35,16 @@ void frmDatabases::Register()
 
 int frmDatabases::Display(const QStringList &values)
 {
-    const QString routine = Routine("Display");
-    ProcedureScope scope(routine);
-    CMouseSleeper hourglass;
-    RedrawGuard redraw(this);
     const QString dsn = values.value(0);
-    SetTitle(dsn + QStringLiteral(" - Databases"));
-    CConnection *connection = Connections().Item(dsn);
-    if (!connection)
-        return -1;
-    dsn_ = connection->db().Name();
-    ResetEditState();
-    StandardHandler::RunStep(routine, DatabaseSql::DriverListQuery(), [&] { PopulateDriverCombo(); });
-    const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
-    // The grid's query selects every KX_DB column by name: its own column
-    // descriptions serve the key filter and the INSERT of a new row without
-    // a second read of the table.
-    std::optional<FieldInfos> fields;
-    Refill([&] { fields = modGrid::PopulateGrid(grd(), connection->db(), DatabaseSql::DatabasesGridQuery(all)); });
-    fields_ = fields.value_or(FieldInfos());
-    SetFieldInfo(fields_);
-    show();
-    return 0;
+    return DisplayGrid(dsn + QStringLiteral(" - Databases"), dsn, [&](Database &db) {
+        ResetEditState();
+        StandardHandler::RunStep(Routine("Display"), DatabaseSql::DriverListQuery(), [&] { PopulateDriverCombo(); });
+        const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
+        // The grid's query selects every KX_DB column by name: its own column
+        // descriptions serve the key filter and the INSERT of a new row
+        // without a second read of the table.
+        RefillFrom(db, DatabaseSql::DatabasesGridQuery(all));
+    });
 }
 
 void frmDatabases::tbr_ButtonClick(QAction *button) { Q_UNUSED(button); }
@@ -97,7 +82,7 @@ void frmDatabases::PopulateDriverCombo()
     if (EditRow() > 0 && IsSystemDatabase(grd()->TextMatrix(EditRow(), DatabaseName)))
         DropdownLists::Replace(cboCell(0), {system}, system);
     else
-        DropdownLists::Refill(cboCell(0), CatalogOf(dsn_), DatabaseSql::DriverListQuery());
+        DropdownLists::Refill(cboCell(0), Db(), DatabaseSql::DriverListQuery());
 }
 
 void frmDatabases::CaptureKey(int row) { origDatabaseName_ = grd()->TextMatrix(row, DatabaseName); }
@@ -106,7 +91,7 @@ std::optional<QString> frmDatabases::CellRule(int row, int col)
 {
     return DatabaseSql::ValidateGridCell(col, grd()->TextMatrix(row, col), grd()->TextMatrix(row, DatabaseName),
                                          origDatabaseName_, [this](const QString &name) {
-                                             return !CatalogOf(dsn_)
+                                             return !Db()
                                                          .OpenRecordset(DatabaseSql::FindDatabaseQuery(name))
                                                          .EOF_();
                                          });
@@ -117,15 +102,15 @@ bool frmDatabases::CommitRow(int row, bool keyChanged)
     const QString routine = Routine("EnterCell");
     bool stood = false;
     StandardHandler::RunStep(routine, QString(), [&] {
-        stood = DatabaseSql::CommitGridRow(CatalogOf(dsn_), dsn_, RowValues(row), origDatabaseName_, keyChanged,
-                                           fields_, routine);
+        stood = DatabaseSql::CommitGridRow(Db(), Dsn(), RowValues(row), origDatabaseName_, keyChanged,
+                                           FieldInfo(), routine);
     });
     return stood;
 }
 
 QString frmDatabases::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), dsn_}, {QStringLiteral("DB"), dsn_}});
+    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("DB"), Dsn()}});
 }
 
 // A new database most likely uses the driver of the one above it.

@@ -40,7 +40,5 @@ private:
     DatabaseSql::Values RowValues(int row) const;
     void PopulateDriverCombo();
 
-    QString dsn_;
     QString origDatabaseName_;
-    FieldInfos fields_;
 };

@@ -4,12 +4,8 @@
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
-#include "core/modDatabase.h"
 #include "core/types/FormatBuilder.h"
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
 #include "editors/common/TreeSync.h"
 #include "editors/files/FormatBuilderDialog.h"
 #include "shell/NodeKey.h"
@@ -67,52 +63,36 @@ void frmFields::Register()
 
 int frmFields::Display(const QStringList &values)
 {
-    const QString routine = Routine("Display");
-    ProcedureScope scope(routine);
-    CMouseSleeper hourglass;
-    RedrawGuard redraw(this);
-    const QString dsn = values.value(0);
     fileName_ = values.value(1);
-    SetTitle(fileName_ + QStringLiteral(" - Fields"));
-    CConnection *connection = Connections().Item(dsn);
-    if (!connection)
-        return -1;
-    dsn_ = connection->db().Name();
-    PopulateTypeCombo();
-    const std::optional<FieldInfos> fields = modDatabase::FetchFieldInfo(connection->db(), QStringLiteral("KX_FIELD"));
-    if (!fields)
-        return -1;
-    fieldInfo_ = *fields;
-    SetFieldInfo(*fields);
-    readOnly_ = CatalogSchema::IsSystemFile(fileName_);
-    const bool byOffset = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("FieldOrder"), 0) != 0;
-    Refill(
-        [&] {
-            modGrid::PopulateGrid(grd(), connection->db(), FieldSql::FieldsGridQuery(fileName_, byOffset));
+    return DisplayGrid(fileName_ + QStringLiteral(" - Fields"), values.value(0), [&](Database &db) {
+        PopulateTypeCombo();
+        readOnly_ = CatalogSchema::IsSystemFile(fileName_);
+        const bool byOffset = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("FieldOrder"), 0) != 0;
+        // The grid's query selects KX_FIELD columns by name: its own column
+        // descriptions serve the key filter without a second read of the table.
+        RefillFrom(db, FieldSql::FieldsGridQuery(fileName_, byOffset), !readOnly_, [&] {
             for (int row = 1; row < grd()->Rows(); ++row)
                 grd()->SetTextMatrix(row, Encrypted, EncryptedText(grd()->TextMatrix(row, Encrypted)));
-        },
-        !readOnly_);
-    show();
-    return 0;
+        });
+    });
 }
 
 // Up to the file: its node and its record pane.
 void frmFields::tbr_ButtonClick(QAction *button)
 {
     Q_UNUSED(button);
-    if (dsn_.isEmpty())
+    if (Dsn().isEmpty())
         return;
     TreeSync::Select(FileKey());
     if (Router())
-        Router()->PaneDisplay(QStringLiteral("frmFile"), {dsn_, fileName_});
+        Router()->PaneDisplay(QStringLiteral("frmFile"), {Dsn(), fileName_});
 }
 
 void frmFields::PopulateTypeCombo()
 {
     QComboBox *combo = cboCell(0);
     combo->clear();
-    if (CConnection *connection = Connections().Item(dsn_))
+    if (CConnection *connection = Source())
         for (const CLOCDT &type : connection->LOCDTs())
             combo->addItem(type.LOCAL_TYPE_NAME);
 }
@@ -128,7 +108,7 @@ LocalTypeRules frmFields::RulesOf(const QString &localType, bool *known, QString
         closed.Length.Editable = closed.Precision.Editable = closed.Scale.Editable = closed.FormatEditable = false;
         return closed;
     }
-    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
+    CConnection *connection = Source();
     const CLOCDT *type = connection ? connection->LOCDTs().Item(localType) : nullptr;
     if (!type)
         return OpenRules();
@@ -322,19 +302,19 @@ bool frmFields::CommitRow(int row, bool keyChanged)
     for (QString *number : {&values.fieldNumber, &values.offset, &values.length, &values.precision, &values.scale})
         if (const std::optional<int> whole = Whole(*number))
             *number = QString::number(*whole);
-    return FieldSql::CommitGridRow(Db(), values, origFieldName_, keyChanged, fieldInfo_, Routine("EnterCell"));
+    return FieldSql::CommitGridRow(Db(), values, origFieldName_, keyChanged, Routine("EnterCell"));
 }
 
 QString frmFields::FileKey() const
 {
     return NodeKey::Build(
-        {{QStringLiteral("DSN"), dsn_}, {QStringLiteral("FI"), dsn_}, {QStringLiteral("fi"), fileName_}});
+        {{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("FI"), Dsn()}, {QStringLiteral("fi"), fileName_}});
 }
 
 QString frmFields::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), dsn_},
-                           {QStringLiteral("FI"), dsn_},
+    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()},
+                           {QStringLiteral("FI"), Dsn()},
                            {QStringLiteral("fi"), fileName_},
                            {QStringLiteral("FD"), fileName_}});
 }
@@ -421,12 +401,4 @@ FieldSql::Values frmFields::RowValues(int row) const
     return {fileName_,     cell(FieldNumber), cell(FieldName),        cell(LocalTypeName),
             cell(Offset),  cell(Length),      cell(Precision),        cell(Scale),
             ToEncrypted(cell(Encrypted)), cell(Format), cell(DefaultValue), cell(Remarks)};
-}
-
-Database &frmFields::Db() const
-{
-    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
-    if (!connection)
-        ProgramError::Raise(ProgramError::ObjectNotSet);
-    return connection->db();
 }

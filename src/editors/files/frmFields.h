@@ -4,8 +4,6 @@
 #include "core/types/LocalTypeRules.h"
 #include "editors/common/GridPane.h"
 
-class Database;
-
 // The grid of one file's fields, one KX_FIELD row per grid row, edited in
 // place. The local type of a row decides which of its length, precision,
 // scale and format cells open and within which bounds they are accepted;
@@ -76,7 +74,6 @@ protected:
     QStringList BlankRow() const override;
 
 private:
-    Database &Db() const;
     QString FileKey() const;
     // The rules of a type as the grid applies them, with the flag and
     // bound cases of an empty type and of a type the catalog does not hold.
@@ -89,11 +86,9 @@ private:
     bool InRange(int row, int col, int low, int high) const;
     static QString RangeMessage(const QString &what, int low, int high);
 
-    QString dsn_;
     QString fileName_;
     bool readOnly_ = false;
     QString origFieldName_;
     QString origFieldNumber_;
     LocalTypeRules rules_;
-    FieldInfos fieldInfo_;
 };

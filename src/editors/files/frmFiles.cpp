@@ -1,13 +1,9 @@
 #include "editors/files/frmFiles.h"
 
 #include "core/CatalogSchema.h"
-#include "core/Connections.h"
 #include "core/Settings.h"
 #include "core/catalog/FileSql.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -38,25 +34,13 @@ void frmFiles::Register()
 
 int frmFiles::Display(const QStringList &values)
 {
-    const QString routine = Routine("Display");
-    ProcedureScope scope(routine);
-    CMouseSleeper hourglass;
-    RedrawGuard redraw(this);
     const QString dsn = values.value(0);
-    SetTitle(dsn + QStringLiteral(" - Files"));
-    CConnection *connection = Connections().Item(dsn);
-    if (!connection)
-        return -1;
-    dsn_ = connection->db().Name();
-    const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
-    // The grid's query selects KX_FILE columns by name, so its own column
-    // descriptions are the fields the key filter needs: reading the whole
-    // table a second time only to describe it would double the display.
-    std::optional<FieldInfos> fields;
-    Refill([&] { fields = modGrid::PopulateGrid(grd(), connection->db(), FileSql::FilesGridQuery(all)); });
-    SetFieldInfo(fields.value_or(FieldInfos()));
-    show();
-    return 0;
+    return DisplayGrid(dsn + QStringLiteral(" - Files"), dsn, [&](Database &db) {
+        const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
+        // The grid's query selects KX_FILE columns by name, so its own column
+        // descriptions are the fields the key filter needs.
+        RefillFrom(db, FileSql::FilesGridQuery(all));
+    });
 }
 
 QWidget *frmFiles::EditorFor(int col) const
@@ -95,7 +79,7 @@ bool frmFiles::CommitRow(int row, bool keyChanged)
 
 QString frmFiles::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), dsn_}, {QStringLiteral("FI"), dsn_}});
+    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("FI"), Dsn()}});
 }
 
 QStringList frmFiles::BlankRow() const
@@ -122,14 +106,6 @@ FileRecord::Values frmFiles::RowValues(int row) const
     return {grd()->TextMatrix(row, FileName),         grd()->TextMatrix(row, OpenString),
             grd()->TextMatrix(row, RecordSize),       grd()->TextMatrix(row, FileOrganisation),
             grd()->TextMatrix(row, RecordType),       grd()->TextMatrix(row, Remarks)};
-}
-
-Database &frmFiles::Db() const
-{
-    CConnection *connection = dsn_.isEmpty() ? nullptr : Connections().Item(dsn_);
-    if (!connection)
-        ProgramError::Raise(ProgramError::ObjectNotSet);
-    return connection->db();
 }
 
 int frmFiles::ToBoolean(const QString &text) { return modGrid::IsYes(text); }

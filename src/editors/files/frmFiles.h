@@ -3,8 +3,6 @@
 #include "core/catalog/FileRecord.h"
 #include "editors/common/GridPane.h"
 
-class Database;
-
 // The grid of a data source's files, one KX_FILE row per grid row, edited
 // in place. It adds, changes and renames files; a rename here moves the one
 // row and leaves the file's fields and the tables that use it as they are.
@@ -38,9 +36,7 @@ protected:
     QStringList BlankRow() const override;
 
 private:
-    Database &Db() const;
     FileRecord::Values RowValues(int row) const;
 
-    QString dsn_;
     QString origFileName_;
 };

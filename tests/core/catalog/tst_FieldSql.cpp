@@ -64,18 +64,14 @@ QString NewDataSource(QString *path)
 }
 
 // A copy of the demo catalog on a data source of its own, reached through
-// the driver and directly, with the descriptions of KX_FIELD.
+// the driver and directly.
 struct DemoCopy {
-    DemoCopy() : dsn(NewDataSource(&path)), db(Connections().Item(dsn)->db()), direct(path)
-    {
-        fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FIELD")).value_or(FieldInfos());
-    }
+    DemoCopy() : dsn(NewDataSource(&path)), db(Connections().Item(dsn)->db()), direct(path) {}
 
     QString path;
     QString dsn;
     Database &db;
     DirectCatalog direct;
-    FieldInfos fields;
 };
 
 }
@@ -135,6 +131,11 @@ void tst_FieldSql::texts_data()
         << "UPDATE KX_FIELD SET FIELD_NUMBER = 3, LOCAL_TYPE_NAME = 'CHARACTER', OFFSET = 12, LENGTH = 20, "
            "PRECISION = 20, SCALE = 0, ENCRYPTED = 2, FORMAT = '', DEFAULT_VALUE = 'it''s', "
            "REMARKS = 'Mr O''Neil''s field' " + where + "AND FIELD_NAME = 'OLD''NAME'";
+    QTest::newRow("grid insert of the whole row")
+        << FieldSql::GridInsertField(OddValues())
+        << "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, "
+           "SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) VALUES ('O''NEIL_ZÜRICH€', 3, 'D''ARCY', 'CHARACTER', "
+           "12, 20, 20, 0, 2, '', 'it''s', 'Mr O''Neil''s field')";
     QTest::newRow("renumber tenth") << FieldSql::RenumberField(Odd, OddField, 10)
                                     << "UPDATE KX_FIELD SET FIELD_NUMBER = 010 " + where + "AND FIELD_NAME = 'D''ARCY'";
 }
@@ -318,28 +319,26 @@ void tst_FieldSql::gridCommitAddsChangesAndRenames()
     DemoCopy demo;
     Database &db = demo.db;
     DirectCatalog &direct = demo.direct;
-    const FieldInfos *fields = &demo.fields;
-    QVERIFY(!fields->isEmpty());
     ScriptedResponder responder;
     const QString routine = QStringLiteral("test.EnterCell");
     const QString where = QStringLiteral(" WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'");
 
     FieldSql::Values row = OddValues();
-    QVERIFY(FieldSql::CommitGridRow(db, row, QString(), true, *fields, routine));
+    QVERIFY(FieldSql::CommitGridRow(db, row, QString(), true, routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
              QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|CHARACTER|12|20|20|0|2||it's|Mr O'Neil's field"});
 
     row.fieldNumber = QStringLiteral("7");
     row.offset = QStringLiteral("102");
     row.scale = QStringLiteral("-2");
-    QVERIFY(FieldSql::CommitGridRow(db, row, OddField, false, *fields, routine));
+    QVERIFY(FieldSql::CommitGridRow(db, row, OddField, false, routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
              QStringList{"O'NEIL_ZÜRICH€|7|D'ARCY|CHARACTER|102|20|20|-2|2||it's|Mr O'Neil's field"});
 
     FieldSql::Values city = OddValues();
     city.fileName = QStringLiteral("CUSTOMER");
     city.fieldName = QStringLiteral("STÄDT'S");
-    QVERIFY(FieldSql::CommitGridRow(db, city, "CITY", true, *fields, routine));
+    QVERIFY(FieldSql::CommitGridRow(db, city, "CITY", true, routine));
     QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
     QCOMPARE(direct.Value("SELECT OFFSET FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"), QStringLiteral("12"));
     QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
@@ -351,8 +350,6 @@ void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
 {
     DemoCopy demo;
     Database &db = demo.db;
-    const FieldInfos *fields = &demo.fields;
-    QVERIFY(!fields->isEmpty());
     ScriptedResponder responder;
     const QStringList before = demo.direct.Dump();
 
@@ -361,10 +358,11 @@ void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
     row.fieldName = QStringLiteral("CITY");
     row.length = QStringLiteral("1; DROP TABLE KX_FIELD");
     QVERIFY_THROWS_EXCEPTION(RuntimeError, FieldSql::GridUpdateField(row, "CITY"));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, FieldSql::GridInsertField(row));
     responder.Answer(Prompt::Ignore);
-    QVERIFY(!FieldSql::CommitGridRow(db, row, "CITY", false, *fields, "test.EnterCell"));
+    QVERIFY(!FieldSql::CommitGridRow(db, row, "CITY", false, "test.EnterCell"));
     responder.Answer(Prompt::Ignore);
-    QVERIFY(!FieldSql::CommitGridRow(db, row, "CUST_NO", true, *fields, "test.EnterCell"));
+    QVERIFY(!FieldSql::CommitGridRow(db, row, "CUST_NO", true, "test.EnterCell"));
     QCOMPARE(responder.Errors().size(), 2);
     QCOMPARE(demo.direct.Dump(), before);
 }

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -38,6 +39,8 @@ private slots:
     void renameOfColumnOneLeavesTheSpecialColumn();
     void nextNumberLookup_data();
     void nextNumberLookup();
+    void typedKeysFollowTheirColumnsField_data();
+    void typedKeysFollowTheirColumnsField();
     void systemDatabaseIsReadOnly();
     void upShowsTheTable();
     void apostrophesInEveryName();
@@ -347,6 +350,36 @@ void tst_frmColumns::nextNumberLookup()
     pane()->ctlLUCell_ButtonClick();
     QCOMPARE(pane()->ctlLUCell(0)->Text(), next);
     QVERIFY(pane()->CellChanged());
+}
+
+void tst_frmColumns::typedKeysFollowTheirColumnsField_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("number letter refused") << 0 << "x" << "";
+    QTest::newRow("number digit") << 0 << "7" << "7";
+    QTest::newRow("name letter upper-cased") << 1 << "q" << "Q";
+    QTest::newRow("name space") << 1 << " " << "_";
+    QTest::newRow("display name keeps the case") << 2 << "q" << "q";
+    QTest::newRow("scale letter refused") << 7 << "x" << "";
+    QTest::newRow("file parameter letter refused") << 17 << "x" << "";
+    QTest::newRow("default value space") << 18 << " " << " ";
+    QTest::newRow("remarks as typed") << 19 << "q" << "q";
+}
+
+// Each column's editor filters by the KX_COLUMN field its header names, on
+// a grid shown again after a first display as much as on the first.
+void tst_frmColumns::typedKeysFollowTheirColumnsField()
+{
+    QFETCH(int, col);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    show("SALES", "CUSTOMERS");
+    const std::optional<QString> typed =
+        EditorTestSupport::TypedOnCell(pane(), rowOf("CITY"), col, key.at(0).toLatin1());
+    QVERIFY(typed);
+    QCOMPARE(*typed, shown);
 }
 
 void tst_frmColumns::systemDatabaseIsReadOnly()

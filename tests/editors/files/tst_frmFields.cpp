@@ -46,6 +46,8 @@ private slots:
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
     void lookupsProposeNumberAndOffset();
+    void typedKeysFollowTheirColumnsField_data();
+    void typedKeysFollowTheirColumnsField();
     void systemFileIsReadOnly();
     void upButtonShowsTheFile();
 
@@ -400,6 +402,34 @@ void tst_frmFields::lookupsProposeNumberAndOffset()
     QCOMPARE(questions().size(), 2);
     QCOMPARE(pane()->ctlLUCell(1)->Text(), QStringLiteral("86"));
     escape();
+}
+
+void tst_frmFields::typedKeysFollowTheirColumnsField_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("name letter upper-cased") << int(frmFields::FieldName) << "q" << "Q";
+    QTest::newRow("name space") << int(frmFields::FieldName) << " " << "_";
+    QTest::newRow("number letter refused") << int(frmFields::FieldNumber) << "x" << "";
+    QTest::newRow("number digit") << int(frmFields::FieldNumber) << "7" << "7";
+    QTest::newRow("offset letter refused") << int(frmFields::Offset) << "x" << "";
+    QTest::newRow("length letter refused") << int(frmFields::Length) << "x" << "";
+    QTest::newRow("default value space") << int(frmFields::DefaultValue) << " " << " ";
+    QTest::newRow("remarks as typed") << int(frmFields::Remarks) << "q" << "q";
+}
+
+// Each column's editor filters by the KX_FIELD field its header names, on a
+// grid shown again after a first display as much as on the first.
+void tst_frmFields::typedKeysFollowTheirColumnsField()
+{
+    QFETCH(int, col);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    display();
+    const std::optional<QString> typed = TypedOnCell(pane(), rowOf("CITY"), col, key.at(0).toLatin1());
+    QVERIFY(typed);
+    QCOMPARE(*typed, shown);
 }
 
 void tst_frmFields::systemFileIsReadOnly()

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -360,14 +361,10 @@ void tst_frmFiles::typedKeysFollowTheirColumnsField()
     QFETCH(QString, key);
     QFETCH(QString, shown);
     QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
-    grid()->SetRow(rowOf("ORDERS"));
-    grid()->SetCol(col);
-    grid()->setFocus();
-    QTest::keyClick(grid(), key.at(0).toLatin1());
-    QVERIFY(!pane()->CellEditor()->isHidden());
-    QCOMPARE(modBoundControls::Value(pane()->CellEditor()), shown);
-    int escape = 27;
-    pane()->Cell_Keypress(escape);
+    const std::optional<QString> typed =
+        EditorTestSupport::TypedOnCell(pane(), rowOf("ORDERS"), col, key.at(0).toLatin1());
+    QVERIFY(typed);
+    QCOMPARE(*typed, shown);
 }
 
 void tst_frmFiles::systemFileRowsAreReadOnly()
