@@ -12,26 +12,6 @@
 namespace {
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 
-// "K" and "k" followed by the number: the key of a placeholder as shown and
-// as filed, written straight into their texts.
-void PlaceholderKeys(std::int32_t number, QString &key, QString &folded)
-{
-    char16_t digits[12];
-    int count = 0;
-    auto rest = static_cast<std::uint32_t>(number);
-    do {
-        digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    key = QString(count + 1, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(key.data());
-    *out++ = u'K';
-    while (count > 0)
-        *out++ = digits[--count];
-    folded = key;
-    folded[0] = u'k';
-}
-
 [[noreturn]] void ObjectRequired() { ProgramError::Raise(ProgramError::ObjectRequired); }
 }
 
@@ -109,11 +89,11 @@ QTreeWidgetItem *CNodes::AddUnder(const QString &relationKey, bool hasRelation, 
     const QString routine = QStringLiteral("CNodes.Add");
     ProcedureScope scope(routine);
 
+    // A placeholder is filed under its number alone.
     QString key;
-    QString folded;
+    std::int32_t number = 0;
     if (nodeType.isEmpty()) {
-        ++placeholders_;
-        PlaceholderKeys(placeholders_, key, folded);
+        number = ++placeholders_;
     } else if (nodeType == QLatin1String("DSN")) {
         key = NodeKey::DataSource(nodeData);
     } else {
@@ -124,8 +104,6 @@ QTreeWidgetItem *CNodes::AddUnder(const QString &relationKey, bool hasRelation, 
             return nullptr;
         key = NodeKey::Child(relationKey, nodeType, nodeData);
     }
-    if (folded.isNull())
-        folded = Folded(key);
 
     // The entry is filed with its tree node, so that a node the tree refuses
     // leaves no entry behind. It is made when it is first asked for: most
@@ -139,8 +117,11 @@ QTreeWidgetItem *CNodes::AddUnder(const QString &relationKey, bool hasRelation, 
     if (!StandardHandler::RunStep(routine, [&] {
             if (!tree_)
                 ObjectRequired();
-            node = tree_->AddFolded(hasRelation ? relationKey : QString(), relationship, key, folded, text, image,
-                                    image.isEmpty() ? QString() : shownWhenSelected, registration);
+            const QString relative = hasRelation ? relationKey : QString();
+            const QString selected = image.isEmpty() ? QString() : shownWhenSelected;
+            node = number != 0
+                       ? tree_->AddNumbered(relative, relationship, number, text, image, selected, registration)
+                       : tree_->AddRegistered(relative, relationship, key, text, image, selected, registration);
         }))
         return nullptr;
     return node;

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,24 +50,52 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
 QTreeWidgetItem *ExplorerTree::Add(const QString &relativeKey, int relationship, const QString &key,
                                    const QString &text, const QString &image, const QString &selectedImage)
 {
-    return AddFolded(relativeKey, relationship, key, Folded(key), text, image, selectedImage, {});
+    return AddRegistered(relativeKey, relationship, key, text, image, selectedImage, {});
 }
 
-QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relationship, const QString &key,
-                                         const QString &folded, const QString &text, const QString &image,
-                                         const QString &selectedImage, Registration registration)
+QTreeWidgetItem *ExplorerTree::AddRegistered(const QString &relativeKey, int relationship, const QString &key,
+                                             const QString &text, const QString &image,
+                                             const QString &selectedImage, Registration registration)
+{
+    if (const std::int32_t number = KeyNumber(key))
+        return AddKeyed(relativeKey, relationship, key, QString(), number, text, image, selectedImage,
+                        std::move(registration));
+    return AddKeyed(relativeKey, relationship, key, FiledKey::Of(key).text, 0, text, image, selectedImage,
+                    std::move(registration));
+}
+
+QTreeWidgetItem *ExplorerTree::AddNumbered(const QString &relativeKey, int relationship, std::int32_t number,
+                                           const QString &text, const QString &image, const QString &selectedImage,
+                                           Registration registration)
+{
+    if (number <= 0)
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    return AddKeyed(relativeKey, relationship, QString(), QString(), number, text, image, selectedImage,
+                    std::move(registration));
+}
+
+QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relationship, const QString &key,
+                                        const QString &filed, std::int32_t number, const QString &text,
+                                        const QString &image, const QString &selectedImage,
+                                        Registration registration)
 {
     if (relationship != tvwChild && !relativeKey.isEmpty())
         ProgramError::Raise(ProgramError::InvalidProcedureCall);
     // The key is filed at once, so that it is looked up once; a check that
     // fails after it takes it back.
-    const qsizetype before = byKey_.size();
-    QTreeWidgetItem *&filed = byKey_[folded];
-    if (byKey_.size() == before) {
+    const qsizetype before = number != 0 ? byNumber_.size() : byKey_.size();
+    QTreeWidgetItem *&slot = number != 0 ? byNumber_[number] : byKey_[FiledKey{filed}];
+    if ((number != 0 ? byNumber_.size() : byKey_.size()) == before) {
         if (registration.sequence != 0)
             ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
         NotUnique();
     }
+    const auto unfile = [&] {
+        if (number != 0)
+            byNumber_.remove(number);
+        else
+            byKey_.remove(FiledKey{filed});
+    };
     const QIcon *icon = nullptr;
     QTreeWidgetItem *relative = nullptr;
     try {
@@ -75,13 +104,13 @@ QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relatio
             CheckImage(selectedImage);
         relative = relativeKey.isEmpty() ? nullptr : Relative(relativeKey);
     } catch (...) {
-        byKey_.remove(folded);
+        unfile();
         throw;
     }
     if (registration.sequence != 0)
         ++registered_;
-    auto *node = new KeyedItem(text, key, folded, image, selectedImage, std::move(registration));
-    filed = node;
+    auto *node = new KeyedItem(text, key, filed, number, image, selectedImage, std::move(registration));
+    slot = node;
     // A new node is never the selected one: it shows its image.
     if (icon)
         node->setIcon(0, *icon);
@@ -105,9 +134,75 @@ QTreeWidgetItem *ExplorerTree::AddFolded(const QString &relativeKey, int relatio
             addTopLevelItem(node);
         Widen(node, names_.Of(text));
     }
-    lastAdded_ = node;
-    lastAddedKey_ = key;
+    // A numbered node, a placeholder mostly, is hardly ever a relative: its
+    // key is not spelled for the chance.
+    lastAdded_ = number != 0 ? nullptr : node;
+    if (number == 0)
+        lastAddedKey_ = key;
     return node;
+}
+
+QString ExplorerTree::NumberedKey(std::int32_t number) { return u'K' + QString::number(number); }
+
+ExplorerTree::FiledKey ExplorerTree::FiledKey::Of(const QString &key)
+{
+    for (const QChar c : key)
+        if (c.unicode() >= 0x80)
+            return {Folded(key)};
+    return {key};
+}
+
+namespace {
+constexpr char16_t AsciiLower(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+}
+
+bool ExplorerTree::FiledKey::Same(const QString &a, const QString &b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    const auto *x = reinterpret_cast<const char16_t *>(a.constData());
+    const auto *y = reinterpret_cast<const char16_t *>(b.constData());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (x[i] != y[i] && AsciiLower(x[i]) != AsciiLower(y[i]))
+            return false;
+    return true;
+}
+
+// FNV-1a over the units, ASCII letters lower-cased, with the table's seed
+// mixed in first and the result mixed once more, so that the seed and every
+// unit reach every bit of the hash.
+size_t ExplorerTree::FiledKey::Hash(const QString &text, size_t seed) noexcept
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL ^ static_cast<std::uint64_t>(seed);
+    const auto *unit = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        hash ^= AsciiLower(unit[i]);
+        hash *= 0x100000001b3ULL;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash);
+}
+
+std::int32_t ExplorerTree::KeyNumber(const QString &key)
+{
+    constexpr qsizetype MostDigits = 10;
+    if (key.size() < 2 || key.size() > MostDigits + 1 || (key[0] != u'K' && key[0] != u'k') || key[1] == u'0')
+        return 0;
+    std::int64_t number = 0;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const char16_t unit = key[i].unicode();
+        if (unit < u'0' || unit > u'9')
+            return 0;
+        number = number * 10 + (unit - u'0');
+    }
+    return number <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(number) : 0;
 }
 
 // New children come in runs under one parent, each followed by its own
@@ -132,7 +227,12 @@ QTreeWidgetItem *ExplorerTree::Node(const QString &key) const
     return node;
 }
 
-QTreeWidgetItem *ExplorerTree::Find(const QString &key) const { return byKey_.value(Folded(key), nullptr); }
+QTreeWidgetItem *ExplorerTree::Find(const QString &key) const
+{
+    if (const std::int32_t number = KeyNumber(key))
+        return byNumber_.value(number, nullptr);
+    return byKey_.value(FiledKey::Of(key), nullptr);
+}
 
 void ExplorerTree::Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leaving)
 {
@@ -167,15 +267,23 @@ void ExplorerTree::Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leavi
 // single key again.
 void ExplorerTree::Unfile(const std::vector<KeyedItem *> &leaving)
 {
-    if (leaving.size() * 3 > static_cast<std::size_t>(byKey_.size())) {
-        byKey_.removeIf([](QHash<QString, QTreeWidgetItem *>::iterator filed) {
+    std::size_t named = 0;
+    for (const KeyedItem *keyed : leaving) {
+        if (keyed->number != 0)
+            byNumber_.remove(keyed->number);
+        else
+            ++named;
+    }
+    if (named * 3 > static_cast<std::size_t>(byKey_.size())) {
+        byKey_.removeIf([](QHash<FiledKey, QTreeWidgetItem *>::iterator filed) {
             const KeyedItem *keyed = Keyed(filed.value());
             return keyed && keyed->leaving;
         });
         return;
     }
     for (const KeyedItem *keyed : leaving)
-        byKey_.remove(keyed->folded);
+        if (keyed->number == 0)
+            byKey_.remove(FiledKey{keyed->filed});
 }
 
 void ExplorerTree::Remove(const QString &key)
@@ -213,6 +321,9 @@ QList<QTreeWidgetItem *> ExplorerTree::RegisteredNodes() const
     for (QTreeWidgetItem *node : byKey_)
         if (RegistrationOf(node))
             nodes.append(node);
+    for (QTreeWidgetItem *node : byNumber_)
+        if (RegistrationOf(node))
+            nodes.append(node);
     return nodes;
 }
 
@@ -239,6 +350,7 @@ void ExplorerTree::ClearNodes()
     batch_.clear();
     batchParent_ = nullptr;
     byKey_.clear();
+    byNumber_.clear();
     registered_ = 0;
     lastRelative_ = nullptr;
     lastAdded_ = nullptr;
@@ -324,13 +436,17 @@ ExplorerTree::KeyedItem *ExplorerTree::Keyed(QTreeWidgetItem *node)
 QString ExplorerTree::Key(const QTreeWidgetItem *node)
 {
     const KeyedItem *keyed = Keyed(node);
-    return keyed ? keyed->key : QString();
+    if (!keyed)
+        return {};
+    return keyed->key.isNull() && keyed->number != 0 ? NumberedKey(keyed->number) : keyed->key;
 }
 
 QString ExplorerTree::FoldedKey(const QTreeWidgetItem *node)
 {
     const KeyedItem *keyed = Keyed(node);
-    return keyed ? keyed->folded : QString();
+    if (!keyed)
+        return {};
+    return keyed->number != 0 ? u'k' + QString::number(keyed->number) : Folded(keyed->key);
 }
 
 void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
@@ -341,14 +457,23 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
     KeyedItem *keyed = Keyed(node);
     if (!keyed)
         NotFound();
-    byKey_.remove(keyed->folded);
+    if (keyed->number != 0)
+        byNumber_.remove(keyed->number);
+    else
+        byKey_.remove(FiledKey{keyed->filed});
     if (lastRelative_ == node)
         lastRelative_ = nullptr;
     if (lastAdded_ == node)
         lastAdded_ = nullptr;
     keyed->key = newKey;
-    keyed->folded = Folded(newKey);
-    byKey_.insert(keyed->folded, node);
+    keyed->number = KeyNumber(newKey);
+    if (keyed->number != 0) {
+        keyed->filed = QString();
+        byNumber_.insert(keyed->number, node);
+    } else {
+        keyed->filed = FiledKey::Of(newKey).text;
+        byKey_.insert(FiledKey{keyed->filed}, node);
+    }
 }
 
 QString ExplorerTree::Image(const QTreeWidgetItem *node)

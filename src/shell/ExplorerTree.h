@@ -72,12 +72,18 @@ public:
     // relative that is not.
     QTreeWidgetItem *Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
                          const QString &image = {}, const QString &selectedImage = {});
-    // As Add, for a caller that holds the key's NodeKey::Folded form already.
-    // A node added with a registration reports a key already taken as the
-    // registry does (457).
-    QTreeWidgetItem *AddFolded(const QString &relativeKey, int relationship, const QString &key,
-                               const QString &folded, const QString &text, const QString &image,
-                               const QString &selectedImage, Registration registration);
+    // As Add, with the registry's registration of the node; a key already
+    // taken is reported as the registry does (457).
+    QTreeWidgetItem *AddRegistered(const QString &relativeKey, int relationship, const QString &key,
+                                   const QString &text, const QString &image, const QString &selectedImage,
+                                   Registration registration);
+    // As AddRegistered, for a node keyed "K" + number, such as a placeholder: its
+    // key is kept as the number and spelled only when someone asks for it.
+    QTreeWidgetItem *AddNumbered(const QString &relativeKey, int relationship, std::int32_t number,
+                                 const QString &text, const QString &image, const QString &selectedImage,
+                                 Registration registration);
+    // "K" + number.
+    static QString NumberedKey(std::int32_t number);
 
     // Children added to parent between BeginBatch and EndBatch join the tree
     // together at EndBatch, so that a long list costs the view one insertion.
@@ -171,20 +177,25 @@ private:
     class KeyedItem : public QTreeWidgetItem {
     public:
         static constexpr int Type = QTreeWidgetItem::UserType + 1;
-        KeyedItem(const QString &text, const QString &key, const QString &folded, const QString &image,
-                  const QString &selectedImage, Registration registration)
-            : QTreeWidgetItem(Type), key(key), folded(folded), image(image), selectedImage(selectedImage),
-              registration(std::move(registration))
+        KeyedItem(const QString &text, const QString &key, const QString &filed, std::int32_t number,
+                  const QString &image, const QString &selectedImage, Registration registration)
+            : QTreeWidgetItem(Type), key(key), filed(filed), image(image), selectedImage(selectedImage),
+              registration(std::move(registration)), number(number)
         {
             // A placeholder has no text to store.
             if (!text.isEmpty())
                 setText(0, text);
         }
+        // Null for a numbered node added without a spelling of its own.
         QString key;
-        QString folded;
+        // The key as the table of keys holds it (see FiledKey); null for a
+        // numbered node, which is filed under its number.
+        QString filed;
         QString image;
         QString selectedImage;
         Registration registration;
+        // The n of a key "K" + n (0 for any other key).
+        std::int32_t number = 0;
         // Marked on its way out, for the table of keys to drop in one pass.
         bool leaving = false;
     };
@@ -219,6 +230,25 @@ private:
         std::array<qreal, 128> ascii_{};
     };
 
+    // A key as the table of keys files it: the key itself when it is plain
+    // ASCII, as nearly every key is, else its NodeKey::Folded form; hashed
+    // and compared regardless of the case of ASCII letters. Keys equal in
+    // NodeKey::Folded form are equal here, and no folded copy is made of a
+    // plain key, neither to file it nor to look it up.
+    struct FiledKey {
+        QString text;
+        static FiledKey Of(const QString &key);
+        static bool Same(const QString &a, const QString &b) noexcept;
+        static size_t Hash(const QString &text, size_t seed) noexcept;
+        friend bool operator==(const FiledKey &a, const FiledKey &b) noexcept { return Same(a.text, b.text); }
+        friend size_t qHash(const FiledKey &key, size_t seed) noexcept { return Hash(key.text, seed); }
+    };
+    // The number of a key spelled "K" or "k" and a number written as it
+    // would be printed; 0 for any other key.
+    static std::int32_t KeyNumber(const QString &key);
+    QTreeWidgetItem *AddKeyed(const QString &relativeKey, int relationship, const QString &key, const QString &filed,
+                              std::int32_t number, const QString &text, const QString &image,
+                              const QString &selectedImage, Registration registration);
     QFont NameFont() const;
     QTreeWidgetItem *Relative(const QString &relativeKey);
     void Widen(const QTreeWidgetItem *node, int widest);
@@ -241,7 +271,10 @@ private:
     void OnUserCollapsed(QTreeWidgetItem *node);
 
     const ImageList *images_ = nullptr;
-    QHash<QString, QTreeWidgetItem *> byKey_;
+    QHash<FiledKey, QTreeWidgetItem *> byKey_;
+    // Keys "K" + n, the placeholders' among them, under n: no text to build,
+    // fold, hash or free for every placeholder of a level.
+    QHash<std::int32_t, QTreeWidgetItem *> byNumber_;
     int registered_ = 0;
     mutable QHash<QString, QIcon> icons_;
     // The relative of the last node added: children come in runs.

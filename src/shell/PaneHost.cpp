@@ -146,8 +146,10 @@ int PaneHost::PaneDisplay(const QString &form, const QStringList &values)
     UnloadPaneLeft();
     bool asEdit = false;
     StepEnd end = step([&] {
-        asEdit = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("Items"), 1) == 1 &&
-                 PaneRegistry::Traits(form).IsRecordPane();
+        // The settings store is opened only for a record pane, the one kind
+        // the option concerns: a collapse shows a pane every time.
+        asEdit = PaneRegistry::Traits(form).IsRecordPane() &&
+                 Settings::GetInt(QStringLiteral("Options"), QStringLiteral("Items"), 1) == 1;
     });
     if (end != StepEnd::Done)
         return finish(end);

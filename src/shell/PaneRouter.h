@@ -23,6 +23,20 @@ public:
 
     virtual void Status(const QString &message) = 0;
     virtual QString StatusText() const = 0;
+    // While the status is held, its texts are written but painted with the
+    // rest of the window rather than each at once: for a short act that
+    // writes more than one, such as a collapse. Holds nest.
+    virtual void HoldStatus(bool held) { static_cast<void>(held); }
+    class HeldStatus {
+    public:
+        explicit HeldStatus(PaneRouter &router) : router_(router) { router_.HoldStatus(true); }
+        ~HeldStatus() { router_.HoldStatus(false); }
+        HeldStatus(const HeldStatus &) = delete;
+        HeldStatus &operator=(const HeldStatus &) = delete;
+
+    private:
+        PaneRouter &router_;
+    };
 
     // The node the commands work on: the one last pressed in the tree.
     virtual DragItem &CurrentItem() = 0;

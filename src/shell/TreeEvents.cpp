@@ -63,24 +63,30 @@ void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
 void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
 {
     const QString routine = QStringLiteral("mdiMain.tvwExplorer_Collapse");
-    context_.Router().Status(QStringLiteral("Collapse"));
     RedrawGuard redraw(tree());
-    if (!StandardHandler::RunStep(routine, [&] {
-            if (!node)
-                ProgramError::Raise(ProgramError::ObjectRequired);
-            Nodes().RemoveChildren(node);
-        }))
-        return;
-    if (!StandardHandler::RunStep(routine, [&] { Nodes().AddPlaceholder(node); }))
-        return;
-    if (!StandardHandler::RunStep(routine, [&] { context_.CurrentItem() = context_.NodeToDragItem(tree()->SelectedItem()); }))
-        return;
+    {
+        // "Collapse" and the "Ready" of the pane shown after it are painted
+        // together, by the pending messages let through below.
+        const PaneRouter::HeldStatus held(context_.Router());
+        context_.Router().Status(QStringLiteral("Collapse"));
+        if (!StandardHandler::RunStep(routine, [&] {
+                if (!node)
+                    ProgramError::Raise(ProgramError::ObjectRequired);
+                Nodes().RemoveChildren(node);
+            }))
+            return;
+        if (!StandardHandler::RunStep(routine, [&] { Nodes().AddPlaceholder(node); }))
+            return;
+        if (!StandardHandler::RunStep(routine,
+                                      [&] { context_.CurrentItem() = context_.NodeToDragItem(tree()->SelectedItem()); }))
+            return;
 
-    // From here on nothing is reported: the tree is tidied up whatever happens.
-    try {
-        if (!PreviousNode())
-            context_.DisplayNode();
-    } catch (const std::exception &) {
+        // From here on nothing is reported: the tree is tidied up whatever happens.
+        try {
+            if (!PreviousNode())
+                context_.DisplayNode();
+        } catch (const std::exception &) {
+        }
     }
     context_.CurrentItem().NodeType.clear();
     QCoreApplication::processEvents();

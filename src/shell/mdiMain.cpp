@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <cmath>
@@ -321,15 +322,20 @@ void mdiMain::PaneEdit(const QString &form, const QStringList &values) { host_->
 
 void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_->PaneDelete(form, values); }
 
-// The line is painted at once, so that long work shows where it is; the same
-// text again costs nothing.
+// The line is painted at once, so that long work shows where it is, unless
+// it is held; the same text again costs nothing.
 void mdiMain::Status(const QString &message)
 {
     if (statusPanel_->text() == message)
         return;
     statusPanel_->setText(message);
-    statusBar()->repaint();
+    if (statusHeld_ == 0)
+        statusBar()->repaint();
 }
+
+// A held text is painted by the window's next painting, which the label
+// asked for when it was given the text.
+void mdiMain::HoldStatus(bool held) { statusHeld_ = std::max(0, statusHeld_ + (held ? 1 : -1)); }
 
 QString mdiMain::StatusText() const { return statusPanel_->text(); }
 

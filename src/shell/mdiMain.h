@@ -51,6 +51,7 @@ public:
     void PaneDelete(const QString &form, const QStringList &values) override;
     void Status(const QString &message) override;
     QString StatusText() const override;
+    void HoldStatus(bool held) override;
     DragItem &CurrentItem() override;
     QToolBar *Toolbar(const QString &name) const override;
     void UnloadForm(const QString &name) override;
@@ -108,6 +109,7 @@ private:
     SplitterBar *splitter_ = nullptr;
     PaneHost *host_ = nullptr;
     QLabel *statusPanel_ = nullptr;
+    int statusHeld_ = 0;
     QProgressBar *progress_ = nullptr;
     QList<QToolBar *> bands_;
     QHash<QString, QToolBar *> toolbars_;

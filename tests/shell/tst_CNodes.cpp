@@ -1,7 +1,9 @@
 #include "ScriptedResponder.h"
 #include "TestMain.h"
 
+#include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/ProgramErrors.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
 #include "shell/NodeKey.h"
@@ -41,6 +43,9 @@ private slots:
     void theViewIsHeldWhileTheHandlerRuns();
     void aNodeAddedForTheTreeHasItsEntryWhenAskedFor();
     void removalsLargeAndSmallKeepTheOtherKeys();
+    void keysSpelledLikePlaceholdersAreOneKeyWithThem();
+    void keysBeyondAsciiMatchTheirFoldedForm_data();
+    void keysBeyondAsciiMatchTheirFoldedForm();
 
 private:
     CNode *Path();
@@ -517,6 +522,86 @@ void tst_CNodes::removalsLargeAndSmallKeepTheOtherKeys()
         QVERIFY2(nodes_->Item(ExplorerTree::Key(tree_->Node(key)->child(0))), qPrintable(key));
     }
     QCOMPARE(responder_->Errors().size(), 0);
+}
+
+// The number of the failure an act raises, 0 when it raises none.
+template <typename Act>
+static long Raised(Act &&act)
+{
+    try {
+        act();
+    } catch (const RuntimeError &error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+// A placeholder is filed under its number; any other key spelled "K" and
+// that number is the same key, in either letter case, and a node given such
+// a key takes the number's place.
+void tst_CNodes::keysSpelledLikePlaceholdersAreOneKeyWithThem()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    nodes_->Add(d.get(), 4, "", "", "");
+    nodes_->Add(d.get(), 4, "", "", "");
+    QCOMPARE(Raised([&] { tree_->Add("DSN=d:", 4, "k2", "two"); }), ProgramError::KeyNotUnique);
+    QCOMPARE(tree_->Node("DSN=d:")->childCount(), 2);
+    // Leading zeros or other characters make another key.
+    for (const QString key : {"K02", "K2a", "KK2", "K"}) {
+        QVERIFY2(tree_->Add("DSN=d:", 4, key, key), qPrintable(key));
+        QCOMPARE(ExplorerTree::Key(tree_->Node(key.toLower())), key);
+    }
+
+    QTreeWidgetItem *second = tree_->Node("K2");
+    tree_->SetKey(second, "DSN=d:X=y:");
+    QVERIFY(!tree_->Find("K2"));
+    QCOMPARE(tree_->Find("dsn=D:x=Y:"), second);
+    QTreeWidgetItem *spelled = tree_->Add("DSN=d:", 4, "k2", "two");
+    QCOMPARE(tree_->Find("K2"), spelled);
+    QCOMPARE(ExplorerTree::Key(spelled), "k2");
+    QCOMPARE(ExplorerTree::FoldedKey(spelled), "k2");
+
+    tree_->SetKey(second, "K9");
+    QCOMPARE(tree_->Find("k9"), second);
+    QCOMPARE(ExplorerTree::Key(second), "K9");
+    QCOMPARE(Raised([&] { tree_->SetKey(spelled, "K1"); }), ProgramError::KeyNotUnique);
+    QCOMPARE(ExplorerTree::Key(tree_->Node("K1")), "K1");
+
+    // A number the tree holds already is refused as any taken key, and the
+    // registry's numbering goes on past it.
+    tree_->Add("DSN=d:", 4, "K3", "three");
+    responder_->Answer(ErrorResponder::Ignore);
+    QVERIFY(!nodes_->AddPlaceholder(d.get()));
+    QCOMPARE(responder_->Errors().size(), 1);
+    QCOMPARE(responder_->Errors().first().number, ProgramError::KeyAlreadyAssociated);
+    QCOMPARE(nodes_->Add(d.get(), 4, "", "", "")->Key, "K4");
+    nodes_->RemoveChildren(tree_->Node("DSN=d:"));
+    for (const QString key : {"K1", "K2", "K3", "K4", "K9", "K02", "DSN=d:X=y:"})
+        QVERIFY2(!tree_->Find(key), qPrintable(key));
+}
+
+void tst_CNodes::keysBeyondAsciiMatchTheirFoldedForm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sought");
+    QTest::newRow("umlaut") << QStringLiteral("\u00c4rger") << QStringLiteral("DSN=\u00e4RGER:");
+    QTest::newRow("sharp s") << QStringLiteral("Stra\u00dfe") << QStringLiteral("dsn=STRASSE:");
+    QTest::newRow("kelvin sign") << QStringLiteral("\u212Aa") << QStringLiteral("dsn=KA:");
+    QTest::newRow("greek") << QStringLiteral("\u03a3\u03b9") << QStringLiteral("DSN=\u03c3\u0399:");
+}
+
+// Keys are the same when their NodeKey::Folded forms are, whichever of the
+// two is plain ASCII.
+void tst_CNodes::keysBeyondAsciiMatchTheirFoldedForm()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sought);
+    const bool same = NodeKey::Folded(NodeKey::DataSource(name)) == NodeKey::Folded(sought);
+    auto d = nodes_->Add(nullptr, 4, "DSN", name, name, "DSN Ghost");
+    QCOMPARE(tree_->Find(sought) == tree_->Node(d->Key), same);
+    QCOMPARE(Raised([&] { tree_->Add(QString(), 4, sought, sought); }), same ? ProgramError::KeyNotUnique : 0);
+    QVERIFY(tree_->Find(NodeKey::Folded(d->Key)));
+    QVERIFY(tree_->Find(d->Key.toUpper()) || d->Key.toUpper().toCaseFolded() != NodeKey::Folded(d->Key));
 }
 
 KX_TEST_MAIN(tst_CNodes)

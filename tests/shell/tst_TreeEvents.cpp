@@ -13,6 +13,7 @@
 #include "shell/modDragAndDrop.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
@@ -28,6 +29,7 @@ private slots:
     void rightClickPopsTheMenuAndGivesTheSelectionBack_data();
     void rightClickPopsTheMenuAndGivesTheSelectionBack();
     void collapseRenewsTheCurrentItem();
+    void aCollapsePaintsItsStatusOnce();
     void dragOfANodeIsRefusedEverywhere();
     void dataSourceIsNeverDragged();
     void dropAfterACollapseDropsNothing();
@@ -50,6 +52,21 @@ namespace {
 const QString Databases = QStringLiteral("DSN=DEMO:DB=DEMO:");
 const QString Sales = QStringLiteral("DSN=DEMO:DB=DEMO:db=SALES:");
 const QString Ohara = QStringLiteral("DSN=DEMO:DB=DEMO:db=O'HARA:");
+
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 QStringList Displays()
 {
@@ -184,6 +201,27 @@ void tst_TreeEvents::collapseRenewsTheCurrentItem()
     QVERIFY(tree()->isEnabled());
     QVERIFY(tree()->updatesEnabled());
     QVERIFY(tree()->hasFocus());
+}
+
+// "Collapse" and the "Ready" of the pane shown after it reach the status
+// line together; a status written afterwards is painted at once again.
+void tst_TreeEvents::aCollapsePaintsItsStatusOnce()
+{
+    auto *status = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(status);
+    // The node selected at the last press goes with the collapse: the pane
+    // of the node selected after it shows.
+    Click(Sales);
+    Click(Sales);
+    RecordingPane::Log().clear();
+    session_->Main().Status(QStringLiteral("Busy"));
+    const PaintCounter counter(status);
+    tree()->SetExpanded(tree()->Node(Databases), false);
+    QCOMPARE(Displays(), QStringList({"frmDatabases(DEMO)"}));
+    QCOMPARE(session_->Main().StatusText(), "Ready");
+    QCOMPARE(counter.paints, 1);
+    session_->Main().Status(QStringLiteral("Busy"));
+    QCOMPARE(counter.paints, 2);
 }
 
 void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
