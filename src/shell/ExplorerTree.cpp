@@ -84,7 +84,8 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
     // The key is filed at once, so that it is looked up once; a check that
     // fails after it takes it back.
     const qsizetype before = number != 0 ? byNumber_.size() : byKey_.size();
-    QTreeWidgetItem *&slot = number != 0 ? byNumber_[number] : byKey_[FiledKey{filed}];
+    const FiledKey filedKey = number != 0 ? FiledKey{} : FiledKey::Hashed(filed);
+    QTreeWidgetItem *&slot = number != 0 ? byNumber_[number] : byKey_[filedKey];
     if ((number != 0 ? byNumber_.size() : byKey_.size()) == before) {
         if (registration.sequence != 0)
             ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
@@ -94,7 +95,7 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
         if (number != 0)
             byNumber_.remove(number);
         else
-            byKey_.remove(FiledKey{filed});
+            byKey_.remove(filedKey);
     };
     const QIcon *icon = nullptr;
     QTreeWidgetItem *relative = nullptr;
@@ -110,6 +111,7 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
     if (registration.sequence != 0)
         ++registered_;
     auto *node = new KeyedItem(text, key, filed, number, image, selectedImage, std::move(registration));
+    node->filedHash = filedKey.hash;
     slot = node;
     // A new node is never the selected one: it shows its image.
     if (icon)
@@ -159,13 +161,19 @@ constexpr char16_t AsciiLower(char16_t unit)
 }
 }
 
+// Compared from the end: keys met in one bucket are mostly siblings, which
+// share their parent's key and differ only in their names at the end.
+ExplorerTree::FiledKey ExplorerTree::FiledKey::Hashed(const QString &text) { return {text, Hash(text, Seed())}; }
+
 bool ExplorerTree::FiledKey::Same(const QString &a, const QString &b) noexcept
 {
     if (a.size() != b.size())
         return false;
     const auto *x = reinterpret_cast<const char16_t *>(a.constData());
     const auto *y = reinterpret_cast<const char16_t *>(b.constData());
-    for (qsizetype i = 0; i < a.size(); ++i)
+    if (x == y)
+        return true;
+    for (qsizetype i = a.size(); i-- > 0;)
         if (x[i] != y[i] && AsciiLower(x[i]) != AsciiLower(y[i]))
             return false;
     return true;
@@ -283,7 +291,7 @@ void ExplorerTree::Unfile(const std::vector<KeyedItem *> &leaving)
     }
     for (const KeyedItem *keyed : leaving)
         if (keyed->number == 0)
-            byKey_.remove(FiledKey{keyed->filed});
+            byKey_.remove(FiledKey{keyed->filed, keyed->filedHash});
 }
 
 void ExplorerTree::Remove(const QString &key)
@@ -460,7 +468,7 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
     if (keyed->number != 0)
         byNumber_.remove(keyed->number);
     else
-        byKey_.remove(FiledKey{keyed->filed});
+        byKey_.remove(FiledKey{keyed->filed, keyed->filedHash});
     if (lastRelative_ == node)
         lastRelative_ = nullptr;
     if (lastAdded_ == node)
@@ -471,8 +479,10 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
         keyed->filed = QString();
         byNumber_.insert(keyed->number, node);
     } else {
-        keyed->filed = FiledKey::Of(newKey).text;
-        byKey_.insert(FiledKey{keyed->filed}, node);
+        const FiledKey filed = FiledKey::Hashed(FiledKey::Of(newKey).text);
+        keyed->filed = filed.text;
+        keyed->filedHash = filed.hash;
+        byKey_.insert(filed, node);
     }
 }
 

@@ -191,6 +191,8 @@ private:
         // The key as the table of keys holds it (see FiledKey); null for a
         // numbered node, which is filed under its number.
         QString filed;
+        // The filed key's hash (see FiledKey::hash).
+        size_t filedHash = 0;
         QString image;
         QString selectedImage;
         Registration registration;
@@ -237,11 +239,21 @@ private:
     // plain key, neither to file it nor to look it up.
     struct FiledKey {
         QString text;
+        // Its hash under the tables' seed, worked out once and kept with the
+        // node, so that neither removal nor the table's growth hashes the key
+        // again; 0 when not worked out.
+        size_t hash = 0;
         static FiledKey Of(const QString &key);
+        // A filed text with its hash.
+        static FiledKey Hashed(const QString &text);
         static bool Same(const QString &a, const QString &b) noexcept;
         static size_t Hash(const QString &text, size_t seed) noexcept;
+        static size_t Seed() noexcept { return QHashSeed::globalSeed(); }
         friend bool operator==(const FiledKey &a, const FiledKey &b) noexcept { return Same(a.text, b.text); }
-        friend size_t qHash(const FiledKey &key, size_t seed) noexcept { return Hash(key.text, seed); }
+        friend size_t qHash(const FiledKey &key, size_t seed) noexcept
+        {
+            return key.hash != 0 && seed == Seed() ? key.hash : Hash(key.text, seed);
+        }
     };
     // The number of a key spelled "K" or "k" and a number written as it
     // would be printed; 0 for any other key.
