@@ -357,7 +357,9 @@ void frmColumn::BoxChanged(const QString &tag, const QString &text, bool loading
         ApplyTypeDefaults();
 }
 
-// A type the connection's catalog lacks is reported and writes nothing.
+// Only a text that names a type of the connection's catalog applies its
+// values: the box passes through partial and pasted texts on the way to a
+// type, and none of them is an error or changes the governed values.
 void frmColumn::ApplyTypeDefaults()
 {
     const QString type = Text(SQL_TYPE_NAME);
@@ -371,7 +373,7 @@ void frmColumn::ApplyTypeDefaults()
     ProcedureScope scope(routine);
     StandardHandler::RunStep(routine, QString(), [&] {
         CConnection *connection = Connections().Item(DataSource());
-        if (!connection)
+        if (!connection || !connection->SQLDTs().Contains(type))
             return;
         const CSQLDT sqlType = connection->SQLDTs().Item(type);
         SetText(LENGTH, QString::number(sqlType.Length));

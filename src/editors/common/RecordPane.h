@@ -178,6 +178,7 @@ protected:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool Open(const QString &dsn);

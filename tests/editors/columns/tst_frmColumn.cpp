@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QClipboard>
 #include <QToolBar>
 
 using namespace ShellTestSupport;
@@ -39,6 +40,9 @@ private slots:
     void addTakesTheTypeDefaults_data();
     void addTakesTheTypeDefaults();
     void characterTypeOpensTheGovernedControls();
+    void typeAheadKeyByKey_data();
+    void typeAheadKeyByKey();
+    void textNamingNoTypeAppliesNothing();
     void validationInOrder_data();
     void validationInOrder();
     void editChecksAgainstTheOtherColumns_data();
@@ -579,6 +583,73 @@ void tst_frmColumn::renameWithApostrophesAndNoNodeInTheTree()
     session_->prompt.Answer(Prompt::Yes);
     click("Column Delete");
     QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA'"), QStringLiteral("1"));
+}
+
+// Keys typed into a drop-down of a new column of ORDERS, one at a time on
+// the focused drop-down as the user types them: each completes the text to
+// the first entry that begins with what was typed, and the type's values
+// follow the completed type without an error on the way.
+void tst_frmColumn::typeAheadKeyByKey_data()
+{
+    QTest::addColumn<int>("combo");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("SQL type") << 1 << "INTEGER" << "INTEGER";
+    QTest::newRow("SQL type, lower case") << 1 << "int" << "INTEGER";
+    QTest::newRow("SQL type, a key no entry follows") << 1 << "SMALLX" << "SMALLINT";
+    QTest::newRow("field") << 0 << "ORD" << "ORDER_DATE";
+}
+
+void tst_frmColumn::typeAheadKeyByKey()
+{
+    QFETCH(int, combo);
+    QFETCH(QString, keys);
+    QFETCH(QString, chosen);
+    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "ORDERS"});
+    QVERIFY(pane());
+    QComboBox *box = pane()->cboDropdown(combo);
+    QVERIFY(box->count() > 0);
+    box->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    QString typed;
+    for (const QChar key : keys) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        typed += key;
+        const int first = box->findText(typed, Qt::MatchStartsWith);
+        if (first >= 0)
+            QCOMPARE(box->currentText(), box->itemText(first));
+        QVERIFY2(session_->responder.Errors().isEmpty(),
+                 qPrintable(session_->responder.Errors().value(0).description));
+    }
+    QCOMPARE(box->currentText(), chosen);
+    QCOMPARE(pane()->Text(combo == 1 ? "SQL_TYPE_NAME" : "FIELD_NAME"), chosen);
+    if (combo == 1) {
+        QCOMPARE(pane()->Text("LENGTH"), db_->Value("SELECT LENGTH FROM KX_SQLDT WHERE SQL_TYPE_NAME = '" + chosen + "'"));
+        QVERIFY(!pane()->txtProperty(5)->isEnabled());
+    }
+}
+
+// A text that is no type of the catalog, pasted or set, is no error and
+// changes none of the values a type governs; the next real type applies.
+void tst_frmColumn::textNamingNoTypeAppliesNothing()
+{
+    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "ORDERS"});
+    QVERIFY(pane());
+    QComboBox *box = pane()->cboDropdown(1);
+    box->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    pane()->SetText("LENGTH", "7");
+    QApplication::clipboard()->setText("QQQ-ZZZ");
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    pane()->cboDropdown(1)->setEditText("INTEG");
+    QCOMPARE(pane()->Text("SQL_TYPE_NAME"), QStringLiteral("INTEG"));
+    QVERIFY(session_->responder.Errors().isEmpty());
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("7"));
+    QVERIFY(pane()->txtProperty(5)->isEnabled());
+
+    pane()->cboDropdown(1)->setEditText("INTEGER");
+    QCOMPARE(pane()->Text("LENGTH"), db_->Value("SELECT LENGTH FROM KX_SQLDT WHERE SQL_TYPE_NAME = 'INTEGER'"));
+    QVERIFY(session_->responder.Errors().isEmpty());
 }
 
 KX_TEST_MAIN(tst_frmColumn)

@@ -1,0 +1,125 @@
+#include "DirectCatalog.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+
+#include "editors/common/RecordPane.h"
+#include "shell/mdiMain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace ShellTestSupport;
+
+// The drop-downs of the record panes take keys as the user types them on
+// the focused drop-down: every typed character goes to the type-ahead,
+// which completes the text to the first entry beginning with what was
+// typed and never lets in a character that no entry follows.
+class tst_RecordPaneKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typeAheadOnEveryDropdown_data();
+    void typeAheadOnEveryDropdown();
+    void pasteGoesThroughTheTypeAhead();
+
+private:
+    RecordPane *open(const QString &form, const QStringList &values)
+    {
+        session_->Main().PaneAddNew(form, values);
+        return qobject_cast<RecordPane *>(session_->Main().LoadedForm(form));
+    }
+    static void typeOn(QComboBox *box, const QString &keys)
+    {
+        box->setFocus();
+        for (const QChar key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+void tst_RecordPaneKeys::init()
+{
+    ClearSettings();
+    Store("Options", "Items", "0");
+    dsn_ = QStringLiteral("KEYS%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+}
+
+void tst_RecordPaneKeys::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+void tst_RecordPaneKeys::typeAheadOnEveryDropdown_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("parents");
+    QTest::addColumn<int>("combo");
+    QTest::newRow("field's data type") << "frmField" << QStringList{"CUSTOMER"} << 0;
+    QTest::newRow("field's encryption") << "frmField" << QStringList{"CUSTOMER"} << 1;
+    QTest::newRow("table's type") << "frmTable" << QStringList{"SALES"} << 0;
+    QTest::newRow("table's file") << "frmTable" << QStringList{"SALES"} << 1;
+    QTest::newRow("column's field") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 0;
+    QTest::newRow("column's SQL type") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 1;
+    QTest::newRow("column's searchability") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 2;
+}
+
+// The last entry's first two letters typed in lower case, then a key no
+// entry follows: each key leaves the first entry that begins with the
+// text typed so far, and the stray key is swallowed.
+void tst_RecordPaneKeys::typeAheadOnEveryDropdown()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, parents);
+    QFETCH(int, combo);
+    RecordPane *pane = open(form, QStringList{dsn_} + parents);
+    QVERIFY(pane);
+    QComboBox *box = pane->cboDropdown(combo);
+    QVERIFY(box);
+    QVERIFY(box->count() > 0);
+    const QString prefix = box->itemText(box->count() - 1).left(2).toLower();
+    QString typed;
+    for (const QChar key : prefix) {
+        typeOn(box, QString(key));
+        typed += key;
+        const int first = box->findText(typed, Qt::MatchStartsWith);
+        QVERIFY(first >= 0);
+        QCOMPARE(box->currentText(), box->itemText(first));
+        QCOMPARE(box->lineEdit()->selectedText(), box->itemText(first).mid(typed.size()));
+    }
+    const QString chosen = box->currentText();
+    typeOn(box, QStringLiteral("~"));
+    QCOMPARE(box->currentText(), chosen);
+    QVERIFY(session_->responder.Errors().isEmpty());
+}
+
+// Pasted text comes in as if typed: it can only complete to entries.
+void tst_RecordPaneKeys::pasteGoesThroughTheTypeAhead()
+{
+    RecordPane *pane = open("frmTable", {dsn_, "SALES"});
+    QVERIFY(pane);
+    QComboBox *box = pane->cboDropdown(1);
+    QVERIFY(box->count() > 0);
+    QApplication::clipboard()->setText("~~NO SUCH FILE~~");
+    box->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    QVERIFY(box->currentText().isEmpty() || box->findText(box->currentText(), Qt::MatchExactly) >= 0);
+    QVERIFY(session_->responder.Errors().isEmpty());
+}
+
+KX_TEST_MAIN(tst_RecordPaneKeys)
+#include "tst_RecordPaneKeys.moc"
