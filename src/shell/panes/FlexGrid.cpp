@@ -76,6 +76,7 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
         auto *header = new QTableWidgetItem(text);
         header->setTextAlignment(alignment);
         setHorizontalHeaderItem(col, header);
+        FitHeader(col);
         return;
     }
     if (QTableWidgetItem *cell = item(TableRow(row), col)) {
@@ -127,6 +128,17 @@ QRect FlexGrid::CellRect() const
     }
     const QRect cell = visualRect(model()->index(TableRow(row_), col_));
     return cell.translated(viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+// A header cut to the column's width loses the start of a right-aligned
+// caption ("olumn Number"), which reads as a view scrolled off its first
+// column: a column is never narrower than its caption.
+void FlexGrid::FitHeader(int col)
+{
+    QHeaderView *header = horizontalHeader();
+    const int needed = header->sectionSizeHint(col);
+    if (header->sectionSize(col) < needed)
+        header->resizeSection(col, needed);
 }
 
 void FlexGrid::CheckCell(int row, int col) const

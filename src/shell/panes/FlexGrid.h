@@ -35,7 +35,8 @@ public:
     void SetTextMatrix(int row, int col, const QString &text);
 
     // The column layout: entries separated by "|", each "<" (left) or ">"
-    // (right) followed by the header text. Sets the number of columns.
+    // (right) followed by the header text. Sets the number of columns. A
+    // column is widened to show its header text whole.
     void SetFormatString(const QString &format);
     Qt::Alignment ColAlignment(int col) const;
 
@@ -48,6 +49,7 @@ signals:
 
 private:
     void CheckCell(int row, int col) const;
+    void FitHeader(int col);
     void MoveCursor(int row, int col);
     void ShowCursor();
     void UserMovedCursor(int tableRow, int tableCol);

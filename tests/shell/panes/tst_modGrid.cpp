@@ -7,6 +7,7 @@
 #include "shell/panes/modGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -39,6 +40,8 @@ private slots:
     void headerCaptionsAndAlignments();
     void noRowsLeaveOnlyTheHeader();
     void refillEndsOnTheLastCellInOneMove();
+    void cursorOnTheFirstCellShowsItWhole_data();
+    void cursorOnTheFirstCellShowsItWhole();
     void failedFillHonoursTheAnswer();
     void helpers_data();
     void helpers();
@@ -131,6 +134,47 @@ void tst_modGrid::refillEndsOnTheLastCellInOneMove()
             QCOMPARE(cell->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             QCOMPARE(Qt::Alignment(cell->textAlignment()), grid.ColAlignment(col) | Qt::AlignVCenter);
         }
+}
+
+// A fill leaves the cursor on the last cell; put back on the first cell of
+// a grid too narrow and too short for its rows, the view shows that cell
+// whole, the first column's header from its first letter.
+void tst_modGrid::cursorOnTheFirstCellShowsItWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("narrow, shown") << 180 << true;
+    QTest::newRow("very narrow, shown") << 90 << true;
+    QTest::newRow("narrow, shown after the fill") << 180 << false;
+}
+
+void tst_modGrid::cursorOnTheFirstCellShowsItWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, shownBefore);
+    FlexGrid grid;
+    grid.resize(width, 90);
+    if (shownBefore) {
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
+    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    grid.SetRow(1);
+    grid.SetCol(0);
+    if (!shownBefore) {
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
+    QApplication::processEvents();
+    QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid.verticalScrollBar()->value(), 0);
+    QCOMPARE(grid.horizontalHeader()->sectionViewportPosition(0), 0);
+    QCOMPARE(grid.CellRect().left(), grid.viewport()->mapTo(&grid, QPoint(0, 0)).x());
+    // Every caption shows whole, a right-aligned one from its first letter.
+    for (int col = 0; col < grid.Cols(); ++col)
+        QVERIFY2(grid.horizontalHeader()->sectionSize(col) >= grid.horizontalHeader()->sectionSizeHint(col),
+                 qPrintable(grid.TextMatrix(0, col)));
 }
 
 void tst_modGrid::failedFillHonoursTheAnswer()
