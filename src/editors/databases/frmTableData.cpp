@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
@@ -26,6 +28,9 @@
 namespace {
 
 // Errors of the query that the pane explains instead of reporting.
+// The description's room: at least a few lines, at most a third of the pane.
+constexpr int MinDescriptionHeight = 90;
+
 bool Explained(long number)
 {
     return number == 3078 || number == 3146 || number == 3251 || number == 3464;
@@ -46,11 +51,21 @@ frmTableData::frmTableData(QWidget *parent) : Pane(QStringLiteral("frmTableData"
 {
     titleBar_ = new PaneTitleBar(this, QStringLiteral("picTitlebar"), QStringLiteral("lblTitle"),
                                  QStringLiteral("Table Data"));
-    lblDescription_ = new QLabel(this);
+    // The query can run to many lines: the description takes the room its
+    // text needs up to a share of the pane and scrolls beyond it, and its text
+    // can be selected and copied.
+    scrDescription_ = new QScrollArea(this);
+    scrDescription_->setObjectName(QStringLiteral("scrDescription"));
+    scrDescription_->setWidgetResizable(true);
+    scrDescription_->setFrameShape(QFrame::NoFrame);
+    scrDescription_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lblDescription_ = new QLabel;
     lblDescription_->setObjectName(QStringLiteral("lblDescription"));
     lblDescription_->setWordWrap(true);
     lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDescription_->setTextFormat(Qt::PlainText);
+    lblDescription_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    scrDescription_->setWidget(lblDescription_);
     model_ = new QStandardItemModel(this);
     dbgEdit_ = new QTableView(this);
     dbgEdit_->setObjectName(QStringLiteral("dbgEdit"));
@@ -156,6 +171,7 @@ int frmTableData::Display(const QStringList &values)
         dbgEdit_->show();
         dataBar_->show();
     });
+    LayOut();
     show();
     return 0;
 }
@@ -245,10 +261,18 @@ void frmTableData::resizeEvent(QResizeEvent *event)
 {
     Pane::resizeEvent(event);
     modGUI::EnforceMinimumSize(this);
+    LayOut();
+}
+
+void frmTableData::LayOut()
+{
     const int top = PaneTitleBar::Height;
     titleBar_->setGeometry(0, 0, width(), top);
-    const int description = 90;
-    lblDescription_->setGeometry(8, top + 4, width() - 16, description);
+    const int boxWidth = std::max(0, width() - 16);
+    const int textWidth = std::max(1, boxWidth - scrDescription_->verticalScrollBar()->sizeHint().width());
+    const int needed = lblDescription_->heightForWidth(textWidth) + 2 * scrDescription_->frameWidth();
+    const int description = std::clamp(needed, MinDescriptionHeight, std::max(MinDescriptionHeight, height() / 3));
+    scrDescription_->setGeometry(8, top + 4, boxWidth, description);
     const int gridTop = top + description + 8;
     const int barHeight = 24;
     dbgEdit_->setGeometry(8, gridTop, width() - 16, std::max(0, height() - gridTop - barHeight - 12));

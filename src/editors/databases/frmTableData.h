@@ -6,6 +6,7 @@
 
 class PaneTitleBar;
 class QLabel;
+class QScrollArea;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
@@ -26,6 +27,8 @@ public:
 
     QLabel *lblTitle(int index) const;
     QLabel *lblDescription() const { return lblDescription_; }
+    // The box the description scrolls in when it is taller than the room it gets.
+    QScrollArea *scrDescription() const { return scrDescription_; }
     QLabel *lblExplain() const { return lblExplain_; }
     QTableView *dbgEdit() const { return dbgEdit_; }
     // The data control's caption: the record position.
@@ -42,11 +45,14 @@ private:
     // Runs the query and fills the grid; the explanation when it fails.
     bool Refresh();
     void Explain(const QString &text);
+    // Places the controls; the description takes the height its text needs.
+    void LayOut();
 
     QString dsn_;
     QString query_;
     PaneTitleBar *titleBar_;
     QLabel *lblDescription_;
+    QScrollArea *scrDescription_;
     QLabel *lblExplain_;
     QTableView *dbgEdit_;
     QStandardItemModel *model_;

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -34,6 +36,7 @@ private slots:
     void okWithoutColumnsAsks();
     void conditionRowsFollowTheirJoiners();
     void rowsOfTheSample();
+    void theWholeQueryCanBeRead();
     void demoDataTablesShowTheirRows_data();
     void demoDataTablesShowTheirRows();
     void explanations_data();
@@ -58,6 +61,19 @@ private:
             auto *dialog = qobject_cast<frmTableCriteria *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             answer(*dialog);
+        });
+    }
+    // Every column of ORDERS with ORDER_DATE on or after date.
+    void answerOrdersSince(const QString &date)
+    {
+        answerDialog([date](frmTableCriteria &dialog) {
+            dialog.cmdSelectAll_Click();
+            dialog.cboAndOr(0)->setCurrentIndex(1);
+            dialog.cboAndOr_Click(0);
+            dialog.cboColumn(0)->setCurrentIndex(dialog.cboColumn(0)->findText("ORDER_DATE"));
+            dialog.cboCriteria(0)->setCurrentText(">=");
+            dialog.txtCriteria(0)->setText(date);
+            dialog.cmdOK_Click();
         });
     }
     void setDefaultDatabase(const QString &name)
@@ -183,17 +199,35 @@ void tst_frmTableData::conditionRowsFollowTheirJoiners()
     QCOMPARE(dialog.cboCriteria(3)->currentText(), QStringLiteral("LIKE"));
 }
 
+// The query of several lines is never cut off: the description grows to
+// show it, and past its share of the pane it scrolls to its last line.
+void tst_frmTableData::theWholeQueryCanBeRead()
+{
+    answerOrdersSince("2001-01-31");
+    QCOMPARE(session_->Main().PaneDisplay("frmTableData", {dsn_, "SALES", "ORDERS"}), 0);
+    QLabel *text = pane()->lblDescription();
+    QScrollArea *box = pane()->scrDescription();
+    QVERIFY(text->text().contains("[SALES_ORDERS]"));
+    QVERIFY(text->text().contains("2001-01-31"));
+
+    for (const int height : {600, 200}) {
+        pane()->resize(pane()->width(), height);
+        QApplication::processEvents();
+        QVERIFY(box->isVisible());
+        QVERIFY(box->geometry().bottom() < pane()->dbgEdit()->geometry().top());
+        // The label holds every line of its text ...
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        // ... and what the box does not show at once, it scrolls to.
+        const int hidden = text->height() - box->viewport()->height();
+        QCOMPARE(box->verticalScrollBar()->maximum(), std::max(0, hidden));
+        if (height == 600)
+            QCOMPARE(hidden, 0);
+    }
+}
+
 void tst_frmTableData::rowsOfTheSample()
 {
-    answerDialog([](frmTableCriteria &dialog) {
-        dialog.cmdSelectAll_Click();
-        dialog.cboAndOr(0)->setCurrentIndex(1);
-        dialog.cboAndOr_Click(0);
-        dialog.cboColumn(0)->setCurrentIndex(dialog.cboColumn(0)->findText("ORDER_DATE"));
-        dialog.cboCriteria(0)->setCurrentText(">=");
-        dialog.txtCriteria(0)->setText("2001-01-31");
-        dialog.cmdOK_Click();
-    });
+    answerOrdersSince("2001-01-31");
     QCOMPARE(session_->Main().PaneDisplay("frmTableData", {dsn_, "SALES", "ORDERS"}), 0);
 
     QCOMPARE(pane()->Query(), QStringLiteral("SELECT * FROM [SALES_ORDERS] WHERE [ORDER_DATE] >= #2001-01-31# "));
