@@ -1,12 +1,10 @@
 #include "editors/databases/frmTables.h"
 
 #include "core/CatalogSchema.h"
-#include "core/Connections.h"
 #include "core/Settings.h"
+#include "core/dao/Database.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
 #include "editors/common/TreeSync.h"
 #include "editors/databases/DropdownLists.h"
 #include "editors/databases/frmCriteriaBuilder.h"
@@ -51,38 +49,25 @@ void frmTables::Register()
 
 int frmTables::Display(const QStringList &values)
 {
-    const QString routine = Routine("Display");
-    ProcedureScope scope(routine);
-    CMouseSleeper hourglass;
-    RedrawGuard redraw(this);
-    const QString dsn = values.value(0);
     const QString database = values.value(1);
-    SetTitle(database + QStringLiteral(" - Tables"));
-    CConnection *connection = Connections().Item(dsn);
-    if (!connection)
-        return -1;
-    dsn_ = connection->db().Name();
-    database_ = database;
-    PopulateFileCombo();
-    readOnly_ = database_ == QLatin1String(CatalogSchema::SystemDatabase);
-    // The grid's query selects KX_TABLE columns by name: its own column
-    // descriptions serve the key filter without a second read of the table.
-    std::optional<FieldInfos> fields;
-    Refill([&] { fields = modGrid::PopulateGrid(grd(), connection->db(), TableSql::TablesGridQuery(database_)); },
-           !readOnly_);
-    SetFieldInfo(fields.value_or(FieldInfos()));
-    show();
-    return 0;
+    return DisplayGrid(database + QStringLiteral(" - Tables"), values.value(0), [&](Database &db) {
+        database_ = database;
+        PopulateFileCombo();
+        readOnly_ = database_ == QLatin1String(CatalogSchema::SystemDatabase);
+        // The grid's query selects KX_TABLE columns by name: its own column
+        // descriptions serve the key filter without a second read of the table.
+        RefillFrom(db, TableSql::TablesGridQuery(database_), !readOnly_);
+    });
 }
 
 void frmTables::tbr_ButtonClick(QAction *button)
 {
     Q_UNUSED(button);
     ProcedureScope scope(Routine("tbr_ButtonClick"));
-    const QString folder = NodeKey::Build({{QStringLiteral("DSN"), dsn_}, {QStringLiteral("DB"), dsn_}});
+    const QString folder = NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("DB"), Dsn()}});
     TreeSync::Select(NodeKey::Child(folder, QStringLiteral("db"), database_));
     if (Router())
-        Router()->PaneDisplay(QStringLiteral("frmDatabase"), {dsn_, database_});
+        Router()->PaneDisplay(QStringLiteral("frmDatabase"), {Dsn(), database_});
 }
 
 QWidget *frmTables::EditorFor(int col) const
@@ -112,7 +97,7 @@ void frmTables::PopulateFileCombo()
     const bool all = Settings::GetInt(QStringLiteral("Options"), QStringLiteral("SysTables"), 0) != 0;
     const QString sql = TableSql::FileListQuery(all);
     StandardHandler::RunStep(Routine("PopulateFileCombo"), sql,
-                             [&] { DropdownLists::Refill(cboCell(1), CatalogOf(dsn_), sql); });
+                             [&] { DropdownLists::Refill(cboCell(1), Db(), sql); });
 }
 
 void frmTables::CaptureKey(int row) { origTableName_ = grd()->TextMatrix(row, TableName); }
@@ -121,7 +106,7 @@ std::optional<QString> frmTables::CellRule(int row, int col)
 {
     return TableSql::ValidateGridCell(col, grd()->TextMatrix(row, col), grd()->TextMatrix(row, TableName),
                                       origTableName_, [this](const QString &name) {
-                                          return !CatalogOf(dsn_)
+                                          return !Db()
                                                       .OpenRecordset(TableSql::FindTableQuery(database_, name))
                                                       .EOF_();
                                       });
@@ -132,15 +117,15 @@ bool frmTables::CommitRow(int row, bool keyChanged)
     const QString routine = Routine("EnterCell");
     bool stood = false;
     StandardHandler::RunStep(routine, QString(), [&] {
-        stood = TableSql::CommitGridRow(CatalogOf(dsn_), dsn_, RowValues(row), origTableName_, keyChanged, routine);
+        stood = TableSql::CommitGridRow(Db(), Dsn(), RowValues(row), origTableName_, keyChanged, routine);
     });
     return stood;
 }
 
 QString frmTables::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), dsn_},
-                           {QStringLiteral("DB"), dsn_},
+    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()},
+                           {QStringLiteral("DB"), Dsn()},
                            {QStringLiteral("db"), database_},
                            {QStringLiteral("TA"), database_}});
 }
@@ -174,7 +159,7 @@ void frmTables::CountColumns()
     }
     const QString sql = TableSql::CountColumnsQuery(database_, origTableName_);
     StandardHandler::RunStep(routine, sql, [&] {
-        const Recordset rs = CatalogOf(dsn_).OpenRecordset(sql);
+        const Recordset rs = Db().OpenRecordset(sql);
         ctlLUCell(0)->SetText(rs.EOF_() ? QStringLiteral("0") : rs.Fields(QStringLiteral("COLUMN_COUNT")).Text());
     });
 }
@@ -187,7 +172,7 @@ void frmTables::BuildCriteria()
         Inform(QStringLiteral("Please enter a Table Name before adding criteria."));
         return;
     }
-    ctlLUCell(1)->SetText(frmCriteriaBuilder::GetCriteria(dsn_, database_, table, ctlLUCell(1)->Text(), this));
+    ctlLUCell(1)->SetText(frmCriteriaBuilder::GetCriteria(Dsn(), database_, table, ctlLUCell(1)->Text(), this));
 }
 
 TableSql::Values frmTables::RowValues(int row) const

@@ -45,7 +45,6 @@ private:
     void CountColumns();
     void BuildCriteria();
 
-    QString dsn_;
     QString database_;
     QString origTableName_;
     bool readOnly_ = false;
