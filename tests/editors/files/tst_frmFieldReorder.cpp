@@ -35,6 +35,7 @@ private slots:
     void displayIsModalAndRegistered();
     void formatBuildersGiveTheirFormat_data();
     void formatBuildersGiveTheirFormat();
+    void closeBoxOfAFormatBuilderIsCancel();
 
 private:
     std::unique_ptr<frmFieldReorder> dialog(const QString &file)
@@ -233,6 +234,21 @@ void tst_frmFieldReorder::formatBuildersGiveTheirFormat()
         QCOMPARE(builder.lblExample()->text(), example);
     ok ? builder.cmdOK_Click() : builder.cmdCancel_Click();
     QCOMPARE(builder.Result(), format);
+}
+
+// The window's own close box, while the builder runs as a modal dialog,
+// hands back the text it was given, whatever was built meanwhile.
+void tst_frmFieldReorder::closeBoxOfAFormatBuilderIsCancel()
+{
+    FormatBuilderDialog builder(FormatBuilder::Kind::Date, &session_->Main());
+    QTimer::singleShot(0, &builder, [&builder] {
+        builder.cmdComp_Click(0);
+        QVERIFY(builder.lblFormat()->text() != QStringLiteral("MMM"));
+        builder.close();
+    });
+    builder.Begin(QStringLiteral("MMM"));
+    builder.exec();
+    QCOMPARE(builder.Result(), QStringLiteral("MMM"));
 }
 
 KX_TEST_MAIN(tst_frmFieldReorder)
