@@ -16,7 +16,7 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
-#include "BenchSupport.h"
+#include "BenchGui.h"
 
 #include "core/Connections.h"
 #include "core/dao/Recordset.h"
@@ -32,47 +32,19 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <sys/resource.h>
-#include <time.h>
 #include <vector>
 
 namespace {
 
+using BenchSupport::Numbers;
 
 // The tables and files other than the first have this many columns and
 // fields, so that the listing queries filter a catalog of a realistic shape.
 constexpr int ColumnsPerTable = 20;
-
-struct Options {
-    int objects = 2000;
-    int rounds = 5;
-};
-
-Options ReadOptions(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--objects") == 0)
-            options.objects = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--rounds") == 0)
-            options.rounds = std::max(1, std::atoi(argv[++i]));
-    }
-    return options;
-}
-
-// Numbers 1..n as a common table expression, for bulk inserts in SQL.
-QString Numbers(const QString &name, int n)
-{
-    return QStringLiteral("WITH RECURSIVE %1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM %1 WHERE i < %2) ")
-        .arg(name)
-        .arg(n);
-}
 
 // Every listed level of the benchmark holds n objects: the tables of BIG,
 // the files, the users, the columns of T00001, the fields of F00001 and the
@@ -86,27 +58,21 @@ void BuildLargeCatalog(const QString &path, int n)
         Numbers("t", n) +
         QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE) "
                        "SELECT 'BIG', printf('T%05d', i), 'TABLE' FROM t;") +
-        Numbers("t", n) + Numbers("c", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        Numbers("t", n, "c", ColumnsPerTable) +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
                        "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), 0 FROM t, c WHERE t.i > 1;") +
         Numbers("c", n) +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, COLUMN_TYPE) "
                        "SELECT 'BIG', 'T00001', i, printf('C%05d', i), 0 FROM c;") +
         Numbers("f", n) + QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) SELECT printf('F%05d', i) FROM f;") +
-        Numbers("f", n) + Numbers("d", ColumnsPerTable).replace("WITH RECURSIVE", ",") +
+        Numbers("f", n, "d", ColumnsPerTable) +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET) "
                        "SELECT printf('F%05d', f.i), d.i, printf('D%02d', d.i), (d.i - 1) * 4 FROM f, d "
                        "WHERE f.i > 1;") +
         Numbers("d", n) +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET) "
                        "SELECT 'F00001', i, printf('D%05d', i), (i - 1) * 4 FROM d;") +
-        Numbers("u", n) + QStringLiteral("INSERT INTO KX_USER (USER_NAME) SELECT printf('U%05d', i) FROM u;") +
-        Numbers("u", n) +
-        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
-        Numbers("u", n) +
-        QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
-                       "SELECT 'BIG', 'T00001', printf('U%05d', i) FROM u;") +
-        QStringLiteral("COMMIT;"));
+        BenchSupport::UsersOfBig(n) + QStringLiteral("COMMIT;"));
 }
 
 double PeakMegabytes()
@@ -120,16 +86,10 @@ double PeakMegabytes()
 class Stopwatch {
 public:
     Stopwatch() { Start(); }
-    void Start() { start_ = Now(); }
-    double Milliseconds() const { return (Now() - start_) / 1e6; }
+    void Start() { start_ = BenchSupport::ThreadMilliseconds(); }
+    double Milliseconds() const { return BenchSupport::ThreadMilliseconds() - start_; }
 
 private:
-    static double Now()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-    }
     double start_ = 0;
 };
 
@@ -266,7 +226,7 @@ struct Level {
 
 int main(int argc, char **argv)
 {
-    const Options options = ReadOptions(argc, argv);
+    const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--objects", 2000);
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
@@ -277,16 +237,13 @@ int main(int argc, char **argv)
     QElapsedTimer build;
     build.start();
     const QString path = TestFixture::AddDataSource(QStringLiteral("BENCH"), TestFixture::Catalog::Fresh);
-    BuildLargeCatalog(path, options.objects);
+    BuildLargeCatalog(path, options.size);
     std::printf("Catalog: %d objects in every listed level (tables of one database, columns of a table, files, "
                 "fields of a file, users, privileges; built in %.0f ms)\n\n",
-                options.objects, static_cast<double>(build.elapsed()));
+                options.size, static_cast<double>(build.elapsed()));
 
     mdiMain main;
-    main.MDIForm_Load();
-    main.resize(1024, 768);
-    main.show();
-    QCoreApplication::processEvents();
+    BenchSupport::ShowMainWindow(main);
     ExplorerTree *tree = main.tvwExplorer();
 
     // The bare tree draws as many rows as the real one, in the same font.
