@@ -117,7 +117,7 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLitera
     cboFileDatasource_->setEditable(true);
     cboFileDatasource_->setInsertPolicy(QComboBox::NoInsert);
     cboFileDatasource_->setCompleter(nullptr);
-    new KeyRouter(cboFileDatasource_->lineEdit(), [this](int &key) { modAPIMisc::ComboKeyPress(*cboFileDatasource_, key); });
+    KeyRouter::ForCombo(cboFileDatasource_, [this](int &key) { modAPIMisc::ComboKeyPress(*cboFileDatasource_, key); });
     labelled(filePage, QStringLiteral("Data&source:"), cboFileDatasource_);
     lstFile_ = new QListWidget(filePage);
     lstFile_->setObjectName(QStringLiteral("lstFile"));

@@ -1,3 +1,4 @@
+#include "ComboTyping.h"
 #include "EditorTestSupport.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
@@ -11,6 +12,7 @@
 #include "shell/PaneRegistry.h"
 #include "shell/mdiMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -38,6 +40,7 @@ private slots:
     void listsFollowTheSystemObjectsOption_data();
     void listsFollowTheSystemObjectsOption();
     void choosingFilesAndDataSources();
+    void keysTypedOnTheDataSourceBoxPickASource();
     void finishChecksEveryPage_data();
     void finishChecksEveryPage();
     void finishCreatesTheTable();
@@ -212,6 +215,25 @@ void tst_frmWizardFileToTable::choosingFilesAndDataSources()
     QTest::keyClicks(sources->lineEdit(), "?");
     QCOMPARE(sources->currentText(), dsn_);
     QVERIFY(Items(wizard->lstFile()).contains("CUSTOMER"));
+}
+
+// Keys typed one by one on the focused data source box reach its type-ahead:
+// each leaves the first data source that begins with the text typed so far,
+// and a key that no data source follows is swallowed.
+void tst_frmWizardFileToTable::keysTypedOnTheDataSourceBoxPickASource()
+{
+    auto wizard = Wizard("CUSTOMER");
+    wizard->dialog()->show();
+    wizard->dialog()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard->dialog()));
+    wizard->cmdNext_Click();
+    QComboBox *sources = wizard->cboFileDatasource();
+    QVERIFY(sources->isVisible());
+    sources->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), sources);
+    sources->lineEdit()->selectAll();
+    ComboTyping::CheckTypeAhead(sources, dsn_.left(3).toLower());
+    QVERIFY(Asked().isEmpty());
 }
 
 void tst_frmWizardFileToTable::finishChecksEveryPage_data()

@@ -99,7 +99,7 @@ QComboBox *GridPane::AddComboEditor(int index, const QStringList &items)
     combo->hide();
     connect(combo, &QComboBox::editTextChanged, this, [this] { cellChanged_ = true; });
     connect(combo, &QComboBox::activated, this, [this] { cellChanged_ = true; });
-    new KeyRouter(combo->lineEdit(), [this](int &key) { Cell_Keypress(key); });
+    KeyRouter::ForCombo(combo, [this](int &key) { Cell_Keypress(key); });
     WatchEditor(combo);
     WatchEditor(combo->lineEdit());
     return combo;

@@ -27,7 +27,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,8 +207,7 @@ void RecordPane::FinishControls()
             const int index = ControlArray::Index(member);
             connect(combo, &QComboBox::editTextChanged, this, [this, index] { cboDropdown_Change(index); });
             connect(combo, &QComboBox::activated, this, [this, index] { cboDropdown_Change(index); });
-            new KeyRouter(combo->lineEdit(), [combo](int &key) { modAPIMisc::ComboKeyPress(*combo, key); });
-            combo->installEventFilter(this);
+            KeyRouter::ForCombo(combo, [combo](int &key) { modAPIMisc::ComboKeyPress(*combo, key); });
         }
     }
     modGUI::ApplyPaneStyle(this);
@@ -234,30 +232,6 @@ QString RecordPane::Text(const QString &column) const { return modBoundControls:
 void RecordPane::SetText(const QString &column, const QString &text)
 {
     modBoundControls::SetValue(TextCtrls.Item(column), text);
-}
-
-// An editable drop-down keeps the focus itself and hands the keys typed
-// into it straight to its line edit's handler, past the filters on the line
-// edit: the type-ahead there would never see a key. Characters, Backspace,
-// paste and composed text are sent on to the line edit as events, so that
-// they pass its key router; navigation, Enter, Esc and shortcuts stay with
-// the drop-down.
-bool RecordPane::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *combo = qobject_cast<QComboBox *>(watched);
-    if (!combo || !combo->lineEdit() || combo->parent() != body_)
-        return Pane::eventFilter(watched, event);
-    bool typed = event->type() == QEvent::InputMethod;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        typed = key->matches(QKeySequence::Paste) ||
-                (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\b')));
-    }
-    if (!typed)
-        return Pane::eventFilter(watched, event);
-    QCoreApplication::sendEvent(combo->lineEdit(), event);
-    return true;
 }
 
 void RecordPane::resizeEvent(QResizeEvent *event)

@@ -178,7 +178,6 @@ protected:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool Open(const QString &dsn);

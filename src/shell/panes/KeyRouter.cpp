@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -25,6 +26,14 @@ KeyRouter::KeyRouter(QLineEdit *box, Handler handler) : QObject(box), box_(box),
     box_->installEventFilter(this);
 }
 
+KeyRouter *KeyRouter::ForCombo(QComboBox *combo, Handler handler)
+{
+    auto *router = new KeyRouter(combo->lineEdit(), std::move(handler));
+    router->combo_ = combo;
+    combo->installEventFilter(router);
+    return router;
+}
+
 void KeyRouter::TypeText(const QString &text)
 {
     if (box_->isReadOnly())
@@ -40,6 +49,8 @@ void KeyRouter::TypeText(const QString &text)
 
 bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (combo_ && watched == combo_)
+        return ForwardFromCombo(event);
     if (watched != box_ || box_->isReadOnly())
         return false;
     switch (event->type()) {
@@ -95,6 +106,24 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
         return false;
     if (key >= FirstPrintable)
         box_->insert(QString(QChar(key)));
+    return true;
+}
+
+bool KeyRouter::ForwardFromCombo(QEvent *event)
+{
+    // The drop-down may have been given a new line edit since.
+    if (combo_->lineEdit() != box_)
+        return false;
+    bool typed = event->type() == QEvent::InputMethod;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        typed = key->matches(QKeySequence::Paste) ||
+                (!text.isEmpty() && (text.at(0).unicode() >= FirstPrintable || text.at(0) == QLatin1Char('\b')));
+    }
+    if (!typed)
+        return false;
+    QCoreApplication::sendEvent(box_, event);
     return true;
 }
 

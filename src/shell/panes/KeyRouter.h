@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+class QComboBox;
 class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -22,6 +23,14 @@ public:
     // Watches box for as long as box lives.
     KeyRouter(QLineEdit *box, Handler handler);
 
+    // Watches the line edit of an editable drop-down. A focused drop-down
+    // hands the keys typed on it straight to its line edit's own handler,
+    // past any filter on the line edit; so the characters, Backspace, paste
+    // and composed text that reach the drop-down are sent on to the line
+    // edit, where they pass the router. Navigation, Enter, Esc and other
+    // shortcuts stay with the drop-down.
+    static KeyRouter *ForCombo(QComboBox *combo, Handler handler);
+
     // Puts text in at the caret as typing it would; a refused character is
     // left out, and the beeps of the whole text sound once.
     void TypeText(const QString &text);
@@ -31,10 +40,12 @@ protected:
 
 private:
     bool KeyPressed(QKeyEvent *event);
+    bool ForwardFromCombo(QEvent *event);
     bool ContextMenu(const QPoint &globalPos);
     bool Dropped(QDropEvent *event);
     void PasteFrom(int clipboardMode);
 
     QLineEdit *box_;
     Handler handler_;
+    QComboBox *combo_ = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "../ComboTyping.h"
 #include "DirectCatalog.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -31,12 +32,6 @@ private:
     {
         session_->Main().PaneAddNew(form, values);
         return qobject_cast<RecordPane *>(session_->Main().LoadedForm(form));
-    }
-    static void typeOn(QComboBox *box, const QString &keys)
-    {
-        box->setFocus();
-        for (const QChar key : keys)
-            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
 
     int count_ = 0;
@@ -91,19 +86,8 @@ void tst_RecordPaneKeys::typeAheadOnEveryDropdown()
     QComboBox *box = pane->cboDropdown(combo);
     QVERIFY(box);
     QVERIFY(box->count() > 0);
-    const QString prefix = box->itemText(box->count() - 1).left(2).toLower();
-    QString typed;
-    for (const QChar key : prefix) {
-        typeOn(box, QString(key));
-        typed += key;
-        const int first = box->findText(typed, Qt::MatchStartsWith);
-        QVERIFY(first >= 0);
-        QCOMPARE(box->currentText(), box->itemText(first));
-        QCOMPARE(box->lineEdit()->selectedText(), box->itemText(first).mid(typed.size()));
-    }
-    const QString chosen = box->currentText();
-    typeOn(box, QStringLiteral("~"));
-    QCOMPARE(box->currentText(), chosen);
+    box->setFocus();
+    ComboTyping::CheckTypeAhead(box, box->itemText(box->count() - 1).left(2).toLower());
     QVERIFY(session_->responder.Errors().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "ComboTyping.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
@@ -48,6 +49,7 @@ private slots:
     void lookupsProposeNumberAndOffset();
     void typedKeysFollowTheirColumnsField_data();
     void typedKeysFollowTheirColumnsField();
+    void keysTypedOnTheTypeDropdownPickAType();
     void systemFileIsReadOnly();
     void upButtonShowsTheFile();
 
@@ -430,6 +432,21 @@ void tst_frmFields::typedKeysFollowTheirColumnsField()
     const std::optional<QString> typed = TypedOnCell(pane(), rowOf("CITY"), col, key.at(0).toLatin1());
     QVERIFY(typed);
     QCOMPARE(*typed, shown);
+}
+
+// Keys typed one by one on the focused drop-down of the type cell reach its
+// type-ahead: each leaves the first type that begins with the text typed so
+// far, and a key that no type follows is swallowed.
+void tst_frmFields::keysTypedOnTheTypeDropdownPickAType()
+{
+    QVERIFY(open(blankRow(), 3));
+    auto *box = qobject_cast<QComboBox *>(pane()->CellEditor());
+    QVERIFY(box);
+    QVERIFY(box->count() > 0);
+    box->setFocus();
+    ComboTyping::CheckTypeAhead(box, box->itemText(box->count() - 1).left(2).toLower());
+    escape();
+    QCOMPARE(questions(), QStringList());
 }
 
 void tst_frmFields::systemFileIsReadOnly()
