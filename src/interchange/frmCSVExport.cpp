@@ -21,16 +21,9 @@
 #include <QPushButton>
 #include <optional>
 
-frmCSVExport::frmCSVExport(QWidget *parent) : Pane(QStringLiteral("frmCSVExport"), parent)
+frmCSVExport::frmCSVExport(QWidget *parent)
+    : CatalogFilePane(QStringLiteral("frmCSVExport"), QStringLiteral("Export Catalog"), QStringLiteral("&Export"), parent)
 {
-    titleBar_ = new PaneTitleBar(this, QStringLiteral("picTitlebar"), QStringLiteral("lblTitle"),
-                                 QStringLiteral("Export Catalog"));
-    cmdAction_ = new QPushButton(QStringLiteral("&Export"), this);
-    cmdAction_->setObjectName(QStringLiteral("cmdAction"));
-    connect(cmdAction_, &QPushButton::clicked, this, &frmCSVExport::cmdAction_Click);
-    const QString routine = QStringLiteral("frmCSVExport.Form_Load");
-    ProcedureScope scope(routine);
-    StandardHandler::RunStep(routine, [&] { modGUI::ApplyPaneStyle(this); });
 }
 
 void frmCSVExport::Register()
@@ -39,22 +32,16 @@ void frmCSVExport::Register()
                                          {.displayValues = 1, .editValues = -1, .toolbar = {}});
 }
 
-QLabel *frmCSVExport::lblTitle(int index) const { return titleBar_->Label(index); }
-
 int frmCSVExport::Display(const QStringList &values)
 {
     const QString routine = QStringLiteral("frmCSVExport.Display");
     ProcedureScope scope(routine);
-    const QString dsn = values.value(0);
-    const QString opened = InterchangePanes::OpenDataSource(routine, dsn, Router());
-    if (opened.isEmpty())
+    if (!Open(routine, values))
         return -1;
-    dsn_ = opened;
-    lblTitle(0)->setText(QStringLiteral("Export Datasource '") + dsn + QStringLiteral("' Catalog to File."));
+    lblTitle(0)->setText(QStringLiteral("Export Datasource '") + values.value(0) +
+                         QStringLiteral("' Catalog to File."));
     lblTitle_Change(0);
-    show();
-    update();
-    InterchangePanes::ShowConnected(dsn_);
+    ShowConnected();
     return 0;
 }
 
@@ -112,7 +99,7 @@ void frmCSVExport::Export()
 
     CConnection *connection = nullptr;
     if (!StandardHandler::RunStep(routine, [&] {
-            connection = Connections().Item(dsn_);
+            connection = Connections().Item(Dsn());
             if (!connection)
                 ProgramError::Raise(ProgramError::ObjectNotSet);
         })) {
@@ -159,15 +146,4 @@ void frmCSVExport::lblTitle_Change(int index)
 {
     if (index == 0)
         lblTitle(1)->setText(lblTitle(0)->text());
-}
-
-void frmCSVExport::resizeEvent(QResizeEvent *event)
-{
-    Pane::resizeEvent(event);
-    modGUI::EnforceMinimumSize(this);
-    titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
-    lblTitle(0)->resize(std::max(0, width() - lblTitle(0)->x()), lblTitle(0)->height());
-    lblTitle(1)->resize(lblTitle(0)->size());
-    body_.LayOut(width(), 40);
-    cmdAction_->setGeometry(16, PaneTitleBar::Height + 60, 120, 28);
 }

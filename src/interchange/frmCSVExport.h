@@ -1,14 +1,10 @@
 #pragma once
 
-#include "shell/Pane.h"
-#include "shell/PaneTitleBar.h"
-
-class QLabel;
-class QPushButton;
+#include "interchange/CatalogFilePane.h"
 
 // The export pane: writes the catalog of one data source to a catalog text
 // file chosen by the user, telling its progress on the status line.
-class frmCSVExport : public Pane {
+class frmCSVExport : public CatalogFilePane {
     Q_OBJECT
 public:
     explicit frmCSVExport(QWidget *parent = nullptr);
@@ -23,25 +19,16 @@ public:
     // Asks for the file and writes every block of the catalog into it.
     void Export();
 
-    QLabel *lblTitle(int index) const;
-    QPushButton *cmdAction() const { return cmdAction_; }
     // The file chosen last, offered by the next save dialog.
     const QString &LastFileName() const { return fileName_; }
 
-    void cmdAction_Click();
+    void cmdAction_Click() override;
     void lblTitle_Change(int index);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Status(const QString &text);
     void AccessProblem(const QString &path);
 
-    PaneTitleBar *titleBar_;
-    PaneBody body_{this};
-    QPushButton *cmdAction_;
-    QString dsn_;
     QString fileName_;
     bool exporting_ = false;
 };

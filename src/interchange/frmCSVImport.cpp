@@ -14,17 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmCSVImport::frmCSVImport(QWidget *parent) : Pane(QStringLiteral("frmCSVImport"), parent)
+frmCSVImport::frmCSVImport(QWidget *parent)
+    : CatalogFilePane(QStringLiteral("frmCSVImport"), QStringLiteral("Import Catalog"), QStringLiteral("&Import"), parent)
 {
-    titleBar_ = new PaneTitleBar(this, QStringLiteral("picTitlebar"), QStringLiteral("lblTitle"),
-                                 QStringLiteral("Import Catalog"));
-    cmdAction_ = new QPushButton(QStringLiteral("&Import"), this);
-    cmdAction_->setObjectName(QStringLiteral("cmdAction"));
-    cmdAction_->setDefault(true);
-    connect(cmdAction_, &QPushButton::clicked, this, &frmCSVImport::cmdAction_Click);
-    const QString routine = QStringLiteral("frmCSVImport.Form_Load");
-    ProcedureScope scope(routine);
-    StandardHandler::RunStep(routine, [&] { modGUI::ApplyPaneStyle(this); });
+    cmdAction()->setDefault(true);
 }
 
 void frmCSVImport::Register()
@@ -33,20 +26,13 @@ void frmCSVImport::Register()
                                          {.displayValues = 1, .editValues = -1, .toolbar = {}});
 }
 
-QLabel *frmCSVImport::lblTitle(int index) const { return titleBar_->Label(index); }
-
 int frmCSVImport::Display(const QStringList &values)
 {
     const QString routine = QStringLiteral("frmCSVImport.Display");
     ProcedureScope scope(routine);
-    const QString dsn = values.value(0);
-    const QString opened = InterchangePanes::OpenDataSource(routine, dsn, Router());
-    if (opened.isEmpty())
+    if (!Open(routine, values))
         return -1;
-    dsn_ = opened;
-    show();
-    update();
-    InterchangePanes::ShowConnected(dsn_);
+    ShowConnected();
     return 0;
 }
 
@@ -64,7 +50,7 @@ void frmCSVImport::cmdAction_Click()
     StandardHandler::RunStep(routine, [&] { path = CatalogFileDialog::Choose(this, request); });
     if (path.isEmpty())
         return;
-    StandardHandler::RunStep(routine, [&] { frmCSVValidate::Validate(dsn_, path, window()); });
+    StandardHandler::RunStep(routine, [&] { frmCSVValidate::Validate(Dsn(), path, window()); });
 }
 
 void frmCSVImport::keyPressEvent(QKeyEvent *event)
@@ -74,15 +60,4 @@ void frmCSVImport::keyPressEvent(QKeyEvent *event)
         return;
     }
     Pane::keyPressEvent(event);
-}
-
-void frmCSVImport::resizeEvent(QResizeEvent *event)
-{
-    Pane::resizeEvent(event);
-    modGUI::EnforceMinimumSize(this);
-    titleBar_->setGeometry(0, 0, width(), PaneTitleBar::Height);
-    lblTitle(0)->resize(std::max(0, width() - lblTitle(0)->x()), lblTitle(0)->height());
-    lblTitle(1)->resize(lblTitle(0)->size());
-    body_.LayOut(width(), 40);
-    cmdAction_->setGeometry(16, PaneTitleBar::Height + 60, 120, 28);
 }
