@@ -128,23 +128,37 @@ struct BareItem {
     bool placeholder;
 };
 
-// Gives the bare tree the program tree's items and open levels, so that both
-// lay out and paint the same rows; returns the copy of node.
+// Gives the bare tree plain items with the program tree's texts, pictures,
+// colours and fonts, and its open levels, so that both lay out and paint the
+// same rows; returns the copy of node.
 QTreeWidgetItem *CopyTree(const QTreeWidget &from, QTreeWidget &to, const QTreeWidgetItem *node)
 {
     to.clear();
     QTreeWidgetItem *copyOfNode = nullptr;
-    const std::function<void(const QTreeWidgetItem *, QTreeWidgetItem *)> open = [&](const QTreeWidgetItem *original,
-                                                                                         QTreeWidgetItem *copy) {
-        if (original == node)
-            copyOfNode = copy;
-        if (original->isExpanded())
-            copy->setExpanded(true);
+    const std::function<QTreeWidgetItem *(const QTreeWidgetItem *)> copy = [&](const QTreeWidgetItem *original) {
+        auto *item = new QTreeWidgetItem(QStringList{original->text(0)});
+        item->setIcon(0, original->icon(0));
+        if (original->data(0, Qt::ForegroundRole).isValid())
+            item->setForeground(0, original->foreground(0));
+        if (original->data(0, Qt::FontRole).isValid())
+            item->setFont(0, original->font(0));
+        QList<QTreeWidgetItem *> children;
         for (int i = 0; i < original->childCount(); ++i)
-            open(original->child(i), copy->child(i));
+            children.append(copy(original->child(i)));
+        item->addChildren(children);
+        if (original == node)
+            copyOfNode = item;
+        return item;
+    };
+    const std::function<void(const QTreeWidgetItem *, QTreeWidgetItem *)> open = [&](const QTreeWidgetItem *original,
+                                                                                         QTreeWidgetItem *item) {
+        if (original->isExpanded())
+            item->setExpanded(true);
+        for (int i = 0; i < original->childCount(); ++i)
+            open(original->child(i), item->child(i));
     };
     for (int i = 0; i < from.topLevelItemCount(); ++i) {
-        to.addTopLevelItem(from.topLevelItem(i)->clone());
+        to.addTopLevelItem(copy(from.topLevelItem(i)));
         open(from.topLevelItem(i), to.topLevelItem(i));
     }
     return copyOfNode;

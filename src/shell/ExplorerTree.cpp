@@ -2,6 +2,7 @@
 
 #include "core/dao/RuntimeError.h"
 #include "shell/ImageList.h"
+#include "shell/ItemPool.h"
 #include "shell/NodeKey.h"
 #include "core/errors/ProgramErrors.h"
 
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QtMath>
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <utility>
 #include <QKeyEvent>
@@ -81,20 +83,26 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
 {
     if (relationship != tvwChild && !relativeKey.isEmpty())
         ProgramError::Raise(ProgramError::InvalidProcedureCall);
-    // The key is filed at once, so that it is looked up once; a check that
-    // fails after it takes it back.
-    const qsizetype before = number != 0 ? byNumber_.size() : byKey_.size();
-    const FiledKey filedKey = number != 0 ? FiledKey{} : FiledKey::Hashed(filed);
-    QTreeWidgetItem *&slot = number != 0 ? byNumber_[number] : byKey_[filedKey];
-    if ((number != 0 ? byNumber_.size() : byKey_.size()) == before) {
+    const auto taken = [&] {
         if (registration.sequence != 0)
             ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
         NotUnique();
+    };
+    // A named key is filed at once, so that it is looked up once; a check
+    // that fails after it takes it back. A number is filed with its node.
+    const FiledKey filedKey = number != 0 ? FiledKey{} : FiledKey::Hashed(filed);
+    QTreeWidgetItem **slot = nullptr;
+    if (number != 0) {
+        if (byNumber_.Value(number))
+            taken();
+    } else {
+        const qsizetype before = byKey_.size();
+        slot = &byKey_[filedKey];
+        if (byKey_.size() == before)
+            taken();
     }
     const auto unfile = [&] {
-        if (number != 0)
-            byNumber_.remove(number);
-        else
+        if (number == 0)
             byKey_.remove(filedKey);
     };
     const QIcon *icon = nullptr;
@@ -110,12 +118,17 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
     }
     if (registration.sequence != 0)
         ++registered_;
-    auto *node = new KeyedItem(text, key, filed, number, image, selectedImage, std::move(registration));
+    const bool folded = number == 0 && filed.constData() != key.constData() && filed != key;
+    auto *node =
+        new KeyedItem(text, key, folded, number, Pictures::Of(image, selectedImage), std::move(registration));
     node->filedHash = filedKey.hash;
-    slot = node;
+    if (number != 0)
+        byNumber_.Insert(number, node);
+    else
+        *slot = node;
     // A new node is never the selected one: it shows its image.
     if (icon)
-        node->setIcon(0, *icon);
+        node->SetPicture(*icon);
     if (relative && relative == batchParent_) {
         batch_.append(node);
         batchWidest_ = std::max(batchWidest_, names_.Of(text));
@@ -142,6 +155,81 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
     if (number == 0)
         lastAddedKey_ = key;
     return node;
+}
+
+const ExplorerTree::Pictures *ExplorerTree::Pictures::Of(const QString &image, const QString &selectedImage)
+{
+    if (image.isEmpty() && selectedImage.isEmpty())
+        return nullptr;
+    // Kept for the program's life: nodes point to them. Nodes come in runs
+    // with the same pair.
+    static std::deque<Pictures> kept;
+    static const Pictures *last = nullptr;
+    const auto same = [&](const Pictures &pictures) {
+        return pictures.image == image && pictures.selectedImage == selectedImage;
+    };
+    if (last && same(*last))
+        return last;
+    const auto found = std::find_if(kept.cbegin(), kept.cend(), same);
+    last = found != kept.cend() ? &*found : &kept.emplace_back(Pictures{image, selectedImage});
+    return last;
+}
+
+QString ExplorerTree::KeyedItem::Filed() const { return folded ? Folded(key) : key; }
+
+// Kept until the program ends, so that a node deleted late in its ending
+// still has a pool to go back to.
+ItemPool &ExplorerTree::KeyedItem::Pool()
+{
+    static ItemPool *pool = new ItemPool(sizeof(KeyedItem));
+    return *pool;
+}
+
+void *ExplorerTree::KeyedItem::operator new(std::size_t size)
+{
+    return size <= Pool().Size() ? Pool().Take() : ::operator new(size);
+}
+
+void ExplorerTree::KeyedItem::operator delete(void *block, std::size_t size)
+{
+    if (size <= Pool().Size())
+        Pool().Give(block);
+    else
+        ::operator delete(block);
+}
+
+QVariant ExplorerTree::KeyedItem::data(int column, int role) const
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return text_.isEmpty() ? QVariant() : QVariant(text_);
+    if (column == 0 && role == Qt::DecorationRole)
+        return picture_.isNull() ? QVariant() : QVariant(picture_);
+    return QTreeWidgetItem::data(column, role);
+}
+
+void ExplorerTree::KeyedItem::setData(int column, int role, const QVariant &value)
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        QString text = value.toString();
+        if (text.isNull() == text_.isNull() && text == text_)
+            return;
+        text_ = std::move(text);
+        emitDataChanged();
+        return;
+    }
+    if (column == 0 && role == Qt::DecorationRole) {
+        SetPicture(value.value<QIcon>());
+        return;
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+void ExplorerTree::KeyedItem::SetPicture(const QIcon &picture)
+{
+    if (picture.cacheKey() == picture_.cacheKey())
+        return;
+    picture_ = picture;
+    emitDataChanged();
 }
 
 QString ExplorerTree::NumberedKey(std::int32_t number) { return u'K' + QString::number(number); }
@@ -238,17 +326,20 @@ QTreeWidgetItem *ExplorerTree::Node(const QString &key) const
 QTreeWidgetItem *ExplorerTree::Find(const QString &key) const
 {
     if (const std::int32_t number = KeyNumber(key))
-        return byNumber_.value(number, nullptr);
+        return byNumber_.Value(number);
     return byKey_.value(FiledKey::Of(key), nullptr);
 }
 
-void ExplorerTree::Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leaving)
+void ExplorerTree::Forget(QTreeWidgetItem *node)
 {
     for (int i = 0; i < node->childCount(); ++i)
-        Forget(node->child(i), leaving);
+        Forget(node->child(i));
     if (KeyedItem *keyed = Keyed(node)) {
-        keyed->leaving = true;
-        leaving.push_back(keyed);
+        // The kept hash finds the key without reading it again.
+        if (keyed->number != 0)
+            byNumber_.Remove(keyed->number);
+        else
+            byKey_.remove(FiledKey{keyed->Filed(), keyed->filedHash});
         if (keyed->registration.sequence != 0)
             --registered_;
     }
@@ -261,59 +352,40 @@ void ExplorerTree::Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leavi
     if (batchParent_ == node) {
         const QList<QTreeWidgetItem *> pending = std::exchange(batch_, {});
         batchParent_ = nullptr;
-        // Deleted at once, so their keys go at once.
-        std::vector<KeyedItem *> pendingLeaving;
-        for (QTreeWidgetItem *child : pending)
-            Forget(child, pendingLeaving);
-        Unfile(pendingLeaving);
-        qDeleteAll(pending);
+        for (QTreeWidgetItem *child : pending) {
+            Forget(child);
+            delete child;
+        }
     }
-}
-
-// A few keys are looked up and dropped one by one; when they are a good part
-// of the table, one pass over the table drops them all, without hashing a
-// single key again.
-void ExplorerTree::Unfile(const std::vector<KeyedItem *> &leaving)
-{
-    std::size_t named = 0;
-    for (const KeyedItem *keyed : leaving) {
-        if (keyed->number != 0)
-            byNumber_.remove(keyed->number);
-        else
-            ++named;
-    }
-    if (named * 3 > static_cast<std::size_t>(byKey_.size())) {
-        byKey_.removeIf([](QHash<FiledKey, QTreeWidgetItem *>::iterator filed) {
-            const KeyedItem *keyed = Keyed(filed.value());
-            return keyed && keyed->leaving;
-        });
-        return;
-    }
-    for (const KeyedItem *keyed : leaving)
-        if (keyed->number == 0)
-            byKey_.remove(FiledKey{keyed->filed, keyed->filedHash});
 }
 
 void ExplorerTree::Remove(const QString &key)
 {
     QTreeWidgetItem *node = Node(key);
-    std::vector<KeyedItem *> leaving;
-    Forget(node, leaving);
-    Unfile(leaving);
+    Forget(node);
     batch_.removeOne(node);
     delete node;
 }
 
 // The children leave the view in one step; one at a time, every removal
-// would make the view lay out its rows again.
+// would make the view lay out its rows again. Each is then forgotten and
+// deleted in one visit, while it is at hand: a long level does not fit the
+// processor's caches, and every further pass over it would fetch it again.
+// The view's list of them is let go first, into a list that keeps its room
+// between removals: a large block freed after the many small blocks of the
+// nodes would have the allocator sort through all of those.
 void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent)
 {
-    const QList<QTreeWidgetItem *> children = parent->takeChildren();
-    std::vector<KeyedItem *> leaving;
-    for (QTreeWidgetItem *child : children)
-        Forget(child, leaving);
-    Unfile(leaving);
-    qDeleteAll(children);
+    removing_.clear();
+    {
+        const QList<QTreeWidgetItem *> taken = parent->takeChildren();
+        removing_.assign(taken.cbegin(), taken.cend());
+    }
+    for (QTreeWidgetItem *child : removing_) {
+        Forget(child);
+        delete child;
+    }
+    removing_.clear();
 }
 
 ExplorerTree::Registration *ExplorerTree::RegistrationOf(QTreeWidgetItem *node)
@@ -329,9 +401,10 @@ QList<QTreeWidgetItem *> ExplorerTree::RegisteredNodes() const
     for (QTreeWidgetItem *node : byKey_)
         if (RegistrationOf(node))
             nodes.append(node);
-    for (QTreeWidgetItem *node : byNumber_)
+    byNumber_.ForEach([&](QTreeWidgetItem *node) {
         if (RegistrationOf(node))
             nodes.append(node);
+    });
     return nodes;
 }
 
@@ -358,7 +431,7 @@ void ExplorerTree::ClearNodes()
     batch_.clear();
     batchParent_ = nullptr;
     byKey_.clear();
-    byNumber_.clear();
+    byNumber_.Clear();
     registered_ = 0;
     lastRelative_ = nullptr;
     lastAdded_ = nullptr;
@@ -466,9 +539,9 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
     if (!keyed)
         NotFound();
     if (keyed->number != 0)
-        byNumber_.remove(keyed->number);
+        byNumber_.Remove(keyed->number);
     else
-        byKey_.remove(FiledKey{keyed->filed, keyed->filedHash});
+        byKey_.remove(FiledKey{keyed->Filed(), keyed->filedHash});
     if (lastRelative_ == node)
         lastRelative_ = nullptr;
     if (lastAdded_ == node)
@@ -476,11 +549,11 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
     keyed->key = newKey;
     keyed->number = KeyNumber(newKey);
     if (keyed->number != 0) {
-        keyed->filed = QString();
-        byNumber_.insert(keyed->number, node);
+        keyed->folded = false;
+        byNumber_.Insert(keyed->number, node);
     } else {
         const FiledKey filed = FiledKey::Hashed(FiledKey::Of(newKey).text);
-        keyed->filed = filed.text;
+        keyed->folded = filed.text != newKey;
         keyed->filedHash = filed.hash;
         byKey_.insert(filed, node);
     }
@@ -489,13 +562,13 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
 QString ExplorerTree::Image(const QTreeWidgetItem *node)
 {
     const KeyedItem *keyed = Keyed(node);
-    return keyed ? keyed->image : QString();
+    return keyed && keyed->pictures ? keyed->pictures->image : QString();
 }
 
 QString ExplorerTree::SelectedImage(const QTreeWidgetItem *node)
 {
     const KeyedItem *keyed = Keyed(node);
-    return keyed ? keyed->selectedImage : QString();
+    return keyed && keyed->pictures ? keyed->pictures->selectedImage : QString();
 }
 
 void ExplorerTree::CheckImage(const QString &image) const
@@ -519,7 +592,7 @@ void ExplorerTree::SetImage(QTreeWidgetItem *node, const QString &image)
 {
     CheckImage(image);
     if (KeyedItem *keyed = Keyed(node))
-        keyed->image = image;
+        keyed->pictures = Pictures::Of(image, SelectedImage(node));
     ApplyIcon(node);
 }
 
@@ -527,7 +600,7 @@ void ExplorerTree::SetSelectedImage(QTreeWidgetItem *node, const QString &image)
 {
     CheckImage(image);
     if (KeyedItem *keyed = Keyed(node))
-        keyed->selectedImage = image;
+        keyed->pictures = Pictures::Of(Image(node), image);
     ApplyIcon(node);
 }
 
@@ -535,16 +608,16 @@ void ExplorerTree::SetSelectedImage(QTreeWidgetItem *node, const QString &image)
 // selected image says.
 void ExplorerTree::ApplyIcon(QTreeWidgetItem *node)
 {
-    const KeyedItem *keyed = Keyed(node);
-    const QString image = keyed ? keyed->image : QString();
+    KeyedItem *keyed = Keyed(node);
+    const QString image = Image(node);
     if (image.isEmpty() || !images_) {
         node->setIcon(0, QIcon());
         return;
     }
-    const QString selected = keyed->selectedImage.isEmpty() ? image : keyed->selectedImage;
+    const QString selected = SelectedImage(node).isEmpty() ? image : SelectedImage(node);
     const QString shown = node == currentItem() ? selected : image;
     const bool known = icons_.contains(shown) || images_->Contains(shown);
-    node->setIcon(0, known ? IconOf(shown) : QIcon());
+    keyed->SetPicture(known ? IconOf(shown) : QIcon());
 }
 
 // The view is told nothing until the handler has refilled the node: the

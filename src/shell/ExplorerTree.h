@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/NumberedNodes.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QIcon>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
@@ -16,6 +19,7 @@
 
 class CNode;
 class ImageList;
+class ItemPool;
 
 // The explorer tree: a tree widget whose nodes are reached by their node
 // keys, so that the rest of the program never handles tree items by
@@ -172,34 +176,51 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A node carries its key and images as plain members: item data would
-    // cost every node a search and a variant per value.
-    class KeyedItem : public QTreeWidgetItem {
-    public:
-        static constexpr int Type = QTreeWidgetItem::UserType + 1;
-        KeyedItem(const QString &text, const QString &key, const QString &filed, std::int32_t number,
-                  const QString &image, const QString &selectedImage, Registration registration)
-            : QTreeWidgetItem(Type), key(key), filed(filed), image(image), selectedImage(selectedImage),
-              registration(std::move(registration)), number(number)
-        {
-            // A placeholder has no text to store.
-            if (!text.isEmpty())
-                setText(0, text);
-        }
-        // Null for a numbered node added without a spelling of its own.
-        QString key;
-        // The key as the table of keys holds it (see FiledKey); null for a
-        // numbered node, which is filed under its number.
-        QString filed;
-        // The filed key's hash (see FiledKey::hash).
-        size_t filedHash = 0;
+    // A node's image keys. A tree shows a handful of different pairs, and
+    // each is kept once for all its nodes.
+    struct Pictures {
         QString image;
         QString selectedImage;
+        // The kept pair; nullptr when both are empty.
+        static const Pictures *Of(const QString &image, const QString &selectedImage);
+    };
+    // A node carries its key, images, text and picture as plain members:
+    // item data would cost every node a search and a variant per value, and
+    // two lists to make and free. Other data (colours, fonts) is the item's.
+    // It is kept small: a long level writes and walks every byte of it.
+    class KeyedItem final : public QTreeWidgetItem {
+    public:
+        static constexpr int Type = QTreeWidgetItem::UserType + 1;
+        KeyedItem(const QString &text, const QString &key, bool folded, std::int32_t number,
+                  const Pictures *pictures, Registration registration)
+            : QTreeWidgetItem(Type), key(key), pictures(pictures), registration(std::move(registration)),
+              number(number), folded(folded), text_(text)
+        {
+        }
+        // The nodes of a level lie side by side (see ItemPool).
+        static void *operator new(std::size_t size);
+        static void operator delete(void *block, std::size_t size);
+        QVariant data(int column, int role) const override;
+        void setData(int column, int role, const QVariant &value) override;
+        // The picture without a variant on the way.
+        void SetPicture(const QIcon &picture);
+        // The key as the table of keys holds it (see FiledKey).
+        QString Filed() const;
+        // Null for a numbered node added without a spelling of its own.
+        QString key;
+        // The filed key's hash (see FiledKey::hash).
+        size_t filedHash = 0;
+        const Pictures *pictures = nullptr;
         Registration registration;
         // The n of a key "K" + n (0 for any other key).
         std::int32_t number = 0;
-        // Marked on its way out, for the table of keys to drop in one pass.
-        bool leaving = false;
+        // Filed in its NodeKey::Folded form, being no plain ASCII.
+        bool folded = false;
+
+    private:
+        static ItemPool &Pool();
+        QString text_;
+        QIcon picture_;
     };
     // Holds back the drawing of the tree for a while and restores it after.
     class HeldDrawing {
@@ -249,7 +270,14 @@ private:
         static bool Same(const QString &a, const QString &b) noexcept;
         static size_t Hash(const QString &text, size_t seed) noexcept;
         static size_t Seed() noexcept { return QHashSeed::globalSeed(); }
-        friend bool operator==(const FiledKey &a, const FiledKey &b) noexcept { return Same(a.text, b.text); }
+        // Two worked-out hashes that differ settle it without a look at the
+        // texts: a probe of the table passes many keys of one level.
+        friend bool operator==(const FiledKey &a, const FiledKey &b) noexcept
+        {
+            if (a.hash != 0 && b.hash != 0 && a.hash != b.hash)
+                return false;
+            return Same(a.text, b.text);
+        }
         friend size_t qHash(const FiledKey &key, size_t seed) noexcept
         {
             return key.hash != 0 && seed == Seed() ? key.hash : Hash(key.text, seed);
@@ -269,10 +297,9 @@ private:
     void EndDragMode();
     void ShowDragPointer();
 
-    // Lets go of a node and the nodes below it, and marks them leaving; their
-    // keys stay filed until the caller unfiles them all together.
-    void Forget(QTreeWidgetItem *node, std::vector<KeyedItem *> &leaving);
-    void Unfile(const std::vector<KeyedItem *> &leaving);
+    // Lets go of a node and the nodes below it: their keys leave the tables
+    // and nothing the tree keeps points to them. The caller deletes them.
+    void Forget(QTreeWidgetItem *node);
     // The picture of an image key, remembered by its spelling; raises
     // "Element not found" for a key the image list lacks.
     const QIcon &IconOf(const QString &image) const;
@@ -286,7 +313,7 @@ private:
     QHash<FiledKey, QTreeWidgetItem *> byKey_;
     // Keys "K" + n, the placeholders' among them, under n: no text to build,
     // fold, hash or free for every placeholder of a level.
-    QHash<std::int32_t, QTreeWidgetItem *> byNumber_;
+    NumberedNodes byNumber_;
     int registered_ = 0;
     mutable QHash<QString, QIcon> icons_;
     // The relative of the last node added: children come in runs.
@@ -295,6 +322,8 @@ private:
     // The node added last, the next one's relative when it gets a placeholder.
     QString lastAddedKey_;
     QTreeWidgetItem *lastAdded_ = nullptr;
+    // The children being removed (see RemoveChildren).
+    std::vector<QTreeWidgetItem *> removing_;
     QTreeWidgetItem *batchParent_ = nullptr;
     QList<QTreeWidgetItem *> batch_;
     // The widest name of the batch, measured from the batch's level.

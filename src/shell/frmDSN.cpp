@@ -31,7 +31,10 @@ int frmDSN::Display(const QStringList &values)
         body_.Description()->setText(QStringLiteral("Please connect to this datasource to explorer it further..."));
     } else {
         lblTitle(0)->setText(name + QStringLiteral(" (Connected) - Datasource Properties"));
-        body_.Description()->clear();
+        // Cleared only when it holds something: clearing an empty label
+        // would still have its pane laid out and painted again.
+        if (!body_.Description()->text().isEmpty())
+            body_.Description()->clear();
     }
     lblTitle_Change(0);
     show();

@@ -326,18 +326,34 @@ void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_
 // it is held; the same text again costs nothing.
 void mdiMain::Status(const QString &message)
 {
+    if (statusHeld_ > 0) {
+        heldStatus_ = message;
+        return;
+    }
     if (statusPanel_->text() == message)
         return;
     statusPanel_->setText(message);
-    if (statusHeld_ == 0)
-        statusBar()->repaint();
+    statusBar()->repaint();
 }
 
-// A held text is painted by the window's next painting, which the label
-// asked for when it was given the text.
-void mdiMain::HoldStatus(bool held) { statusHeld_ = std::max(0, statusHeld_ + (held ? 1 : -1)); }
+// Only the last text given while the status is held reaches the label, and
+// only when it differs from the one shown: texts that come and go unseen
+// cost the status bar no layout and no painting. It is painted by the
+// window's next painting, which the label asked for when it was given it.
+void mdiMain::HoldStatus(bool held)
+{
+    if (held) {
+        if (statusHeld_++ == 0)
+            heldStatus_ = statusPanel_->text();
+        return;
+    }
+    if (statusHeld_ == 0 || --statusHeld_ > 0)
+        return;
+    if (statusPanel_->text() != heldStatus_)
+        statusPanel_->setText(heldStatus_);
+}
 
-QString mdiMain::StatusText() const { return statusPanel_->text(); }
+QString mdiMain::StatusText() const { return statusHeld_ > 0 ? heldStatus_ : statusPanel_->text(); }
 
 void mdiMain::CoolbarContextToolbar() { host_->CoolbarContextToolbar(); }
 

@@ -110,6 +110,8 @@ private:
     PaneHost *host_ = nullptr;
     QLabel *statusPanel_ = nullptr;
     int statusHeld_ = 0;
+    // The text given while the status is held, shown when it is let go.
+    QString heldStatus_;
     QProgressBar *progress_ = nullptr;
     QList<QToolBar *> bands_;
     QHash<QString, QToolBar *> toolbars_;

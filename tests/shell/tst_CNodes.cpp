@@ -46,6 +46,10 @@ private slots:
     void keysSpelledLikePlaceholdersAreOneKeyWithThem();
     void keysBeyondAsciiMatchTheirFoldedForm_data();
     void keysBeyondAsciiMatchTheirFoldedForm();
+    void textAndPictureAreTheNodesOwn();
+    void numberedKeysNearAndFarApart_data();
+    void numberedKeysNearAndFarApart();
+    void removedNodesLeaveRoomForTheirSuccessors();
 
 private:
     CNode *Path();
@@ -606,3 +610,92 @@ void tst_CNodes::keysBeyondAsciiMatchTheirFoldedForm()
 
 KX_TEST_MAIN(tst_CNodes)
 #include "tst_CNodes.moc"
+
+// A node keeps its text and picture itself; they read and change through the
+// item as any item's data, the view hears of a change, and the item's other
+// data stays the item's.
+void tst_CNodes::textAndPictureAreTheNodesOwn()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto ta = nodes_->Add(d.get(), 4, "TA", "d", "Tables", "Tables");
+    QTreeWidgetItem *node = tree_->Node(ta->Key);
+    QCOMPARE(node->text(0), QString("Tables"));
+    QCOMPARE(node->data(0, Qt::EditRole).toString(), QString("Tables"));
+    QVERIFY(!node->icon(0).isNull());
+    nodes_->Add(ta.get(), 4, "", "", "");
+    QVERIFY(!node->child(0)->data(0, Qt::DisplayRole).isValid());
+    QVERIFY(node->child(0)->icon(0).isNull());
+
+    QSignalSpy changed(tree_->model(), &QAbstractItemModel::dataChanged);
+    node->setText(0, "Tables of d");
+    QCOMPARE(node->text(0), QString("Tables of d"));
+    QCOMPARE(changed.size(), 1);
+    node->setText(0, "Tables of d");
+    QCOMPARE(changed.size(), 1);
+    node->setIcon(0, QIcon());
+    QVERIFY(node->icon(0).isNull());
+    QCOMPARE(changed.size(), 2);
+
+    node->setForeground(0, tree_->GrayText());
+    QFont bold = node->font(0);
+    bold.setBold(true);
+    node->setFont(0, bold);
+    QCOMPARE(node->foreground(0), tree_->GrayText());
+    QVERIFY(node->font(0).bold());
+    QCOMPARE(node->text(0), QString("Tables of d"));
+    QCOMPARE(tree_->model()->data(tree_->model()->index(0, 0, tree_->model()->index(0, 0))).toString(),
+             QString("Tables of d"));
+}
+
+void tst_CNodes::numberedKeysNearAndFarApart_data()
+{
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("neighbours") << QList<int>{5, 6, 7} << 6;
+    QTest::newRow("either side of a block's end") << QList<int>{62, 63, 64, 65} << 64;
+    QTest::newRow("far apart") << QList<int>{1, 4096, 70000, 2147483647} << 4096;
+    QTest::newRow("the last of its block") << QList<int>{127, 200} << 127;
+}
+
+// Keys "K" + n are found under their numbers wherever the numbers lie; a
+// removed one is gone and its neighbours stay.
+void tst_CNodes::numberedKeysNearAndFarApart()
+{
+    QFETCH(QList<int>, numbers);
+    QFETCH(int, removed);
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    for (const int number : numbers)
+        tree_->Add(d->Key, ExplorerTree::tvwChild, QStringLiteral("K%1").arg(number), QString::number(number));
+    for (const int number : numbers)
+        QCOMPARE(tree_->Node(QStringLiteral("k%1").arg(number))->text(0), QString::number(number));
+
+    tree_->Remove(QStringLiteral("K%1").arg(removed));
+    QVERIFY(!tree_->Exists(QStringLiteral("K%1").arg(removed)));
+    for (const int number : numbers)
+        if (number != removed)
+            QVERIFY(tree_->Exists(QStringLiteral("K%1").arg(number)));
+    tree_->Add(d->Key, ExplorerTree::tvwChild, QStringLiteral("K%1").arg(removed), "again");
+    QCOMPARE(tree_->Node(QStringLiteral("K%1").arg(removed))->text(0), QString("again"));
+}
+
+// The storage of removed nodes serves the next ones: a level opened, closed
+// and opened again has every node, text and key as the first time.
+void tst_CNodes::removedNodesLeaveRoomForTheirSuccessors()
+{
+    auto d = nodes_->Add(nullptr, 4, "DSN", "d", "d", "DSN Ghost");
+    auto ta = nodes_->Add(d.get(), 4, "TA", "d", "Tables", "Tables");
+    QTreeWidgetItem *folder = tree_->Node(ta->Key);
+    for (int round = 0; round < 3; ++round) {
+        AddTables(*nodes_, *tree_, ta.get(), 1500);
+        QCOMPARE(folder->childCount(), 1500);
+        for (int i = 0; i < 1500; i += 499) {
+            const QString name = QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
+            QTreeWidgetItem *node = tree_->Node(NodeKey::Child(ta->Key, "ta", name));
+            QCOMPARE(node->text(0), name);
+            QCOMPARE(ExplorerTree::Image(node), QString("Table"));
+            QCOMPARE(node->childCount(), 1);
+        }
+        nodes_->RemoveChildren(folder);
+        QCOMPARE(nodes_->Count(), 2);
+    }
+}

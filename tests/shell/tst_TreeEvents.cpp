@@ -7,6 +7,7 @@
 
 #include "core/Connections.h"
 #include "shell/ExplorerTree.h"
+#include "shell/PaneRouter.h"
 #include "shell/ObjectMenus.h"
 #include "shell/TreeEvents.h"
 #include "shell/mdiMain.h"
@@ -30,6 +31,7 @@ private slots:
     void rightClickPopsTheMenuAndGivesTheSelectionBack();
     void collapseRenewsTheCurrentItem();
     void aCollapsePaintsItsStatusOnce();
+    void heldTextsReachTheLabelOnlyWhenLetGo();
     void dragOfANodeIsRefusedEverywhere();
     void dataSourceIsNeverDragged();
     void dropAfterACollapseDropsNothing();
@@ -222,6 +224,35 @@ void tst_TreeEvents::aCollapsePaintsItsStatusOnce()
     QCOMPARE(counter.paints, 1);
     session_->Main().Status(QStringLiteral("Busy"));
     QCOMPARE(counter.paints, 2);
+}
+
+// Only the last text given while the status is held reaches the label, when
+// it is let go; a collapse that ends on the text shown leaves the status bar
+// unpainted.
+void tst_TreeEvents::heldTextsReachTheLabelOnlyWhenLetGo()
+{
+    auto *status = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(status);
+    session_->Main().Status(QStringLiteral("Ready"));
+    {
+        const PaneRouter::HeldStatus held(session_->Main());
+        session_->Main().Status(QStringLiteral("Collapse"));
+        QCOMPARE(session_->Main().StatusText(), "Collapse");
+        QCOMPARE(status->text(), "Ready");
+        session_->Main().Status(QStringLiteral("Working"));
+    }
+    QCOMPARE(status->text(), "Working");
+    QCOMPARE(session_->Main().StatusText(), "Working");
+
+    Click(Sales);
+    Click(Sales);
+    session_->Main().Status(QStringLiteral("Ready"));
+    QCoreApplication::processEvents();
+    const PaintCounter counter(status);
+    tree()->SetExpanded(tree()->Node(Databases), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_->Main().StatusText(), "Ready");
+    QCOMPARE(counter.paints, 0);
 }
 
 void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
