@@ -2,9 +2,10 @@
 // catalog and prints, per level, the time the real tree takes against the
 // level's query through the data layer plus a bare QTreeWidget doing the same
 // to the same items (texts, icons, one placeholder child each, updates off),
-// painting included on both sides. Times are the CPU time of the program's
-// thread (it paints off screen in that thread as well), so that other work
-// on a busy machine does not count.
+// painting included on both sides. Every round runs the tree, then the bare
+// tree, then the query, and is compared within itself. Times are the CPU
+// time of the program's thread (it paints off screen in that thread as
+// well), so that other work on a busy machine does not count.
 //
 // Runs with no arguments from its build folder: the stand-in driver and the
 // catalog SQL are found beside it unless KX_STANDIN_DRIVER and KX_DATA_DIR
@@ -100,33 +101,17 @@ struct Timing {
 
 // The real tree, from a collapsed node with its placeholder to the painted
 // level and back.
-Timing TimeProgram(ExplorerTree *tree, QTreeWidgetItem *node, int rounds)
+Timing ProgramRound(ExplorerTree *tree, QTreeWidgetItem *node)
 {
-    std::vector<double> expand;
-    std::vector<double> collapse;
-    tree->SetExpanded(node, false);
-    QCoreApplication::processEvents();
-    for (int round = 0; round < rounds; ++round) {
-        Stopwatch timer;
-        tree->SetExpanded(node, true);
-        QCoreApplication::processEvents();
-        expand.push_back(timer.Milliseconds());
-        timer.Start();
-        tree->SetExpanded(node, false);
-        QCoreApplication::processEvents();
-        collapse.push_back(timer.Milliseconds());
-    }
+    Stopwatch timer;
     tree->SetExpanded(node, true);
     QCoreApplication::processEvents();
-    return {BenchSupport::Median(expand), BenchSupport::Median(collapse)};
+    const double expand = timer.Milliseconds();
+    timer.Start();
+    tree->SetExpanded(node, false);
+    QCoreApplication::processEvents();
+    return {expand, timer.Milliseconds()};
 }
-
-// What the bare tree fills a level with: the program's own children.
-struct BareItem {
-    QString text;
-    QIcon icon;
-    bool placeholder;
-};
 
 // Gives the bare tree plain items with the program tree's texts, pictures,
 // colours and fonts, and its open levels, so that both lay out and paint the
@@ -164,71 +149,123 @@ QTreeWidgetItem *CopyTree(const QTreeWidget &from, QTreeWidget &to, const QTreeW
     return copyOfNode;
 }
 
-// Qt alone: the level's items made and added at once under a node of an
-// otherwise equal tree with updates off, then painted; and the level taken
-// away again, the node left with one placeholder.
-Timing TimeBare(const ExplorerTree *tree, QTreeWidget &bare, const QTreeWidgetItem *node, int rounds)
-{
-    std::vector<BareItem> items;
-    for (int i = 0; i < node->childCount(); ++i)
-        items.push_back({node->child(i)->text(0), node->child(i)->icon(0), node->child(i)->childCount() > 0});
-    QTreeWidgetItem *parent = CopyTree(*tree, bare, node);
-    parent->setExpanded(false);
-    qDeleteAll(parent->takeChildren());
-    new QTreeWidgetItem(parent);
-    QCoreApplication::processEvents();
+// Qt alone on a copy of the program's tree: the level's items made and added
+// at once under the copy of its node with updates off, then painted; and the
+// level taken away again, the node left with one placeholder.
+class BareLevel {
+public:
+    // Copies the tree while node shows its level.
+    BareLevel(const ExplorerTree *tree, QTreeWidget &bare, const QTreeWidgetItem *node) : bare_(bare)
+    {
+        for (int i = 0; i < node->childCount(); ++i)
+            items_.push_back({node->child(i)->text(0), node->child(i)->icon(0), node->child(i)->childCount() > 0});
+        parent_ = CopyTree(*tree, bare, node);
+        parent_->setExpanded(false);
+        qDeleteAll(parent_->takeChildren());
+        new QTreeWidgetItem(parent_);
+        QCoreApplication::processEvents();
+    }
+    ~BareLevel()
+    {
+        bare_.clear();
+        QCoreApplication::processEvents();
+    }
+    BareLevel(const BareLevel &) = delete;
+    BareLevel &operator=(const BareLevel &) = delete;
 
-    std::vector<double> expand;
-    std::vector<double> collapse;
-    for (int round = 0; round < rounds; ++round) {
+    Timing Round()
+    {
         Stopwatch timer;
-        bare.setUpdatesEnabled(false);
-        qDeleteAll(parent->takeChildren());
+        bare_.setUpdatesEnabled(false);
+        qDeleteAll(parent_->takeChildren());
         QList<QTreeWidgetItem *> children;
-        children.reserve(static_cast<qsizetype>(items.size()));
-        for (const BareItem &item : items) {
+        children.reserve(static_cast<qsizetype>(items_.size()));
+        for (const Item &item : items_) {
             auto *child = new QTreeWidgetItem(QStringList{item.text});
             child->setIcon(0, item.icon);
             if (item.placeholder)
                 new QTreeWidgetItem(child);
             children.append(child);
         }
-        parent->addChildren(children);
-        parent->setExpanded(true);
-        bare.setUpdatesEnabled(true);
+        parent_->addChildren(children);
+        parent_->setExpanded(true);
+        bare_.setUpdatesEnabled(true);
         QCoreApplication::processEvents();
-        expand.push_back(timer.Milliseconds());
+        const double expand = timer.Milliseconds();
 
         timer.Start();
-        bare.setUpdatesEnabled(false);
-        parent->setExpanded(false);
-        qDeleteAll(parent->takeChildren());
-        new QTreeWidgetItem(parent);
-        bare.setUpdatesEnabled(true);
+        bare_.setUpdatesEnabled(false);
+        parent_->setExpanded(false);
+        qDeleteAll(parent_->takeChildren());
+        new QTreeWidgetItem(parent_);
+        bare_.setUpdatesEnabled(true);
         QCoreApplication::processEvents();
-        collapse.push_back(timer.Milliseconds());
+        return {expand, timer.Milliseconds()};
     }
-    bare.clear();
-    QCoreApplication::processEvents();
-    return {BenchSupport::Median(expand), BenchSupport::Median(collapse)};
-}
+
+private:
+    // What the bare tree fills the level with: the program's own children.
+    struct Item {
+        QString text;
+        QIcon icon;
+        bool placeholder;
+    };
+    QTreeWidget &bare_;
+    std::vector<Item> items_;
+    QTreeWidgetItem *parent_ = nullptr;
+};
 
 // The level's query alone: run, and every row's name read, as the tree
 // reads them.
-double TimeQuery(Database &db, const QString &sql, int rounds)
+double QueryRound(Database &db, const QString &sql)
 {
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        Stopwatch timer;
-        Recordset records = db.OpenRecordset(sql);
-        int rows = 0;
-        for (; !records.EOF_(); records.MoveNext()) {
-            const QString name = records.Fields(0).Text();
-            rows += name.isNull() ? 0 : 1;
-        }
-        times.push_back(timer.Milliseconds());
+    if (sql.isEmpty())
+        return 0.0;
+    Stopwatch timer;
+    Recordset records = db.OpenRecordset(sql);
+    int rows = 0;
+    for (; !records.EOF_(); records.MoveNext()) {
+        const QString name = records.Fields(0).Text();
+        rows += name.isNull() ? 0 : 1;
     }
-    return BenchSupport::Median(times);
+    return timer.Milliseconds();
+}
+
+// The medians of a level's rounds. The ratios are taken round by round, the
+// tree's figures against the bare ones measured right after them, so that a
+// machine that slows down or speeds up between rounds moves both sides.
+struct LevelFigures {
+    double query = 0;
+    double bareExpand = 0;
+    double expand = 0;
+    double expandRatio = 0;
+    double bareCollapse = 0;
+    double collapse = 0;
+    double collapseRatio = 0;
+};
+
+LevelFigures TimeLevel(ExplorerTree *tree, QTreeWidget &bare, QTreeWidgetItem *node, Database &db, int rounds)
+{
+    const CNodes::Entry entry = Nodes().Item(node);
+    const QString sql = TreeExpansion::Statement(entry->NodeType(), entry->Key);
+    BareLevel bareLevel(tree, bare, node);
+    tree->SetExpanded(node, false);
+    QCoreApplication::processEvents();
+    std::vector<double> columns[7];
+    for (int round = 0; round < rounds; ++round) {
+        const Timing program = ProgramRound(tree, node);
+        const Timing qt = bareLevel.Round();
+        const double query = QueryRound(db, sql);
+        const double values[7] = {query,       qt.expand,        program.expand, program.expand / (query + qt.expand),
+                                  qt.collapse, program.collapse, program.collapse / qt.collapse};
+        for (int i = 0; i < 7; ++i)
+            columns[i].push_back(values[i]);
+    }
+    tree->SetExpanded(node, true);
+    QCoreApplication::processEvents();
+    using BenchSupport::Median;
+    return {Median(columns[0]), Median(columns[1]), Median(columns[2]), Median(columns[3]),
+            Median(columns[4]), Median(columns[5]), Median(columns[6])};
 }
 
 struct Level {
@@ -309,23 +346,20 @@ int main(int argc, char **argv)
             std::printf("%-20s not found in the tree\n", level.name);
             return EXIT_FAILURE;
         }
-        const Timing program = TimeProgram(tree, node, options.rounds);
-        const Timing qt = TimeBare(tree, bare, node, options.rounds);
         const int nodes = node->childCount();
-        const CNodes::Entry entry = Nodes().Item(node);
-        const QString sql = TreeExpansion::Statement(entry->NodeType(), entry->Key);
-        const double queryMs =
-            sql.isEmpty() ? 0.0 : TimeQuery(Connections().Item(QStringLiteral("BENCH"))->db(), sql, options.rounds);
-        const double expandRatio = program.expand / (queryMs + qt.expand);
-        const double collapseRatio = program.collapse / qt.collapse;
-        std::printf("%-20s %6d | %8.2f %8.2f %8.2f %6.2f | %8.2f %8.2f %6.2f | %7.1f\n", level.name, nodes, queryMs,
-                    qt.expand, program.expand, expandRatio, qt.collapse, program.collapse, collapseRatio,
-                    PeakMegabytes());
+        const LevelFigures figures =
+            TimeLevel(tree, bare, node, Connections().Item(QStringLiteral("BENCH"))->db(), options.rounds);
+        const double expandRatio = figures.expandRatio;
+        const double collapseRatio = figures.collapseRatio;
+        std::printf("%-20s %6d | %8.2f %8.2f %8.2f %6.2f | %8.2f %8.2f %6.2f | %7.1f\n", level.name, nodes,
+                    figures.query, figures.bareExpand, figures.expand, expandRatio, figures.bareCollapse,
+                    figures.collapse, collapseRatio, PeakMegabytes());
         if (nodes >= 100 && (expandRatio > 1.5 || collapseRatio > 1.5))
             metAim = false;
     }
     std::printf("\nMedians of %d rounds, painting included. Expand ratio = tree / (query + bare fill); collapse "
-                "ratio = tree / bare take.\nAim: both ratios <= 1.50 for every level of 100 nodes or more: %s\n",
+                "ratio = tree / bare take; each the median of the rounds' own ratios.\nAim: both ratios <= 1.50 "
+                "for every level of 100 nodes or more: %s\n",
                 options.rounds, metAim ? "met" : "missed");
     if (responder.Errors().size() > 0 || prompt.Questions().size() > 0) {
         std::printf("Unexpected: %d errors, %d messages\n", static_cast<int>(responder.Errors().size()),

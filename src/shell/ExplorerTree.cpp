@@ -88,34 +88,22 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
             ProgramError::Raise(ProgramError::KeyAlreadyAssociated);
         NotUnique();
     };
-    // A named key is filed at once, so that it is looked up once; a check
-    // that fails after it takes it back. A number is filed with its node.
+    // A named key is looked up once, for a free place that it fills once the
+    // node stands. A number is filed with its node.
     const FiledKey filedKey = number != 0 ? FiledKey{} : FiledKey::Hashed(filed);
-    QTreeWidgetItem **slot = nullptr;
+    std::size_t place = NamedNodes::Taken;
     if (number != 0) {
         if (byNumber_.Value(number))
             taken();
     } else {
-        const qsizetype before = byKey_.size();
-        slot = &byKey_[filedKey];
-        if (byKey_.size() == before)
+        place = byKey_.Claim(filedKey.hash, IsKey(filedKey));
+        if (place == NamedNodes::Taken)
             taken();
     }
-    const auto unfile = [&] {
-        if (number == 0)
-            byKey_.remove(filedKey);
-    };
-    const QIcon *icon = nullptr;
-    QTreeWidgetItem *relative = nullptr;
-    try {
-        icon = !image.isEmpty() && images_ ? &IconOf(image) : nullptr;
-        if (selectedImage != image)
-            CheckImage(selectedImage);
-        relative = relativeKey.isEmpty() ? nullptr : Relative(relativeKey);
-    } catch (...) {
-        unfile();
-        throw;
-    }
+    const QIcon *icon = !image.isEmpty() && images_ ? &IconOf(image) : nullptr;
+    if (selectedImage != image)
+        CheckImage(selectedImage);
+    QTreeWidgetItem *relative = relativeKey.isEmpty() ? nullptr : Relative(relativeKey);
     if (registration.sequence != 0)
         ++registered_;
     const bool folded = number == 0 && filed.constData() != key.constData() && filed != key;
@@ -125,7 +113,7 @@ QTreeWidgetItem *ExplorerTree::AddKeyed(const QString &relativeKey, int relation
     if (number != 0)
         byNumber_.Insert(number, node);
     else
-        *slot = node;
+        byKey_.Put(place, filedKey.hash, node);
     // A new node is never the selected one: it shows its image.
     if (icon)
         node->SetPicture(*icon);
@@ -327,7 +315,8 @@ QTreeWidgetItem *ExplorerTree::Find(const QString &key) const
 {
     if (const std::int32_t number = KeyNumber(key))
         return byNumber_.Value(number);
-    return byKey_.value(FiledKey::Of(key), nullptr);
+    const FiledKey filed = FiledKey::Hashed(FiledKey::Of(key).text);
+    return byKey_.Value(filed.hash, IsKey(filed));
 }
 
 void ExplorerTree::Forget(QTreeWidgetItem *node)
@@ -339,7 +328,7 @@ void ExplorerTree::Forget(QTreeWidgetItem *node)
         if (keyed->number != 0)
             byNumber_.Remove(keyed->number);
         else
-            byKey_.remove(FiledKey{keyed->Filed(), keyed->filedHash});
+            byKey_.Remove(keyed->filedHash, node);
         if (keyed->registration.sequence != 0)
             --registered_;
     }
@@ -374,6 +363,17 @@ void ExplorerTree::Remove(const QString &key)
 // The view's list of them is let go first, into a list that keeps its room
 // between removals: a large block freed after the many small blocks of the
 // nodes would have the allocator sort through all of those.
+void ExplorerTree::PrefetchRemoval(const QTreeWidgetItem *node) const
+{
+    const KeyedItem *keyed = Keyed(node);
+    if (!keyed)
+        return;
+    if (keyed->number == 0)
+        byKey_.Prefetch(keyed->filedHash);
+    __builtin_prefetch(keyed->key.constData());
+    __builtin_prefetch(keyed->registration.nodeData.constData());
+}
+
 void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent)
 {
     removing_.clear();
@@ -381,9 +381,14 @@ void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent)
         const QList<QTreeWidgetItem *> taken = parent->takeChildren();
         removing_.assign(taken.cbegin(), taken.cend());
     }
-    for (QTreeWidgetItem *child : removing_) {
-        Forget(child);
-        delete child;
+    // What a node's removal reads lies far apart in a large tree; it is
+    // asked for a few nodes ahead, so that it arrives while others are freed.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < removing_.size(); ++i) {
+        if (i + Ahead < removing_.size())
+            PrefetchRemoval(removing_[i + Ahead]);
+        Forget(removing_[i]);
+        delete removing_[i];
     }
     removing_.clear();
 }
@@ -398,9 +403,10 @@ QList<QTreeWidgetItem *> ExplorerTree::RegisteredNodes() const
 {
     QList<QTreeWidgetItem *> nodes;
     nodes.reserve(registered_);
-    for (QTreeWidgetItem *node : byKey_)
+    byKey_.ForEach([&](QTreeWidgetItem *node) {
         if (RegistrationOf(node))
             nodes.append(node);
+    });
     byNumber_.ForEach([&](QTreeWidgetItem *node) {
         if (RegistrationOf(node))
             nodes.append(node);
@@ -430,7 +436,7 @@ void ExplorerTree::ClearNodes()
     qDeleteAll(batch_);
     batch_.clear();
     batchParent_ = nullptr;
-    byKey_.clear();
+    byKey_.Clear();
     byNumber_.Clear();
     registered_ = 0;
     lastRelative_ = nullptr;
@@ -541,7 +547,7 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
     if (keyed->number != 0)
         byNumber_.Remove(keyed->number);
     else
-        byKey_.remove(FiledKey{keyed->Filed(), keyed->filedHash});
+        byKey_.Remove(keyed->filedHash, node);
     if (lastRelative_ == node)
         lastRelative_ = nullptr;
     if (lastAdded_ == node)
@@ -555,7 +561,10 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
         const FiledKey filed = FiledKey::Hashed(FiledKey::Of(newKey).text);
         keyed->folded = filed.text != newKey;
         keyed->filedHash = filed.hash;
-        byKey_.insert(filed, node);
+        const std::size_t place = byKey_.Claim(filed.hash, IsKey(filed));
+        if (place == NamedNodes::Taken)
+            NotUnique();
+        byKey_.Put(place, filed.hash, node);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/NamedNodes.h"
 #include "shell/NumberedNodes.h"
 
 #include <QFont>
@@ -260,9 +261,9 @@ private:
     // plain key, neither to file it nor to look it up.
     struct FiledKey {
         QString text;
-        // Its hash under the tables' seed, worked out once and kept with the
-        // node, so that neither removal nor the table's growth hashes the key
-        // again; 0 when not worked out.
+        // Its hash under the program's seed, worked out once and kept with
+        // the node, so that neither removal nor the table's growth hashes the
+        // key again.
         size_t hash = 0;
         static FiledKey Of(const QString &key);
         // A filed text with its hash.
@@ -270,19 +271,15 @@ private:
         static bool Same(const QString &a, const QString &b) noexcept;
         static size_t Hash(const QString &text, size_t seed) noexcept;
         static size_t Seed() noexcept { return QHashSeed::globalSeed(); }
-        // Two worked-out hashes that differ settle it without a look at the
-        // texts: a probe of the table passes many keys of one level.
-        friend bool operator==(const FiledKey &a, const FiledKey &b) noexcept
-        {
-            if (a.hash != 0 && b.hash != 0 && a.hash != b.hash)
-                return false;
-            return Same(a.text, b.text);
-        }
-        friend size_t qHash(const FiledKey &key, size_t seed) noexcept
-        {
-            return key.hash != 0 && seed == Seed() ? key.hash : Hash(key.text, seed);
-        }
     };
+    // The test the table of keys puts to a node met under the hash of filed.
+    static auto IsKey(const FiledKey &filed)
+    {
+        return [&filed](const QTreeWidgetItem *node) {
+            const KeyedItem *keyed = Keyed(node);
+            return FiledKey::Same(keyed->folded ? keyed->Filed() : keyed->key, filed.text);
+        };
+    }
     // The number of a key spelled "K" or "k" and a number written as it
     // would be printed; 0 for any other key.
     static std::int32_t KeyNumber(const QString &key);
@@ -300,6 +297,8 @@ private:
     // Lets go of a node and the nodes below it: their keys leave the tables
     // and nothing the tree keeps points to them. The caller deletes them.
     void Forget(QTreeWidgetItem *node);
+    // Asks the processor for what removing node reads of the tree's own.
+    void PrefetchRemoval(const QTreeWidgetItem *node) const;
     // The picture of an image key, remembered by its spelling; raises
     // "Element not found" for a key the image list lacks.
     const QIcon &IconOf(const QString &image) const;
@@ -310,7 +309,7 @@ private:
     void OnUserCollapsed(QTreeWidgetItem *node);
 
     const ImageList *images_ = nullptr;
-    QHash<FiledKey, QTreeWidgetItem *> byKey_;
+    NamedNodes byKey_;
     // Keys "K" + n, the placeholders' among them, under n: no text to build,
     // fold, hash or free for every placeholder of a level.
     NumberedNodes byNumber_;
