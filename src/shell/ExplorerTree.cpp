@@ -356,13 +356,6 @@ void ExplorerTree::Remove(const QString &key)
     delete node;
 }
 
-// The children leave the view in one step; one at a time, every removal
-// would make the view lay out its rows again. Each is then forgotten and
-// deleted in one visit, while it is at hand: a long level does not fit the
-// processor's caches, and every further pass over it would fetch it again.
-// The view's list of them is let go first, into a list that keeps its room
-// between removals: a large block freed after the many small blocks of the
-// nodes would have the allocator sort through all of those.
 void ExplorerTree::PrefetchRemoval(const QTreeWidgetItem *node) const
 {
     const KeyedItem *keyed = Keyed(node);
@@ -374,6 +367,13 @@ void ExplorerTree::PrefetchRemoval(const QTreeWidgetItem *node) const
     __builtin_prefetch(keyed->registration.nodeData.constData());
 }
 
+// The children leave the view in one step; one at a time, every removal
+// would make the view lay out its rows again. Each is then forgotten and
+// deleted in one visit, while it is at hand: a long level does not fit the
+// processor's caches, and every further pass over it would fetch it again.
+// The view's list of them is let go first, into a list that keeps its room
+// between removals: a large block freed after the many small blocks of the
+// nodes would have the allocator sort through all of those.
 void ExplorerTree::RemoveChildren(QTreeWidgetItem *parent)
 {
     removing_.clear();
