@@ -62,9 +62,11 @@ TypedControl Read(QWidget *control)
 int ByName(int key, const QString &fieldName)
 {
     const QString name = fieldName.toUpper();
-    static const QStringList freeText = {QStringLiteral("REMARKS"), QStringLiteral("DEFAULT_VALUE"),
-                                         QStringLiteral("CONNECT_STRING"), QStringLiteral("FILE_SPECIFICATION"),
-                                         QStringLiteral("DEFAULT_DIRECTORY")};
+    // An open string is the record file's path, which only its own spelling
+    // names: it takes any character and keeps its case, as the other paths do.
+    static const QStringList freeText = {QStringLiteral("REMARKS"),           QStringLiteral("DEFAULT_VALUE"),
+                                         QStringLiteral("CONNECT_STRING"),    QStringLiteral("FILE_SPECIFICATION"),
+                                         QStringLiteral("DEFAULT_DIRECTORY"), QStringLiteral("OPEN_STRING")};
     if (freeText.contains(name))
         return key;
     const bool password = name == QLatin1String("USER_PASSWORD") || name == QLatin1String("DATABASE_PASSWORD");

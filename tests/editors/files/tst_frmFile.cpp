@@ -10,6 +10,7 @@
 #include "shell/mdiMain.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@ private slots:
     void displayShowsTheStoredRow();
     void textsAreCutToTheColumnAndMirrorTheDropdowns();
     void addInsertsAndTheFolderListsTheFile();
+    void openStringTakesAPathTypedAndPasted();
     void validationStopsAtTheFirstFailure_data();
     void validationStopsAtTheFirstFailure();
     void editWithoutRenameUpdatesTheRowOnly();
@@ -185,6 +187,26 @@ void tst_frmFile::addInsertsAndTheFolderListsTheFile()
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
     QCOMPARE(pane()->Text("FILE_NAME"), QString());
     QVERIFY(pane()->RowKey().isEmpty());
+}
+
+// The open string is the record file's path: neither typing nor pasting
+// may change a character of it.
+void tst_frmFile::openStringTakesAPathTypedAndPasted()
+{
+    session_->Main().PaneAddNew("frmFile", {dsn_});
+    QTest::keyClicks(QApplication::focusWidget(), "invoice");
+    auto *open = qobject_cast<QLineEdit *>(pane()->txtProperty(1));
+    QTest::keyClicks(open, "/data/sales/Invoice.dat");
+    QCOMPARE(open->text(), QStringLiteral("/data/sales/Invoice.dat"));
+    open->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("/data/sales/invoice.dat"));
+    QTest::keyClick(open, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(open->text(), QStringLiteral("/data/sales/invoice.dat"));
+    fill(pane()->Text("FILE_NAME"), "INDEXED", "FIXED", "0");
+    pane()->cmdAction_Click();
+
+    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'INVOICE'"),
+             QStringList{"INVOICE|/data/sales/invoice.dat|0|INDEXED|FIXED|"});
 }
 
 void tst_frmFile::validationStopsAtTheFirstFailure_data()

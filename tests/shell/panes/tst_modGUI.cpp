@@ -179,6 +179,9 @@ void tst_modGUI::keysAndPastesByColumn_data()
     QTest::newRow("remarks pasted") << "KX_FILE" << "REMARKS" << "" << -1 << 0 << true << "Zürich, O'Brien; x=1" << "Zürich, O'Brien; x=1" << 0;
     QTest::newRow("remarks pasted past the limit") << "KX_FILE" << "REMARKS" << full254.left(250) << -1 << 0 << true << "123456" << full254.left(250) + "1234" << 1;
     QTest::newRow("connect string") << "KX_DB" << "CONNECT_STRING" << "" << -1 << 0 << true << "DSN=x;UID=y" << "DSN=x;UID=y" << 0;
+    QTest::newRow("open string typed as a path") << "KX_FILE" << "OPEN_STRING" << "" << -1 << 0 << false << "/data/sales/customer.dat" << "/data/sales/customer.dat" << 0;
+    QTest::newRow("open string pasted as a path") << "KX_FILE" << "OPEN_STRING" << "" << -1 << 0 << true << "/data/Sales Q1/o'neil.dat" << "/data/Sales Q1/o'neil.dat" << 0;
+    QTest::newRow("open string pasted past its limit") << "KX_FILE" << "OPEN_STRING" << full254.left(250) << -1 << 0 << true << "/a/b.dat" << full254.left(250) + "/a/b" << 1;
     QTest::newRow("pasted line breaks stay out") << "KX_FILE" << "REMARKS" << "" << -1 << 0 << true << "one\ntwo\r\n" << "onetwo" << 0;
     // Passwords: upper-cased, no blanks or punctuation.
     QTest::newRow("password typed") << "KX_USER" << "USER_PASSWORD" << "" << -1 << 0 << false << "pw 1!" << "PW1" << 2;
