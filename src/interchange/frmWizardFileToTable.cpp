@@ -14,6 +14,7 @@
 #include "shell/ShellImages.h"
 #include "shell/TreeNavigation.h"
 #include "shell/Twips.h"
+#include "shell/panes/DropDownBox.h"
 #include "shell/panes/KeyRouter.h"
 
 #include <QComboBox>
@@ -112,7 +113,7 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLitera
 
     QWidget *filePage = NewPage(1, QStringLiteral("Step 1 - Selecting a File"),
                                 QStringLiteral("Please select the file you wish to convert to a table"));
-    cboFileDatasource_ = new QComboBox(filePage);
+    cboFileDatasource_ = new DropDownBox(filePage);
     cboFileDatasource_->setObjectName(QStringLiteral("cboFileDatasource"));
     cboFileDatasource_->setEditable(true);
     cboFileDatasource_->setInsertPolicy(QComboBox::NoInsert);

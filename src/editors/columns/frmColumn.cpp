@@ -233,12 +233,11 @@ int frmColumn::Display(const QStringList &values)
     return -1;
 }
 
-int frmColumn::AddNew(const QStringList &values)
+// A column starts from the field it presents, added or edited.
+QString frmColumn::OpeningFocus(Mode mode) const
 {
-    const int result = RecordPane::AddNew(values);
-    if (result == 0)
-        FocusColumn(FIELD_NAME);
-    return result;
+    Q_UNUSED(mode);
+    return FIELD_NAME;
 }
 
 // ---- Keys and titles ----

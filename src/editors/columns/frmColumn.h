@@ -18,7 +18,6 @@ public:
     static void Register();
 
     int Display(const QStringList &values) override;
-    int AddNew(const QStringList &values) override;
 
     QString CalcParentKey() const override;
     bool ValidateFields() override;
@@ -48,6 +47,7 @@ protected:
     void PopulateCombos() override;
     void EnableEdit(bool enabled) override;
     void ModeEntered(Mode mode) override;
+    QString OpeningFocus(Mode mode) const override;
     void AfterAdd() override;
     void AfterEdit() override;
     void Cancel() override;

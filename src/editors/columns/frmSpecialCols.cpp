@@ -9,6 +9,7 @@
 #include "core/ui/RedrawGuard.h"
 #include "shell/PaneRegistry.h"
 #include "shell/PaneTitleBar.h"
+#include "shell/panes/DropDownBox.h"
 #include "shell/panes/PaneLook.h"
 #include "shell/panes/modBoundControls.h"
 
@@ -85,7 +86,7 @@ frmSpecialCols::frmSpecialCols(QWidget *parent) : Pane(QStringLiteral("frmSpecia
     }
     auto *columnPrompt = new QLabel(QStringLiteral("Column:"), body_);
     columnPrompt->setObjectName(QStringLiteral("lblColumn"));
-    cboRIColumn_ = new QComboBox(body_);
+    cboRIColumn_ = new DropDownBox(body_);
     cboRIColumn_->setObjectName(QStringLiteral("cboRIColumn"));
     cboRIColumn_->setEditable(true);
     cboRIColumn_->setInsertPolicy(QComboBox::NoInsert);

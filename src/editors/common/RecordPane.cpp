@@ -16,6 +16,7 @@
 #include "shell/ExplorerTree.h"
 #include "shell/PaneTitleBar.h"
 #include "shell/panes/ControlArray.h"
+#include "shell/panes/DropDownBox.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/PaneLook.h"
 #include "shell/panes/UpDown.h"
@@ -122,7 +123,7 @@ QPlainTextEdit *RecordPane::AddMemoBox(int index, const QString &tag, const QStr
 QComboBox *RecordPane::AddDropdown(int comboIndex, int mirrorIndex, const QString &tag, const QStringList &items,
                                    const QString &prompt, const QString &toolTip)
 {
-    auto *combo = new QComboBox(body_);
+    auto *combo = new DropDownBox(body_);
     combo->setObjectName(Member("cboDropdown", comboIndex));
     ControlArray::SetTag(combo, tag);
     // Editable, so that a stored value outside the list still shows and is
@@ -307,7 +308,7 @@ int RecordPane::AddNew(const QStringList &values)
     EnterMode(Mode::Adding);
     ShowFormButtons(true, points_.addCaption);
     show();
-    FocusColumn(points_.keyColumn);
+    FocusColumn(OpeningFocus(Mode::Adding));
     return 0;
 }
 
@@ -323,7 +324,7 @@ int RecordPane::Edit(const QStringList &values)
     EnterMode(Mode::Editing);
     ShowFormButtons(true, points_.editCaption);
     show();
-    FocusColumn(points_.keyColumn);
+    FocusColumn(OpeningFocus(Mode::Editing));
     return result;
 }
 
@@ -677,6 +678,8 @@ QStringList RecordPane::OwnValues() const { return ParentValues() << key_; }
 
 void RecordPane::FocusColumn(const QString &column)
 {
+    if (column.isEmpty())
+        return;
     for (const CCtrl &item : ComboCtrls) {
         if (item.Key.compare(column, Qt::CaseInsensitive) == 0 && item.Control()) {
             item.Control()->setFocus();

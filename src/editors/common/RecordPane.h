@@ -124,6 +124,14 @@ protected:
     virtual void EnableEdit(bool enabled);
     // Controls of the pane's own that follow the mode.
     virtual void ModeEntered(Mode mode) { Q_UNUSED(mode); }
+    // The column whose control takes the keyboard when the pane opens for
+    // adding or editing; empty leaves the focus where the user had it (in
+    // the tree, when a node was selected with the mouse).
+    virtual QString OpeningFocus(Mode mode) const
+    {
+        Q_UNUSED(mode);
+        return {};
+    }
     // Toolbar buttons of the pane's own.
     virtual void PaneButton(const QString &key) { Q_UNUSED(key); }
     // The row just read, before its values reach the boxes.

@@ -214,6 +214,8 @@ void frmTable::EnableEdit(bool enabled)
     RecordPane::EnableEdit(enabled);
     cmdCalcColumns_->setEnabled(enabled);
     cmdCriteria_->setEnabled(enabled);
+    // The criteria builder is the way in: the box only shows what it wrote.
+    txtProperty(6)->setEnabled(false);
 }
 
 void frmTable::ModeEntered(Mode mode)

@@ -5,6 +5,7 @@
 #include "core/catalog/TableSql.h"
 #include "core/dao/Database.h"
 #include "core/errors/Prompt.h"
+#include "shell/panes/DropDownBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ QString Member(const char *array, int index) { return QStringLiteral("%1(%2)").a
 
 QComboBox *DropDown(QWidget *parent, const char *array, int index, const QStringList &items)
 {
-    auto *combo = new QComboBox(parent);
+    auto *combo = new DropDownBox(parent);
     combo->setObjectName(Member(array, index));
     combo->addItems(items);
     combo->setCurrentIndex(-1);

@@ -529,6 +529,9 @@ void frmField::ModeEntered(Mode mode)
     }
 }
 
+// A new field starts from its name; an edited one leaves the focus where it was.
+QString frmField::OpeningFocus(Mode mode) const { return mode == Mode::Adding ? FIELD_NAME : QString(); }
+
 // ---- The tree and the columns after a commit ----
 
 void frmField::AfterAdd()

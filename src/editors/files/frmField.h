@@ -48,6 +48,7 @@ protected:
     void PopulateCombos() override;
     void EnableEdit(bool enabled) override;
     void ModeEntered(Mode mode) override;
+    QString OpeningFocus(Mode mode) const override;
     void AfterAdd() override;
     void AfterEdit() override;
     void RowFetched(const Recordset &row) override;

@@ -189,6 +189,12 @@ void frmFile::EnableEdit(bool enabled)
 
 void frmFile::ModeEntered(Mode mode) { cmdCalcRecordSize_->setVisible(mode == Mode::Editing); }
 
+QString frmFile::OpeningFocus(Mode mode) const
+{
+    Q_UNUSED(mode);
+    return QStringLiteral("FILE_NAME");
+}
+
 void frmFile::AfterAdd()
 {
     TreeSync::RefreshFolder(CalcParentKey());

@@ -38,6 +38,7 @@ protected:
     bool ConfirmCommitDelete() override;
     void EnableEdit(bool enabled) override;
     void ModeEntered(Mode mode) override;
+    QString OpeningFocus(Mode mode) const override;
     void AfterAdd() override;
     void AfterEdit() override;
 

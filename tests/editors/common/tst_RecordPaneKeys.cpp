@@ -3,7 +3,11 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
+#include "TreeTestSupport.h"
+
 #include "editors/common/RecordPane.h"
+#include "shell/ExplorerTree.h"
+#include "shell/NodeKey.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -26,6 +30,10 @@ private slots:
     void typeAheadOnEveryDropdown_data();
     void typeAheadOnEveryDropdown();
     void pasteGoesThroughTheTypeAhead();
+    void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked_data();
+    void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked();
+    void addingMovesTheFocusOnlyWhereAsked_data();
+    void addingMovesTheFocusOnlyWhereAsked();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -103,6 +111,90 @@ void tst_RecordPaneKeys::pasteGoesThroughTheTypeAhead()
     QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
     QVERIFY(box->currentText().isEmpty() || box->findText(box->currentText(), Qt::MatchExactly) >= 0);
     QVERIFY(session_->responder.Errors().isEmpty());
+}
+
+namespace {
+
+// A node key from its type and name pairs, "%1" standing for the data source.
+QString KeyOf(const QStringList &pairs, const QString &dsn)
+{
+    QList<NodeKey::Part> parts;
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        parts.append({pairs.at(i), QString(pairs.at(i + 1)).replace("%1", dsn)});
+    return NodeKey::Build(parts);
+}
+
+}
+
+void tst_RecordPaneKeys::selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("node");
+    QTest::addColumn<QString>("focus"); // empty: the tree keeps it
+    QTest::newRow("file: its name") << "frmFile" << QStringList{"DSN", "%1", "FI", "%1", "fi", "ORDERS"} << "txtProperty(0)";
+    QTest::newRow("field: stays in the tree")
+        << "frmField" << QStringList{"DSN", "%1", "FI", "%1", "fi", "ORDERS", "FD", "ORDERS", "fd", "ORDER_NO"} << "";
+    QTest::newRow("database: stays in the tree") << "frmDatabase" << QStringList{"DSN", "%1", "DB", "%1", "db", "SALES"} << "";
+    QTest::newRow("table: stays in the tree")
+        << "frmTable" << QStringList{"DSN", "%1", "DB", "%1", "db", "SALES", "TA", "SALES", "ta", "ORDERS"} << "";
+    QTest::newRow("column: its field")
+        << "frmColumn"
+        << QStringList{"DSN", "%1", "DB", "%1", "db", "SALES", "TA", "SALES", "ta", "ORDERS", "CO", "ORDERS", "co", "AMOUNT"}
+        << "cboDropdown(0)";
+}
+
+// With nodes opening their panes for editing, a click on a node leaves the
+// keyboard in the tree unless the pane asks for it.
+void tst_RecordPaneKeys::selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, node);
+    QFETCH(QString, focus);
+    Store("Options", "Items", "1");
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    QTreeWidgetItem *item = TreeTestSupport::Open(tree, KeyOf(node, dsn_));
+    QVERIFY(item);
+    tree->scrollToItem(item);
+    tree->setFocus();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+
+    auto *pane = qobject_cast<RecordPane *>(session_->Main().LoadedForm(form));
+    QVERIFY(pane);
+    QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Editing));
+    QWidget *expected = focus.isEmpty() ? static_cast<QWidget *>(tree) : pane->findChild<QWidget *>(focus);
+    QVERIFY(expected);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused == expected || expected->isAncestorOf(focused),
+             qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+}
+
+void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("parents");
+    QTest::addColumn<QString>("focus"); // empty: the tree keeps it
+    QTest::newRow("file: its name") << "frmFile" << QStringList{} << "txtProperty(0)";
+    QTest::newRow("field: its name") << "frmField" << QStringList{"ORDERS"} << "txtProperty(2)";
+    QTest::newRow("database: stays") << "frmDatabase" << QStringList{} << "";
+    QTest::newRow("table: stays") << "frmTable" << QStringList{"SALES"} << "";
+    QTest::newRow("column: its field") << "frmColumn" << QStringList{"SALES", "ORDERS"} << "cboDropdown(0)";
+}
+
+void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, parents);
+    QFETCH(QString, focus);
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    tree->setFocus();
+    RecordPane *pane = open(form, QStringList{dsn_} + parents);
+    QVERIFY(pane);
+    QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Adding));
+    QWidget *expected = focus.isEmpty() ? static_cast<QWidget *>(tree) : pane->findChild<QWidget *>(focus);
+    QVERIFY(expected);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused == expected || expected->isAncestorOf(focused),
+             qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)

@@ -142,6 +142,7 @@ void tst_frmTable::addInsertsIntoTheDatabaseAndTheFolderListsIt()
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Table to SALES"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
     QVERIFY(!pane()->txtProperty(0)->isEnabled());
+    QVERIFY(!pane()->txtProperty(6)->isEnabled());
 
     fill("D'ARCY", "CUSTOMER", "/data/d'arcy.dat", "");
     pane()->SetText("REMARKS", "it's");
@@ -243,6 +244,9 @@ void tst_frmTable::editWritesEveryColumnBack()
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS - Edit Table Properties"));
     QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Update"));
     QVERIFY(pane()->cmdCalcColumns()->isEnabled());
+    // The criteria come in through the builder alone, and their box says so.
+    QVERIFY(pane()->cmdCriteria()->isEnabled());
+    QVERIFY(!pane()->txtProperty(6)->isEnabled());
     pane()->SetText("FILE_SPECIFICATION", "/o'ther");
     pane()->SetText("DISPLAY_NAME", "orders");
     pane()->SetText("NUMBER_COLUMNS", "");
