@@ -11,6 +11,7 @@
 #include "core/ui/modAPIMisc.h"
 #include "editors/common/TreeSync.h"
 #include "shell/PaneTitleBar.h"
+#include "shell/panes/DropDownBox.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/PaneLook.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 namespace {
@@ -37,23 +39,6 @@ QString Member(const char *array, int index)
 {
     return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
-
-// A drop-down editor that tells its grid before its list shows.
-class DropDownCombo : public QComboBox {
-public:
-    DropDownCombo(QWidget *parent, std::function<void()> dropDown)
-        : QComboBox(parent), dropDown_(std::move(dropDown))
-    {
-    }
-    void showPopup() override
-    {
-        dropDown_();
-        QComboBox::showPopup();
-    }
-
-private:
-    std::function<void()> dropDown_;
-};
 
 // Marks a protocol step as running for as long as it lives.
 class StepScope {
@@ -91,7 +76,8 @@ GridPane::GridPane(const QString &formName, QWidget *parent) : Pane(formName, pa
 
 QComboBox *GridPane::AddComboEditor(int index, const QStringList &items)
 {
-    auto *combo = new DropDownCombo(this, [this, index] { cboCell_DropDown(index); });
+    // The grid hears of the list before it shows, to read it again.
+    auto *combo = new DropDownBox(this, [this, index] { cboCell_DropDown(index); });
     combo->setObjectName(Member("cboCell", index));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -336,9 +322,12 @@ void GridPane::Cell_Keypress(int &keyAscii)
     }
     if (keyAscii == Escape) {
         keyAscii = 0;
+        // Hidden first, the editor's loss of the focus moves nothing: the
+        // dropped edit moves the cursor on here, as any other way out does.
         cellEditor_->hide();
         cellChanged_ = false;
         grd_->setFocus();
+        MoveToNextCell();
         return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(cellEditor_)) {
@@ -353,6 +342,46 @@ void GridPane::MoveToNextCell()
 {
     QCoreApplication::processEvents();
     StandardHandler::RunStep(Routine("MoveToNextCell"), [&] { modGrid::NextCell(grd_); });
+}
+
+void GridPane::TabOutOfEditor(bool backwards)
+{
+    {
+        // The keyboard goes back to the grid; the move is the key's own.
+        StepScope quiet(stepping_);
+        grd_->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+    if (!backwards) {
+        int tab = Tab;
+        grd_KeyPress(tab);
+        return;
+    }
+    QCoreApplication::processEvents();
+    StandardHandler::RunStep(Routine("MoveToNextCell"), [&] { modGrid::PreviousCell(grd_); });
+}
+
+// Keys an open editor would otherwise keep: Tab would take the keyboard out
+// of the grid, and a drop-down keeps Enter and Esc from the protocol.
+bool GridPane::EditorKey(QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        TabOutOfEditor(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    auto *combo = qobject_cast<QComboBox *>(cellEditor_);
+    if (!combo || combo->view()->isVisible())
+        return false;
+    int code = 0;
+    if (key->key() == Qt::Key_Escape)
+        code = Escape;
+    else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        code = Enter;
+    if (code == 0)
+        return false;
+    Cell_Keypress(code);
+    return true;
 }
 
 bool GridPane::eventFilter(QObject *watched, QEvent *event)
@@ -373,23 +402,40 @@ bool GridPane::eventFilter(QObject *watched, QEvent *event)
         grd_KeyPress(code);
         return true;
     }
+    if (event->type() == QEvent::KeyPress && EditorShown()) {
+        auto *editor = qobject_cast<QWidget *>(watched);
+        if (editor && (editor == cellEditor_ || cellEditor_->isAncestorOf(editor)) &&
+            EditorKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     // An editor that loses the focus to the user's next act moves the
     // cursor on; a question or a drop-down taking the focus is no such act,
-    // and neither is the editor hidden by a step of the protocol.
+    // nor is the drop-down editor's own list opened, and neither is the
+    // editor hidden by a step of the protocol.
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || stepping_ ||
             !cellEditor_ || cellEditor_->isHidden())
             return false;
         auto *editor = qobject_cast<QWidget *>(watched);
-        if (editor && (editor == cellEditor_ || cellEditor_->isAncestorOf(editor)) &&
-            !cellEditor_->isAncestorOf(QApplication::focusWidget()))
+        if (editor && (editor == cellEditor_ || cellEditor_->isAncestorOf(editor)) && !FocusStaysInEditor())
             MoveToNextCell();
     }
     return false;
 }
 
 void GridPane::WatchEditor(QWidget *editor) { editor->installEventFilter(this); }
+
+bool GridPane::FocusStaysInEditor() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    if (cellEditor_->isAncestorOf(focused))
+        return true;
+    const auto *combo = qobject_cast<const QComboBox *>(cellEditor_);
+    return combo && focused->window() == combo->view()->window();
+}
 
 bool GridPane::EditorShown() const { return cellEditor_ && !cellEditor_->isHidden(); }
 

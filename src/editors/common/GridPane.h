@@ -13,6 +13,7 @@ class Database;
 class FlexGrid;
 class PaneTitleBar;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class ctlTextLookup;
 
@@ -141,6 +142,9 @@ private:
     void SetCaret(QWidget *editor, int position, bool selectToEnd);
     void WatchEditor(QWidget *editor);
     bool EditorShown() const;
+    bool EditorKey(QKeyEvent *key);
+    bool FocusStaysInEditor() const;
+    void TabOutOfEditor(bool backwards);
 
     PaneTitleBar *titleBar_;
     FlexGrid *grd_;

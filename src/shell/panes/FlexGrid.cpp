@@ -10,6 +10,8 @@ namespace {
 constexpr int HeaderRows = 1;
 
 int TableRow(int gridRow) { return gridRow - HeaderRows; }
+// Rows read to size a column to its contents.
+constexpr int FittedRows = 200;
 }
 
 FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
@@ -18,6 +20,10 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
+    // A long grid is measured on its first rows only.
+    horizontalHeader()->setResizeContentsPrecision(FittedRows);
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { UserMovedCursor(row, col); });
 }
@@ -128,6 +134,15 @@ QRect FlexGrid::CellRect() const
     }
     const QRect cell = visualRect(model()->index(TableRow(row_), col_));
     return cell.translated(viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+void FlexGrid::FitColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int col = 0; col < Cols(); ++col) {
+        const int contents = std::max(header->sectionSizeHint(col), sizeHintForColumn(col));
+        header->resizeSection(col, std::min(contents, std::max(MaxFittedWidth, header->sectionSizeHint(col))));
+    }
 }
 
 // A header cut to the column's width loses the start of a right-aligned

@@ -40,6 +40,12 @@ public:
     void SetFormatString(const QString &format);
     Qt::Alignment ColAlignment(int col) const;
 
+    // Sizes every column to its header and cells, none wider than
+    // MaxFittedWidth; the last column takes whatever width is left, and the
+    // user may still resize any of them.
+    void FitColumns();
+    static constexpr int MaxFittedWidth = 320;
+
     // Where the cursor cell is, in the grid's own coordinates: an in-cell
     // editor is placed there.
     QRect CellRect() const;

@@ -18,8 +18,10 @@ FieldInfos Fill(FlexGrid *grid, Database &db, const QString &sql)
                   HeaderText(column.name);
     grid->SetRows(1);
     grid->SetFormatString(format.mid(1));
-    if (rs.EOF_() || grid->Cols() == 0)
+    if (rs.EOF_() || grid->Cols() == 0) {
+        grid->FitColumns();
         return rs.Columns();
+    }
     // The snapshot holds every record already, so the rows are added at
     // once and the cursor is moved once, to the last cell of the last row,
     // where writing row after row would have left it: a grid grown one row
@@ -29,6 +31,7 @@ FieldInfos Fill(FlexGrid *grid, Database &db, const QString &sql)
     for (int row = 1; !rs.EOF_(); rs.MoveNext(), ++row)
         for (int col = 0; col < rs.FieldCount(); ++col)
             grid->SetTextMatrix(row, col, rs.Fields(col).Text());
+    grid->FitColumns();
     grid->SetRow(grid->Rows() - 1);
     grid->SetCol(grid->Cols() - 1);
     return rs.Columns();
@@ -51,6 +54,16 @@ void NextCell(FlexGrid *grid)
     }
     grid->SetCol(0);
     grid->SetRow(grid->Row() < grid->Rows() - 1 ? grid->Row() + 1 : 1);
+}
+
+void PreviousCell(FlexGrid *grid)
+{
+    if (grid->Col() > 0) {
+        grid->SetCol(grid->Col() - 1);
+        return;
+    }
+    grid->SetCol(grid->Cols() - 1);
+    grid->SetRow(grid->Row() > 1 ? grid->Row() - 1 : grid->Rows() - 1);
 }
 
 QString YesNo(int value) { return value == 1 ? QStringLiteral("Yes") : QStringLiteral("No"); }

@@ -9,7 +9,7 @@ class Database;
 class FlexGrid;
 
 // The helpers of the grid panes: filling a grid from a query, moving its
-// cursor to the next cell, and the "Yes"/"No" texts of the catalog's flags.
+// cursor to the next or previous cell, and the "Yes"/"No" texts of the catalog's flags.
 namespace modGrid {
 
 // Fills grid with a header row made from the query's column names (left
@@ -24,6 +24,9 @@ std::optional<FieldInfos> PopulateGrid(FlexGrid *grid, Database &db, const QStri
 // The next cell to the right, else column 0 of the next row, else column 0
 // of the first data row.
 void NextCell(FlexGrid *grid);
+// Its mirror: the cell to the left, else the last column of the row
+// above, else the last column of the last row.
+void PreviousCell(FlexGrid *grid);
 
 // "Yes" for 1, "No" for anything else.
 QString YesNo(int value);

@@ -12,6 +12,8 @@
 #include "shell/panes/ctlTextLookup.h"
 #include "shell/panes/modBoundControls.h"
 
+#include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -36,8 +38,14 @@ private slots:
     void badRowWritesNothingAndSaysWhy();
     void failedCommitStaysPending();
     void keysOnTheGridAndInTheEditor();
+    void tabInAnEditorKeepsTheKeyboardInTheGrid_data();
+    void tabInAnEditorKeepsTheKeyboardInTheGrid();
+    void escapeInAnEditorDropsTheEditAndMovesOn_data();
+    void escapeInAnEditorDropsTheEditAndMovesOn();
+    void dropDownListOpenedWithTheMouseKeepsTheEditor();
     void typedKeysFollowTheirColumnsField_data();
     void typedKeysFollowTheirColumnsField();
+    void openStringTakesAPathTypedAndPasted();
     void systemFileRowsAreReadOnly();
     void recordSizeButton();
 
@@ -63,6 +71,28 @@ private:
         pane()->grd_DblClick();
         QVERIFY(!pane()->CellEditor()->isHidden());
         modBoundControls::SetValue(pane()->CellEditor(), text);
+    }
+    // Opens the cell's editor with Enter, as the user does from the keyboard.
+    QWidget *openByEnter(int row, int col)
+    {
+        grid()->SetRow(row);
+        grid()->SetCol(col);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Return);
+        return pane()->CellEditor()->isHidden() ? nullptr : QApplication::focusWidget();
+    }
+    // Types on the cell, which opens its editor with the first key, and on
+    // into the editor; the editor, or nullptr when none opened.
+    QWidget *typeOn(int row, int col, const QString &text)
+    {
+        grid()->SetRow(row);
+        grid()->SetCol(col);
+        grid()->setFocus();
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        if (pane()->CellEditor()->isHidden())
+            return nullptr;
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        return QApplication::focusWidget();
     }
     QStringList questions() const
     {
@@ -341,13 +371,120 @@ void tst_frmFiles::keysOnTheGridAndInTheEditor()
     pane()->Cell_Keypress(escape2);
 }
 
+void tst_frmFiles::tabInAnEditorKeepsTheKeyboardInTheGrid_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("lands");
+    QTest::newRow("text, Tab") << 1 << "/new/place.dat" << false << "/new/place.dat" << 2;
+    QTest::newRow("text, Shift+Tab") << 1 << "/x" << true << "/x" << 0;
+    QTest::newRow("lookup, Tab") << 2 << "12" << false << "12" << 3;
+    QTest::newRow("drop-down, Tab") << 3 << "r" << false << "RELATIVE" << 4;
+    QTest::newRow("drop-down, Shift+Tab") << 3 << "s" << true << "SEQUENTIAL" << 2;
+}
+
+// Tab and Shift+Tab leave the editor for the next or previous cell, the
+// typed text written back; the keyboard stays with the grid, so the next
+// Tab moves the grid's cursor again.
+void tst_frmFiles::tabInAnEditorKeepsTheKeyboardInTheGrid()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(bool, backwards);
+    QFETCH(QString, written);
+    QFETCH(int, lands);
+    const int row = rowOf("ORDERS");
+    QVERIFY(typeOn(row, col, typed));
+    if (backwards)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QCOMPARE(grid()->Row(), row);
+    QCOMPARE(grid()->Col(), lands);
+    QCOMPARE(grid()->TextMatrix(row, col), written);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(grid()->Col(), lands + 1);
+    QVERIFY(pane()->RowChanged());
+}
+
+void tst_frmFiles::escapeInAnEditorDropsTheEditAndMovesOn_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("text") << 1 << "/typed/over.dat";
+    QTest::newRow("lookup") << 2 << "77";
+    QTest::newRow("drop-down") << 3 << "r";
+}
+
+void tst_frmFiles::escapeInAnEditorDropsTheEditAndMovesOn()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    const int row = rowOf("ORDERS");
+    const QString before = grid()->TextMatrix(row, col);
+    const QStringList stored = db_->Dump();
+    QVERIFY(typeOn(row, col, typed));
+    QVERIFY(pane()->CellChanged());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QVERIFY(!pane()->CellChanged());
+    QCOMPARE(grid()->Row(), row);
+    QCOMPARE(grid()->Col(), col + 1);
+    QCOMPARE(grid()->TextMatrix(row, col), before);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid()));
+    grid()->SetRow(row == 1 ? 2 : 1);
+    QCOMPARE(db_->Dump(), stored);
+}
+
+// The arrow of a drop-down editor opens its list and a click on an entry
+// chooses it: the editor stays open on its cell until the user leaves it.
+void tst_frmFiles::dropDownListOpenedWithTheMouseKeepsTheEditor()
+{
+    const int row = rowOf("ORDERS");
+    QVERIFY(openByEnter(row, 3));
+    QComboBox *combo = pane()->cboCell(0);
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(combo));
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(!combo->isHidden());
+    QCOMPARE(grid()->Col(), 3);
+
+    // A release that follows the opening press at once is no choice; a
+    // user's click on an entry comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex entry = list->model()->index(combo->findText("SEQUENTIAL"), 0);
+    list->scrollTo(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(!combo->isHidden());
+    QCOMPARE(combo->currentText(), QStringLiteral("SEQUENTIAL"));
+    QCOMPARE(grid()->Col(), 3);
+    QCOMPARE(grid()->TextMatrix(row, 3), QStringLiteral("INDEXED"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid()->Col(), 4);
+    QCOMPARE(grid()->TextMatrix(row, 3), QStringLiteral("SEQUENTIAL"));
+    grid()->SetRow(row == 1 ? 2 : 1);
+    QCOMPARE(db_->Value("SELECT FILE_ORGANISATION FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+             QStringLiteral("SEQUENTIAL"));
+}
+
 void tst_frmFiles::typedKeysFollowTheirColumnsField_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("shown");
     QTest::newRow("name letter upper-cased") << 0 << "q" << "Q";
-    QTest::newRow("open string space") << 1 << " " << "_";
+    QTest::newRow("open string keeps a space") << 1 << " " << " ";
+    QTest::newRow("open string takes a slash") << 1 << "/" << "/";
+    QTest::newRow("open string keeps a lower-case letter") << 1 << "q" << "q";
     QTest::newRow("record size letter refused") << 2 << "x" << "";
     QTest::newRow("record size digit") << 2 << "7" << "7";
     QTest::newRow("remarks as typed") << 5 << "q" << "q";
@@ -365,6 +502,29 @@ void tst_frmFiles::typedKeysFollowTheirColumnsField()
         EditorTestSupport::TypedOnCell(pane(), rowOf("ORDERS"), col, key.at(0).toLatin1());
     QVERIFY(typed);
     QCOMPARE(*typed, shown);
+}
+
+// The open string is the record file's path: typed on the grid, then
+// pasted over, it reaches the catalog exactly as the user gave it.
+void tst_frmFiles::openStringTakesAPathTypedAndPasted()
+{
+    const int row = rowOf("CUSTOMER");
+    grid()->SetRow(row);
+    grid()->SetCol(1);
+    grid()->setFocus();
+    QTest::keyClick(grid(), '/');
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(pane()->txtCell()));
+    QTest::keyClicks(pane()->txtCell(), "data/sales/Invoice.dat");
+    QCOMPARE(pane()->txtCell()->text(), QStringLiteral("/data/sales/Invoice.dat"));
+
+    pane()->txtCell()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("/data/sales/invoice.dat"));
+    QTest::keyClick(pane()->txtCell(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pane()->txtCell()->text(), QStringLiteral("/data/sales/invoice.dat"));
+
+    grid()->SetRow(row == 1 ? 2 : 1);
+    QCOMPARE(db_->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"),
+             QStringLiteral("/data/sales/invoice.dat"));
 }
 
 void tst_frmFiles::systemFileRowsAreReadOnly()

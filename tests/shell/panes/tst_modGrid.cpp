@@ -39,6 +39,7 @@ private slots:
     void initTestCase();
     void headerCaptionsAndAlignments();
     void noRowsLeaveOnlyTheHeader();
+    void columnsFitTheirContentsUpToACap();
     void refillEndsOnTheLastCellInOneMove();
     void cursorOnTheFirstCellShowsItWhole_data();
     void cursorOnTheFirstCellShowsItWhole();
@@ -104,6 +105,40 @@ void tst_modGrid::noRowsLeaveOnlyTheHeader()
     QCOMPARE(grid.rowCount(), 0);
     QCOMPARE(Headers(grid), QStringList({"<File Name", ">Record Size"}));
     QCOMPARE(grid.Row(), 0);
+}
+
+// Each column is as wide as its widest cell or its caption, a very long
+// text no wider than the cap; the last column fills the rest of the view,
+// and every column stays resizable by the user.
+void tst_modGrid::columnsFitTheirContentsUpToACap()
+{
+    DirectCatalog(path_).Exec("UPDATE KX_COLUMN SET REMARKS = '" + QString(300, QLatin1Char('r')) +
+                              "' WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NUMBER = 2");
+    DirectCatalog(path_).Exec("UPDATE KX_COLUMN SET DEFAULT_VALUE = 'A default wider than its caption' "
+                              "WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NUMBER = 3");
+    FlexGrid grid;
+    grid.resize(900, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    modGrid::PopulateGrid(&grid, *db_,
+                          QStringLiteral("SELECT COLUMN_NAME, REMARKS, DEFAULT_VALUE, NULLABLE FROM KX_COLUMN "
+                                         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' "
+                                         "AND COLUMN_TYPE = 0 ORDER BY COLUMN_NUMBER"));
+    const QHeaderView *header = grid.horizontalHeader();
+    const QFontMetrics metrics = grid.fontMetrics();
+    QVERIFY(header->sectionSize(0) >= header->sectionSizeHint(0));
+    QVERIFY(header->sectionSize(0) >= metrics.horizontalAdvance("CUST_NAME"));
+    QVERIFY(header->sectionSize(0) < FlexGrid::MaxFittedWidth);
+    QCOMPARE(header->sectionSize(1), FlexGrid::MaxFittedWidth);
+    QVERIFY(header->sectionSize(2) >= metrics.horizontalAdvance("A default wider than its caption"));
+    QVERIFY(header->stretchLastSection());
+    int total = 0;
+    for (int col = 0; col < grid.Cols(); ++col) {
+        if (col < grid.Cols() - 1)
+            QCOMPARE(header->sectionResizeMode(col), QHeaderView::Interactive);
+        total += header->sectionSize(col);
+    }
+    QCOMPARE(total, grid.viewport()->width());
 }
 
 // The rows come in whole and the cursor goes straight to where a fill row
@@ -218,6 +253,9 @@ void tst_modGrid::helpers_data()
     QTest::newRow("last column of a middle row") << "NextCell" << "2,2" << "2,0 3,0";
     QTest::newRow("last cell of the last row") << "NextCell" << "3,2" << "3,0 1,0";
     QTest::newRow("from the header row") << "NextCell" << "0,2" << "0,0 1,0";
+    QTest::newRow("previous cell in the row") << "PreviousCell" << "1,1" << "1,0";
+    QTest::newRow("first column of a middle row") << "PreviousCell" << "2,0" << "2,2 1,2";
+    QTest::newRow("first cell of the first row") << "PreviousCell" << "1,0" << "1,2 3,2";
     QTest::newRow("YesNo 1") << "YesNo" << "1" << "Yes";
     QTest::newRow("YesNo 0") << "YesNo" << "0" << "No";
     QTest::newRow("YesNo -1") << "YesNo" << "-1" << "No";
@@ -252,7 +290,10 @@ void tst_modGrid::helpers()
         QStringList entered;
         connect(&grid, &FlexGrid::EnterCell, &grid,
                 [&] { entered << QStringLiteral("%1,%2").arg(grid.Row()).arg(grid.Col()); });
-        modGrid::NextCell(&grid);
+        if (helper == QLatin1String("PreviousCell"))
+            modGrid::PreviousCell(&grid);
+        else
+            modGrid::NextCell(&grid);
         QCOMPARE(entered.join(' '), result);
     }
 }
