@@ -2,7 +2,9 @@
 
 #include "core/ui/ArrowWhileAsking.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -12,10 +14,16 @@ CatalogFileDialog::Chooser &Installed()
     return chooser;
 }
 
+QString &LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QString ShowDialog(QWidget *parent, const CatalogFileDialog::Request &request)
 {
     const bool save = request.mode == CatalogFileDialog::Mode::Save;
-    QFileDialog dialog(parent, request.title, QString(), request.filter);
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Saving asks before replacing a file; opening takes only a file that is there.
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -31,9 +39,14 @@ QString ShowDialog(QWidget *parent, const CatalogFileDialog::Request &request)
 
 QString CatalogFileDialog::Choose(QWidget *parent, const Request &request)
 {
-    if (Installed())
-        return Installed()(request);
-    return ShowDialog(parent, request);
+    Request shown = request;
+    shown.folder = LastFolder().isEmpty() ? QDir::homePath() : LastFolder();
+    const QString path = Installed() ? Installed()(shown) : ShowDialog(parent, shown);
+    if (!path.isEmpty())
+        LastFolder() = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void CatalogFileDialog::SetChooser(Chooser chooser) { Installed() = std::move(chooser); }
+
+void CatalogFileDialog::ForgetFolder() { LastFolder().clear(); }

@@ -19,6 +19,9 @@ public:
         QString filter;
         QString defaultSuffix;
         QString fileName;
+        // Where the dialog opens: the folder of the last file chosen while
+        // the program runs, the user's home folder before that. Set by Choose.
+        QString folder;
     };
 
     using Chooser = std::function<QString(const Request &request)>;
@@ -28,4 +31,7 @@ public:
 
     // Replaces the dialog; an empty chooser puts the dialog back.
     static void SetChooser(Chooser chooser);
+    // Forgets the folder of the files chosen so far: the next dialog opens
+    // in the home folder, as the first one of a run does.
+    static void ForgetFolder();
 };

@@ -14,6 +14,7 @@
 #include "shell/mdiMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -71,6 +72,7 @@ void tst_frmCSVExport::init()
     dir_ = std::make_unique<QTemporaryDir>();
     chosen_.clear();
     requests_.clear();
+    CatalogFileDialog::ForgetFolder();
     CatalogFileDialog::SetChooser([this](const CatalogFileDialog::Request &request) {
         requests_ << request;
         return chosen_;
@@ -154,7 +156,8 @@ void tst_frmCSVExport::unconnectableDataSourceKeepsTheWelcomePane()
 }
 
 // The file holds what the export of the library writes for the same
-// catalog; the second export offers the file chosen by the first.
+// catalog; the second export offers the file chosen by the first, in its
+// folder, where the first began in the home folder.
 void tst_frmCSVExport::exportWritesTheCatalogAndOffersTheNameAgain()
 {
     QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
@@ -166,6 +169,7 @@ void tst_frmCSVExport::exportWritesTheCatalogAndOffersTheNameAgain()
     QCOMPARE(requests_[0].mode, CatalogFileDialog::Mode::Save);
     QCOMPARE(requests_[0].title, "Please select a filename to export the catalog to...");
     QCOMPARE(requests_[0].fileName, QString());
+    QCOMPARE(requests_[0].folder, QDir::homePath());
     QCOMPARE(questions(), QStringList{"Catalog Exported"});
     QCOMPARE(session_->prompt.Questions()[0].icon, Prompt::Information);
     QCOMPARE(session_->prompt.Questions()[0].caption, AppInfo::Title());
@@ -185,6 +189,7 @@ void tst_frmCSVExport::exportWritesTheCatalogAndOffersTheNameAgain()
     pane()->cmdAction_Click();
     QCOMPARE(requests_.size(), 2);
     QCOMPARE(requests_[1].fileName, chosen_);
+    QCOMPARE(requests_[1].folder, QDir(dir_->path()).absolutePath());
     QCOMPARE(pane()->LastFileName(), chosen_);
 }
 

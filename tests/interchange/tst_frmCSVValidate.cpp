@@ -12,7 +12,9 @@
 #include "shell/mdiMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -342,6 +344,7 @@ void tst_frmCSVValidate::importPaneValidatesAndImportsTheChosenFile()
     QVERIFY(pane);
     const QString path = write("import.txt", demoFile_);
     QList<CatalogFileDialog::Request> requests;
+    CatalogFileDialog::ForgetFolder();
     CatalogFileDialog::SetChooser([&](const CatalogFileDialog::Request &request) {
         requests << request;
         return path;
@@ -360,6 +363,11 @@ void tst_frmCSVValidate::importPaneValidatesAndImportsTheChosenFile()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests[0].mode, CatalogFileDialog::Mode::Open);
     QCOMPARE(requests[0].title, "Select the CSV file to import...");
+    QCOMPARE(requests[0].folder, QDir::homePath());
+    // The next file dialog of the run opens where this file was found.
+    CatalogFileDialog::Choose(nullptr, {});
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[1].folder, QFileInfo(path).absolutePath());
     QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
     QCOMPARE(blockRows(*direct_), blockRows(*source_, true));
     QVERIFY(!QApplication::activeModalWidget());
