@@ -62,7 +62,7 @@ void AddLargeCatalog(const QString &path)
         Numbers("f", Files, "d", FieldsPerFile) +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
                        "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE) "
-                       "SELECT printf('F%05d', f.i), d.i, printf('FIELD_%02d', d.i), 'CHARACTER', (d.i - 1) * 10, 10, "
+                       "SELECT printf('F%05d', f.i), d.i, printf('FIELD_%02d', d.i), 'STRING', (d.i - 1) * 10, 10, "
                        "0, 10, 0, '', '' FROM f, d;") +
         Numbers("d", Databases) +
         QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, CONNECT_STRING, DISPLAY_NAME) "

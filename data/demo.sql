@@ -1,23 +1,24 @@
 -- A demo catalog: a few ordinary databases, tables, files and users on top
 -- of a fresh catalog. Some names and remarks carry an apostrophe or a
--- letter outside ASCII, as real catalogs do.
+-- letter outside ASCII, as real catalogs do. Passwords and database user
+-- names are as the program writes them: upper case.
 
 INSERT INTO KX_FILE VALUES ('CUSTOMER', '/data/sales/customer.dat', 86, 'INDEXED', 'FIXED', 'Customers of the sales office');
 INSERT INTO KX_FIELD VALUES ('CUSTOMER', 1, 'CUST_NO', 'BINARY_INTEGER', 0, 4, 10, 0, 0, '', '', 'Customer number');
-INSERT INTO KX_FIELD VALUES ('CUSTOMER', 2, 'CUST_NAME', 'CHARACTER', 4, 40, 40, 0, 0, '', '', 'Trading name');
-INSERT INTO KX_FIELD VALUES ('CUSTOMER', 3, 'CITY', 'CHARACTER', 44, 30, 30, 0, 0, '', 'Zürich', 'Head office''s city');
-INSERT INTO KX_FIELD VALUES ('CUSTOMER', 4, 'OPENED', 'STRING_DATE', 74, 8, 8, 0, 0, 'YYYYMMDD', '', '');
+INSERT INTO KX_FIELD VALUES ('CUSTOMER', 2, 'CUST_NAME', 'STRING', 4, 40, 40, 0, 0, '', '', 'Trading name');
+INSERT INTO KX_FIELD VALUES ('CUSTOMER', 3, 'CITY', 'STRING', 44, 30, 30, 0, 0, '', 'Zürich', 'Head office''s city');
+INSERT INTO KX_FIELD VALUES ('CUSTOMER', 4, 'OPENED', 'DATE', 74, 8, 8, 0, 0, 'YYYYMMDD', '', '');
 INSERT INTO KX_FIELD VALUES ('CUSTOMER', 5, 'CREDIT', 'PACKED_DECIMAL', 82, 4, 8, 2, 1, '', '0', 'Credit limit, encrypted');
 
 INSERT INTO KX_FILE VALUES ('ORDERS', '/data/sales/orders.dat', 22, 'INDEXED', 'FIXED', 'Order headers');
 INSERT INTO KX_FIELD VALUES ('ORDERS', 1, 'ORDER_NO', 'UNSIGNED_INTEGER', 0, 4, 10, 0, 0, '', '', '');
 INSERT INTO KX_FIELD VALUES ('ORDERS', 2, 'CUST_NO', 'BINARY_INTEGER', 4, 4, 10, 0, 0, '', '', '');
-INSERT INTO KX_FIELD VALUES ('ORDERS', 3, 'ORDER_DATE', 'STRING_DATE', 8, 8, 8, 0, 0, 'YYYYMMDD', '', '');
+INSERT INTO KX_FIELD VALUES ('ORDERS', 3, 'ORDER_DATE', 'DATE', 8, 8, 8, 0, 0, 'YYYYMMDD', '', '');
 INSERT INTO KX_FIELD VALUES ('ORDERS', 4, 'AMOUNT', 'PACKED_DECIMAL', 16, 6, 12, 2, 0, '', '', '');
 
 INSERT INTO KX_FILE VALUES ('O''BRIEN_LOG', '/data/audit/obrien.log', 48, 'SEQUENTIAL', 'VARIABLE', 'Mr O''Brien''s audit trail');
-INSERT INTO KX_FIELD VALUES ('O''BRIEN_LOG', 1, 'LOGGED_AT', 'STRING_DATE', 0, 8, 8, 0, 0, 'YYYYMMDD', '', '');
-INSERT INTO KX_FIELD VALUES ('O''BRIEN_LOG', 2, 'MESSAGE', 'CHARACTER', 8, 40, 40, 0, 0, '', '', '');
+INSERT INTO KX_FIELD VALUES ('O''BRIEN_LOG', 1, 'LOGGED_AT', 'DATE', 0, 8, 8, 0, 0, 'YYYYMMDD', '', '');
+INSERT INTO KX_FIELD VALUES ('O''BRIEN_LOG', 2, 'MESSAGE', 'STRING', 8, 40, 40, 0, 0, '', '', '');
 
 
 INSERT INTO KX_DB VALUES ('SALES', '/data/sales', 'DISAM', '', '', 'The sales office''s books', 'SALES');
@@ -46,15 +47,15 @@ INSERT INTO KX_TABLE VALUES ('MÜNCHEN', 'KUNDEN', 'TABLE', 'CUSTOMER', '/data/m
 INSERT INTO KX_COLUMN VALUES ('MÜNCHEN', 'KUNDEN', 1, 'KUNDENNUMMER', 'CUST_NO', 'INTEGER', 4, 10, 0, 0, 0, 1, 1, 0, 0, 0, 2, 10, '', '', 0, 0, 'KUNDENNUMMER');
 INSERT INTO KX_COLUMN VALUES ('MÜNCHEN', 'KUNDEN', 2, 'STRAßE', 'CITY', 'CHAR', 30, 30, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, '', 'Straße und Ort', 0, 0, 'STRAßE');
 
-INSERT INTO KX_USER VALUES ('CLERK', 'clerk-pw', 'Enters orders');
-INSERT INTO KX_USER VALUES ('D''ARCY', 'secret', 'Auditor, reads everything');
-INSERT INTO KX_USER VALUES ('JÖRG', 'pässwort', 'Branch manager in München');
+INSERT INTO KX_USER VALUES ('CLERK', 'CLERK-PW', 'Enters orders');
+INSERT INTO KX_USER VALUES ('D''ARCY', 'SECRET', 'Auditor, reads everything');
+INSERT INTO KX_USER VALUES ('JÖRG', 'PASSWORT', 'Branch manager in München');
 
 INSERT INTO KX_DBPRV VALUES ('ADMIN', 'SALES', '', '', 1, 1, 1, 1, 'DATABASE', '');
-INSERT INTO KX_DBPRV VALUES ('CLERK', 'SALES', 'clerk', 'db-pw', 1, 1, 1, 0, 'TABLE', 'Table rights below');
+INSERT INTO KX_DBPRV VALUES ('CLERK', 'SALES', 'CLERK', 'DB-PW', 1, 1, 1, 0, 'TABLE', 'Table rights below');
 INSERT INTO KX_DBPRV VALUES ('D''ARCY', 'SALES', '', '', 1, 0, 0, 0, 'DATABASE', 'Read only');
 INSERT INTO KX_DBPRV VALUES ('D''ARCY', 'O''HARA', '', '', 1, 0, 0, 0, 'DATABASE', '');
-INSERT INTO KX_DBPRV VALUES ('JÖRG', 'MÜNCHEN', 'joerg', 'geheim', 1, 1, 1, 1, 'DATABASE', '');
+INSERT INTO KX_DBPRV VALUES ('JÖRG', 'MÜNCHEN', 'JOERG', 'GEHEIM', 1, 1, 1, 1, 'DATABASE', '');
 
 INSERT INTO KX_TBLPRV VALUES ('SALES', 'ORDERS', 'CLERK', 1, 1, 1, 0, 'May not delete orders');
 INSERT INTO KX_TBLPRV VALUES ('SALES', 'CUSTOMERS', 'CLERK', 1, 0, 0, 0, '');

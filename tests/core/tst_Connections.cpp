@@ -122,9 +122,9 @@ void tst_Connections::typeCatalogsThatFailToLoadAreNotKept_data()
         << "ALTER TABLE KX_SQLDT RENAME TO KX_SQLDT_AWAY" << "ALTER TABLE KX_SQLDT_AWAY RENAME TO KX_SQLDT"
         << DaoErrorNumber::OdbcCallFailed << "KX_SQLDT";
     QTest::newRow("a local type named twice in other letter case")
-        << "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME) VALUES ('character')"
-        << "DELETE FROM KX_LOCDT WHERE LOCAL_TYPE_NAME = 'character'" << ProgramError::KeyAlreadyAssociated
-        << "KX_LOCDT holds the type 'character' twice";
+        << "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME) VALUES ('string')"
+        << "DELETE FROM KX_LOCDT WHERE LOCAL_TYPE_NAME = 'string'" << ProgramError::KeyAlreadyAssociated
+        << "KX_LOCDT holds the type 'string' twice";
     QTest::newRow("a length that is no number")
         << "UPDATE KX_SQLDT SET LENGTH = 'abc' WHERE SQL_TYPE_NAME = 'VARCHAR'"
         << "UPDATE KX_SQLDT SET LENGTH = 255 WHERE SQL_TYPE_NAME = 'VARCHAR'" << ProgramError::TypeMismatch
@@ -168,7 +168,7 @@ void tst_Connections::typeCatalogsThatFailToLoadAreNotKept()
     direct.Exec(repair);
     CConnection *connection = Connections().Item(name);
     QVERIFY(connection);
-    QVERIFY(connection->LOCDTs().Item(QStringLiteral("CHARACTER")));
+    QVERIFY(connection->LOCDTs().Item(QStringLiteral("STRING")));
     QVERIFY(connection->SQLDTs().Contains(QStringLiteral("CHAR")));
 }
 
@@ -279,9 +279,9 @@ void tst_Connections::localTypes()
     CConnection *connection = Connections().Item(QStringLiteral("DEMO"));
     QVERIFY(connection);
     const CLOCDTs &types = connection->LOCDTs();
-    const CLOCDT *date = types.Item(QStringLiteral("string_date"));
+    const CLOCDT *date = types.Item(QStringLiteral("date"));
     QVERIFY(date);
-    QCOMPARE(date->Key, QStringLiteral("STRING_DATE"));
+    QCOMPARE(date->Key, QStringLiteral("DATE"));
     QCOMPARE(date->SQL_TYPE_NAME, QStringLiteral("DATE"));
     QCOMPARE(date->DEFAULT_FORMAT(), QStringLiteral("YYYYMMDD"));
     QCOMPARE(date->DEFAULT_LENGTH(), 8);

@@ -309,16 +309,18 @@ void tst_frmWizardFileToTable::finishCreatesTheTable()
     QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
 
     QCOMPARE(db_->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CLIENTS'"),
-             QStringList{"SALES|CLIENTS|TABLE|CUSTOMER|/data/sales/clients.dat|5|<null>|From the customer file|Clients"});
-    // By offset: the demo's local types are none of the sized kinds, so each
-    // column takes its SQL type's sizes and attributes; CREDIT has a scale.
+             QStringList{"SALES|CLIENTS|TABLE|CUSTOMER|/data/sales/clients.dat|5||From the customer file|Clients"});
+    // By offset: a STRING field becomes a column of its own length; the
+    // other local types are none of the sized kinds, so their columns take
+    // their SQL type's sizes; CREDIT has a scale. Every column is an
+    // ordinary one, as the catalog's default makes it.
     QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, "
                        "DEFAULT_VALUE, REMARKS, DISPLAY_NAME, VISIBLE, NULLABLE, UNSIGNED_ATTRIBUTE, MONEY, "
                        "AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, UPDATABLE, RADIX FROM KX_COLUMN "
                        "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CLIENTS' ORDER BY COLUMN_NUMBER"),
              QStringList({"1|CUST_NO|CUST_NO|INTEGER|4|10|0||Customer number|CUST_NO|1|1|0|0|0|0|2|1|10",
-                          "2|CUST_NAME|CUST_NAME|CHAR|254|254|0||Trading name|CUST_NAME|1|1|0|0|0|1|3|1|0",
-                          "3|CITY|CITY|CHAR|254|254|0|Zürich|Head office's city|CITY|1|1|0|0|0|1|3|1|0",
+                          "2|CUST_NAME|CUST_NAME|CHAR|40|40|0||Trading name|CUST_NAME|1|1|0|0|0|1|3|1|0",
+                          "3|CITY|CITY|CHAR|30|30|0|Zürich|Head office's city|CITY|1|1|0|0|0|1|3|1|0",
                           "4|OPENED|OPENED|DATE|6|10|0|||OPENED|1|1|0|0|0|0|2|1|0",
                           "5|CREDIT|CREDIT|DOUBLE|16|31|0|0|Credit limit, encrypted|CREDIT|1|1|0|0|0|0|2|1|10"}));
 
@@ -328,6 +330,18 @@ void tst_frmWizardFileToTable::finishCreatesTheTable()
     const QString tables = NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}});
     QCOMPARE(ExplorerTree::Key(tree->SelectedItem()), tables);
     QVERIFY(tree->Find(NodeKey::Child(tables, "ta", "CLIENTS")));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CLIENTS' "
+                        "AND COLUMN_TYPE = 0"),
+             QStringLiteral("5"));
+    // The new table lists its columns at once, as an edited one does.
+    QTreeWidgetItem *columns = TreeTestSupport::Open(
+        tree, NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", "CLIENTS"},
+                              {"CO", "CLIENTS"}}));
+    QVERIFY(columns);
+    QStringList listed;
+    for (int i = 0; i < columns->childCount(); ++i)
+        listed << columns->child(i)->text(0);
+    QCOMPARE(listed, QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));
     QCOMPARE(RecordingPane::Log().size(), 1);
     QCOMPARE(RecordingPane::Log().first().pane + ' ' + RecordingPane::Log().first().values.join('|'),
              "frmTables " + dsn_ + "|SALES");

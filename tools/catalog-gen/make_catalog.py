@@ -14,9 +14,9 @@ SCHEMA = (ROOT / "data" / "schema.sql").read_text()
 SQL_TYPES = [
     # name, ODBC type, length, precision, prefix, suffix, create params,
     # nullable, case sensitive, searchable, unsigned, money, auto increment, radix, local type, remarks
-    ("CHAR", "1", 254, 254, "'", "'", "length", 1, 1, 3, 0, 0, 0, 0, "CHARACTER", "Fixed-length text"),
-    ("VARCHAR", "12", 254, 254, "'", "'", "max length", 1, 1, 3, 0, 0, 0, 0, "CHARACTER", "Variable-length text"),
-    ("NUMERIC", "2", 18, 18, "", "", "precision,scale", 1, 0, 2, 0, 0, 0, 10, "NUMERIC_STRING", "Decimal digits held as text"),
+    ("CHAR", "1", 254, 254, "'", "'", "length", 1, 1, 3, 0, 0, 0, 0, "STRING", "Fixed-length text"),
+    ("VARCHAR", "12", 254, 254, "'", "'", "max length", 1, 1, 3, 0, 0, 0, 0, "STRING", "Variable-length text"),
+    ("NUMERIC", "2", 18, 18, "", "", "precision,scale", 1, 0, 2, 0, 0, 0, 10, "ZONED", "Decimal digits held as text"),
     ("DECIMAL", "3", 16, 31, "", "", "precision,scale", 1, 0, 2, 0, 0, 0, 10, "PACKED_DECIMAL", "Packed decimal"),
     ("MONEY", "3", 8, 15, "", "", "", 1, 0, 2, 0, 1, 0, 10, "PACKED_DECIMAL", "Packed decimal amount of money"),
     ("TINYINT", "-6", 1, 3, "", "", "", 1, 0, 2, 0, 0, 0, 10, "BINARY_INTEGER", "One-byte integer"),
@@ -26,21 +26,21 @@ SQL_TYPES = [
     ("COUNTER", "4", 4, 10, "", "", "", 0, 0, 2, 1, 0, 1, 10, "UNSIGNED_INTEGER", "Incremental record counter"),
     ("REAL", "7", 4, 7, "", "", "", 1, 0, 2, 0, 0, 0, 10, "FLOAT", "Single-precision floating point"),
     ("DOUBLE", "8", 8, 15, "", "", "", 1, 0, 2, 0, 0, 0, 10, "FLOAT", "Double-precision floating point"),
-    ("DATE", "9", 6, 10, "{d '", "'}", "", 1, 0, 2, 0, 0, 0, 0, "STRING_DATE", "Date"),
-    ("TIME", "10", 6, 8, "{t '", "'}", "", 1, 0, 2, 0, 0, 0, 0, "STRING_TIME", "Time of day"),
-    ("TIMESTAMP", "11", 16, 19, "{ts '", "'}", "", 1, 0, 2, 0, 0, 0, 0, "STRING_DATE", "Date and time"),
+    ("DATE", "9", 6, 10, "{d '", "'}", "", 1, 0, 2, 0, 0, 0, 0, "DATE", "Date"),
+    ("TIME", "10", 6, 8, "{t '", "'}", "", 1, 0, 2, 0, 0, 0, 0, "TIME", "Time of day"),
+    ("TIMESTAMP", "11", 16, 19, "{ts '", "'}", "", 1, 0, 2, 0, 0, 0, 0, "DATE", "Date and time"),
     ("BINARY", "-2", 254, 254, "0x", "", "length", 1, 0, 0, 0, 0, 0, 0, "BINARY_DATA", "Raw bytes"),
 ]
 
 LOCAL_TYPES = [
-    ("CHARACTER", "CHAR", ";STRING;DEFAULT_LENGTH=10;MIN_LENGTH=1;MAX_LENGTH=254;", "Text padded with blanks"),
-    ("NUMERIC_STRING", "NUMERIC", ";STRING;DEFAULT_LENGTH=10;MIN_LENGTH=1;MAX_LENGTH=18;DEFAULT_SCALE=0;MIN_SCALE=0;MAX_SCALE=9;", "Zoned decimal digits"),
+    ("STRING", "CHAR", ";STRING;DEFAULT_LENGTH=10;MIN_LENGTH=1;MAX_LENGTH=254;", "Text padded with blanks"),
+    ("ZONED", "NUMERIC", ";STRING;DEFAULT_LENGTH=10;MIN_LENGTH=1;MAX_LENGTH=18;DEFAULT_SCALE=0;MIN_SCALE=0;MAX_SCALE=9;", "Zoned decimal digits"),
     ("PACKED_DECIMAL", "DECIMAL", ";PACKED;DEFAULT_LENGTH=5;DEFAULT_PRECISION=1;MIN_LENGTH=1;MAX_LENGTH=16;DEFAULT_SCALE=2;MIN_SCALE=0;MAX_SCALE=9;", "Packed decimal, two digits a byte"),
     ("BINARY_INTEGER", "INTEGER", ";BINARY;INTEGER;DEFAULT_LENGTH=4;DEFAULT_PRECISION=1;MIN_LENGTH=1;MAX_LENGTH=8;", "Signed binary integer"),
     ("UNSIGNED_INTEGER", "INTEGER", ";BINARY;INTEGER;UNSIGNED;DEFAULT_LENGTH=4;DEFAULT_PRECISION=1;MIN_LENGTH=1;MAX_LENGTH=8;", "Unsigned binary integer"),
     ("FLOAT", "DOUBLE", ";BINARY;LENGTH=8;PRECISION=15;", "IEEE floating point"),
-    ("STRING_DATE", "DATE", ";STRING;LENGTH=8;DEFAULT_FORMAT=YYYYMMDD;", "Date held as text"),
-    ("STRING_TIME", "TIME", ";STRING;LENGTH=6;DEFAULT_FORMAT=HHMMSS;", "Time held as text"),
+    ("DATE", "DATE", ";STRING;LENGTH=8;DEFAULT_FORMAT=YYYYMMDD;", "Date held as text"),
+    ("TIME", "TIME", ";STRING;LENGTH=6;DEFAULT_FORMAT=HHMMSS;", "Time held as text"),
     ("BINARY_DATA", "BINARY", ";BINARY;DEFAULT_LENGTH=16;DEFAULT_PRECISION=16;MIN_LENGTH=1;MAX_LENGTH=254;", "Uninterpreted bytes"),
 ]
 
@@ -83,7 +83,7 @@ def insert(table, values):
 def field_rows(file_name, columns):
     rows, offset = [], 0
     for number, (column, base, size) in enumerate(columns, start=1):
-        local_type = "CHARACTER" if base == "VARCHAR" else "BINARY_INTEGER"
+        local_type = "STRING" if base == "VARCHAR" else "BINARY_INTEGER"
         precision = size if base == "VARCHAR" else (10 if size == 4 else 5)
         rows.append(insert("KX_FIELD", [file_name, number, column, local_type, offset, size, precision,
                                         0, 0, "", "", ""]))

@@ -40,7 +40,7 @@ FieldSql::Values OddValues()
     return {Odd,
             QStringLiteral("3"),
             OddField,
-            QStringLiteral("CHARACTER"),
+            QStringLiteral("STRING"),
             QStringLiteral("12"),
             QStringLiteral("20"),
             QStringLiteral("20"),
@@ -97,7 +97,7 @@ void tst_FieldSql::texts_data()
                                    << "SELECT FIELD_NAME FROM KX_FIELD " + where + "AND FIELD_NUMBER = 7";
     QTest::newRow("update")
         << FieldSql::UpdateField(OddValues())
-        << "UPDATE KX_FIELD SET FIELD_NUMBER = 03, LOCAL_TYPE_NAME = 'CHARACTER', LENGTH = 020, PRECISION = 020, "
+        << "UPDATE KX_FIELD SET FIELD_NUMBER = 03, LOCAL_TYPE_NAME = 'STRING', LENGTH = 020, PRECISION = 020, "
            "SCALE = 00, ENCRYPTED = 02, FORMAT = '', DEFAULT_VALUE = 'it''s', REMARKS = 'Mr O''Neil''s field' " +
                where + "AND FIELD_NAME = 'D''ARCY'";
     QTest::newRow("delete") << FieldSql::DeleteField(Odd, OddField)
@@ -128,13 +128,13 @@ void tst_FieldSql::texts_data()
         << "SELECT FIELD_NAME FROM KX_FIELD " + where + "AND FIELD_NUMBER = 7 AND FIELD_NAME <> 'D''ARCY'";
     QTest::newRow("grid update by the stored name")
         << FieldSql::GridUpdateField(OddValues(), "OLD'NAME")
-        << "UPDATE KX_FIELD SET FIELD_NUMBER = 3, LOCAL_TYPE_NAME = 'CHARACTER', OFFSET = 12, LENGTH = 20, "
+        << "UPDATE KX_FIELD SET FIELD_NUMBER = 3, LOCAL_TYPE_NAME = 'STRING', OFFSET = 12, LENGTH = 20, "
            "PRECISION = 20, SCALE = 0, ENCRYPTED = 2, FORMAT = '', DEFAULT_VALUE = 'it''s', "
            "REMARKS = 'Mr O''Neil''s field' " + where + "AND FIELD_NAME = 'OLD''NAME'";
     QTest::newRow("grid insert of the whole row")
         << FieldSql::GridInsertField(OddValues())
         << "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, "
-           "SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) VALUES ('O''NEIL_ZÜRICH€', 3, 'D''ARCY', 'CHARACTER', "
+           "SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) VALUES ('O''NEIL_ZÜRICH€', 3, 'D''ARCY', 'STRING', "
            "12, 20, 20, 0, 2, '', 'it''s', 'Mr O''Neil''s field')";
     QTest::newRow("renumber tenth") << FieldSql::RenumberField(Odd, OddField, 10)
                                     << "UPDATE KX_FIELD SET FIELD_NUMBER = 010 " + where + "AND FIELD_NAME = 'D''ARCY'";
@@ -189,10 +189,10 @@ void tst_FieldSql::columnLength_data()
     QTest::newRow("abc string") << "ABC-STRING" << "10" << "" << 9;
     QTest::newRow("magic memo") << "MAGIC-STRING-MEMO" << "10" << "99" << 8;
     QTest::newRow("precision greater") << "PACKED_DECIMAL" << "8" << "12" << 12;
-    QTest::newRow("length greater") << "CHARACTER" << "40" << "30" << 40;
+    QTest::newRow("length greater") << "STRING" << "40" << "30" << 40;
     QTest::newRow("other case is another type") << "abc-string" << "10" << "10" << 10;
-    QTest::newRow("empty precision") << "CHARACTER" << "40" << "" << -1;
-    QTest::newRow("beyond 16 bits") << "CHARACTER" << "40000" << "1" << -1;
+    QTest::newRow("empty precision") << "STRING" << "40" << "" << -1;
+    QTest::newRow("beyond 16 bits") << "STRING" << "40000" << "1" << -1;
     QTest::newRow("below 16 bits") << "ABC-STRING" << "-32768" << "" << -1;
 }
 
@@ -219,7 +219,7 @@ void tst_FieldSql::roundTrip()
     db.Execute(FieldSql::InsertField(OddValues(), *fields));
     const QString where = QStringLiteral(" WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'");
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
-             QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|CHARACTER|12|20|20|0|2||it's|Mr O'Neil's field"});
+             QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|STRING|12|20|20|0|2||it's|Mr O'Neil's field"});
     QVERIFY(!db.OpenRecordset(FieldSql::SelectField(Odd, OddField)).EOF_());
 
     FieldSql::Values changed = OddValues();
@@ -230,7 +230,7 @@ void tst_FieldSql::roundTrip()
     db.Execute(FieldSql::UpdateField(changed));
     // The offset is the key's and stays.
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
-             QStringList{"O'NEIL_ZÜRICH€|4|D'ARCY|CHARACTER|12|30|20|0|2|YY'MM|it's|Mr O'Neil's field"});
+             QStringList{"O'NEIL_ZÜRICH€|4|D'ARCY|STRING|12|30|20|0|2|YY'MM|it's|Mr O'Neil's field"});
 
     // A number that is no number never reaches the statement.
     changed.length = QStringLiteral("1; DROP TABLE KX_FIELD");
@@ -326,14 +326,14 @@ void tst_FieldSql::gridCommitAddsChangesAndRenames()
     FieldSql::Values row = OddValues();
     QVERIFY(FieldSql::CommitGridRow(db, row, QString(), true, routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
-             QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|CHARACTER|12|20|20|0|2||it's|Mr O'Neil's field"});
+             QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|STRING|12|20|20|0|2||it's|Mr O'Neil's field"});
 
     row.fieldNumber = QStringLiteral("7");
     row.offset = QStringLiteral("102");
     row.scale = QStringLiteral("-2");
     QVERIFY(FieldSql::CommitGridRow(db, row, OddField, false, routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
-             QStringList{"O'NEIL_ZÜRICH€|7|D'ARCY|CHARACTER|102|20|20|-2|2||it's|Mr O'Neil's field"});
+             QStringList{"O'NEIL_ZÜRICH€|7|D'ARCY|STRING|102|20|20|-2|2||it's|Mr O'Neil's field"});
 
     FieldSql::Values city = OddValues();
     city.fileName = QStringLiteral("CUSTOMER");

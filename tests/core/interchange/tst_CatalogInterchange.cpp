@@ -334,7 +334,7 @@ void tst_CatalogInterchange::injectionThroughEveryValueChangesNothingElse_data()
     QTest::addColumn<QString>("attack");
     // One good line of each kind, over what the lines before it define.
     const QStringList lines{"\"FILE\",\"F\",\"INDEXED\",\"FIXED\",10",
-                            "\"FIELD\",\"F\",\"A\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"",
+                            "\"FIELD\",\"F\",\"A\",\"STRING\",0,4,4,0,0,\"\",\"\"",
                             "\"DB\",\"D\",\"/d\",\"DISAM\",\"\",\"D\"",
                             "\"TABLE\",\"D\",\"T\",\"TABLE\",\"F\",\"\",\"\",\"T\"",
                             "\"COLUMN\",\"D\",\"T\",\"A\",\"A\",\"CHAR\",4,1,1,\"\",\"A\",0",
@@ -364,7 +364,7 @@ void tst_CatalogInterchange::injectionThroughEveryValueChangesNothingElse()
     QFETCH(int, position);
     QFETCH(QString, attack);
     static const QStringList before{"\"FILE\",\"F\",\"INDEXED\",\"FIXED\",10",
-                                    "\"FIELD\",\"F\",\"A\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"",
+                                    "\"FIELD\",\"F\",\"A\",\"STRING\",0,4,4,0,0,\"\",\"\"",
                                     "\"DB\",\"D\",\"/d\",\"DISAM\",\"\",\"D\"",
                                     "\"TABLE\",\"D\",\"T\",\"TABLE\",\"F\",\"\",\"\",\"T\"",
                                     "\"USER\",\"U\",\"PW\""};
@@ -400,34 +400,34 @@ void tst_CatalogInterchange::importStatements_data()
     QTest::addColumn<QString>("row");
     QTest::newRow("file named with an apostrophe")
         << "\"FILE\",\"o'neil\",\"indexed\",\"fixed\",10"
-        << "SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''NEIL'" << "O'NEIL|<null>|10|INDEXED|FIXED|<null>";
+        << "SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''NEIL'" << "O'NEIL||10|INDEXED|FIXED|";
     QTest::newRow("injection stays a value")
         << "\"USER\",\"x'); DROP TABLE KX_DB; --\",\"pw\""
-        << "SELECT * FROM KX_USER WHERE USER_NAME LIKE 'X%'" << "X'); DROP TABLE KX_DB; --|PW|<null>";
+        << "SELECT * FROM KX_USER WHERE USER_NAME LIKE 'X%'" << "X'); DROP TABLE KX_DB; --|PW|";
     QTest::newRow("database keeps the case of its texts")
         << "\"DB\",\"Mü'nz\",\"C:\\Dir\",\"disam\",\"a=1, b='2'\""
-        << "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'MÜ''NZ'" << "MÜ'NZ|C:\\Dir|DISAM|<null>|a=1, b='2'|<null>|Mü'nz";
+        << "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'MÜ''NZ'" << "MÜ'NZ|C:\\Dir|DISAM||a=1, b='2'||Mü'nz";
     QTest::newRow("short field takes the local type's defaults")
         << "\"FIELD\",\"CUSTOMER\",\"x\",\"packed_decimal\",0,4"
-        << "SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'X'" << "CUSTOMER|1|X|PACKED_DECIMAL|0|4|10|5|0|||<null>";
+        << "SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'X'" << "CUSTOMER|1|X|PACKED_DECIMAL|0|4|10|5|0|||";
     QTest::newRow("field with a negative scale and its own format")
-        << "\"FIELD\",\"CUSTOMER\",\"y\",\"CHARACTER\",+3,4,4,-10,1,\"yyyy\",\"Default, 'x'\""
+        << "\"FIELD\",\"CUSTOMER\",\"y\",\"STRING\",+3,4,4,-10,1,\"yyyy\",\"Default, 'x'\""
         << "SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'Y'"
-        << "CUSTOMER|1|Y|CHARACTER|3|4|4|-10|1|YYYY|Default, 'x'|<null>";
+        << "CUSTOMER|1|Y|STRING|3|4|4|-10|1|YYYY|Default, 'x'|";
     // KX_DB has seven columns already: the new one comes after them.
     QTest::newRow("column takes its SQL type's attributes")
         << "\"COLUMN\",\"KX\",\"KX_DB\",\"extra\",\"remarks\",\"integer\",4,0,1,\"0\",\"Extra\",0"
         << "SELECT * FROM KX_COLUMN WHERE COLUMN_NAME = 'EXTRA'"
-        << "KX|KX_DB|8|EXTRA|REMARKS|INTEGER|4|10|<null>|1|0|0|1|0|0|0|2|10|0|<null>|<null>|0|Extra";
+        << "KX|KX_DB|8|EXTRA|REMARKS|INTEGER|4|10|0|1|0|0|1|0|0|0|2|10|0||0|0|Extra";
     QTest::newRow("table keeps its criteria")
         << "\"TABLE\",\"kx\",\"t\",\"table\",\"db\",\"/x\",\"A > 'b'\""
-        << "SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'T'" << "KX|T|TABLE|DB|/x|<null>|A > 'b'|<null>|t";
+        << "SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'T'" << "KX|T|TABLE|DB|/x|0|A > 'b'||t";
     QTest::newRow("database privilege keeps its password's case")
         << "\"DBPRV\",\"admin\",\"other\",\"joerg\",\"Geheim\",1,0,1,0,\"table\""
-        << "SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'OTHER'" << "ADMIN|OTHER|JOERG|Geheim|1|0|1|0|TABLE|<null>";
+        << "SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'OTHER'" << "ADMIN|OTHER|JOERG|Geheim|1|0|1|0|TABLE|";
     QTest::newRow("table privilege")
         << "\"TBLPRV\",\"admin\",\"kx\",\"kx_db\",1,0,0,1"
-        << "SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'ADMIN'" << "KX|KX_DB|ADMIN|1|0|0|1|<null>";
+        << "SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'ADMIN'" << "KX|KX_DB|ADMIN|1|0|0|1|";
 }
 
 void tst_CatalogInterchange::importStatements()
@@ -458,7 +458,7 @@ void tst_CatalogInterchange::numbering()
     const Source target = Open(QStringLiteral("IMPORT_NUMBERS"), TestFixture::Catalog::Empty);
     DirectCatalog direct(target.path);
     direct.Exec(QStringLiteral(
-        "INSERT INTO KX_SQLDT VALUES ('CHAR', '1', 254, 254, '', '', '', 1, 1, 3, 0, 0, 0, 0, 'CHARACTER', '')"));
+        "INSERT INTO KX_SQLDT VALUES ('CHAR', '1', 254, 254, '', '', '', 1, 1, 3, 0, 0, 0, 0, 'STRING', '')"));
     CatalogImport import(target.connection->db(), target.connection->LOCDTs());
     const QString field = QStringLiteral("\"FIELD\",\"%1\",\"%2\",\"T\",0,1,1,0,0,\"\",\"\"");
     const QString column = QStringLiteral("\"COLUMN\",\"%1\",\"%2\",\"%3\",\"F\",\"CHAR\",1,1,1,\"\",\"%3\",%4");

@@ -60,8 +60,8 @@ void tst_FileToTable::initTestCase()
     direct_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
     // Local types named as the sizing rules know them, mapped onto the
     // demo catalog's SQL types.
-    direct_->ExecScript("INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('STRING', 'CHAR');"
-                        "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('ZONED', 'VARCHAR');"
+    direct_->ExecScript("INSERT OR REPLACE INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('STRING', 'CHAR');"
+                        "INSERT OR REPLACE INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('ZONED', 'VARCHAR');"
                         "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('NUMERIC', 'NUMERIC');"
                         "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('ABC-STRING', 'VARCHAR');"
                         "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('MAGIC-STRING-MEMO', 'VARCHAR');"
@@ -221,21 +221,21 @@ void tst_FileToTable::createsTableAndColumns()
                         {"BODY", "MAGIC-STRING-MEMO", 10, 10, 0},
                         {"TAG", "ABC-STRING", 30, 10, 0},
                         {"PACK", "SPECIAL-3P", 40, 5, 0},
-                        {"WHEN", "STRING_DATE", 50, 8, 0}});
+                        {"WHEN", "DATE", 50, 8, 0}});
     const QStringList before = direct_->Dump();
     const FileToTable::Request request{"WIZ'ONE", "SALES", "WIZ'ONE", "Wiz'One", "$DATA/wiz'one", "made 'here'"};
     QCOMPARE(Generate(request), Outcome::Created);
 
     QCOMPARE(direct_->Rows("SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'WIZ''ONE'"),
-             QStringList({"SALES|WIZ'ONE|TABLE|WIZ'ONE|$DATA/wiz'one|7|<null>|made 'here'|Wiz'One"}));
+             QStringList({"SALES|WIZ'ONE|TABLE|WIZ'ONE|$DATA/wiz'one|7||made 'here'|Wiz'One"}));
     QCOMPARE(Columns("WIZ''ONE"),
-             QStringList({"2|CUST_NO|CUST-NO|CHAR|10|10|0|d'CUST-NO|r'CUST-NO|CUST_NO|1|1|0|0|0|1|3|1|0|<null>|<null>",
-                          "4|AMOUNT|AMOUNT|DOUBLE|7|18|0|d'AMOUNT|r'AMOUNT|AMOUNT|1|1|0|0|0|0|2|1|10|<null>|<null>",
-                          "6|CODE|CODE|VARCHAR|7|7|0|d'CODE|r'CODE|CODE|1|1|0|0|0|1|3|1|0|<null>|<null>",
-                          "8|BODY|BODY|VARCHAR|8|8|0|d'BODY|r'BODY|BODY|1|1|0|0|0|1|3|1|0|<null>|<null>",
-                          "10|TAG|TAG|VARCHAR|9|9|0|d'TAG|r'TAG|TAG|1|1|0|0|0|1|3|1|0|<null>|<null>",
-                          "12|PACK|PACK|DECIMAL|5|5|0|d'PACK|r'PACK|PACK|1|1|0|0|0|0|2|1|10|<null>|<null>",
-                          "14|WHEN|WHEN|DATE|6|10|0|d'WHEN|r'WHEN|WHEN|1|1|0|0|0|0|2|1|0|<null>|<null>"}));
+             QStringList({"2|CUST_NO|CUST-NO|CHAR|10|10|0|d'CUST-NO|r'CUST-NO|CUST_NO|1|1|0|0|0|1|3|1|0|0|0",
+                          "4|AMOUNT|AMOUNT|DOUBLE|7|18|0|d'AMOUNT|r'AMOUNT|AMOUNT|1|1|0|0|0|0|2|1|10|0|0",
+                          "6|CODE|CODE|VARCHAR|7|7|0|d'CODE|r'CODE|CODE|1|1|0|0|0|1|3|1|0|0|0",
+                          "8|BODY|BODY|VARCHAR|8|8|0|d'BODY|r'BODY|BODY|1|1|0|0|0|1|3|1|0|0|0",
+                          "10|TAG|TAG|VARCHAR|9|9|0|d'TAG|r'TAG|TAG|1|1|0|0|0|1|3|1|0|0|0",
+                          "12|PACK|PACK|DECIMAL|5|5|0|d'PACK|r'PACK|PACK|1|1|0|0|0|0|2|1|10|0|0",
+                          "14|WHEN|WHEN|DATE|6|10|0|d'WHEN|r'WHEN|WHEN|1|1|0|0|0|0|2|1|0|0|0"}));
     QCOMPARE(statuses_,
              QStringList({"0/7 Processing File 'WIZ'ONE', Field 'CUST-NO'", "1/7 Processing File 'WIZ'ONE', Field 'BODY'",
                           "2/7 Processing File 'WIZ'ONE', Field 'CODE'", "3/7 Processing File 'WIZ'ONE', Field 'AMOUNT'",
@@ -265,18 +265,21 @@ void tst_FileToTable::unknownLocalTypeIsSkipped()
 
 void tst_FileToTable::nullNumbersAreWrittenNull()
 {
-    direct_->ExecScript("INSERT INTO KX_SQLDT (SQL_TYPE_NAME, LENGTH, PRECISION) VALUES ('BARE', NULL, NULL);"
+    // Nulls written as such: the catalog's defaults would fill what is left out.
+    direct_->ExecScript("INSERT INTO KX_SQLDT (SQL_TYPE_NAME, LENGTH, PRECISION, NULLABLE, CASE_SENSITIVE, SEARCHABLE, "
+                        "UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, RADIX) "
+                        "VALUES ('BARE', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
                         "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('BARE-TYPE', 'BARE');"
                         "INSERT INTO KX_FILE (FILE_NAME) VALUES ('WIZNULL');"
-                        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME) VALUES ('WIZNULL', 'N', "
-                        "'BARE-TYPE');"
-                        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME) VALUES ('WIZNULL', 'S', "
-                        "'STRING');");
+                        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME, FIELD_NUMBER, LENGTH, SCALE) "
+                        "VALUES ('WIZNULL', 'N', 'BARE-TYPE', NULL, NULL, NULL);"
+                        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME, FIELD_NUMBER, LENGTH, SCALE) "
+                        "VALUES ('WIZNULL', 'S', 'STRING', NULL, NULL, NULL);");
     QCOMPARE(Generate({"WIZNULL", "SALES", "WIZNULL", "", "x", ""}), Outcome::Created);
     QCOMPARE(Columns("WIZNULL"),
              QStringList({"<null>|N|N|BARE|<null>|<null>|0|||N|1|<null>|<null>|<null>|<null>|<null>|<null>|1|"
-                          "<null>|<null>|<null>",
-                          "<null>|S|S|CHAR|<null>|<null>|0|||S|1|1|0|0|0|1|3|1|0|<null>|<null>"}));
+                          "<null>|0|0",
+                          "<null>|S|S|CHAR|<null>|<null>|0|||S|1|1|0|0|0|1|3|1|0|0|0"}));
 }
 
 void tst_FileToTable::refusalsWriteNothing_data()

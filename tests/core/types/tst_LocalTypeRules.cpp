@@ -244,9 +244,9 @@ void tst_LocalTypeRules::freshCatalogTypes_data()
     QTest::addColumn<QString>("name");
     AddColumns();
     const QString fixed0 = QStringLiteral("0 0..0 off");
-    QTest::newRow("CHARACTER") << "CHARACTER" << "10 1..254 on" << "10 10..10 off" << "10 10..10 off" << fixed0
+    QTest::newRow("STRING") << "STRING" << "10 1..254 on" << "10 10..10 off" << "10 10..10 off" << fixed0
                                << " off" << "(1 to 254) (10 - Fixed) (0 - Fixed)" << true;
-    QTest::newRow("NUMERIC_STRING") << "NUMERIC_STRING" << "10 1..18 on" << "10 10..10 off" << "10 10..10 off"
+    QTest::newRow("ZONED") << "ZONED" << "10 1..18 on" << "10 10..10 off" << "10 10..10 off"
                                     << "0 0..9 on" << " off" << "(1 to 18) (10 - Fixed) (0 to 9)" << true;
     QTest::newRow("PACKED_DECIMAL") << "PACKED_DECIMAL" << "5 1..16 on" << "10 10..11 on" << "10 10..11 on"
                                     << "2 0..9 on" << " off" << "(1 to 16) (10 to 11) (0 to 9)" << true;
@@ -256,9 +256,9 @@ void tst_LocalTypeRules::freshCatalogTypes_data()
                                       << " off" << "(1 to 8) (1 to 10) (0 - Fixed)" << true;
     QTest::newRow("FLOAT") << "FLOAT" << "8 8..8 off" << "15 15..15 off" << "15 15..15 off" << fixed0 << " off"
                            << "(8 - Fixed) (15 - Fixed) (0 - Fixed)" << true;
-    QTest::newRow("STRING_DATE") << "STRING_DATE" << "8 8..8 off" << "8 8..8 off" << "8 8..8 off" << fixed0
+    QTest::newRow("DATE") << "DATE" << "8 8..8 off" << "8 8..8 off" << "8 8..8 off" << fixed0
                                  << "YYYYMMDD off" << "(8 - Fixed) (8 - Fixed) (0 - Fixed)" << true;
-    QTest::newRow("STRING_TIME") << "STRING_TIME" << "6 6..6 off" << "6 6..6 off" << "6 6..6 off" << fixed0
+    QTest::newRow("TIME") << "TIME" << "6 6..6 off" << "6 6..6 off" << "6 6..6 off" << fixed0
                                  << "HHMMSS off" << "(6 - Fixed) (6 - Fixed) (0 - Fixed)" << true;
     QTest::newRow("BINARY_DATA") << "BINARY_DATA" << "16 1..254 on" << "16 1..254 on" << "16 1..254 on" << fixed0
                                  << " off" << "(1 to 254) (1 to 254) (0 - Fixed)" << true;

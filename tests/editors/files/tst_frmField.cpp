@@ -123,16 +123,16 @@ void tst_frmField::typeRulesDriveTheBoxes_data()
     QTest::addColumn<QString>("scaleLabel");
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("formatEditable");
-    QTest::newRow("text") << "CHARACTER" << "10" << true << "1..254" << "(1 to 254)" << "10" << "(0 - Fixed)" << ""
+    QTest::newRow("text") << "STRING" << "10" << true << "1..254" << "(1 to 254)" << "10" << "(0 - Fixed)" << ""
                           << false;
     QTest::newRow("fixed length") << "FLOAT" << "8" << false << "8..8" << "(8 - Fixed)" << "15" << "(0 - Fixed)" << ""
                                   << false;
     QTest::newRow("signed integer") << "BINARY_INTEGER" << "4" << true << "1..8" << "(1 to 8)" << "10"
                                     << "(0 - Fixed)" << "" << false;
-    QTest::newRow("zoned with scale") << "NUMERIC_STRING" << "10" << true << "1..18" << "(1 to 18)" << "10"
+    QTest::newRow("zoned with scale") << "ZONED" << "10" << true << "1..18" << "(1 to 18)" << "10"
                                       << "(0 to 9)" << "" << false;
     // A fixed length locks the format too, which is still written.
-    QTest::newRow("date held as text") << "STRING_DATE" << "8" << false << "8..8" << "(8 - Fixed)" << "8"
+    QTest::newRow("date held as text") << "DATE" << "8" << false << "8..8" << "(8 - Fixed)" << "8"
                                        << "(0 - Fixed)" << "YYYYMMDD" << false;
 }
 
@@ -193,7 +193,7 @@ void tst_frmField::viewShowsTheStoredValues()
     QVERIFY(pane()->txtProperty(5)->isEnabled());
     QVERIFY(!pane()->cmdAction()->isEnabled());
     QVERIFY(pane()->cboDropdown(0)->count() >= 9);
-    QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("STRING_DATE"));
+    QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("DATE"));
 }
 
 void tst_frmField::formatAndLengthRules()
@@ -233,9 +233,11 @@ void tst_frmField::encryptionMirror()
     QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read/Write"));
 }
 
+// A demo date field reaches the date format builder from its button.
 void tst_frmField::formatButtonOpensTheBuilderOfTheType()
 {
     session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "OPENED"});
+    QVERIFY(pane()->cmdFormat()->isEnabled());
     QString caption;
     QTimer::singleShot(0, this, [&] {
         auto *builder = qobject_cast<FormatBuilderDialog *>(QApplication::activeModalWidget());
@@ -245,7 +247,7 @@ void tst_frmField::formatButtonOpensTheBuilderOfTheType()
         builder->cmdDelete_Click();
         builder->cmdOK_Click();
     });
-    pane()->cmdFormat_Click();
+    QTest::mouseClick(pane()->cmdFormat(), Qt::LeftButton);
     QCOMPARE(caption, QStringLiteral("Date Format"));
     QCOMPARE(pane()->Text("FORMAT"), QStringLiteral("YYYYMM"));
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("6"));
@@ -268,25 +270,25 @@ void tst_frmField::validationInOrder_data()
                                         << "txtProperty(2)";
     QTest::newRow("empty number") << "NEW" << "" << "" << "" << "" << "" << "" << number << "txtProperty(1)";
     QTest::newRow("number too high") << "NEW" << "32768" << "" << "" << "" << "" << "" << number << "txtProperty(1)";
-    QTest::newRow("number with a fraction") << "NEW" << "2.5" << "CHARACTER" << "0" << "10" << "10" << "0" << number
+    QTest::newRow("number with a fraction") << "NEW" << "2.5" << "STRING" << "0" << "10" << "10" << "0" << number
                                             << "txtProperty(1)";
     QTest::newRow("no type before the lengths") << "NEW" << "9" << "" << "-1" << "" << "" << ""
                                                 << "Please select a Local Data Type for this field from the drop "
                                                    "down list."
                                                 << "cboDropdown(0)";
-    QTest::newRow("offset pasted text") << "NEW" << "9" << "CHARACTER" << "12x" << "10" << "10" << "0"
+    QTest::newRow("offset pasted text") << "NEW" << "9" << "STRING" << "12x" << "10" << "10" << "0"
                                         << "Invalid Offset, must be an integer between 0 and 65535."
                                         << "txtProperty(4)";
     QTest::newRow("fixed length") << "NEW" << "9" << "FLOAT" << "0" << "6" << "15" << "0"
                                   << "Invalid length, must be an integer between 8 and 8." << "txtProperty(5)";
     // Without a precision of its own a type's precision is the field's length.
-    QTest::newRow("precision") << "NEW" << "9" << "CHARACTER" << "0" << "20" << "10" << "0"
+    QTest::newRow("precision") << "NEW" << "9" << "STRING" << "0" << "20" << "10" << "0"
                                << "Invalid Precision, must be an integer between 20 and 20." << "txtProperty(6)";
-    QTest::newRow("scale above") << "NEW" << "9" << "NUMERIC_STRING" << "0" << "10" << "10" << "10"
+    QTest::newRow("scale above") << "NEW" << "9" << "ZONED" << "0" << "10" << "10" << "10"
                                  << "Invalid Scale, must be an integer between 0 and 9." << "txtProperty(7)";
-    QTest::newRow("name and number taken") << "CITY" << "2" << "CHARACTER" << "0" << "10" << "10" << "0"
+    QTest::newRow("name and number taken") << "CITY" << "2" << "STRING" << "0" << "10" << "10" << "0"
                                            << "This File already contains a Field called 'CITY'" << "txtProperty(2)";
-    QTest::newRow("number taken") << "NEW" << "2" << "CHARACTER" << "0" << "10" << "10" << "0"
+    QTest::newRow("number taken") << "NEW" << "2" << "STRING" << "0" << "10" << "10" << "0"
                                   << "Field Number '2' is already used in this File." << "txtProperty(1)";
 }
 
@@ -390,12 +392,12 @@ void tst_frmField::addInsertsAndTheTreeFollows()
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
     QVERIFY(!pane()->cmdAction()->isEnabled());
     pane()->SetText("FIELD_NAME", "ZIP'CODE");
-    chooseType("CHARACTER");
+    chooseType("STRING");
     pane()->SetText("REMARKS", "Straße 'one'");
     pane()->cmdAction_Click();
 
     QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'ZIP''CODE'"),
-             QStringList{"CUSTOMER|6|ZIP'CODE|CHARACTER|86|10|10|0|0|||Straße 'one'"});
+             QStringList{"CUSTOMER|6|ZIP'CODE|STRING|86|10|10|0|0|||Straße 'one'"});
     QVERIFY(tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
     QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));

@@ -157,14 +157,14 @@ void tst_frmFields::newFieldIsInsertedWhenTheCursorLeavesIt()
     edit(row, 0, name);
     edit(row, 1, "6");
     edit(row, 2, "90");
-    edit(row, 3, "CHARACTER");
+    edit(row, 3, "STRING");
     edit(row, 7, "Yes - Read Only");
     edit(row, 10, "It's Ü");
     QVERIFY(pane()->KeyChanged());
     grid()->SetRow(1);
 
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + Quoted(name) + "'"),
-             QStringList{"CUSTOMER|6|" + name + "|CHARACTER|90|10|10|0|2|||It's Ü"});
+             QStringList{"CUSTOMER|6|" + name + "|STRING|90|10|10|0|2|||It's Ü"});
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
     QCOMPARE(grid()->TextMatrix(rows, 7), QStringLiteral("No"));
@@ -186,7 +186,7 @@ void tst_frmFields::changedCellsOfAStoredFieldAreUpdated()
     grid()->SetRow(OtherRow(row));
 
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
-             QStringList{"CUSTOMER|3|CITY|CHARACTER|50|30|30|0|2||Zürich's|Head office's city"});
+             QStringList{"CUSTOMER|3|CITY|STRING|50|30|30|0|2||Zürich's|Head office's city"});
     QCOMPARE(grid()->Rows(), rows);
     QVERIFY(!pane()->RowChanged());
     QCOMPARE(questions(), QStringList());
@@ -203,7 +203,7 @@ void tst_frmFields::renameMovesTheOneRow()
 
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"),
-             QStringList{"CUSTOMER|3|STÄDT'S|CHARACTER|44|30|30|0|0||Zürich|Head office's city"});
+             QStringList{"CUSTOMER|3|STÄDT'S|STRING|44|30|30|0|0||Zürich|Head office's city"});
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
     QVERIFY(tree()->Find(fieldKey("STÄDT'S")));
     QVERIFY(!tree()->Find(fieldKey("CITY")));
@@ -215,14 +215,14 @@ void tst_frmFields::typeChoiceFillsAndGovernsTheCells_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("filled");
     QTest::addColumn<QList<int>>("opening");
-    QTest::newRow("length within bounds") << "CHARACTER" << QStringList{"10", "10", "0", ""} << QList<int>{4};
+    QTest::newRow("length within bounds") << "STRING" << QStringList{"10", "10", "0", ""} << QList<int>{4};
     QTest::newRow("all fixed") << "FLOAT" << QStringList{"8", "15", "0", ""} << QList<int>{};
     QTest::newRow("signed integer") << "BINARY_INTEGER" << QStringList{"4", "10", "0", ""} << QList<int>{4, 5};
     QTest::newRow("unsigned integer") << "UNSIGNED_INTEGER" << QStringList{"4", "10", "0", ""} << QList<int>{4, 5};
     QTest::newRow("packed") << "PACKED_DECIMAL" << QStringList{"5", "10", "2", ""} << QList<int>{4, 5, 6};
-    QTest::newRow("zoned with scale") << "NUMERIC_STRING" << QStringList{"10", "10", "0", ""} << QList<int>{4, 6};
+    QTest::newRow("zoned with scale") << "ZONED" << QStringList{"10", "10", "0", ""} << QList<int>{4, 6};
     QTest::newRow("default format of a fixed length")
-        << "STRING_DATE" << QStringList{"8", "8", "0", "YYYYMMDD"} << QList<int>{};
+        << "DATE" << QStringList{"8", "8", "0", "YYYYMMDD"} << QList<int>{};
     QTest::newRow("binary keeps its precision") << "BINARY_DATA" << QStringList{"16", "16", "0", ""}
                                                 << QList<int>{4, 5};
     QTest::newRow("binary string doubles the length")
@@ -243,11 +243,18 @@ void tst_frmFields::typeChoiceFillsAndGovernsTheCells()
         QCOMPARE(open(row, col), opening.contains(col));
         escape();
     }
-    // The other cells always open.
+    // The other cells always open. Esc moves the cursor on, and from the
+    // last column off this pending row, which its check would hold: the
+    // last editor is left by a move within the row instead.
+    const int last = grid()->Cols() - 1;
     for (int col : {0, 1, 2, 3, 7, 9, 10}) {
         QVERIFY(open(row, col));
-        escape();
+        if (col == last)
+            grid()->SetCol(0);
+        else
+            escape();
     }
+    QVERIFY(pane()->CellEditor()->isHidden());
     QCOMPARE(questions(), QStringList());
 }
 
