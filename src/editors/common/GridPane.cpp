@@ -20,12 +20,12 @@
 #include "shell/panes/modGUI.h"
 #include "shell/panes/modGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QLineEdit>
 
 namespace {

@@ -63,6 +63,8 @@ private slots:
     void filterKey();
     void keysAndPastesByColumn_data();
     void keysAndPastesByColumn();
+    void demoSecretsAreAsTheFilterWritesThem_data();
+    void demoSecretsAreAsTheFilterWritesThem();
     void everyWayInPassesTheFilter();
     void lookupControlIsFilteredAlike();
     void failuresGoToTheErrorDialog();
@@ -74,12 +76,14 @@ private:
 
     Workspace workspace_{QStringLiteral("Tolvaris Administrator")};
     std::unique_ptr<Database> db_;
+    QString path_;
     QHash<QString, FieldInfos> fields_;
 };
 
 void tst_modGUI::initTestCase()
 {
-    const QString path = TestFixture::AddDataSource(QStringLiteral("DEMO"));
+    path_ = TestFixture::AddDataSource(QStringLiteral("DEMO"));
+    const QString &path = path_;
     // Column kinds the catalog tables do not use, described by the driver all the same.
     DirectCatalog(path).Exec("CREATE TABLE KX_SCRATCH (FLAG BIT, RATE DOUBLE, TINY TINYINT)");
     db_ = workspace_.OpenDatabase(QStringLiteral("ODBC;DSN=DEMO;DATABASE=PUBS"));
@@ -224,6 +228,37 @@ void tst_modGUI::keysAndPastesByColumn()
     QCOMPARE(box->text(), holds);
     QCOMPARE(modGUI::BeepCount() - before, beeps);
     QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_modGUI::demoSecretsAreAsTheFilterWritesThem_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("user passwords") << "KX_USER" << "USER_PASSWORD";
+    QTest::newRow("database user names") << "KX_DBPRV" << "DATABASE_USERNAME";
+    QTest::newRow("database passwords") << "KX_DBPRV" << "DATABASE_PASSWORD";
+}
+
+// Each value of the demo catalog, typed into its box, comes out unchanged:
+// the demo holds nothing the program could not have written itself.
+void tst_modGUI::demoSecretsAreAsTheFilterWritesThem()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QStringList values =
+        DirectCatalog(path_).Rows(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> ''").arg(column, table));
+    QVERIFY(!values.isEmpty());
+    QWidget pane;
+    auto *box = new QLineEdit(&pane);
+    ControlArray::SetTag(box, column);
+    const FieldInfos fields = fields_.value(table);
+    modGUI::InstallKeyFilter(box, &fields);
+    ScriptedResponder responder;
+    for (const QString &value : values) {
+        box->clear();
+        Type(box, value);
+        QCOMPARE(box->text(), value);
+    }
 }
 
 void tst_modGUI::everyWayInPassesTheFilter()
