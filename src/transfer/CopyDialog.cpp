@@ -6,6 +6,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/transfer/CatalogCopy.h"
+#include "shell/PacedStatus.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/modGUI.h"
 
@@ -137,7 +138,9 @@ void CopyDialog::ProposeOnDisplay(const QString &sqlTemplate, const QString &bas
 
 void CopyDialog::Say(const QString &text)
 {
-    if (Router())
+    if (paced_)
+        paced_->Say(text);
+    else if (Router())
         Router()->Status(text);
 }
 
@@ -171,7 +174,13 @@ void CopyDialog::cmdOK_Click()
     // Hidden first, so that a failure is reported over the main window and
     // ends the dialog whatever the answer.
     dialog_->hide();
-    const bool stood = Copy(connection->db(), name);
+    bool stood = false;
+    {
+        PacedStatus progress(Router());
+        paced_ = &progress;
+        stood = Copy(connection->db(), name);
+        paced_ = nullptr;
+    }
     dialog_->done(stood ? QDialog::Accepted : QDialog::Rejected);
     if (stood)
         Copied(name);

@@ -12,6 +12,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PacedStatus;
 
 // A modal dialog that copies one catalog object under a new name inside its
 // data source: the labels of the original, the new name's box with its key
@@ -84,6 +85,8 @@ protected:
     // user has been told, under the procedure that asked).
     bool Propose(const QString &sqlTemplate, const QString &base);
     void ProposeOnDisplay(const QString &sqlTemplate, const QString &base);
+    // A progress text for the status line; while a copy runs, the line is
+    // painted at a pace the eye can follow.
     void Say(const QString &text);
 
 private:
@@ -98,5 +101,6 @@ private:
     QPushButton *ok_;
     QPushButton *cancel_;
     int rows_ = 0;
+    PacedStatus *paced_ = nullptr;  // while a copy runs
     QString proposing_ = QStringLiteral("cmdOK_Click");
 };
