@@ -97,7 +97,7 @@ int CopyDialog::Display(const QStringList &values)
     if (!PrepareValues(values))
         return -1;
     Centre();
-    name_->setFocus();
+    FirstFocus()->setFocus();
     dialog_->exec();
     return 0;
 }
@@ -185,6 +185,8 @@ void CopyDialog::cmdOK_Click()
     if (stood)
         Copied(name);
 }
+
+QWidget *CopyDialog::FirstFocus() const { return name_; }
 
 void CopyDialog::cmdCancel_Click() { dialog_->reject(); }
 

@@ -64,6 +64,8 @@ protected:
     virtual bool ProposeForTaken(const QString &typed) = 0;
     // Copies the object under the name; true when the copy stood.
     virtual bool Copy(Database &db, const QString &name) = 0;
+    // The control that has the focus when the dialog opens.
+    virtual QWidget *FirstFocus() const;
     // After the dialog has closed on a copy that stood.
     virtual void Copied(const QString &name) { Q_UNUSED(name); }
 

@@ -75,6 +75,9 @@ bool frmTableCopy::Prepare(const QString &dsn, const QString &database, const QS
     return true;
 }
 
+// The database is chosen first, then the name typed.
+QWidget *frmTableCopy::FirstFocus() const { return cboDB_; }
+
 QString frmTableCopy::Target() const { return cboDB_->currentText(); }
 
 QString frmTableCopy::FindNewName(const QString &name) const { return CatalogCopy::FindTable(Target(), name); }

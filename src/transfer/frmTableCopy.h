@@ -29,6 +29,7 @@ protected:
     bool ProposeForTaken(const QString &typed) override;
     bool Copy(Database &db, const QString &name) override;
     void Copied(const QString &name) override;
+    QWidget *FirstFocus() const override;
 
 private:
     QString Target() const;
