@@ -8,6 +8,7 @@
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
+#include "transfer/CopyDialogs.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     RegisterInterchangePanes();
     RegisterDatabaseEditors();
     RegisterColumnEditors();
+    RegisterCopyDialogs();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

@@ -8,6 +8,7 @@
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
+#include "transfer/CopyDialogs.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -23,6 +24,7 @@
         RegisterInterchangePanes();                                                                                    \
         RegisterDatabaseEditors();                                                                                     \
         RegisterColumnEditors();                                                                                       \
+        RegisterCopyDialogs();                                                                                         \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

@@ -1,0 +1,198 @@
+// Prints the time of the database copy dialog over a large database against
+// the same statements run raw:
+// - the copy of a database of many tables of 20 columns each, with the
+//   privileges of a few users on it and on each of its tables, from the
+//   dialog's OK with a typed name, progress texts and tree refresh included;
+// - the same SELECTs and INSERTs through the data layer in one transaction,
+//   with no planning, handler or progress around them.
+// Times are the CPU time of the program's thread, painting included.
+//
+// Runs with no arguments from its build folder. "--tables N" sets the number
+// of tables (2000 by default), "--rounds N" the rounds per figure (5).
+
+#include "BenchGui.h"
+#include "DirectCatalog.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+
+#include "core/Connections.h"
+#include "core/transfer/CatalogCopy.h"
+#include "shell/NodeKey.h"
+#include "shell/ShellPanes.h"
+#include "shell/TreeNavigation.h"
+#include "shell/mdiMain.h"
+#include "transfer/CopyDialogs.h"
+#include "transfer/frmDBCopy.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using BenchSupport::Numbers;
+
+constexpr int ColumnsPerTable = 20;
+constexpr int PrivilegedUsers = 5;
+
+void BuildSource(DirectCatalog &direct, int n)
+{
+    direct.ExecScript(
+        QStringLiteral("BEGIN;") +
+        QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, REMARKS, DISPLAY_NAME) "
+                       "VALUES ('BIG', '/data/big', 'DISAM', 'The big one', 'BIG');") +
+        Numbers("t", n) +
+        QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
+                       "NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) "
+                       "SELECT 'BIG', printf('T%05d', i), 'TABLE', printf('F%05d', i), printf('/data/f%05d.dat', i), "
+                       "%1, '', 'Table number ' || i, printf('T%05d', i) FROM t;")
+            .arg(ColumnsPerTable) +
+        Numbers("t", n, "c", ColumnsPerTable) +
+        QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                       "SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, "
+                       "MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, "
+                       "SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) "
+                       "SELECT 'BIG', printf('T%05d', t.i), c.i, printf('C%02d', c.i), printf('C%02d', c.i), 'CHAR', "
+                       "10, 10, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, '', '', 0, 0, printf('C%02d', c.i) FROM t, c;") +
+        Numbers("u", PrivilegedUsers) +
+        QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) SELECT printf('U%05d', i), 'PW' FROM u;") +
+        Numbers("u", PrivilegedUsers) +
+        QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, DATABASE_USERNAME, DATABASE_PASSWORD, "
+                       "ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS) "
+                       "SELECT printf('U%05d', i), 'BIG', 'dbuser', 'dbpw', 1, 1, 0, 0, 'TABLE', '' FROM u;") +
+        Numbers("u", PrivilegedUsers) +
+        QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
+                       "ALLOW_UPDATE, ALLOW_DELETE, REMARKS) "
+                       "SELECT 'BIG', TABLE_NAME, printf('U%05d', u.i), 1, 0, 0, 0, '' FROM KX_TABLE, u "
+                       "WHERE DATABASE_NAME = 'BIG';") +
+        QStringLiteral("COMMIT;"));
+}
+
+const char *const Tables[] = {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"};
+
+int RowsOf(DirectCatalog &direct, const QString &database)
+{
+    int rows = 0;
+    for (const char *table : Tables)
+        rows += direct.Value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATABASE_NAME = '%2'").arg(table, database))
+                    .toInt();
+    return rows;
+}
+
+void Drop(DirectCatalog &direct, const QString &database)
+{
+    QString script = QStringLiteral("BEGIN;");
+    for (const char *table : Tables)
+        script += QStringLiteral("DELETE FROM %1 WHERE DATABASE_NAME = '%2';").arg(table, database);
+    direct.ExecScript(script + QStringLiteral("COMMIT;"));
+}
+
+// The statements the copy runs, in its order: each SELECT followed by the
+// INSERTs of its rows, built once outside the timing.
+struct Statement {
+    bool select;
+    QString sql;
+};
+
+std::vector<Statement> CopyStatements(Database &db, const QString &target)
+{
+    using namespace CatalogCopy;
+    const QList<std::pair<QString, const RowShape *>> steps{
+        {QStringLiteral("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'BIG'"), &DatabaseRow()},
+        {QStringLiteral("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'BIG'"), &TableRow()},
+        {QStringLiteral("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG'"), &ColumnRow()},
+        {QStringLiteral("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'BIG'"), &DatabasePrivilegeRow()},
+        {QStringLiteral("SELECT * FROM KX_TBLPRV WHERE DATABASE_NAME = 'BIG'"), &TablePrivilegeRow()}};
+    std::vector<Statement> statements;
+    for (const auto &[select, shape] : steps) {
+        statements.push_back({true, select});
+        for (Recordset rs = db.OpenRecordset(select); !rs.EOF_(); rs.MoveNext())
+            statements.push_back({false, BuildRowInsert(*shape, rs, {{QStringLiteral("DATABASE_NAME"), target}})});
+    }
+    return statements;
+}
+
+void RunRaw(Database &db, const std::vector<Statement> &statements)
+{
+    db.BeginTrans();
+    for (const Statement &statement : statements) {
+        if (statement.select)
+            db.OpenRecordset(statement.sql);
+        else
+            db.Execute(statement.sql);
+    }
+    db.CommitTrans();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QApplication app(argc, argv);
+    RegisterShellPanes();
+    RegisterCopyDialogs();
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+
+    const QString dsn = QStringLiteral("BENCH");
+    DirectCatalog direct(TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh));
+    BuildSource(direct, options.size);
+    const int sourceRows = RowsOf(direct, QStringLiteral("BIG"));
+
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+    Database &db = Connections().Item(dsn)->db();
+    const QString databases = NodeKey::Build({{QStringLiteral("DSN"), dsn}, {QStringLiteral("DB"), dsn}});
+    modGUI::SelectNodeByKey(databases);
+    const std::vector<Statement> statements = CopyStatements(db, QStringLiteral("RAW"));
+
+    std::vector<double> times[2];
+    bool complete = true;
+    for (int round = 0; round < options.rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            Drop(direct, QStringLiteral("COPY"));
+            Drop(direct, QStringLiteral("RAW"));
+            frmDBCopy dialog(&main);
+            dialog.SetRouter(&main);
+            dialog.Prepare(dsn, QStringLiteral("BIG"));
+            dialog.txtDB()->setText(QStringLiteral("COPY"));
+            QCoreApplication::processEvents();
+            const double start = BenchSupport::ThreadMilliseconds();
+            if (side == 0)
+                dialog.cmdOK_Click();
+            else
+                RunRaw(db, statements);
+            QCoreApplication::processEvents();
+            times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
+            complete = complete && RowsOf(direct, side == 0 ? QStringLiteral("COPY") : QStringLiteral("RAW")) == sourceRows;
+        }
+    }
+    const double program = BenchSupport::Median(times[0]);
+    const double raw = BenchSupport::Median(times[1]);
+    std::printf("Database copied: %d tables of %d columns, %d users' privileges on it and on each table: %d rows\n"
+                "Medians of %d rounds, CPU time of the program's thread, painting included\n\n",
+                options.size, ColumnsPerTable, PrivilegedUsers, sourceRows, options.rounds);
+    std::printf("%-28s %10s %10s %7s %5s\n", "", "program ms", "raw ms", "ratio", "aim");
+    std::printf("%-28s %10.1f %10.1f %7.2f %5.1f  %s\n", "Copy of a database", program, raw, program / raw, 2.0,
+                program / raw <= 2.0 ? "met" : "MISSED");
+    std::printf("\nraw = the same %d SELECTs and INSERTs in one transaction; peak memory %.0f MB%s\n",
+                static_cast<int>(statements.size()), PeakMegabytes(), complete ? "" : "\nSome rows were NOT copied!");
+    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;
+    return clean && complete ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/dao/Database.h"
+#include "core/dao/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Copies a database, a table or a file definition of a catalog under a new
+// name inside the same catalog: the object's row and every row below it,
+// read from the catalog and written again under the new name. Each copy is
+// one catalog change, so a failure part way leaves no partial object.
+namespace CatalogCopy {
+
+// Receives the progress texts of a copy, one per row written.
+using Status = std::function<void(const QString &text)>;
+
+// The queries that test a name: the first column of a row that comes back
+// is the name found. A template holds "?" once, where the candidate goes.
+QString DatabaseNameTemplate();
+// The candidate comes first, so that a database name holding "?" cannot
+// take its place.
+QString TableNameTemplate(const QString &database);
+QString FileNameTemplate();
+QString FindDatabase(const QString &name);
+QString FindTable(const QString &database, const QString &table);
+QString FindFile(const QString &name);
+
+// A name the template does not find, derived from base; never empty (a
+// base of digits alone is followed by "_COPY"). A failure of the search,
+// or no free name fitting the name column, raises an error to the caller.
+QString ProposeName(Database &db, const QString &sqlTemplate, const QString &base);
+
+// Whether the query finds a row.
+bool Exists(Database &db, const QString &sql);
+
+// One column of a copied row: its name and whether it holds a number.
+struct Column {
+    QString name;
+    bool number = false;
+};
+
+// The shape of the INSERT that writes a copied row.
+struct RowShape {
+    QString table;
+    QString head;           // "INSERT INTO KX_DB (...) "
+    QString open;           // "VALUES (" or "VALUES ( "
+    QString close;          // ")" or ") "
+    QList<Column> columns;  // in statement order
+};
+
+const RowShape &DatabaseRow();
+const RowShape &TableRow();
+const RowShape &ColumnRow();
+const RowShape &DatabasePrivilegeRow();
+const RowShape &TablePrivilegeRow();
+const RowShape &FileRow();
+const RowShape &FieldRow();
+
+// A column of the shape that takes a new value in place of the source's.
+struct Replacement {
+    QString column;
+    QString value;
+};
+
+// The INSERT of the current row of rs in the shape: texts quoted, numbers
+// checked and written bare, a null number as NULL, each replaced column
+// with its new text. A number column holding no number raises a type
+// mismatch, so no such value ever reaches the statement.
+QString BuildRowInsert(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements);
+
+// The same with the places of the columns in rs found once, for the rows of
+// one query. A column the query lacks raises an error.
+struct RowPlan {
+    struct Place {
+        int source = -1;      // the column of rs, or -1 for a replacement
+        QString replacement;  // the replacement's literal
+    };
+    const RowShape *shape = nullptr;
+    QList<Place> places;
+};
+RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements);
+QString BuildRowInsert(const RowPlan &plan, const Recordset &rs);
+
+// The copies. routine names the place a failure is reported under; the
+// statement that failed is shown with it. True when the copy stood.
+bool CopyDatabase(Database &db, const QString &source, const QString &target, const QString &routine,
+                  const Status &status);
+bool CopyTable(Database &db, const QString &sourceDatabase, const QString &sourceTable,
+               const QString &targetDatabase, const QString &targetTable, const QString &routine,
+               const Status &status);
+bool CopyFile(Database &db, const QString &source, const QString &target, const QString &routine,
+              const Status &status);
+
+}

@@ -1,0 +1,200 @@
+#include "transfer/CopyDialog.h"
+
+#include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/Prompt.h"
+#include "core/errors/StandardHandler.h"
+#include "core/transfer/CatalogCopy.h"
+#include "shell/PacedStatus.h"
+#include "shell/panes/KeyRouter.h"
+#include "shell/panes/modGUI.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CopyDialog::CopyDialog(const QString &formName, Points points, QWidget *parent)
+    : Pane(formName, parent), points_(std::move(points))
+{
+    hide();
+    dialog_ = new QDialog(parent ? parent->window() : nullptr);
+    dialog_->setObjectName(formName);
+    dialog_->setWindowTitle(points_.caption);
+    dialog_->setModal(true);
+    connect(this, &QObject::destroyed, dialog_, &QObject::deleteLater);
+    auto *layout = new QVBoxLayout(dialog_);
+    grid_ = new QGridLayout;
+    layout->addLayout(grid_);
+    auto *line = new QFrame(dialog_);
+    line->setObjectName(QStringLiteral("lin3D"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    ok_ = new QPushButton(QStringLiteral("&Ok"), dialog_);
+    ok_->setObjectName(QStringLiteral("cmdOk"));
+    ok_->setDefault(points_.okIsDefault);
+    ok_->setAutoDefault(points_.okIsDefault);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), dialog_);
+    cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cancel_->setAutoDefault(false);
+    actions->addWidget(ok_);
+    actions->addWidget(cancel_);
+    layout->addLayout(actions);
+    // Esc and the close box reject the dialog as Cancel does.
+    connect(ok_, &QPushButton::clicked, this, &CopyDialog::cmdOK_Click);
+    connect(cancel_, &QPushButton::clicked, this, &CopyDialog::cmdCancel_Click);
+    if (points_.readyWhenClosed)
+        connect(dialog_, &QDialog::finished, this, [this] { Say(QStringLiteral("Ready")); });
+}
+
+QLabel *CopyDialog::AddLabelRow(const QString &prompt, const QString &name)
+{
+    auto *label = new QLabel(prompt, dialog_);
+    label->setObjectName(QStringLiteral("lblPrompt"));
+    auto *value = new QLabel(dialog_);
+    value->setObjectName(name);
+    value->setTextFormat(Qt::PlainText);
+    grid_->addWidget(label, rows_, 0);
+    grid_->addWidget(value, rows_, 1);
+    ++rows_;
+    return value;
+}
+
+void CopyDialog::PlaceNameBox(const QString &prompt, int row)
+{
+    auto *label = new QLabel(prompt, dialog_);
+    label->setObjectName(QStringLiteral("lblPrompt"));
+    name_ = new QLineEdit(dialog_);
+    name_->setObjectName(points_.nameBox);
+    label->setBuddy(name_);
+    grid_->addWidget(label, row, 0);
+    grid_->addWidget(name_, row, 1);
+    rows_ = std::max(rows_, row + 1);
+    new KeyRouter(name_, [](int &key) { key = NameKey(key); });
+}
+
+int CopyDialog::NameKey(int keyAscii)
+{
+    if (keyAscii == 32)
+        keyAscii = '_';
+    keyAscii = modGUI::FilterKey(keyAscii, QStringLiteral("01234567890_-abcdefghijklmnopqrstuvwxyz"), true);
+    if (keyAscii == 0)
+        return 0;
+    return QChar(keyAscii).toUpper().unicode();
+}
+
+int CopyDialog::Display(const QStringList &values)
+{
+    ProcedureScope scope(Routine(QStringLiteral("Display")));
+    if (!PrepareValues(values))
+        return -1;
+    Centre();
+    FirstFocus()->setFocus();
+    dialog_->exec();
+    return 0;
+}
+
+bool CopyDialog::Begin(const QString &dsn)
+{
+    CConnection *connection = Connections().Item(dsn);
+    if (!connection)
+        return false;
+    dsn_ = connection->db().Name();
+    return true;
+}
+
+CConnection *CopyDialog::Connection() const { return dsn_.isEmpty() ? nullptr : Connections().Item(dsn_); }
+
+QString CopyDialog::Routine(const QString &procedure) const { return FormName() + QLatin1Char('.') + procedure; }
+
+bool CopyDialog::Propose(const QString &sqlTemplate, const QString &base)
+{
+    CConnection *connection = Connection();
+    if (!connection)
+        return false;
+    QString proposal;
+    if (!StandardHandler::RunStep(Routine(proposing_), sqlTemplate, [&] {
+            proposal = CatalogCopy::ProposeName(connection->db(), sqlTemplate, base);
+        }))
+        return false;
+    name_->setText(proposal);
+    return true;
+}
+
+void CopyDialog::ProposeOnDisplay(const QString &sqlTemplate, const QString &base)
+{
+    proposing_ = QStringLiteral("Display");
+    Propose(sqlTemplate, base);
+    proposing_ = QStringLiteral("cmdOK_Click");
+}
+
+void CopyDialog::Say(const QString &text)
+{
+    if (paced_)
+        paced_->Say(text);
+    else if (Router())
+        Router()->Status(text);
+}
+
+bool CopyDialog::Ask(const QString &question)
+{
+    return Prompt::Current().MsgBox(question, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
+}
+
+void CopyDialog::cmdOK_Click()
+{
+    const QString routine = Routine(QStringLiteral("cmdOK_Click"));
+    ProcedureScope scope(routine);
+    CConnection *connection = Connection();
+    if (!connection)
+        return;
+    if (name_->text().trimmed().isEmpty()) {
+        if (!Ask(points_.emptyQuestion) || !ProposeForEmpty())
+            return;
+    }
+    const QString typed = name_->text();
+    const QString find = FindNewName(typed);
+    bool taken = false;
+    if (!StandardHandler::RunStep(routine, find, [&] { taken = CatalogCopy::Exists(connection->db(), find); }))
+        return;
+    if (taken && (!Ask(TakenQuestion(typed)) || !ProposeForTaken(typed)))
+        return;
+    const QString name = name_->text();
+    // A copy under no name would make an object that no list can show.
+    if (name.trimmed().isEmpty())
+        return;
+    // Hidden first, so that a failure is reported over the main window and
+    // ends the dialog whatever the answer.
+    dialog_->hide();
+    bool stood = false;
+    {
+        PacedStatus progress(Router());
+        paced_ = &progress;
+        stood = Copy(connection->db(), name);
+        paced_ = nullptr;
+    }
+    dialog_->done(stood ? QDialog::Accepted : QDialog::Rejected);
+    if (stood)
+        Copied(name);
+}
+
+QWidget *CopyDialog::FirstFocus() const { return name_; }
+
+void CopyDialog::cmdCancel_Click() { dialog_->reject(); }
+
+void CopyDialog::Centre()
+{
+    dialog_->adjustSize();
+    const QWidget *owner = dialog_->parentWidget();
+    const QRect area = owner ? owner->frameGeometry() : QRect();
+    if (area.isValid())
+        dialog_->move(area.center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
+}

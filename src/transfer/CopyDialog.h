@@ -1,0 +1,108 @@
+#pragma once
+
+#include "shell/Pane.h"
+
+#include <QString>
+#include <QStringList>
+
+class CConnection;
+class Database;
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PacedStatus;
+
+// A modal dialog that copies one catalog object under a new name inside its
+// data source: the labels of the original, the new name's box with its key
+// filter, OK and Cancel, and the two questions about the name. A concrete
+// dialog gives its labels, its name queries and its copy.
+class CopyDialog : public Pane {
+    Q_OBJECT
+public:
+    // Takes the data source and the names of the object; shows the dialog
+    // modally and returns 0 once it has closed, -1 when the data source is
+    // not open (nothing shown).
+    int Display(const QStringList &values) override;
+
+    QDialog *dialog() const { return dialog_; }
+    QLineEdit *NameBox() const { return name_; }
+    QPushButton *cmdOk() const { return ok_; }
+    QPushButton *cmdCancel() const { return cancel_; }
+
+    // The name filter of every copy dialog: a space becomes "_", letters,
+    // digits, "_", "-" and backspace pass, upper-cased; 0 for any other key.
+    static int NameKey(int keyAscii);
+
+public slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    // What varies from one copy dialog to the next.
+    struct Points {
+        QString caption;
+        QString nameBox;        // "txtDB"
+        QString emptyQuestion;  // asked when OK finds no name
+        bool okIsDefault = true;
+        bool readyWhenClosed = true; // the status line says "Ready" once it closes
+    };
+
+    CopyDialog(const QString &formName, Points points, QWidget *parent);
+
+    // Fills the dialog for the entry values, not showing it; false when the
+    // data source is not open.
+    virtual bool PrepareValues(const QStringList &values) = 0;
+    // The query that finds an object of the new name where it would go.
+    virtual QString FindNewName(const QString &name) const = 0;
+    // The question when the new name is taken.
+    virtual QString TakenQuestion(const QString &name) const = 0;
+    // Proposes a free name into the box: when the box was empty, or when
+    // the typed name was taken.
+    virtual bool ProposeForEmpty() = 0;
+    virtual bool ProposeForTaken(const QString &typed) = 0;
+    // Copies the object under the name; true when the copy stood.
+    virtual bool Copy(Database &db, const QString &name) = 0;
+    // The control that has the focus when the dialog opens.
+    virtual QWidget *FirstFocus() const;
+    // After the dialog has closed on a copy that stood.
+    virtual void Copied(const QString &name) { Q_UNUSED(name); }
+
+    // A row of the grid below the labels, for a dialog's own controls.
+    QGridLayout *Grid() const { return grid_; }
+    QLabel *AddLabelRow(const QString &prompt, const QString &name);
+    void PlaceNameBox(const QString &prompt, int row);
+
+    // Opens the data source's connection; false when it is not open.
+    bool Begin(const QString &dsn);
+    CConnection *Connection() const;
+    // The name the data source's database object gives itself: the tree
+    // keys its nodes by it.
+    QString DataSourceName() const { return dsn_; }
+    QString Routine(const QString &procedure) const;
+
+    // Puts the generator's proposal for the template and base into the
+    // name box; false when the search failed or found no free name (the
+    // user has been told, under the procedure that asked).
+    bool Propose(const QString &sqlTemplate, const QString &base);
+    void ProposeOnDisplay(const QString &sqlTemplate, const QString &base);
+    // A progress text for the status line; while a copy runs, the line is
+    // painted at a pace the eye can follow.
+    void Say(const QString &text);
+
+private:
+    bool Ask(const QString &question);
+    void Centre();
+
+    Points points_;
+    QString dsn_;
+    QDialog *dialog_;
+    QGridLayout *grid_;
+    QLineEdit *name_ = nullptr;
+    QPushButton *ok_;
+    QPushButton *cancel_;
+    int rows_ = 0;
+    PacedStatus *paced_ = nullptr;  // while a copy runs
+    QString proposing_ = QStringLiteral("cmdOK_Click");
+};

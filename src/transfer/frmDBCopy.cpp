@@ -1,0 +1,67 @@
+#include "transfer/frmDBCopy.h"
+
+#include "core/transfer/CatalogCopy.h"
+#include "editors/common/TreeSync.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+frmDBCopy::frmDBCopy(QWidget *parent)
+    : CopyDialog(QStringLiteral("frmDBCopy"),
+                 {.caption = QStringLiteral("Copy Database"),
+                  .nameBox = QStringLiteral("txtDB"),
+                  .emptyQuestion = QStringLiteral("You have not entered a Database name.\r\n"
+                                                  "Do you want me to find a unique name for this Database?")},
+                 parent)
+{
+    lblDB_ = AddLabelRow(QStringLiteral("Original Database:"), QStringLiteral("lblDB"));
+    PlaceNameBox(QStringLiteral("New Database:"), 1);
+}
+
+void frmDBCopy::Register()
+{
+    PaneRegistry::Register<frmDBCopy>(QStringLiteral("frmDBCopy"),
+                                      {.displayValues = 2, .editValues = -1, .toolbar = QString()});
+}
+
+bool frmDBCopy::PrepareValues(const QStringList &values)
+{
+    return values.size() >= 2 && Prepare(values.at(0), values.at(1));
+}
+
+bool frmDBCopy::Prepare(const QString &dsn, const QString &database)
+{
+    if (!Begin(dsn))
+        return false;
+    source_ = database;
+    lblDB_->setText(database);
+    txtDB()->clear();
+    ProposeOnDisplay(CatalogCopy::DatabaseNameTemplate(), source_);
+    return true;
+}
+
+QString frmDBCopy::FindNewName(const QString &name) const { return CatalogCopy::FindDatabase(name); }
+
+QString frmDBCopy::TakenQuestion(const QString &name) const
+{
+    return QStringLiteral("A Database called '") + name +
+           QStringLiteral("' already exists in this datasource.\r\n"
+                          "Do you want me to find a unique name for this database?");
+}
+
+bool frmDBCopy::ProposeForEmpty() { return Propose(CatalogCopy::DatabaseNameTemplate(), source_); }
+
+bool frmDBCopy::ProposeForTaken(const QString &) { return Propose(CatalogCopy::DatabaseNameTemplate(), source_); }
+
+bool frmDBCopy::Copy(Database &db, const QString &name)
+{
+    return CatalogCopy::CopyDatabase(db, source_, name, Routine(QStringLiteral("cmdOK_Click")),
+                                     [this](const QString &text) { Say(text); });
+}
+
+void frmDBCopy::Copied(const QString &)
+{
+    TreeSync::RefreshFolder(NodeKey::Build({{"DSN", DataSourceName()}, {"DB", DataSourceName()}}));
+}

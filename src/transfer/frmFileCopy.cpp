@@ -1,0 +1,73 @@
+#include "transfer/frmFileCopy.h"
+
+#include "core/transfer/CatalogCopy.h"
+#include "editors/common/TreeSync.h"
+#include "shell/NodeKey.h"
+#include "shell/PaneRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+frmFileCopy::frmFileCopy(QWidget *parent)
+    : CopyDialog(QStringLiteral("frmFileCopy"),
+                 {.caption = QStringLiteral("Copy File"),
+                  .nameBox = QStringLiteral("txtFilename"),
+                  .emptyQuestion = QStringLiteral("You have not entered a filename.\r\n"
+                                                  "Do you want me to find a unique name for this new File?"),
+                  .okIsDefault = true,
+                  .readyWhenClosed = false},
+                 parent)
+{
+    lblFilename_ = AddLabelRow(QStringLiteral("Source File:"), QStringLiteral("lblFilename"));
+    PlaceNameBox(QStringLiteral("New Filename:"), 1);
+}
+
+void frmFileCopy::Register()
+{
+    PaneRegistry::Register<frmFileCopy>(QStringLiteral("frmFileCopy"),
+                                        {.displayValues = 2, .editValues = -1, .toolbar = QString()});
+}
+
+int frmFileCopy::Display(const QStringList &values)
+{
+    const int shown = CopyDialog::Display(values);
+    // Whatever ended the dialog, the folder shows what the catalog holds.
+    if (shown == 0)
+        TreeSync::RefreshFolder(NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}}));
+    return shown;
+}
+
+bool frmFileCopy::PrepareValues(const QStringList &values)
+{
+    return values.size() >= 2 && Prepare(values.at(0), values.at(1));
+}
+
+bool frmFileCopy::Prepare(const QString &dsn, const QString &file)
+{
+    if (!Begin(dsn))
+        return false;
+    dsn_ = dsn;
+    source_ = file;
+    lblFilename_->setText(file);
+    txtFilename()->clear();
+    ProposeOnDisplay(CatalogCopy::FileNameTemplate(), source_);
+    return true;
+}
+
+QString frmFileCopy::FindNewName(const QString &name) const { return CatalogCopy::FindFile(name); }
+
+QString frmFileCopy::TakenQuestion(const QString &name) const
+{
+    return QStringLiteral("There is already a file called '") + name +
+           QStringLiteral("' in this datasource.\r\nWould you like me to generate a unique name for this new File?");
+}
+
+bool frmFileCopy::ProposeForEmpty() { return Propose(CatalogCopy::FileNameTemplate(), source_); }
+
+bool frmFileCopy::ProposeForTaken(const QString &typed) { return Propose(CatalogCopy::FileNameTemplate(), typed); }
+
+bool frmFileCopy::Copy(Database &db, const QString &name)
+{
+    return CatalogCopy::CopyFile(db, source_, name, Routine(QStringLiteral("cmdOK_Click")),
+                                 [this](const QString &text) { Say(text); });
+}

@@ -1,0 +1,271 @@
+#include "CoreTestMain.h"
+#include "DirectCatalog.h"
+#include "ScriptedResponder.h"
+
+#include "core/Connections.h"
+#include "core/transfer/CatalogCopy.h"
+
+// The copies of a database, a table and a file inside one catalog: what
+// they write, checked row by row with a direct handle, what they refuse to
+// write, and that a failure part way leaves the catalog as it was.
+class tst_CatalogCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void statements_data();
+    void statements();
+    void copiesEqualTheOriginalButForTheName_data();
+    void copiesEqualTheOriginalButForTheName();
+    void aCopiedDatabaseCarriesNoDatabasePasswords();
+    void aValueThatIsNoNumberIsNeverWritten();
+    void aFailurePartWayLeavesTheCatalogAsItWas_data();
+    void aFailurePartWayLeavesTheCatalogAsItWas();
+    void proposedNamesAreFreeAndNeverEmpty();
+};
+
+namespace {
+
+const QString Routine = QStringLiteral("frmCopy.cmdOK_Click");
+
+QString NewDataSource(QString *path)
+{
+    static int made = 0;
+    const QString dsn = QStringLiteral("COPY%1").arg(++made);
+    *path = TestFixture::AddDataSource(dsn);
+    return dsn;
+}
+
+Database &Db(const QString &dsn) { return Connections().Item(dsn)->db(); }
+
+// The rows of a query with the columns that a copy changes left out, so
+// that an original and its copy compare equal.
+QStringList Rows(DirectCatalog &direct, const QString &columns, const QString &table, const QString &where)
+{
+    return direct.Rows(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table +
+                       QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY 1, 2, 3"));
+}
+
+}
+
+void tst_CatalogCopy::cleanup() { Connections().Clear(); }
+
+void tst_CatalogCopy::statements_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("database row") << "KX_DB" << "DATABASE_NAME = 'O''HARA'"
+                                  << "INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, SETUP_PROCEDURE, "
+                                     "CONNECT_STRING, REMARKS, DISPLAY_NAME) VALUES ('N''EW', '/data/ohara', 'DISAM', '', '', "
+                                     "'Database whose name holds an apostrophe', 'O''HARA')";
+    QTest::newRow("database privilege, spaced and without its password")
+        << "KX_DBPRV" << "USER_NAME = 'CLERK'"
+        << "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, "
+           "SECURITY_LEVEL, REMARKS) VALUES ( 'CLERK', 'N''EW', 1, 1, 1, 0, 'TABLE', 'Table rights below') ";
+    QTest::newRow("table privilege") << "KX_TBLPRV" << "TABLE_NAME = 'ORDERS'"
+                                     << "INSERT INTO KX_TBLPRV(DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, "
+                                        "ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS) VALUES ( 'N''EW', 'ORDERS', "
+                                        "'CLERK', 1, 1, 1, 0, 'May not delete orders') ";
+    QTest::newRow("file with its size bare") << "KX_FILE" << "FILE_NAME = 'O''BRIEN_LOG'"
+                                             << "INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, "
+                                                "FILE_ORGANISATION, RECORD_TYPE, REMARKS) VALUES ('N''EW', "
+                                                "'/data/audit/obrien.log', 48, 'SEQUENTIAL', 'VARIABLE', "
+                                                "'Mr O''Brien''s audit trail')";
+    QTest::newRow("null number and null text") << "KX_FIELD" << "FIELD_NAME = 'MESSAGE'"
+                                               << "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, "
+                                                  "LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, "
+                                                  "DEFAULT_VALUE, REMARKS) VALUES ('N''EW', 2, 'MESSAGE', 'CHARACTER', "
+                                                  "NULL, 40, 40, 0, 0, '', '', '')";
+}
+
+void tst_CatalogCopy::statements()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, where);
+    QFETCH(QString, expected);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.Exec("UPDATE KX_FIELD SET OFFSET = NULL, FORMAT = NULL WHERE FIELD_NAME = 'MESSAGE'");
+
+    const QHash<QString, std::pair<const CatalogCopy::RowShape *, QString>> shapes{
+        {"KX_DB", {&CatalogCopy::DatabaseRow(), "DATABASE_NAME"}},
+        {"KX_DBPRV", {&CatalogCopy::DatabasePrivilegeRow(), "DATABASE_NAME"}},
+        {"KX_TBLPRV", {&CatalogCopy::TablePrivilegeRow(), "DATABASE_NAME"}},
+        {"KX_FILE", {&CatalogCopy::FileRow(), "FILE_NAME"}},
+        {"KX_FIELD", {&CatalogCopy::FieldRow(), "FILE_NAME"}}};
+    const Recordset rs =
+        Db(dsn).OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where);
+    const auto &[shape, key] = shapes.value(table);
+    QCOMPARE(CatalogCopy::BuildRowInsert(*shape, rs, {{key, QStringLiteral("N'EW")}}), expected);
+}
+
+void tst_CatalogCopy::copiesEqualTheOriginalButForTheName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("database") << "database" << "SALES" << "SALES_2";
+    QTest::newRow("database with an apostrophe") << "database" << "O'HARA" << "O'HARA_ÄRGER";
+    QTest::newRow("table") << "table" << "ORDERS" << "ORDERS_2";
+    QTest::newRow("table with an apostrophe into another database") << "table" << "O'BRIEN'S LOG" << "LOG_MÜNCHEN";
+    QTest::newRow("file") << "file" << "CUSTOMER" << "CUSTOMER_2";
+    QTest::newRow("file with an apostrophe") << "file" << "O'BRIEN_LOG" << "D'ARCY_Ü";
+}
+
+void tst_CatalogCopy::copiesEqualTheOriginalButForTheName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    ScriptedResponder responder;
+    QStringList said;
+    const auto status = [&said](const QString &text) { said << text; };
+    const auto quoted = [](const QString &name) { return QString(name).replace("'", "''"); };
+    const QString s = quoted(source);
+    const QString t = quoted(target);
+
+    if (kind == "database") {
+        const QString before = direct.Value("SELECT COUNT(*) FROM KX_COLUMN");
+        QVERIFY(CatalogCopy::CopyDatabase(Db(dsn), source, target, Routine, status));
+        QCOMPARE(direct.Rows("SELECT DEFAULT_DIRECTORY, DRIVER_NAME, REMARKS, DISPLAY_NAME FROM KX_DB WHERE DATABASE_NAME = '" + t + "'"),
+                 direct.Rows("SELECT DEFAULT_DIRECTORY, DRIVER_NAME, REMARKS, '" + t + "' FROM KX_DB WHERE DATABASE_NAME = '" + s + "'"));
+        for (const auto &[table, columns] : QList<std::pair<QString, QString>>{
+                 {"KX_TABLE", "TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME"},
+                 {"KX_COLUMN", "TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, "
+                               "NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, "
+                               "SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME"},
+                 {"KX_DBPRV", "USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS"},
+                 {"KX_TBLPRV", "TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS"}})
+            QCOMPARE(Rows(direct, columns, table, "DATABASE_NAME = '" + t + "'"),
+                     Rows(direct, columns, table, "DATABASE_NAME = '" + s + "'"));
+        QVERIFY(direct.Value("SELECT COUNT(*) FROM KX_COLUMN") != before || source == "O'HARA");
+        QCOMPARE(said.first(), QStringLiteral("Copying Database..."));
+    } else if (kind == "table") {
+        const QString sourceDb = source == "ORDERS" ? "SALES" : "O''HARA";
+        const QString targetDb = source == "ORDERS" ? "SALES" : "MÜNCHEN";
+        QVERIFY(CatalogCopy::CopyTable(Db(dsn), QString(sourceDb).replace("''", "'"), source,
+                                       QString(targetDb).replace("''", "'"), target, Routine, status));
+        const QString from = "DATABASE_NAME = '" + sourceDb + "' AND TABLE_NAME = '" + s + "'";
+        const QString to = "DATABASE_NAME = '" + targetDb + "' AND TABLE_NAME = '" + t + "'";
+        QCOMPARE(direct.Rows("SELECT TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME FROM KX_TABLE WHERE " + to),
+                 direct.Rows("SELECT TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS, '" + t + "' FROM KX_TABLE WHERE " + from));
+        const QString columns = "COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, "
+                                "VISIBLE, DEFAULT_VALUE, REMARKS, COLUMN_TYPE, DISPLAY_NAME";
+        QCOMPARE(Rows(direct, columns, "KX_COLUMN", to), Rows(direct, columns, "KX_COLUMN", from));
+        QVERIFY(!Rows(direct, columns, "KX_COLUMN", to).isEmpty());
+        const QString rights = "USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS";
+        QCOMPARE(Rows(direct, rights, "KX_TBLPRV", to), Rows(direct, rights, "KX_TBLPRV", from));
+        QCOMPARE(said.first(), QStringLiteral("Copying Table..."));
+    } else {
+        QVERIFY(CatalogCopy::CopyFile(Db(dsn), source, target, Routine, status));
+        QCOMPARE(direct.Rows("SELECT OPEN_STRING, RECORD_SIZE, typeof(RECORD_SIZE), FILE_ORGANISATION, RECORD_TYPE, REMARKS FROM KX_FILE WHERE FILE_NAME = '" + t + "'"),
+                 direct.Rows("SELECT OPEN_STRING, RECORD_SIZE, typeof(RECORD_SIZE), FILE_ORGANISATION, RECORD_TYPE, REMARKS FROM KX_FILE WHERE FILE_NAME = '" + s + "'"));
+        const QString columns = "FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, ENCRYPTED, "
+                                "FORMAT, DEFAULT_VALUE, REMARKS";
+        QCOMPARE(Rows(direct, columns, "KX_FIELD", "FILE_NAME = '" + t + "'"),
+                 Rows(direct, columns, "KX_FIELD", "FILE_NAME = '" + s + "'"));
+        QVERIFY(!Rows(direct, columns, "KX_FIELD", "FILE_NAME = '" + t + "'").isEmpty());
+        QCOMPARE(said.first(), QStringLiteral("Copying File..."));
+        QVERIFY(said.last().startsWith(QStringLiteral("Copying Field '")));
+    }
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_CatalogCopy::aCopiedDatabaseCarriesNoDatabasePasswords()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    QVERIFY(CatalogCopy::CopyDatabase(Db(dsn), "SALES", "SALES_2", Routine, {}));
+    const QStringList rows = direct.Rows("SELECT USER_NAME, COALESCE(DATABASE_USERNAME, ''), COALESCE(DATABASE_PASSWORD, '') "
+                                         "FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES_2' ORDER BY 1");
+    QCOMPARE(rows, QStringList({"ADMIN||", "CLERK||", "D'ARCY||"}));
+}
+
+// A number column holding text (the stand-in's columns take any value)
+// must not carry that text into a statement.
+void tst_CatalogCopy::aValueThatIsNoNumberIsNeverWritten()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.Exec("UPDATE KX_COLUMN SET LENGTH = '1); DROP TABLE KX_USER; --' WHERE COLUMN_NAME = 'AMOUNT'");
+    const QStringList before = direct.Dump();
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    QVERIFY(!CatalogCopy::CopyTable(Db(dsn), "SALES", "ORDERS", "SALES", "ORDERS_2", Routine, {}));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().number, 13L);
+    QCOMPARE(direct.Dump(), before);
+}
+
+void tst_CatalogCopy::aFailurePartWayLeavesTheCatalogAsItWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("trigger");
+
+    QTest::newRow("database, at a table privilege")
+        << "database" << "BEFORE INSERT ON KX_TBLPRV WHEN NEW.DATABASE_NAME = 'NEW'";
+    QTest::newRow("table, at its last column") << "table" << "BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'AMOUNT'";
+    QTest::newRow("file, at a field") << "file" << "BEFORE INSERT ON KX_FIELD WHEN NEW.FILE_NAME = 'NEW'";
+}
+
+void tst_CatalogCopy::aFailurePartWayLeavesTheCatalogAsItWas()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, trigger);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.ExecScript("CREATE TRIGGER BLOCK " + trigger + " BEGIN SELECT RAISE(ABORT, 'blocked'); END;");
+    const QStringList before = direct.Dump();
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    bool stood = true;
+    if (kind == "database")
+        stood = CatalogCopy::CopyDatabase(Db(dsn), "SALES", "NEW", Routine, {});
+    else if (kind == "table")
+        stood = CatalogCopy::CopyTable(Db(dsn), "SALES", "ORDERS", "SALES", "NEW", Routine, {});
+    else
+        stood = CatalogCopy::CopyFile(Db(dsn), "CUSTOMER", "NEW", Routine, {});
+
+    QVERIFY(!stood);
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().routine, Routine);
+    QVERIFY(responder.Errors().first().additional.startsWith("INSERT INTO KX_"));
+    QCOMPARE(direct.Dump(), before);
+}
+
+void tst_CatalogCopy::proposedNamesAreFreeAndNeverEmpty()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    Database &db = Db(dsn);
+    direct.Exec("INSERT INTO KX_FILE (FILE_NAME) VALUES ('CUSTOMER1')");
+    direct.Exec("INSERT INTO KX_DB (DATABASE_NAME) VALUES ('WHAT?')");
+    direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('WHAT?', 'ORDERS')");
+
+    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::FileNameTemplate(), "CUSTOMER"), QStringLiteral("CUSTOMER2"));
+    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::FileNameTemplate(), "2024"), QStringLiteral("2024_COPY"));
+    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::DatabaseNameTemplate(), "SALES"), QStringLiteral("SALES1"));
+    // The "?" of the database name is no place for the candidate.
+    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::TableNameTemplate("WHAT?"), "ORDERS"), QStringLiteral("ORDERS1"));
+    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::TableNameTemplate("MÜNCHEN"), "ORDERS"), QStringLiteral("ORDERS"));
+    QVERIFY(CatalogCopy::Exists(db, CatalogCopy::FindTable("WHAT?", "ORDERS")));
+    QVERIFY(!CatalogCopy::Exists(db, CatalogCopy::FindTable("WHAT?", "ORDERS1")));
+    QVERIFY(CatalogCopy::Exists(db, CatalogCopy::FindFile("O'BRIEN_LOG")));
+    QVERIFY(CatalogCopy::Exists(db, CatalogCopy::FindDatabase("MÜNCHEN")));
+}
+
+KX_CORE_TEST_MAIN(tst_CatalogCopy)
+#include "tst_CatalogCopy.moc"

@@ -1,0 +1,363 @@
+#include "DirectCatalog.h"
+#include "EditorTestSupport.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/Connections.h"
+#include "core/errors/Prompt.h"
+#include "shell/ExplorerTree.h"
+#include "shell/ObjectMenus.h"
+#include "shell/PaneRegistry.h"
+#include "shell/mdiMain.h"
+#include "transfer/frmDBCopy.h"
+#include "transfer/frmFileCopy.h"
+#include "transfer/frmTableCopy.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace ShellTestSupport;
+using EditorTestSupport::Questions;
+
+// The dialogs that copy a database, a table or a file inside its data
+// source: the proposed name, the questions about the name typed, what the
+// copy writes (checked with a direct handle), and the tree afterwards.
+class tst_CopyDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void copyUnderTheTypedName_data();
+    void copyUnderTheTypedName();
+    void nameQuestions_data();
+    void nameQuestions();
+    void namesAreTypedAsTheFilterAllows();
+    void tableCopyOffersTheDatabasesButKxAndCopiesIntoAnother();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void aFailedCopyIsReportedAndWritesNothing();
+    void reachedFromTheObjectMenus_data();
+    void reachedFromTheObjectMenus();
+
+private:
+    std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
+    mdiMain &Main() { return session_->Main(); }
+
+    int count_ = 0;
+    QString dsn_;
+    std::unique_ptr<DirectCatalog> db_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+namespace {
+
+// How many rows a copy of the kind under that name left in the catalog.
+QString Count(DirectCatalog &db, const QString &kind, const QString &name)
+{
+    const QString quoted = EditorTestSupport::Quoted(name);
+    if (kind == "database")
+        return db.Value("SELECT (SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = '" + quoted +
+                        "') || '/' || (SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = '" + quoted + "')");
+    if (kind == "table")
+        return db.Value("SELECT (SELECT COUNT(*) FROM KX_TABLE WHERE TABLE_NAME = '" + quoted +
+                        "') || '/' || (SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = '" + quoted + "')");
+    return db.Value("SELECT (SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = '" + quoted +
+                    "') || '/' || (SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = '" + quoted + "')");
+}
+
+}
+
+void tst_CopyDialogs::init()
+{
+    ClearSettings();
+    dsn_ = QStringLiteral("COPYDLG%1").arg(++count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    session_ = std::make_unique<MainWindowSession>();
+    QVERIFY(Connections().Item(dsn_));
+}
+
+void tst_CopyDialogs::cleanup()
+{
+    QCOMPARE(session_->prompt.Unanswered(), 0);
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    db_.reset();
+}
+
+std::unique_ptr<CopyDialog> tst_CopyDialogs::Dialog(const QString &kind, const QString &name)
+{
+    std::unique_ptr<CopyDialog> dialog;
+    bool prepared = false;
+    if (kind == "database") {
+        auto copy = std::make_unique<frmDBCopy>(&Main());
+        prepared = copy->Prepare(dsn_, name);
+        dialog = std::move(copy);
+    } else if (kind == "table") {
+        auto copy = std::make_unique<frmTableCopy>(&Main());
+        prepared = copy->Prepare(dsn_, name == "O'BRIEN'S LOG" ? "O'HARA" : "SALES", name);
+        dialog = std::move(copy);
+    } else {
+        auto copy = std::make_unique<frmFileCopy>(&Main());
+        prepared = copy->Prepare(dsn_, name);
+        dialog = std::move(copy);
+    }
+    dialog->SetRouter(&Main());
+    return prepared ? std::move(dialog) : nullptr;
+}
+
+void tst_CopyDialogs::copyUnderTheTypedName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("proposal");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("database") << "database" << "SALES" << "SALES1" << "SALES_ZWEI" << "1/10" << "DB=%1:";
+    QTest::newRow("database with an apostrophe and a letter beyond ASCII")
+        << "database" << "O'HARA" << "O'HARA1" << "ÄRGER" << "1/2" << "DB=%1:";
+    QTest::newRow("table") << "table" << "ORDERS" << "ORDERS1" << "ORDERS_OLD" << "1/4" << "DB=%1:db=SALES:TA=SALES:";
+    QTest::newRow("table with apostrophes") << "table" << "O'BRIEN'S LOG" << "O'BRIEN'S LOG1" << "LOG_2"
+                                            << "1/2" << "DB=%1:db=O'HARA:TA=O'HARA:";
+    QTest::newRow("file") << "file" << "CUSTOMER" << "CUSTOMER1" << "KUNDE" << "1/5" << "FI=%1:";
+    QTest::newRow("file with an apostrophe") << "file" << "O'BRIEN_LOG" << "O'BRIEN_LOG1" << "LOG_Ü" << "1/2"
+                                             << "FI=%1:";
+}
+
+void tst_CopyDialogs::copyUnderTheTypedName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, proposal);
+    QFETCH(QString, typed);
+    QFETCH(QString, copied);
+    QFETCH(QString, folder);
+    const QString folderKey = "DSN=" + dsn_ + ":" + folder.arg(dsn_);
+    QVERIFY(TreeTestSupport::Open(Main().tvwExplorer(), folderKey));
+
+    const QString form = kind == "database" ? "frmDBCopy" : kind == "table" ? "frmTableCopy" : "frmFileCopy";
+    QPointer<Pane> pane = PaneRegistry::Create(form, &Main());
+    auto *dialog = qobject_cast<CopyDialog *>(pane.data());
+    QVERIFY(dialog);
+    dialog->SetRouter(&Main());
+    QString proposed;
+    QTimer::singleShot(0, dialog, [&] {
+        proposed = dialog->NameBox()->text();
+        dialog->NameBox()->setText(typed);
+        dialog->cmdOk()->click();
+    });
+    const QString database = source == "ORDERS" ? QStringLiteral("SALES") : QStringLiteral("O'HARA");
+    QStringList values{dsn_, source};
+    if (kind == "table")
+        values = QStringList{dsn_, database, source};
+    QCOMPARE(dialog->Display(values), 0);
+    QCOMPARE(proposed, proposal);
+    QCOMPARE(Count(*db_, kind, typed), copied);
+    QCOMPARE(Questions(session_->prompt), QStringList());
+    QVERIFY(!dialog->dialog()->isVisible());
+    delete pane.data();
+    QTreeWidgetItem *folderNode = Main().tvwExplorer()->Find(folderKey);
+    QVERIFY(folderNode);
+    QStringList children;
+    for (int i = 0; i < folderNode->childCount(); ++i)
+        children << folderNode->child(i)->text(0);
+    QVERIFY2(children.contains(typed), qPrintable(children.join(',')));
+    if (kind != "file")
+        QCOMPARE(Main().StatusText(), QStringLiteral("Ready"));
+}
+
+void tst_CopyDialogs::nameQuestions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("copied");
+
+    const QString emptyDb = "You have not entered a Database name.\r\nDo you want me to find a unique name for this Database?";
+    const QString takenDb = "A Database called 'MÜNCHEN' already exists in this datasource.\r\n"
+                            "Do you want me to find a unique name for this database?";
+    const QString emptyTable = "You have not entered a Table name.\r\nDo you want me to find a unique name for this new Table?";
+    const QString takenTable = "Database 'SALES' already contains a Table called 'CUSTOMERS'\r\n"
+                               "Do you want me to find a unique name for the new table?";
+    const QString emptyFile = "You have not entered a filename.\r\nDo you want me to find a unique name for this new File?";
+    const QString takenFile = "There is already a file called 'CUSTOMER' in this datasource.\r\n"
+                              "Would you like me to generate a unique name for this new File?";
+    QTest::newRow("database, blank, Yes") << "database" << "   " << int(Prompt::Yes) << emptyDb << "SALES1";
+    QTest::newRow("database, blank, No") << "database" << "" << int(Prompt::No) << emptyDb << "";
+    QTest::newRow("database, taken, Yes") << "database" << "MÜNCHEN" << int(Prompt::Yes) << takenDb << "SALES1";
+    QTest::newRow("database, taken, No") << "database" << "MÜNCHEN" << int(Prompt::No) << takenDb << "";
+    QTest::newRow("table, blank, Yes") << "table" << "" << int(Prompt::Yes) << emptyTable << "ORDERS1";
+    QTest::newRow("table, taken, Yes") << "table" << "CUSTOMERS" << int(Prompt::Yes) << takenTable << "ORDERS1";
+    QTest::newRow("table, taken, No") << "table" << "CUSTOMERS" << int(Prompt::No) << takenTable << "";
+    QTest::newRow("file, blank, Yes") << "file" << " " << int(Prompt::Yes) << emptyFile << "ORDERS1";
+    // A taken name's proposal comes from the name typed.
+    QTest::newRow("file, taken, Yes") << "file" << "CUSTOMER" << int(Prompt::Yes) << takenFile << "CUSTOMER1";
+    QTest::newRow("file, taken, No") << "file" << "CUSTOMER" << int(Prompt::No) << takenFile << "";
+}
+
+void tst_CopyDialogs::nameQuestions()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, copied);
+    const QStringList before = db_->Dump();
+
+    auto dialog = Dialog(kind, kind == "database" ? "SALES" : "ORDERS");
+    QVERIFY(dialog);
+    dialog->dialog()->show();
+    dialog->NameBox()->setText(typed);
+    session_->prompt.Answer(answer);
+    dialog->cmdOK_Click();
+
+    QCOMPARE(Questions(session_->prompt), QStringList{question});
+    if (copied.isEmpty()) {
+        QCOMPARE(db_->Dump(), before);
+        QVERIFY(dialog->dialog()->isVisible());
+        QCOMPARE(dialog->NameBox()->text(), typed);
+    } else {
+        QCOMPARE(Count(*db_, kind, copied).left(2), QStringLiteral("1/"));
+        QVERIFY(!dialog->dialog()->isVisible());
+    }
+}
+
+void tst_CopyDialogs::namesAreTypedAsTheFilterAllows()
+{
+    for (const QString kind : {"database", "table", "file"}) {
+        auto dialog = Dialog(kind, kind == "database" ? "SALES" : "ORDERS");
+        QVERIFY(dialog);
+        dialog->dialog()->show();
+        dialog->NameBox()->clear();
+        QTest::keyClicks(dialog->NameBox(), "new ord-er/1.x'");
+        QCOMPARE(dialog->NameBox()->text(), QStringLiteral("NEW_ORD-ER1X"));
+        dialog->dialog()->hide();
+    }
+}
+
+void tst_CopyDialogs::tableCopyOffersTheDatabasesButKxAndCopiesIntoAnother()
+{
+    frmTableCopy copy(&Main());
+    copy.SetRouter(&Main());
+    QVERIFY(copy.Prepare(dsn_, "SALES", "CUSTOMERS"));
+    QCOMPARE(EditorTestSupport::Items(copy.cboDB()), QStringList({"MÜNCHEN", "O'HARA", "SALES"}));
+    QCOMPARE(copy.cboDB()->currentText(), QStringLiteral("SALES"));
+    QCOMPARE(copy.lblDB()->text(), QStringLiteral("SALES"));
+    QCOMPARE(copy.lblTable()->text(), QStringLiteral("CUSTOMERS"));
+    QCOMPARE(copy.txtTable()->text(), QStringLiteral("CUSTOMERS1"));
+    QVERIFY(!copy.cmdOk()->isDefault());
+
+    // The same name is free in another database.
+    copy.cboDB()->setCurrentText("O'HARA");
+    copy.txtTable()->setText("CUSTOMERS");
+    copy.cmdOK_Click();
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME = 'CUSTOMERS'"),
+             QStringLiteral("6"));
+    QCOMPARE(db_->Value("SELECT DISPLAY_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME = 'CUSTOMERS'"),
+             QStringLiteral("CUSTOMERS"));
+
+    // A table of the system database opens all the same.
+    frmTableCopy system(&Main());
+    QVERIFY(system.Prepare(dsn_, "KX", "KX_USER"));
+    QCOMPARE(system.cboDB()->currentIndex(), 0);
+}
+
+void tst_CopyDialogs::cancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("database") << "database";
+    QTest::newRow("table") << "table";
+    QTest::newRow("file") << "file";
+}
+
+void tst_CopyDialogs::cancelWritesNothing()
+{
+    QFETCH(QString, kind);
+    const QStringList before = db_->Dump();
+    const QString form = kind == "database" ? "frmDBCopy" : kind == "table" ? "frmTableCopy" : "frmFileCopy";
+    QPointer<Pane> pane = PaneRegistry::Create(form, &Main());
+    auto *dialog = qobject_cast<CopyDialog *>(pane.data());
+    QVERIFY(dialog);
+    dialog->SetRouter(&Main());
+    QTimer::singleShot(0, dialog, [dialog] {
+        QVERIFY(dialog->dialog()->isModal() && dialog->dialog()->isVisible());
+        dialog->NameBox()->setText("NOT_WRITTEN");
+        QTest::keyClick(dialog->dialog(), Qt::Key_Escape);
+    });
+    const QStringList values = kind == "database" ? QStringList{dsn_, "SALES"}
+                               : kind == "table"  ? QStringList{dsn_, "SALES", "ORDERS"}
+                                                  : QStringList{dsn_, "ORDERS"};
+    QCOMPARE(dialog->Display(values), 0);
+    QCOMPARE(db_->Dump(), before);
+    delete pane.data();
+}
+
+void tst_CopyDialogs::aFailedCopyIsReportedAndWritesNothing()
+{
+    db_->ExecScript("CREATE TRIGGER BLOCK BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'AMOUNT' "
+                    "BEGIN SELECT RAISE(ABORT, 'blocked'); END;");
+    const QStringList before = db_->Dump();
+    auto dialog = Dialog("table", "ORDERS");
+    QVERIFY(dialog);
+    dialog->dialog()->show();
+    session_->responder.Answer(ErrorResponder::Ignore);
+    dialog->cmdOK_Click();
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().routine, QStringLiteral("frmTableCopy.cmdOK_Click"));
+    QVERIFY(session_->responder.Errors().first().additional.contains("'AMOUNT'"));
+    QVERIFY(!dialog->dialog()->isVisible());
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_CopyDialogs::reachedFromTheObjectMenus_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("Copy Table on ORDERS") << "mnu_TableCopy" << "DB=%1:db=SALES:TA=SALES:ta=ORDERS:" << "table"
+                                          << "ORDERS1";
+    QTest::newRow("Copy Database on SALES") << "mnu_DBCopy" << "DB=%1:db=SALES:" << "database" << "SALES1";
+    QTest::newRow("Copy File on CUSTOMER") << "mnu_FileCopy" << "FI=%1:fi=CUSTOMER:" << "file" << "CUSTOMER1";
+}
+
+void tst_CopyDialogs::reachedFromTheObjectMenus()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, node);
+    QFETCH(QString, kind);
+    QFETCH(QString, copied);
+    QTreeWidgetItem *current = TreeTestSupport::Open(Main().tvwExplorer(), "DSN=" + dsn_ + ":" + node.arg(dsn_));
+    QVERIFY(current);
+    Main().tvwExplorer()->SetSelectedItem(current);
+    Main().CurrentItem() = Main().NodeToDragItem(current);
+    Main().Menus().RefreshEnabled();
+    QAction *action = Main().Menus().Item(item);
+    QVERIFY(action->isEnabled());
+
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = true;
+        dialog->findChild<QPushButton *>("cmdOk")->click();
+    });
+    action->trigger();
+
+    QVERIFY(shown);
+    QCOMPARE(Count(*db_, kind, copied).left(2), QStringLiteral("1/"));
+}
+
+KX_TEST_MAIN(tst_CopyDialogs)
+#include "tst_CopyDialogs.moc"
