@@ -75,7 +75,7 @@ void tst_CatalogCopy::statements_data()
     QTest::newRow("null number and null text") << "KX_FIELD" << "FIELD_NAME = 'MESSAGE'"
                                                << "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, "
                                                   "LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, "
-                                                  "DEFAULT_VALUE, REMARKS) VALUES ('N''EW', 2, 'MESSAGE', 'CHARACTER', "
+                                                  "DEFAULT_VALUE, REMARKS) VALUES ('N''EW', 2, 'MESSAGE', 'STRING', "
                                                   "NULL, 40, 40, 0, 0, '', '', '')";
 }
 
