@@ -9,6 +9,7 @@
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
+#include "transfer/Transfer.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     RegisterInterchangePanes();
     RegisterDatabaseEditors();
     RegisterColumnEditors();
+    RegisterTransfer();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

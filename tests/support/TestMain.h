@@ -8,6 +8,7 @@
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
+#include "transfer/Transfer.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -23,6 +24,7 @@
         RegisterInterchangePanes();                                                                                    \
         RegisterDatabaseEditors();                                                                                     \
         RegisterColumnEditors();                                                                                       \
+        RegisterTransfer();                                                                                            \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

@@ -1,0 +1,9 @@
+#include "transfer/Transfer.h"
+
+#include "transfer/TransferDropHandler.h"
+
+void RegisterTransfer()
+{
+    static TransferDropHandler handler;
+    DropHandler::Install(&handler);
+}
