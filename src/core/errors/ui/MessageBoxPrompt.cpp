@@ -58,7 +58,9 @@ void Place(QMessageBox &box, const QString &section)
         Settings::GetInt(section, QStringLiteral("Height"), box.height() * TwipsPerPixel) / TwipsPerPixel;
     const int left = Settings::GetInt(section, QStringLiteral("Left"), (screen.width() - width) / 2 * TwipsPerPixel);
     const int top = Settings::GetInt(section, QStringLiteral("Top"), (screen.height() - height) / 2 * TwipsPerPixel);
-    box.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width, height);
+    // Left and Top are those of the frame, as they are saved.
+    box.resize(width, height);
+    box.move(left / TwipsPerPixel, top / TwipsPerPixel);
 }
 
 int AnswerOf(int button)
