@@ -12,6 +12,8 @@
 #include "shell/ShellImages.h"
 #include "shell/mdiMain.h"
 #include "shell/modDragAndDrop.h"
+#include "transfer/TransferFamilies.h"
+#include "transfer/TransferProtocol.h"
 
 #include <memory>
 
@@ -52,6 +54,8 @@ private slots:
     void aTriggerFailingHalfWayLeavesBothCatalogs();
     void aDropTheRulesRefuseDoesNothing();
     void aPasswordNeverShowsInAnErrorReport();
+    void aMovedDatabaseKeepsWhatCouldNotTravel();
+    void aDataSourceSpeltOtherwiseIsTheSame();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -556,6 +560,42 @@ void tst_modDragAndDrop::aPasswordNeverShowsInAnErrorReport()
     QVERIFY(!shown.contains("pässwort"));
     QVERIFY(!session_->Main().StatusText().contains("pässwort"));
     QVERIFY(!Questions(session_->prompt).join("").contains("pässwort"));
+}
+
+void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel()
+{
+    // The bare catalog has neither the tables' files nor CLERK: the tables
+    // and their columns travel after warnings, CLERK's privileges cannot.
+    session_->prompt.Answer(1);
+    for (int i = 0; i < 16; ++i)
+        session_->prompt.Answer(1);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
+    QCOMPARE(Questions(session_->prompt).size(), 17);
+    QCOMPARE(Questions(session_->prompt).count("Datasource '" + bare_ + "' does not contain the User 'CLERK'"), 2);
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "10");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "0");
+    // Nothing left behind points at a parent that is gone.
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES'"), "2");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'"), "2");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES'"), "1");
+}
+
+void tst_modDragAndDrop::aDataSourceSpeltOtherwiseIsTheSame()
+{
+    const QStringList before = s_->Dump();
+    TransferProtocol protocol(&session_->Main());
+    DragItem file{{}, "fi", {src_, "CUSTOMER"}, {}};
+    DragItem otherSpelling{{}, "FI", {src_.toLower()}, {}};
+    Database *target = nullptr;
+    QVERIFY(!protocol.Item(TransferFamilies::Files(), file, otherSpelling, -1, nullptr, target));
+    DragItem files{{}, "FI", {src_}, {}};
+    int action = -1;
+    QVERIFY(!protocol.Collection(TransferFamilies::Files(), files, otherSpelling, action));
+    DragItem user{{}, "us", {src_, "CLERK"}, {}};
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(!protocol.Item(TransferFamilies::Users(), user, otherSpelling, -1, nullptr, target));
+    QCOMPARE(Questions(session_->prompt), QStringList{"The source and the destination Datasources are the same"});
+    QCOMPARE(s_->Dump(), before);
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)
