@@ -22,7 +22,7 @@
 #include "shell/ShellPanes.h"
 #include "shell/TreeNavigation.h"
 #include "shell/mdiMain.h"
-#include "transfer/CopyDialogs.h"
+#include "transfer/Transfer.h"
 #include "transfer/frmDBCopy.h"
 
 #include <QApplication>
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
     TestFixture::Prepare();
     QApplication app(argc, argv);
     RegisterShellPanes();
-    RegisterCopyDialogs();
+    RegisterTransfer();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 

@@ -10,6 +10,7 @@
 #include "shell/ShellPanes.h"
 #include "transfer/CopyDialogs.h"
 #include "shell/mdiMain.h"
+#include "transfer/Transfer.h"
 
 #include <QApplication>
 
@@ -24,7 +25,7 @@ int main(int argc, char **argv)
     RegisterInterchangePanes();
     RegisterDatabaseEditors();
     RegisterColumnEditors();
-    RegisterCopyDialogs();
+    RegisterTransfer();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

@@ -124,7 +124,7 @@ void TreeEvents::tvwExplorer_DragDrop(QWidget *source, int, int)
             return;
         }
         DragItem targetItem = context_.NodeToDragItem(target);
-        modDragAndDrop::DoDragDrop(source, context_.CurrentItem(), targetItem);
+        modDragAndDrop::DoDragDrop(source, context_.CurrentItem(), targetItem, context_.Router());
         tree()->SetDropHighlight(nullptr);
         context_.SetDragging(false);
     });

@@ -2,6 +2,7 @@
 
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
+#include "shell/DropHandler.h"
 #include "shell/ExplorerTree.h"
 #include "shell/ShellImages.h"
 
@@ -15,10 +16,6 @@ bool &lastVerdict()
     return allowed;
 }
 
-// Which catalog object may go where is decided here. No move or copy is
-// offered by drag and drop so far, so every drop is refused.
-bool MayDrop(const DragItem &, const DragItem &) { return false; }
-
 }
 
 bool DropAllowed() { return lastVerdict(); }
@@ -28,19 +25,29 @@ std::int16_t DoDragOver(QWidget *source, DragItem &dragged, DragItem &target)
     const QString routine = QStringLiteral("modDragAndDrop.DoDragOver");
     ProcedureScope scope(routine);
     StandardHandler::RunStep(routine, [&] {
-        lastVerdict() = MayDrop(dragged, target);
+        DropHandler *handler = DropHandler::Current();
+        const DropHandler::Verdict verdict =
+            handler ? handler->DragOver(dragged, target) : DropHandler::Verdict::Refused;
+        lastVerdict() = verdict == DropHandler::Verdict::Allowed;
         auto *tree = qobject_cast<ExplorerTree *>(source);
-        if (!tree)
+        if (!tree || verdict == DropHandler::Verdict::OntoItself)
             return;
         tree->SetDragIcon(lastVerdict() ? dragged.DragIcon : ShellImages::Icons().Picture(QStringLiteral("No Drop")));
     });
     return 0;
 }
 
-std::int16_t DoDragDrop(QWidget *, DragItem &, DragItem &)
+std::int16_t DoDragDrop(QWidget *, DragItem &dragged, DragItem &target, PaneRouter &router)
 {
-    ProcedureScope scope(QStringLiteral("modDragAndDrop.DoDragDrop"));
+    const QString routine = QStringLiteral("modDragAndDrop.DoDragDrop");
+    ProcedureScope scope(routine);
+    DropHandler *handler = DropHandler::Current();
+    if (!lastVerdict() || !handler)
+        return 0;
+    // The verdict is the last drag-over's: a drop without a new drag-over
+    // must not act on it again.
     lastVerdict() = false;
+    StandardHandler::RunStep(routine, [&] { handler->Drop(dragged, target, router); });
     return 0;
 }
 

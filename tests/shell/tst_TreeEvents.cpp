@@ -6,6 +6,7 @@
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
+#include "shell/DropHandler.h"
 #include "shell/ExplorerTree.h"
 #include "shell/PaneRouter.h"
 #include "shell/ObjectMenus.h"
@@ -33,6 +34,8 @@ private slots:
     void aCollapsePaintsItsStatusOnce();
     void heldTextsReachTheLabelOnlyWhenLetGo();
     void dragOfANodeIsRefusedEverywhere();
+    void dragAndDropGoThroughTheInstalledHandler_data();
+    void dragAndDropGoThroughTheInstalledHandler();
     void dataSourceIsNeverDragged();
     void dropAfterACollapseDropsNothing();
     void enterNeverReachesTheTree();
@@ -68,6 +71,33 @@ protected:
             ++paints;
         return false;
     }
+};
+
+// A drop handler that answers a set verdict and records what reached it.
+class RecordingDropHandler final : public DropHandler {
+public:
+    explicit RecordingDropHandler(Verdict verdict) : verdict_(verdict), previous_(Current()) { Install(this); }
+    ~RecordingDropHandler() override { Install(previous_); }
+
+    Verdict DragOver(const DragItem &dragged, const DragItem &target) override
+    {
+        overs << dragged.NodeType + "(" + dragged.Data.join(",") + ")>" + target.NodeType + "(" +
+                     target.Data.join(",") + ")";
+        return verdict_;
+    }
+    void Drop(DragItem &dragged, DragItem &target, PaneRouter &router) override
+    {
+        drops << dragged.NodeType + "(" + dragged.Data.join(",") + ")>" + target.NodeType + "(" +
+                     target.Data.join(",") + ")";
+        router.Status(QStringLiteral("Dropped"));
+    }
+
+    QStringList overs;
+    QStringList drops;
+
+private:
+    Verdict verdict_;
+    DropHandler *previous_;
 };
 
 QStringList Displays()
@@ -279,6 +309,36 @@ void tst_TreeEvents::dragOfANodeIsRefusedEverywhere()
     QCOMPARE(tree()->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(tree()->Node(Databases)->childCount(), 3);
     QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+void tst_TreeEvents::dragAndDropGoThroughTheInstalledHandler_data()
+{
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("allowed") << int(DropHandler::Verdict::Allowed) << true << "Drag Database";
+    QTest::newRow("refused") << int(DropHandler::Verdict::Refused) << false << "No Drop";
+}
+
+void tst_TreeEvents::dragAndDropGoThroughTheInstalledHandler()
+{
+    QFETCH(int, verdict);
+    QFETCH(bool, dropped);
+    QFETCH(QString, icon);
+    RecordingDropHandler handler(static_cast<DropHandler::Verdict>(verdict));
+    Click(Sales);
+    Send(QEvent::MouseButtonPress, At(Sales), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, At(Sales) + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(handler.overs, QStringList{"db(DEMO,SALES)>db(DEMO,O'HARA)"});
+    QCOMPARE(modDragAndDrop::DropAllowed(), dropped);
+    QCOMPARE(tree()->DragIcon().toImage(), session_->Main().imlIcons().Picture(icon).toImage());
+
+    Send(QEvent::MouseButtonRelease, At(Ohara), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(handler.drops, dropped ? QStringList{"db(DEMO,SALES)>db(DEMO,O'HARA)"} : QStringList{});
+    QCOMPARE(session_->Main().StatusText(), dropped ? "Dropped" : "DragDrop");
+    QVERIFY(!tree()->DropHighlight());
+    QVERIFY(!session_->Explorer().Dragging());
 }
 
 void tst_TreeEvents::dataSourceIsNeverDragged()

@@ -2,10 +2,26 @@
 
 int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton)
 {
-    asked_.append({text, buttons, icon, caption});
+    asked_.append({text, buttons, icon, caption, {}});
     if (answers_.isEmpty()) {
         ++unanswered_;
         return buttons == OkOnly ? Ok : Cancel;
+    }
+    Scripted next = answers_.takeFirst();
+    if (next.before)
+        next.before();
+    return next.answer;
+}
+
+int ScriptedPrompt::Choose(const Choice &choice)
+{
+    QStringList captions;
+    for (const auto &button : choice.buttons)
+        captions << button.caption;
+    asked_.append({choice.text, OkOnly, choice.icon, choice.caption, captions});
+    if (answers_.isEmpty()) {
+        ++unanswered_;
+        return choice.closedAnswer;
     }
     Scripted next = answers_.takeFirst();
     if (next.before)

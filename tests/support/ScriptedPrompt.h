@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Answers message boxes from a queue and records every question asked.
@@ -14,6 +15,8 @@ public:
         Buttons buttons;
         Icon icon;
         QString caption;
+        // The captions of a question with buttons of its own.
+        QStringList choices;
     };
 
     ScriptedPrompt() { Install(this); }
@@ -23,6 +26,8 @@ public:
     void Answer(int answer, std::function<void()> before = {}) { answers_.append({answer, std::move(before)}); }
 
     int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton) override;
+    // Answers from the same queue; with none left, the closed answer.
+    int Choose(const Choice &choice) override;
 
     const QList<Asked> &Questions() const { return asked_; }
     // Questions asked with no answer left in the queue.

@@ -8,7 +8,7 @@
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
-#include "transfer/CopyDialogs.h"
+#include "transfer/Transfer.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -24,7 +24,7 @@
         RegisterInterchangePanes();                                                                                    \
         RegisterDatabaseEditors();                                                                                     \
         RegisterColumnEditors();                                                                                       \
-        RegisterCopyDialogs();                                                                                         \
+        RegisterTransfer();                                                                                            \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

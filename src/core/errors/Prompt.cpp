@@ -37,6 +37,12 @@ Prompt *&installed()
 
 }
 
+int Prompt::Choose(const Choice &choice)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(choice.caption), qUtf8Printable(choice.text));
+    return choice.closedAnswer;
+}
+
 Prompt &Prompt::Current() { return *installed(); }
 
 void Prompt::Install(Prompt *prompt)

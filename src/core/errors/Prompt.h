@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Every message box and question of the program goes through this one
@@ -17,6 +18,34 @@ public:
 
     virtual int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                        DefaultButton defaultButton = DefaultButton1) = 0;
+
+    // A question with buttons of its own, laid out left to right, each
+    // giving its own answer.
+    struct Choice {
+        struct Button {
+            QString caption;
+            int answer;
+        };
+        QString text;
+        QString caption;
+        Icon icon = Question;
+        QList<Button> buttons;
+        // The button Enter presses while no other has the focus.
+        int defaultButton = 0;
+        // The button that has the focus when the question opens.
+        int focusButton = 0;
+        // The button Esc presses; -1 when Esc does nothing.
+        int escapeButton = -1;
+        // The answer when the question is closed without a button.
+        int closedAnswer = 0;
+        // The settings section that keeps where the question was last left
+        // ("Left" and "Top", and "Width" and "Height" read only); empty for a
+        // question shown in the middle of the screen.
+        QString placement;
+    };
+    // The answer of the button pressed. The default gives closedAnswer
+    // without asking anyone, as a service that cannot ask must.
+    virtual int Choose(const Choice &choice);
 
     // The service in use; the program installs its own at start-up.
     static Prompt &Current();

@@ -1,11 +1,14 @@
 #include "core/errors/ui/MessageBoxPrompt.h"
 
 #include "core/AppInfo.h"
+#include "core/Settings.h"
 #include "core/ui/ArrowWhileAsking.h"
 
 #include <QApplication>
 #include <QList>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -34,6 +37,32 @@ QMessageBox::Icon IconOf(Prompt::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The program's texts break lines with carriage return and line feed.
+QString Shown(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Settings keep positions in twips, fifteen to a pixel.
+constexpr int TwipsPerPixel = 15;
+
+// Puts the box where it was last left, at its stored size, or in the middle
+// of the screen.
+void Place(QMessageBox &box, const QString &section)
+{
+    box.adjustSize();
+    const QRect screen = box.screen() ? box.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = Settings::GetInt(section, QStringLiteral("Width"), box.width() * TwipsPerPixel) / TwipsPerPixel;
+    const int height =
+        Settings::GetInt(section, QStringLiteral("Height"), box.height() * TwipsPerPixel) / TwipsPerPixel;
+    const int left = Settings::GetInt(section, QStringLiteral("Left"), (screen.width() - width) / 2 * TwipsPerPixel);
+    const int top = Settings::GetInt(section, QStringLiteral("Top"), (screen.height() - height) / 2 * TwipsPerPixel);
+    // Left and Top are those of the frame, as they are saved.
+    box.resize(width, height);
+    box.move(left / TwipsPerPixel, top / TwipsPerPixel);
+}
+
 int AnswerOf(int button)
 {
     switch (button) {
@@ -58,11 +87,7 @@ MessageBoxPrompt::~MessageBoxPrompt()
 int MessageBoxPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                              DefaultButton defaultButton)
 {
-    // The program's texts break lines with carriage return and line feed.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-
-    QMessageBox box(IconOf(icon), caption.isEmpty() ? AppInfo::Title() : caption, shown, QMessageBox::NoButton,
+    QMessageBox box(IconOf(icon), caption.isEmpty() ? AppInfo::Title() : caption, Shown(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     const QList<QMessageBox::StandardButton> standard = ButtonsOf(buttons);
     for (const QMessageBox::StandardButton button : standard)
@@ -79,4 +104,45 @@ int MessageBoxPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, co
     ArrowWhileAsking pointer;
     box.exec();
     return AnswerOf(box.standardButton(box.clickedButton()));
+}
+
+int MessageBoxPrompt::Choose(const Choice &choice)
+{
+    QMessageBox box(IconOf(choice.icon), choice.caption.isEmpty() ? AppInfo::Title() : choice.caption,
+                    Shown(choice.text), QMessageBox::NoButton, QApplication::activeWindow());
+    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+    QList<QPushButton *> buttons;
+    for (const auto &button : choice.buttons)
+        buttons << box.addButton(button.caption, QMessageBox::ActionRole);
+    if (QPushButton *fallback = buttons.value(choice.defaultButton))
+        box.setDefaultButton(fallback);
+    // Without an escape button of its own a box would take its No-like
+    // button for Esc; a question whose Esc does nothing gets one that is
+    // never shown.
+    QPushButton *escape = buttons.value(choice.escapeButton);
+    if (!escape) {
+        escape = box.addButton(QString(), QMessageBox::RejectRole);
+        escape->hide();
+    }
+    box.setEscapeButton(escape);
+    if (!choice.placement.isEmpty())
+        Place(box, choice.placement);
+    if (QPushButton *focus = buttons.value(choice.focusButton))
+        focus->setFocus();
+    ArrowWhileAsking pointer;
+    int answer = choice.closedAnswer;
+    do {
+        box.exec();
+        const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+        if (pressed >= 0) {
+            answer = choice.buttons[pressed].answer;
+            break;
+        }
+    } while (choice.escapeButton < 0 && box.clickedButton() == escape);
+    if (!choice.placement.isEmpty()) {
+        Settings::Save(choice.placement, QStringLiteral("Top"), box.y() * TwipsPerPixel);
+        Settings::Save(choice.placement, QStringLiteral("Left"), box.x() * TwipsPerPixel);
+    }
+    return answer;
 }

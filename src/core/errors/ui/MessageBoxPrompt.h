@@ -13,4 +13,5 @@ public:
 
     int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                DefaultButton defaultButton = DefaultButton1) override;
+    int Choose(const Choice &choice) override;
 };

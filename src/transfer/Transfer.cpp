@@ -1,11 +1,14 @@
-#include "transfer/CopyDialogs.h"
+#include "transfer/Transfer.h"
 
+#include "transfer/TransferDropHandler.h"
 #include "transfer/frmDBCopy.h"
 #include "transfer/frmFileCopy.h"
 #include "transfer/frmTableCopy.h"
 
-void RegisterCopyDialogs()
+void RegisterTransfer()
 {
+    static TransferDropHandler handler;
+    DropHandler::Install(&handler);
     frmDBCopy::Register();
     frmTableCopy::Register();
     frmFileCopy::Register();

@@ -1,0 +1,271 @@
+// Prints the time of the heaviest drag and drop: a database of many tables
+// of 20 columns each, with their privileges, copied into another data source
+// (answered Copy), against the same SELECTs and INSERTs sent raw through the
+// data layer in one transaction on each side; and the program's peak memory.
+// Times are the CPU time of the program's thread (the driver runs and the
+// window paints off screen in that thread as well), so that other work on a
+// busy machine does not count.
+//
+// Runs with no arguments from its build folder. "--tables N" sets the number
+// of tables (2000 by default), "--rounds N" the rounds per figure (3).
+
+#include "DirectCatalog.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+#include "BenchGui.h"
+
+#include "core/CatalogSchema.h"
+#include "core/Connections.h"
+#include "core/dao/Recordset.h"
+#include "core/transfer/CatalogRowCopier.h"
+#include "core/transfer/TransferSql.h"
+#include "editors/databases/DatabaseEditors.h"
+#include "shell/ExplorerContext.h"
+#include "shell/ExplorerTree.h"
+#include "shell/Explorer.h"
+#include "shell/NodeKey.h"
+#include "shell/ShellPanes.h"
+#include "shell/TreeNavigation.h"
+#include "shell/mdiMain.h"
+#include "shell/modDragAndDrop.h"
+#include "transfer/Transfer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using BenchSupport::Numbers;
+
+constexpr int ColumnsPerTable = 20;
+constexpr int PrivilegedUsers = 5;
+
+// Files F00001... with fields C01..C20, users U00001..U00005: in both
+// catalogs, so that nothing is refused or warned about.
+QString FilesAndUsers(int n)
+{
+    return Numbers("f", n) +
+           QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE) SELECT printf('F%05d', i), "
+                          "printf('/data/f%05d.dat', i), 80 FROM f;") +
+           Numbers("f", n, "c", ColumnsPerTable) +
+           QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
+                          "PRECISION, SCALE, ENCRYPTED) SELECT printf('F%05d', f.i), c.i, printf('C%02d', c.i), "
+                          "'CHARACTER', (c.i - 1) * 4, 4, 4, 0, 0 FROM f, c;") +
+           Numbers("u", PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) SELECT printf('U%05d', i), "
+                          "'pw', '' FROM u;");
+}
+
+// The database BIG of n tables of ColumnsPerTable columns over the files,
+// with the users' privileges on it and on each of its tables.
+QString BigDatabase(int n)
+{
+    return QStringLiteral("INSERT INTO KX_DB VALUES ('BIG', '/data/big', 'DISAM', '', '', 'The big one', 'BIG');") +
+           Numbers("t", n) +
+           QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
+                          "NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) SELECT 'BIG', printf('T%05d', i), 'TABLE', "
+                          "printf('F%05d', i), printf('/data/f%05d.dat', i), 20, '', 'Table ' || i, "
+                          "printf('T%05d', i) FROM t;") +
+           Numbers("t", n, "c", ColumnsPerTable) +
+           QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                          "SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, "
+                          "MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, "
+                          "SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) SELECT 'BIG', printf('T%05d', t.i), c.i, "
+                          "printf('C%02d', c.i), printf('C%02d', c.i), 'CHAR', 4, 4, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, "
+                          "'', '', 0, 0, printf('C%02d', c.i) FROM t, c;") +
+           Numbers("u", PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
+           Numbers("u", PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
+                          "ALLOW_UPDATE, ALLOW_DELETE, REMARKS) SELECT 'BIG', TABLE_NAME, printf('U%05d', u.i), 1, 0, "
+                          "0, 0, '' FROM KX_TABLE, u WHERE DATABASE_NAME = 'BIG';");
+}
+
+const QString RemoveBig = QStringLiteral(
+    "DELETE FROM KX_TBLPRV WHERE DATABASE_NAME = 'BIG'; DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG';"
+    "DELETE FROM KX_TABLE WHERE DATABASE_NAME = 'BIG'; DELETE FROM KX_DB WHERE DATABASE_NAME = 'BIG';");
+
+int RowsOfBig(DirectCatalog &direct)
+{
+    int rows = 0;
+    for (const char *table : {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_TBLPRV"})
+        rows += direct.Value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATABASE_NAME = 'BIG'").arg(table)).toInt();
+    return rows;
+}
+
+// One statement of the raw side: a query or a write, on the source or the
+// target.
+struct Statement {
+    bool onTarget;
+    bool query;
+    QString sql;
+};
+
+// The statements the copy of BIG sends, in its order, with the INSERTs'
+// values read beforehand.
+std::vector<Statement> RawStatements(Database &source)
+{
+    std::vector<Statement> out;
+    const auto query = [&](bool onTarget, const QString &sql) { out.push_back({onTarget, true, sql}); };
+    const auto insert = [&](const QString &table, const QString &read, const CatalogRowCopier::Replacements &r) {
+        query(false, read);
+        out.push_back({true, false, CatalogRowCopier::Insert(table, CatalogRowCopier::ReadRow(source, read), r)});
+    };
+    query(true, TransferSql::DatabaseRow("BIG"));
+    insert("KX_DB", TransferSql::DatabaseRow("BIG"), {{"DATABASE_NAME", "BIG"}});
+    query(false, TransferSql::TableListing("BIG"));
+    for (Recordset tables = source.OpenRecordset(TransferSql::TableListing("BIG")); !tables.EOF_(); tables.MoveNext()) {
+        const QString table = tables.Fields(0).Text();
+        const QString file = QStringLiteral("F") + table.mid(1);
+        query(true, TransferSql::TableRow("BIG", table));
+        query(false, TransferSql::TableRow("BIG", table));
+        query(true, TransferSql::FileNamed(file));
+        insert("KX_TABLE", TransferSql::TableRow("BIG", table), {{"DATABASE_NAME", "BIG"}});
+        query(false, TransferSql::ColumnListing("BIG", table));
+        for (Recordset columns = source.OpenRecordset(TransferSql::ColumnListing("BIG", table)); !columns.EOF_();
+             columns.MoveNext()) {
+            const QString column = columns.Fields(0).Text();
+            const QString number = QString::number(column.mid(1).toInt());
+            query(false, TransferSql::ColumnRow("BIG", table, column));
+            query(true, TransferSql::ColumnAtPlace("BIG", table, "0", number));
+            query(true, TransferSql::ColumnNamedElsewhere("BIG", table, column));
+            query(true, TransferSql::TableFile("BIG", table));
+            query(true, TransferSql::FieldOfFile(file, column));
+            insert("KX_COLUMN", TransferSql::ColumnRow("BIG", table, column),
+                   {{"DATABASE_NAME", "BIG"}, {"TABLE_NAME", table}});
+        }
+        query(false, TransferSql::TablePrivilegeListing("BIG", table));
+        for (int u = 1; u <= PrivilegedUsers; ++u) {
+            const QString user = QStringLiteral("U%1").arg(u, 5, 10, QLatin1Char('0'));
+            query(true, TransferSql::TablePrivilegeRow(user, "BIG", table));
+            query(true, TransferSql::UserRow(user));
+            insert("KX_TBLPRV", TransferSql::TablePrivilegeRow(user, "BIG", table),
+                   {{"DATABASE_NAME", "BIG"}, {"TABLE_NAME", table}, {"USER_NAME", user}});
+        }
+    }
+    return out;
+}
+
+void RunRaw(Database &source, Database &target, const std::vector<Statement> &statements)
+{
+    source.BeginTrans();
+    target.BeginTrans();
+    for (const Statement &s : statements) {
+        Database &db = s.onTarget ? target : source;
+        if (s.query)
+            db.OpenRecordset(s.sql);
+        else
+            db.Execute(s.sql);
+    }
+    target.CommitTrans();
+    source.CommitTrans();
+}
+
+// The peak resident memory of the process so far, in MB.
+double PeakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
+    bool roundsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        roundsGiven = roundsGiven || QByteArray(argv[i]) == "--rounds";
+    if (!roundsGiven)
+        options.rounds = 3;
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QApplication app(argc, argv);
+    RegisterShellPanes();
+    RegisterDatabaseEditors();
+    RegisterTransfer();
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+
+    QElapsedTimer build;
+    build.start();
+    const QString from = QStringLiteral("FROM");
+    const QString onto = QStringLiteral("ONTO");
+    DirectCatalog source(TestFixture::AddDataSource(from, TestFixture::Catalog::Fresh));
+    DirectCatalog target(TestFixture::AddDataSource(onto, TestFixture::Catalog::Fresh));
+    source.ExecScript("BEGIN;" + FilesAndUsers(options.size) + BigDatabase(options.size) + "COMMIT;");
+    target.ExecScript("BEGIN;" + FilesAndUsers(options.size) + "COMMIT;");
+    const int rows = RowsOfBig(source);
+    std::printf("Copied: the database BIG of %d tables of %d columns with %d users' privileges on each table, "
+                "%d rows (built in %.0f ms)\nMedians of %d rounds, CPU time of the program's thread\n\n",
+                options.size, ColumnsPerTable, PrivilegedUsers, rows, static_cast<double>(build.elapsed()),
+                options.rounds);
+
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+    Database &sourceDb = Connections().Item(from)->db();
+    Database &targetDb = Connections().Item(onto)->db();
+    // Read after the program's first copy, before the raw side's statements
+    // take their own memory.
+    double peak = 0;
+    std::vector<Statement> statements;
+    const QString big = NodeKey::Build({{"DSN", from}, {"DB", from}, {"db", "BIG"}});
+    ExplorerContext &context = main.TreeExplorer().Context();
+
+    std::vector<double> times[2];
+    bool copied = true;
+    for (int round = 0; round < options.rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            target.ExecScript(RemoveBig);
+            modGUI::SelectNodeByKey(big);
+            modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
+            QCoreApplication::processEvents();
+            double start = BenchSupport::ThreadMilliseconds();
+            if (side == 0) {
+                prompt.Answer(2);
+                context.CurrentItem() = context.NodeToDragItem(main.tvwExplorer()->Find(big));
+                context.SetDragging(true);
+                DragItem dropOn = context.NodeToDragItem(main.tvwExplorer()->Find(NodeKey::DataSource(onto)));
+                modDragAndDrop::DoDragOver(main.tvwExplorer(), context.CurrentItem(), dropOn);
+                modDragAndDrop::DoDragDrop(main.tvwExplorer(), context.CurrentItem(), dropOn, main);
+                context.SetDragging(false);
+            } else {
+                if (statements.empty()) {
+                    const double paused = BenchSupport::ThreadMilliseconds();
+                    statements = RawStatements(sourceDb);
+                    start += BenchSupport::ThreadMilliseconds() - paused;
+                }
+                RunRaw(sourceDb, targetDb, statements);
+            }
+            QCoreApplication::processEvents();
+            times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
+            if (side == 0 && round == 0)
+                peak = PeakMegabytes();
+            copied = copied && RowsOfBig(target) == rows;
+        }
+    }
+    const double program = BenchSupport::Median(times[0]);
+    const double raw = BenchSupport::Median(times[1]);
+    const double ratio = program / raw;
+    std::printf("%-28s %10s %10s %7s %5s\n", "", "program ms", "raw ms", "ratio", "aim");
+    std::printf("%-28s %10.1f %10.1f %7.2f %5.1f  %s\n", "Copy of a database", program, raw, ratio, 3.0,
+                ratio <= 3.0 ? "met" : "MISSED");
+    std::printf("\nRaw = the same %d SELECTs and INSERTs in one transaction on each side; the program's peak memory %.1f MB%s\n",
+                static_cast<int>(statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!");
+    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
+    if (!clean)
+        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
+                    prompt.Unanswered(), prompt.Pending());
+    return clean && copied ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,204 @@
+#include "core/transfer/TransferSql.h"
+
+#include "core/CatalogSchema.h"
+#include "core/modDatabase.h"
+
+#include <QStringList>
+
+namespace TransferSql {
+
+namespace {
+
+QString Lit(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+
+// "WHERE A = 'a' AND B = 'b'".
+QString Where(std::initializer_list<std::pair<const char *, QString>> conditions)
+{
+    QStringList parts;
+    for (const auto &[column, value] : conditions)
+        parts << QLatin1String(column) + QStringLiteral(" = ") + Lit(value);
+    return QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Number(const QString &value) { return modDatabase::SQLBareNumber(value); }
+
+}
+
+QString FileListing(bool withSystemFiles)
+{
+    if (withSystemFiles)
+        return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ");
+    return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ") + CatalogSchema::HideSystemFilesWithoutKey();
+}
+
+QString FileRow(const QString &file) { return QStringLiteral("SELECT * FROM KX_FILE ") + Where({{"FILE_NAME", file}}); }
+
+QString DeleteFileWithoutFields(const QString &file)
+{
+    return QStringLiteral("DELETE FROM KX_FILE ") + Where({{"FILE_NAME", file}}) +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_FIELD ") + Where({{"FILE_NAME", file}}) +
+           QLatin1Char(')');
+}
+
+QString FieldListing(const QString &file)
+{
+    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + Where({{"FILE_NAME", file}});
+}
+
+QString FieldRow(const QString &file, const QString &field)
+{
+    return QStringLiteral("SELECT * FROM KX_FIELD ") + Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
+}
+
+QString DeleteField(const QString &file, const QString &field)
+{
+    return modDatabase::BuildDelete(QStringLiteral("KX_FIELD"),
+                                    Where({{"FILE_NAME", file}, {"FIELD_NAME", field}}).mid(6));
+}
+
+QString DatabaseListing() { return QStringLiteral("SELECT DATABASE_NAME FROM KX_DB "); }
+
+QString DatabaseRow(const QString &database)
+{
+    return QStringLiteral("SELECT * FROM KX_DB ") + Where({{"DATABASE_NAME", database}});
+}
+
+QString DeleteDatabaseWithoutTables(const QString &database)
+{
+    return QStringLiteral("DELETE FROM KX_DB ") + Where({{"DATABASE_NAME", database}}) +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_TABLE ") + Where({{"DATABASE_NAME", database}}) +
+           QLatin1Char(')');
+}
+
+QString TableListing(const QString &database)
+{
+    return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE ") + Where({{"DATABASE_NAME", database}});
+}
+
+QString TableRow(const QString &database, const QString &table)
+{
+    return QStringLiteral("SELECT * FROM KX_TABLE ") + Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+}
+
+QString DeleteTableWithoutChildren(const QString &database, const QString &table)
+{
+    const QString where = Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+    return QStringLiteral("DELETE FROM KX_TABLE ") + where + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_COLUMN ") +
+           where + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM KX_TBLPRV ") + where + QLatin1Char(')');
+}
+
+QString FileNamed(const QString &file)
+{
+    return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ") + Where({{"FILE_NAME", file}});
+}
+
+QString ColumnListing(const QString &database, const QString &table)
+{
+    return QStringLiteral("SELECT COLUMN_NAME FROM KX_COLUMN ") +
+           Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+}
+
+QString ColumnRow(const QString &database, const QString &table, const QString &column)
+{
+    return QStringLiteral("SELECT * FROM KX_COLUMN ") +
+           Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}, {"COLUMN_NAME", column}});
+}
+
+QString ColumnAtPlace(const QString &database, const QString &table, const QString &type, const QString &number)
+{
+    return QStringLiteral("SELECT * FROM KX_COLUMN ") + Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}}) +
+           QStringLiteral(" AND COLUMN_TYPE = ") + Number(type) + QStringLiteral(" AND COLUMN_NUMBER = ") +
+           Number(number);
+}
+
+QString DeleteColumnAtPlace(const QString &database, const QString &table, const QString &type,
+                            const QString &number)
+{
+    return QStringLiteral("DELETE FROM KX_COLUMN ") + Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}}) +
+           QStringLiteral(" AND COLUMN_NUMBER = ") + Number(number) + QStringLiteral(" AND COLUMN_TYPE = ") +
+           Number(type);
+}
+
+QString ColumnNamedElsewhere(const QString &database, const QString &table, const QString &column,
+                             const QString &type, const QString &number)
+{
+    QString sql = ColumnRow(database, table, column);
+    if (!type.isEmpty() || !number.isEmpty())
+        sql += QStringLiteral(" AND NOT (COLUMN_TYPE = ") + Number(type) + QStringLiteral(" AND COLUMN_NUMBER = ") +
+               Number(number) + QLatin1Char(')');
+    return sql;
+}
+
+QString DeleteColumn(const QString &database, const QString &table, const QString &column)
+{
+    return modDatabase::BuildDelete(
+        QStringLiteral("KX_COLUMN"),
+        Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}, {"COLUMN_NAME", column}}).mid(6));
+}
+
+QString TableFile(const QString &database, const QString &table)
+{
+    return QStringLiteral("SELECT FILE_NAME FROM KX_TABLE ") +
+           Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+}
+
+QString FieldOfFile(const QString &file, const QString &field)
+{
+    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
+}
+
+QString UserListing() { return QStringLiteral("SELECT USER_NAME FROM KX_USER "); }
+
+QString UserRow(const QString &user) { return QStringLiteral("SELECT * FROM KX_USER ") + Where({{"USER_NAME", user}}); }
+
+QString DeleteUser(const QString &user)
+{
+    return modDatabase::BuildDelete(QStringLiteral("KX_USER"), Where({{"USER_NAME", user}}).mid(6));
+}
+
+QString DeleteUserDatabasePrivileges(const QString &user)
+{
+    return modDatabase::BuildDelete(QStringLiteral("KX_DBPRV"), Where({{"USER_NAME", user}}).mid(6));
+}
+
+QString DeleteUserTablePrivileges(const QString &user)
+{
+    return modDatabase::BuildDelete(QStringLiteral("KX_TBLPRV"), Where({{"USER_NAME", user}}).mid(6));
+}
+
+QString DatabasePrivilegeListing(const QString &database)
+{
+    return QStringLiteral("SELECT USER_NAME FROM KX_DBPRV ") + Where({{"DATABASE_NAME", database}});
+}
+
+QString DatabasePrivilegeRow(const QString &user, const QString &database)
+{
+    return QStringLiteral("SELECT * FROM KX_DBPRV ") + Where({{"USER_NAME", user}, {"DATABASE_NAME", database}});
+}
+
+QString DeleteDatabasePrivilege(const QString &user, const QString &database)
+{
+    return modDatabase::BuildDelete(QStringLiteral("KX_DBPRV"),
+                                    Where({{"USER_NAME", user}, {"DATABASE_NAME", database}}).mid(6));
+}
+
+QString TablePrivilegeListing(const QString &database, const QString &table)
+{
+    return QStringLiteral("SELECT USER_NAME FROM KX_TBLPRV ") +
+           Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+}
+
+QString TablePrivilegeRow(const QString &user, const QString &database, const QString &table)
+{
+    return QStringLiteral("SELECT * FROM KX_TBLPRV ") +
+           Where({{"USER_NAME", user}, {"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+}
+
+QString DeleteTablePrivilege(const QString &user, const QString &database, const QString &table)
+{
+    return modDatabase::BuildDelete(
+        QStringLiteral("KX_TBLPRV"),
+        Where({{"USER_NAME", user}, {"DATABASE_NAME", database}, {"TABLE_NAME", table}}).mid(6));
+}
+
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+// The statements of the transfers: the listings of a collection on the
+// source, the tests on the target, the reads of a source row and the Move's
+// deletes. Every name is quoted; every number is checked to be one.
+namespace TransferSql {
+
+// Files, without the system files unless they are asked for.
+QString FileListing(bool withSystemFiles);
+QString FileRow(const QString &file);
+// Removes the file only once none of its fields is left in the catalog.
+QString DeleteFileWithoutFields(const QString &file);
+
+QString FieldListing(const QString &file);
+QString FieldRow(const QString &file, const QString &field);
+QString DeleteField(const QString &file, const QString &field);
+
+QString DatabaseListing();
+QString DatabaseRow(const QString &database);
+// Removes the database only once none of its tables is left.
+QString DeleteDatabaseWithoutTables(const QString &database);
+
+QString TableListing(const QString &database);
+QString TableRow(const QString &database, const QString &table);
+// Removes the table only once none of its columns or privileges is left.
+QString DeleteTableWithoutChildren(const QString &database, const QString &table);
+QString FileNamed(const QString &file);
+
+QString ColumnListing(const QString &database, const QString &table);
+QString ColumnRow(const QString &database, const QString &table, const QString &column);
+// The column at a place of a table: its type and number, both checked.
+QString ColumnAtPlace(const QString &database, const QString &table, const QString &type, const QString &number);
+QString DeleteColumnAtPlace(const QString &database, const QString &table, const QString &type,
+                            const QString &number);
+// A column of that name elsewhere than at the place given (type and number
+// empty: anywhere in the table).
+QString ColumnNamedElsewhere(const QString &database, const QString &table, const QString &column,
+                             const QString &type = {}, const QString &number = {});
+QString DeleteColumn(const QString &database, const QString &table, const QString &column);
+QString TableFile(const QString &database, const QString &table);
+QString FieldOfFile(const QString &file, const QString &field);
+
+QString UserListing();
+QString UserRow(const QString &user);
+QString DeleteUser(const QString &user);
+QString DeleteUserDatabasePrivileges(const QString &user);
+QString DeleteUserTablePrivileges(const QString &user);
+
+QString DatabasePrivilegeListing(const QString &database);
+QString DatabasePrivilegeRow(const QString &user, const QString &database);
+QString DeleteDatabasePrivilege(const QString &user, const QString &database);
+
+QString TablePrivilegeListing(const QString &database, const QString &table);
+QString TablePrivilegeRow(const QString &user, const QString &database, const QString &table);
+QString DeleteTablePrivilege(const QString &user, const QString &database, const QString &table);
+
+}

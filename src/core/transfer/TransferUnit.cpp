@@ -1,0 +1,55 @@
+#include "core/transfer/TransferUnit.h"
+
+QList<TransferUnit *> &TransferUnit::Open()
+{
+    static QList<TransferUnit *> units;
+    return units;
+}
+
+TransferUnit::TransferUnit(Database &target, QString routine) : routine_(std::move(routine)), change_(target)
+{
+    if (!Open().isEmpty())
+        outer_ = Open().first();
+    Open().append(this);
+}
+
+TransferUnit::~TransferUnit() { Open().removeAll(this); }
+
+bool TransferUnit::OuterFailed() { return !Open().isEmpty() && Open().first()->Failed(); }
+
+void TransferUnit::DeleteAfterwards(Database &source, const QString &statement)
+{
+    (outer_ ? outer_ : this)->deletes_.append({&source, statement});
+}
+
+bool TransferUnit::Commit()
+{
+    if (outer_)
+        return !change_.Failed() && !outer_->Failed();
+    if (!change_.Commit(routine_))
+        return false;
+    return RunDeletes();
+}
+
+bool TransferUnit::RunDeletes()
+{
+    // The deletes were recorded children first, so a parent's guarded delete
+    // sees what its children left behind.
+    QList<Database *> sources;
+    for (const Delete &d : deletes_)
+        if (!sources.contains(d.source))
+            sources.append(d.source);
+    bool stood = true;
+    for (Database *source : sources) {
+        CatalogChange change(*source);
+        for (const Delete &d : deletes_) {
+            if (d.source != source)
+                continue;
+            const QString statement = d.statement;
+            if (!change.Run(routine_, statement, [&] { source->Execute(statement); }))
+                break;
+        }
+        stood = change.Commit(routine_) && stood;
+    }
+    return stood;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/CatalogChange.h"
+#include "core/dao/Database.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+// The transfer of one object, with everything that travels with it, as one
+// catalog change on the target. A Move's deletes on the source wait for the
+// target's change to stand and then run as one change of their own, so a
+// failure anywhere leaves the target without a partial object and the
+// source untouched, and a failed delete leaves the object in both catalogs
+// rather than in neither.
+//
+// A unit opened while another is open (the fields of a file, the tables of
+// a database, the columns and privileges of a table) joins it: its writes
+// stand or fall with the outer object, and its deletes wait with the outer
+// one's.
+class TransferUnit {
+public:
+    TransferUnit(Database &target, QString routine);
+    ~TransferUnit();
+    TransferUnit(const TransferUnit &) = delete;
+    TransferUnit &operator=(const TransferUnit &) = delete;
+
+    // Runs one step on the target's change with the standard handler; after
+    // a failure anywhere in the outer unit nothing runs any more.
+    template <typename Step>
+    bool Run(const QString &additional, Step &&step)
+    {
+        return change_.Run(routine_, additional, std::forward<Step>(step));
+    }
+
+    bool Failed() const { return change_.Failed(); }
+
+    // A delete for the source, run once the target's change has stood.
+    void DeleteAfterwards(Database &source, const QString &statement);
+
+    // Ends this level. The outer unit commits the target and then runs the
+    // waiting deletes on the source; true when all of it stood. A joined
+    // unit only reports whether the outer one is still whole.
+    bool Commit();
+
+    // Whether an outer unit is open and has failed: a collection inside it
+    // stops, since nothing more would be written.
+    static bool OuterFailed();
+
+private:
+    struct Delete {
+        Database *source;
+        QString statement;
+    };
+
+    bool RunDeletes();
+
+    static QList<TransferUnit *> &Open();
+
+    QString routine_;
+    CatalogChange change_;
+    TransferUnit *outer_ = nullptr;
+    QList<Delete> deletes_;
+};

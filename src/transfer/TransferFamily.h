@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/DragItem.h"
+
+#include <QString>
+#include <functional>
+
+class TransferItemRun;
+
+// What one kind of catalog object gives the transfer protocol: its routine
+// names, where its parent ends in the records, what a collection writes
+// into the records row by row, its texts, its listing, and the item's own
+// steps between the question and the end (tests, reads, the INSERT, the
+// children and the Move's deletes).
+struct TransferFamily {
+    using Texts = std::function<QString(const DragItem &source, const DragItem &target)>;
+
+    QString collectionRoutine;
+    QString itemRoutine;
+    // How many leading names make the parent: the same parent on both sides
+    // is no transfer.
+    int parentNames = 1;
+    // The information shown when the parent is the same; empty: none.
+    QString collectionSameMessage;
+    QString itemSameMessage;
+    // The kinds a collection gives the records for each row.
+    QString sourceRowKind;
+    QString targetRowKind;
+    // Whether the target record takes the row's name after its parent's.
+    bool targetTakesRowName = true;
+    QString plural;
+    // A collection that reached its listing reports true even when it
+    // transferred nothing.
+    bool trueOnceListed = false;
+    // Whether the item holds the hourglass of its own.
+    bool itemHourglass = true;
+
+    Texts collectionPrompt;
+    Texts itemPrompt;
+    Texts processing;
+    // The listing of a collection's row names, on the source.
+    std::function<QString(const DragItem &source)> listing;
+    // The item's own steps; false when it was refused or failed.
+    std::function<bool(TransferItemRun &run)> carry;
+};

@@ -1,0 +1,602 @@
+#include "DirectCatalog.h"
+#include "EditorTestSupport.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/Connections.h"
+#include "core/errors/PasswordMask.h"
+#include "shell/ExplorerTree.h"
+#include "shell/ShellImages.h"
+#include "shell/mdiMain.h"
+#include "shell/modDragAndDrop.h"
+#include "transfer/TransferFamilies.h"
+#include "transfer/TransferProtocol.h"
+
+#include <memory>
+
+using namespace ShellTestSupport;
+using EditorTestSupport::Questions;
+
+// Catalog objects dragged in the explorer tree from one data source, file,
+// database or table to another: the questions, the rows on both sides
+// (read with the direct handle), the tree and the pane after the drop.
+class tst_modDragAndDrop : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void aDatabaseTravelsWithItsTables_data();
+    void aDatabaseTravelsWithItsTables();
+    void theDatabasesFolderAsksToGoOnAfterAConflict_data();
+    void theDatabasesFolderAsksToGoOnAfterAConflict();
+    void aTableMovesToAnotherDatabase();
+    void aTableIntoACatalogLackingItsFileAndUser_data();
+    void aTableIntoACatalogLackingItsFileAndUser();
+    void aColumnOverwritesOnlyWhatTheNameTestAllows_data();
+    void aColumnOverwritesOnlyWhatTheNameTestAllows();
+    void theColumnsFolderOfATable();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void aFileTravelsWithItsFields_data();
+    void aFileTravelsWithItsFields();
+    void theFilesFolderLeavesTheSystemFilesOut();
+    void aFieldsFolderMeetsFieldsOfTheSameName_data();
+    void aFieldsFolderMeetsFieldsOfTheSameName();
+    void aUserTravelsAndAMovedUserTakesItsPrivileges_data();
+    void aUserTravelsAndAMovedUserTakesItsPrivileges();
+    void aDatabasePrivilegeTravelsWithoutItsPassword();
+    void aPrivilegeNeedsItsUserInTheTarget();
+    void aTablePrivilegesFolderTravels();
+    void aTriggerFailingHalfWayLeavesBothCatalogs_data();
+    void aTriggerFailingHalfWayLeavesBothCatalogs();
+    void aDropTheRulesRefuseDoesNothing();
+    void aPasswordNeverShowsInAnErrorReport();
+    void aMovedDatabaseKeepsWhatCouldNotTravel();
+    void aDataSourceSpeltOtherwiseIsTheSame();
+
+private:
+    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    // Drags the node of from onto the node of onto as the tree does, with
+    // the tree's own records; returns whether the drag-over allowed it.
+    bool Drop(const QString &from, const QString &onto);
+    static QString Key(const QString &dsn, const QString &rest = {})
+    {
+        return QStringLiteral("DSN=") + dsn + QLatin1Char(':') + rest;
+    }
+
+    QString src_, dst_, bare_;
+    std::unique_ptr<DirectCatalog> s_, d_, n_;
+    std::unique_ptr<MainWindowSession> session_;
+};
+
+namespace {
+
+int counter = 0;
+
+// The demo catalog without the SALES database: a second data source into
+// which SALES can travel, with the same files and users.
+const QString WithoutSales = QStringLiteral(
+    "DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES';"
+    "DELETE FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES';"
+    "DELETE FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES';"
+    "DELETE FROM KX_TABLE WHERE DATABASE_NAME = 'SALES';"
+    "DELETE FROM KX_DB WHERE DATABASE_NAME = 'SALES';");
+
+const QString SalesRows = QStringLiteral(
+    "SELECT 'T', TABLE_NAME, TABLE_TYPE, FILE_NAME, NUMBER_COLUMNS, CRITERIA, REMARKS FROM KX_TABLE "
+    "WHERE DATABASE_NAME = 'SALES' UNION ALL "
+    "SELECT 'C', TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, COLUMN_NUMBER, LENGTH, DISPLAY_NAME FROM KX_COLUMN "
+    "WHERE DATABASE_NAME = 'SALES' UNION ALL "
+    "SELECT 'P', TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_DELETE, REMARKS, '' FROM KX_TBLPRV "
+    "WHERE DATABASE_NAME = 'SALES' ORDER BY 1, 2, 3, 4, 5");
+
+}
+
+void tst_modDragAndDrop::init()
+{
+    ClearSettings();
+    ++counter;
+    src_ = QStringLiteral("SRC%1").arg(counter);
+    dst_ = QStringLiteral("DST%1").arg(counter);
+    bare_ = QStringLiteral("BARE%1").arg(counter);
+    s_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(src_));
+    d_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dst_));
+    d_->ExecScript(WithoutSales);
+    n_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(bare_, TestFixture::Catalog::Fresh));
+    n_->Exec("INSERT INTO KX_DB VALUES ('SPARE_DB', '/data/spare', 'DISAM', '', '', '', 'SPARE_DB')");
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+}
+
+void tst_modDragAndDrop::cleanup()
+{
+    const int unanswered = session_->prompt.Unanswered();
+    const int pending = session_->prompt.Pending() + session_->responder.Pending();
+    const int unexpected = session_->Close();
+    session_.reset();
+    s_.reset();
+    d_.reset();
+    n_.reset();
+    QCOMPARE(unanswered, 0);
+    QCOMPARE(pending, 0);
+    QCOMPARE(unexpected, 0);
+}
+
+bool tst_modDragAndDrop::Drop(const QString &from, const QString &onto)
+{
+    QTreeWidgetItem *source = TreeTestSupport::Open(tree(), from);
+    QTreeWidgetItem *target = TreeTestSupport::Open(tree(), onto);
+    if (!source || !target) {
+        qWarning("no node for %s or %s", qPrintable(from), qPrintable(onto));
+        return false;
+    }
+    ExplorerContext &context = session_->Explorer();
+    context.CurrentItem() = context.NodeToDragItem(source);
+    context.SetDragging(true);
+    DragItem targetItem = context.NodeToDragItem(target);
+    modDragAndDrop::DoDragOver(tree(), context.CurrentItem(), targetItem);
+    const bool allowed = modDragAndDrop::DropAllowed();
+    modDragAndDrop::DoDragDrop(tree(), context.CurrentItem(), targetItem, session_->Main());
+    context.SetDragging(false);
+    return allowed;
+}
+
+void tst_modDragAndDrop::aDatabaseTravelsWithItsTables_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copy") << 2;
+    QTest::newRow("move") << 1;
+}
+
+void tst_modDragAndDrop::aDatabaseTravelsWithItsTables()
+{
+    QFETCH(int, action);
+    const QStringList sales = s_->Rows(SalesRows);
+    const QStringList source = s_->Dump();
+    session_->prompt.Answer(action);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
+
+    // A special column names no field of the file: it travels after a warning.
+    QCOMPARE(Questions(session_->prompt),
+             (QStringList{"Do you want to Move or Copy the Database 'SALES' from Datasource '" + src_ +
+                              "' to Datasource '" + dst_ + "'?",
+                          "WARNING - The Column 'ROWID' refers Field '' which does not exists in \r\nFile "
+                          "'CUSTOMER' (refered to by Table 'CUSTOMERS')"}));
+    QCOMPARE(session_->prompt.Questions().first().choices, (QStringList{"&Copy", "&Move", "Cancel"}));
+    QCOMPARE(d_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"),
+             s_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'").isEmpty()
+                 ? QStringList{"SALES|/data/sales|DISAM|||The sales office's books|SALES"}
+                 : s_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"));
+    QCOMPARE(d_->Rows(SalesRows), sales);
+    // The database privileges stay where they were.
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'"), "0");
+    if (action == 2) {
+        QCOMPARE(s_->Dump(), source);
+    } else {
+        QCOMPARE(s_->Rows(SalesRows), QStringList{});
+        QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES'"), "0");
+        QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'"), "3");
+        QVERIFY(!tree()->Exists(Key(src_, "DB=" + src_ + ":db=SALES:")));
+    }
+    QVERIFY(tree()->Exists(Key(dst_, "DB=" + dst_ + ":db=SALES:")));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(dst_, "DB=" + dst_ + ":")));
+    QCOMPARE(session_->Main().StatusText(), "Ready");
+}
+
+void tst_modDragAndDrop::theDatabasesFolderAsksToGoOnAfterAConflict_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("continuations");
+    QTest::addColumn<bool>("salesCopied");
+    // The listing: KX (in every catalog), SALES, MÜNCHEN and O'HARA, the
+    // last two already in the target.
+    QTest::newRow("yes to all") << QList<int>{2, 1, 2, 1, 1, 1} << 1 << true;
+    QTest::newRow("yes each time") << QList<int>{2, 1, 1, 1, 1, 1, 1, 1} << 3 << true;
+    QTest::newRow("no") << QList<int>{2, 1, 0} << 1 << false;
+}
+
+void tst_modDragAndDrop::theDatabasesFolderAsksToGoOnAfterAConflict()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(int, continuations);
+    QFETCH(bool, salesCopied);
+    for (int answer : answers)
+        session_->prompt.Answer(answer);
+    Drop(Key(src_, "DB=" + src_ + ":"), Key(dst_));
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.first(), "Do you want to Move or Copy the Database collection in Datasource '" + src_ +
+                                "' to Datasource '" + dst_ + "'?");
+    QCOMPARE(asked.value(1), "Datasource '" + dst_ + "' already contains a Database called 'KX'!");
+    QCOMPARE(asked.count("Do you want to continue with the remainder of the Databases in this collection?"),
+             continuations);
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'"), salesCopied ? "2" : "0");
+    // Nothing of the databases already there was touched.
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_DB"), salesCopied ? "4" : "3");
+}
+
+void tst_modDragAndDrop::aTableMovesToAnotherDatabase()
+{
+    session_->prompt.Answer(1);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:"), Key(src_, "DB=" + src_ + ":db=O'HARA:")));
+
+    QCOMPARE(Questions(session_->prompt),
+             QStringList{"Do you want to Move or Copy the Table 'ORDERS' in Datasource '" + src_ +
+                         "', Database 'SALES' to the Database 'O'HARA' in  the Datasource '" + src_ + "'?"});
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND DATABASE_NAME = 'O''HARA'"),
+             "4");
+    QCOMPARE(s_->Rows("SELECT USER_NAME, REMARKS FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"),
+             QStringList{"CLERK|May not delete orders"});
+    QCOMPARE(s_->Value("SELECT DATABASE_NAME FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"), "O'HARA");
+    QCOMPARE(s_->Rows("SELECT DATABASE_NAME FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), QStringList{"O'HARA"});
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "0");
+    QVERIFY(tree()->Exists(Key(src_, "DB=" + src_ + ":db=O'HARA:TA=O'HARA:ta=ORDERS:")));
+    QVERIFY(!tree()->Exists(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:")));
+}
+
+void tst_modDragAndDrop::aTableIntoACatalogLackingItsFileAndUser_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copy") << 2;
+    QTest::newRow("move") << 1;
+}
+
+void tst_modDragAndDrop::aTableIntoACatalogLackingItsFileAndUser()
+{
+    QFETCH(int, action);
+    session_->prompt.Answer(action);
+    for (int i = 0; i < 5; ++i)
+        session_->prompt.Answer(Prompt::Ok);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->prompt.Answer(1);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:"), Key(bare_, "DB=" + bare_ + ":db=SPARE_DB:")));
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.value(1), "WARNING - Table 'ORDERS refrences File 'ORDERS'\r\nwhich has not been defined in "
+                             "Datasource '" + bare_ + "'");
+    QCOMPARE(asked.value(2), "WARNING - The Column 'AMOUNT' refers Field 'AMOUNT' which does not exists in "
+                             "\r\nFile 'ORDERS' (refered to by Table 'ORDERS')");
+    QCOMPARE(asked.value(6), "Datasource '" + bare_ + "' does not contain the User 'CLERK'");
+    QCOMPARE(asked.value(7), "Do you want to continue with the remainder of the Table Privileges in this collection?");
+    QCOMPARE(asked.size(), 8);
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SPARE_DB' AND TABLE_NAME = 'ORDERS'"),
+             "4");
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SPARE_DB'"), "0");
+    // The privilege that could not travel keeps its table in the source.
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "1");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "1");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+             action == 1 ? "0" : "4");
+}
+
+void tst_modDragAndDrop::aColumnOverwritesOnlyWhatTheNameTestAllows_data()
+{
+    QTest::addColumn<bool>("nameElsewhere");
+    QTest::addColumn<int>("overwrite");
+    QTest::addColumn<QString>("atFour");
+    QTest::newRow("yes") << false << int(Prompt::Yes) << "AMOUNT";
+    QTest::newRow("no") << false << int(Prompt::No) << "OPENED";
+    QTest::newRow("yes, but the name is used elsewhere") << true << int(Prompt::Yes) << "OPENED";
+}
+
+void tst_modDragAndDrop::aColumnOverwritesOnlyWhatTheNameTestAllows()
+{
+    QFETCH(bool, nameElsewhere);
+    QFETCH(int, overwrite);
+    QFETCH(QString, atFour);
+    if (nameElsewhere)
+        s_->Exec("INSERT INTO KX_COLUMN SELECT DATABASE_NAME, 'CUSTOMERS', 9, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, "
+                 "LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, "
+                 "CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, "
+                 "DISPLAY_NAME FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'");
+    session_->prompt.Answer(2);
+    session_->prompt.Answer(overwrite);
+    const bool written = overwrite == Prompt::Yes && !nameElsewhere;
+    if (overwrite == Prompt::Yes)
+        session_->prompt.Answer(Prompt::Ok);
+    Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:CO=ORDERS:co=AMOUNT:"),
+         Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=CUSTOMERS:"));
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.value(1), "A column already exists is in Datasource '" + src_ +
+                                 "', Database 'SALES', Table 'CUSTOMERS with a Column Type of 0 and a column "
+                                 "number of 4\r\nDo you want to overwrite it?");
+    if (nameElsewhere)
+        QCOMPARE(asked.value(2), "Datasource '" + src_ + "', Table 'CUSTOMERS', already contains a Column called "
+                                                         "'AMOUNT'.");
+    else if (written)
+        QCOMPARE(asked.value(2), "WARNING - The Column 'AMOUNT' refers Field 'AMOUNT' which does not exists in "
+                                 "\r\nFile 'CUSTOMER' (refered to by Table 'CUSTOMERS')");
+    QCOMPARE(s_->Value("SELECT COLUMN_NAME FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE = 0 "
+                       "AND COLUMN_NUMBER = 4"),
+             atFour);
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'"), "1");
+}
+
+void tst_modDragAndDrop::theColumnsFolderOfATable()
+{
+    d_->Exec("INSERT INTO KX_TABLE VALUES ('MÜNCHEN', 'LEER', 'TABLE', 'CUSTOMER', '', 0, '', '', 'LEER')");
+    const QString columns = "SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, LENGTH FROM KX_COLUMN "
+                            "WHERE TABLE_NAME = '%1' ORDER BY 1, 2, 3";
+    const QStringList customers = s_->Rows(columns.arg("CUSTOMERS"));
+    session_->prompt.Answer(1);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=CUSTOMERS:CO=CUSTOMERS:"),
+                 Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=LEER:")));
+    QCOMPARE(Questions(session_->prompt).first(),
+             "Do you want to Move or Copy the Collumns collection in Datasource '" + src_ +
+                 "', Database 'SALES' Table 'CUSTOMERS' to Datasource '" + dst_ +
+                 "', Database 'MÜNCHEN', Table 'LEER'?");
+    // The special column travels with the ordinary ones; the tables' own
+    // rows stay as they are.
+    QCOMPARE(d_->Rows(columns.arg("LEER")), customers);
+    QVERIFY(customers.join(',').contains("|1|ROWID||"));
+    QCOMPARE(s_->Rows(columns.arg("CUSTOMERS")), QStringList{});
+    QCOMPARE(s_->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE TABLE_NAME = 'CUSTOMERS'"), "5");
+    QCOMPARE(d_->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE TABLE_NAME = 'LEER'"), "0");
+    QCOMPARE(tree()->SelectedItem(),
+             tree()->Find(Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=LEER:CO=LEER:")));
+}
+
+void tst_modDragAndDrop::cancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::newRow("a file") << "fi" << "target";
+    QTest::newRow("the tables folder") << "TA" << "db";
+    QTest::newRow("a user") << "us" << "target";
+}
+
+void tst_modDragAndDrop::cancelWritesNothing()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    const QString source = from == "fi"   ? Key(src_, "FI=" + src_ + ":fi=CUSTOMER:")
+                           : from == "TA" ? Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:")
+                                          : Key(src_, "US=" + src_ + ":us=CLERK:");
+    const QString target = onto == "db" ? Key(bare_, "DB=" + bare_ + ":db=SPARE_DB:") : Key(bare_);
+    const QStringList before = s_->Dump() + n_->Dump();
+    session_->prompt.Answer(0);
+    QVERIFY(Drop(source, target));
+    QCOMPARE(session_->prompt.Questions().size(), 1);
+    QCOMPARE(s_->Dump() + n_->Dump(), before);
+}
+
+void tst_modDragAndDrop::aFileTravelsWithItsFields_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copy") << 2;
+    QTest::newRow("move") << 1;
+}
+
+void tst_modDragAndDrop::aFileTravelsWithItsFields()
+{
+    QFETCH(int, action);
+    const QString fields = "SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY FIELD_NUMBER";
+    const QStringList sourceFields = s_->Rows(fields);
+    const QStringList sourceFile = s_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'");
+    session_->prompt.Answer(action);
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":fi=O'BRIEN_LOG:"), Key(bare_, "DB=" + bare_ + ":")) == false);
+    // A file over the Databases folder shows "No Drop"; over the data source
+    // it travels.
+    QCOMPARE(session_->prompt.Questions().size(), 0);
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":fi=O'BRIEN_LOG:"), Key(bare_)));
+    QCOMPARE(Questions(session_->prompt),
+             QStringList{"Do you want to Move or Copy the File 'O'BRIEN_LOG' from Datasource '" + src_ +
+                         "' to Datasource '" + bare_ + "'?"});
+    QCOMPARE(n_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"), sourceFile);
+    QCOMPARE(n_->Rows(fields), sourceFields);
+    QCOMPARE(s_->Rows(fields).size(), action == 1 ? 0 : sourceFields.size());
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"), action == 1 ? "0" : "1");
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(bare_, "FI=" + bare_ + ":")));
+}
+
+void tst_modDragAndDrop::theFilesFolderLeavesTheSystemFilesOut()
+{
+    session_->prompt.Answer(2);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->prompt.Answer(2);
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":"), Key(bare_)));
+    // KEY is no system file here: the target's own stands in the way of the
+    // source's, and the other system files are not listed at all.
+    QCOMPARE(Questions(session_->prompt),
+             (QStringList{"Do you want to Move or Copy the Files collection in Datasource '" + src_ +
+                              "' to Datasource '" + bare_ + "'?",
+                          "Datasource '" + bare_ + "' already contains a File called 'KEY'!",
+                          "Do you want to continue with the remainder of the Files in this collection?"}));
+    QCOMPARE(n_->Rows("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER', 'ORDERS', 'O''BRIEN_LOG', "
+                      "'KEY') ORDER BY 1"),
+             (QStringList{"CUSTOMER", "KEY", "O'BRIEN_LOG", "ORDERS"}));
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"), "5");
+}
+
+void tst_modDragAndDrop::aFieldsFolderMeetsFieldsOfTheSameName_data()
+{
+    QTest::addColumn<int>("carryOn");
+    QTest::addColumn<int>("fieldsOfCustomer");
+    // The listing comes by name: AMOUNT, then CUST_NO, which CUSTOMER has.
+    QTest::newRow("yes to all") << 2 << 8;
+    QTest::newRow("no") << 0 << 6;
+}
+
+void tst_modDragAndDrop::aFieldsFolderMeetsFieldsOfTheSameName()
+{
+    QFETCH(int, carryOn);
+    QFETCH(int, fieldsOfCustomer);
+    session_->prompt.Answer(2);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->prompt.Answer(carryOn);
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":fi=ORDERS:FD=ORDERS:"), Key(src_, "FI=" + src_ + ":fi=CUSTOMER:")));
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.value(1), "Datasource '" + src_ + "', File 'CUSTOMER' already contains a field called  'CUST_NO'!");
+    QCOMPARE(asked.value(2), "Do you want to continue with the remainder of the Fields in this collection?");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'").toInt(), fieldsOfCustomer);
+    // Numbers and offsets travel as they are.
+    QCOMPARE(s_->Rows("SELECT FIELD_NUMBER, OFFSET, LENGTH FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' "
+                          "AND FIELD_NAME = 'AMOUNT'"),
+                 QStringList{"4|16|6"});
+}
+
+void tst_modDragAndDrop::aUserTravelsAndAMovedUserTakesItsPrivileges_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copy") << 2;
+    QTest::newRow("move") << 1;
+}
+
+void tst_modDragAndDrop::aUserTravelsAndAMovedUserTakesItsPrivileges()
+{
+    QFETCH(int, action);
+    session_->prompt.Answer(action);
+    QVERIFY(Drop(Key(src_, "US=" + src_ + ":us=CLERK:"), Key(bare_, "DB=" + bare_ + ":db=SPARE_DB:")));
+    QCOMPARE(Questions(session_->prompt),
+             QStringList{"Do you want to Move or Copy the User 'CLERK' from Datasource '" + src_ +
+                         "' to Datasource '" + bare_ + "'?"});
+    QCOMPARE(n_->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|clerk-pw|Enters orders"});
+    const QString left = "SELECT (SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK') || '|' || "
+                         "(SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK') || '|' || "
+                         "(SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK')";
+    QCOMPARE(s_->Value(left), action == 1 ? "0|0|0" : "1|1|2");
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(bare_, "US=" + bare_ + ":")));
+}
+
+void tst_modDragAndDrop::aDatabasePrivilegeTravelsWithoutItsPassword()
+{
+    session_->prompt.Answer(2);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:DBPRV=SALES:dbprv=CLERK:"),
+                 Key(src_, "DB=" + src_ + ":db=O'HARA:DBPRV=O'HARA:")));
+    QCOMPARE(Questions(session_->prompt),
+             QStringList{"Do you want to Move or Copy the Database User Privileges for User 'CLERK' from Datasource '" +
+                         src_ + "', Database 'SALES' to Datasource '" + src_ +
+                         "', Database 'O'HARA'?\r\n\r\nNOTE: For security reasons, the password field will be set "
+                         "to blank in the new entry."});
+    QCOMPARE(s_->Rows("SELECT * FROM KX_DBPRV WHERE USER_NAME = 'CLERK' AND DATABASE_NAME = 'O''HARA'"),
+             QStringList{"CLERK|O'HARA|clerk||1|1|1|0|TABLE|Table rights below"});
+    QCOMPARE(s_->Value("SELECT DATABASE_PASSWORD FROM KX_DBPRV WHERE USER_NAME = 'CLERK' AND DATABASE_NAME = 'SALES'"),
+             "db-pw");
+}
+
+void tst_modDragAndDrop::aPrivilegeNeedsItsUserInTheTarget()
+{
+    session_->prompt.Answer(1);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->prompt.Answer(2);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:DBPRV=SALES:"), Key(bare_, "DB=" + bare_ + ":db=SPARE_DB:")));
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.value(1), "Datasource '" + bare_ + "' does not contain the User 'CLERK'");
+    QCOMPARE(asked.value(2), "Do you want to continue with the remainder of the User Privileges in this collection?");
+    QCOMPARE(asked.value(3), "Datasource '" + bare_ + "' does not contain the User 'D'ARCY'");
+    QCOMPARE(asked.size(), 4);
+    // ADMIN is in every catalog: its privilege moved, the others stayed.
+    QCOMPARE(n_->Rows("SELECT USER_NAME, DATABASE_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'SPARE_DB'"),
+             QStringList{"ADMIN|SPARE_DB"});
+    QCOMPARE(s_->Rows("SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' ORDER BY 1"),
+             (QStringList{"CLERK", "D'ARCY"}));
+}
+
+void tst_modDragAndDrop::aTablePrivilegesFolderTravels()
+{
+    session_->prompt.Answer(2);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:TBLPRV=ORDERS:"),
+                 Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=KUNDEN:")));
+    QCOMPARE(d_->Rows("SELECT * FROM KX_TBLPRV WHERE TABLE_NAME = 'KUNDEN'"),
+             QStringList{"MÜNCHEN|KUNDEN|CLERK|1|1|1|0|May not delete orders"});
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=KUNDEN:")));
+}
+
+void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copy") << 2;
+    QTest::newRow("move") << 1;
+}
+
+void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs()
+{
+    QFETCH(int, action);
+    d_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'AMOUNT' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList source = s_->Dump();
+    const QStringList target = d_->Dump();
+    session_->prompt.Answer(action);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->responder.Answer(Prompt::Ignore);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().routine, "modDragAndDrop.DragColumnToTable");
+    QVERIFY(session_->responder.Errors().first().additional.startsWith("INSERT INTO KX_COLUMN"));
+    QCOMPARE(Questions(session_->prompt).size(), 2);
+    QCOMPARE(d_->Dump(), target);
+    QCOMPARE(s_->Dump(), source);
+}
+
+void tst_modDragAndDrop::aDropTheRulesRefuseDoesNothing()
+{
+    // The system database shows in the tree only with the system tables.
+    Store("Options", "SysTables", "1");
+    const QStringList before = s_->Dump() + d_->Dump();
+    QVERIFY(!Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:"), Key(dst_, "DB=" + dst_ + ":db=KX:")));
+    QCOMPARE(tree()->DragIcon().toImage(), ShellImages::Icons().Picture("No Drop").toImage());
+    QVERIFY(!Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(src_, "DB=" + src_ + ":db=O'HARA:")));
+    QCOMPARE(session_->prompt.Questions().size(), 0);
+    QCOMPARE(s_->Dump() + d_->Dump(), before);
+}
+
+void tst_modDragAndDrop::aPasswordNeverShowsInAnErrorReport()
+{
+    n_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_USER BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    session_->prompt.Answer(2);
+    session_->responder.Answer(Prompt::Ignore);
+    QVERIFY(Drop(Key(src_, "US=" + src_ + ":us=JÖRG:"), Key(bare_)));
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    const QString shown = MaskPasswords(session_->responder.Errors().first().additional);
+    QVERIFY(shown.startsWith("INSERT INTO KX_USER"));
+    QVERIFY(!shown.contains("pässwort"));
+    QVERIFY(!session_->Main().StatusText().contains("pässwort"));
+    QVERIFY(!Questions(session_->prompt).join("").contains("pässwort"));
+}
+
+void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel()
+{
+    // The bare catalog has neither the tables' files nor CLERK: the tables
+    // and their columns travel after warnings, CLERK's privileges cannot.
+    session_->prompt.Answer(1);
+    for (int i = 0; i < 16; ++i)
+        session_->prompt.Answer(1);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
+    QCOMPARE(Questions(session_->prompt).size(), 17);
+    QCOMPARE(Questions(session_->prompt).count("Datasource '" + bare_ + "' does not contain the User 'CLERK'"), 2);
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "10");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "0");
+    // Nothing left behind points at a parent that is gone.
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES'"), "2");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'"), "2");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES'"), "1");
+}
+
+void tst_modDragAndDrop::aDataSourceSpeltOtherwiseIsTheSame()
+{
+    const QStringList before = s_->Dump();
+    TransferProtocol protocol(&session_->Main());
+    DragItem file{{}, "fi", {src_, "CUSTOMER"}, {}};
+    DragItem otherSpelling{{}, "FI", {src_.toLower()}, {}};
+    Database *target = nullptr;
+    QVERIFY(!protocol.Item(TransferFamilies::Files(), file, otherSpelling, -1, nullptr, target));
+    DragItem files{{}, "FI", {src_}, {}};
+    int action = -1;
+    QVERIFY(!protocol.Collection(TransferFamilies::Files(), files, otherSpelling, action));
+    DragItem user{{}, "us", {src_, "CLERK"}, {}};
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(!protocol.Item(TransferFamilies::Users(), user, otherSpelling, -1, nullptr, target));
+    QCOMPARE(Questions(session_->prompt), QStringList{"The source and the destination Datasources are the same"});
+    QCOMPARE(s_->Dump(), before);
+}
+
+KX_TEST_MAIN(tst_modDragAndDrop)
+#include "tst_modDragAndDrop.moc"
