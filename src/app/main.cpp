@@ -8,7 +8,6 @@
 #include "editors/files/FileEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
-#include "transfer/CopyDialogs.h"
 #include "shell/mdiMain.h"
 #include "transfer/Transfer.h"
 

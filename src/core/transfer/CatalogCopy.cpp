@@ -3,35 +3,19 @@
 #include "core/CatalogChange.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/modDatabase.h"
+#include "core/transfer/CatalogRowCopier.h"
 
 namespace CatalogCopy {
 
 namespace {
 
-using modDatabase::SQLQuote;
+QString Literal(const QString &text) { return CatalogRowCopier::Text(text); }
 
-QString Literal(const QString &text) { return QLatin1Char('\'') + SQLQuote(text) + QLatin1Char('\''); }
-
-// A stored number as the statement writes it: checked to be a number, a
-// null as NULL, so that no value of the source can change the statement.
-QString NumberText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty() || !modDatabase::IsNumber(text))
-        ProgramError::Raise(ProgramError::TypeMismatch);
-    return text;
-}
-
-RowShape Shape(const QString &table, const QString &head, bool spaced, QList<Column> columns)
+RowShape Shape(const QString &table, const QString &head, bool spaced, QStringList columns)
 {
     return {table, head, spaced ? QStringLiteral("VALUES ( ") : QStringLiteral("VALUES ("),
             spaced ? QStringLiteral(") ") : QStringLiteral(")"), std::move(columns)};
 }
-
-Column T(const char *name) { return {QLatin1String(name), false}; }
-Column N(const char *name) { return {QLatin1String(name), true}; }
 
 // Runs the rows of one query through the copy: each row's progress text,
 // then its INSERT, each a step of the change.
@@ -60,7 +44,7 @@ public:
         // no number is reported like a refused statement.
         return change_.Run(routine_, sql, [&] {
             sql = BuildRowInsert(plan, rs);
-            db_.Execute(sql);
+            CatalogRowCopier::Write(db_, sql);
         });
     }
 
@@ -156,8 +140,8 @@ const RowShape &DatabaseRow()
         QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, SETUP_PROCEDURE, "
                        "CONNECT_STRING, REMARKS, DISPLAY_NAME) "),
         false,
-        {T("DATABASE_NAME"), T("DEFAULT_DIRECTORY"), T("DRIVER_NAME"), T("SETUP_PROCEDURE"), T("CONNECT_STRING"),
-         T("REMARKS"), T("DISPLAY_NAME")});
+        {"DATABASE_NAME", "DEFAULT_DIRECTORY", "DRIVER_NAME", "SETUP_PROCEDURE", "CONNECT_STRING",
+         "REMARKS", "DISPLAY_NAME"});
     return shape;
 }
 
@@ -168,8 +152,8 @@ const RowShape &TableRow()
               QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, "
                              "FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) "),
               false,
-              {T("DATABASE_NAME"), T("TABLE_NAME"), T("TABLE_TYPE"), T("FILE_NAME"), T("FILE_SPECIFICATION"),
-               N("NUMBER_COLUMNS"), T("CRITERIA"), T("REMARKS"), T("DISPLAY_NAME")});
+              {"DATABASE_NAME", "TABLE_NAME", "TABLE_TYPE", "FILE_NAME", "FILE_SPECIFICATION",
+               "NUMBER_COLUMNS", "CRITERIA", "REMARKS", "DISPLAY_NAME"});
     return shape;
 }
 
@@ -182,10 +166,10 @@ const RowShape &ColumnRow()
                        "VISIBLE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, "
                        "RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) "),
         false,
-        {T("DATABASE_NAME"), T("TABLE_NAME"), N("COLUMN_NUMBER"), T("COLUMN_NAME"), T("FIELD_NAME"),
-         T("SQL_TYPE_NAME"), N("LENGTH"), N("PRECISION"), N("SCALE"), N("NULLABLE"), N("UNSIGNED_ATTRIBUTE"),
-         N("UPDATABLE"), N("VISIBLE"), N("MONEY"), N("AUTO_INCREMENT"), N("CASE_SENSITIVE"), N("SEARCHABLE"),
-         N("RADIX"), T("DEFAULT_VALUE"), T("REMARKS"), N("SETFILEPARAMETER"), N("COLUMN_TYPE"), T("DISPLAY_NAME")});
+        {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NUMBER", "COLUMN_NAME", "FIELD_NAME",
+         "SQL_TYPE_NAME", "LENGTH", "PRECISION", "SCALE", "NULLABLE", "UNSIGNED_ATTRIBUTE",
+         "UPDATABLE", "VISIBLE", "MONEY", "AUTO_INCREMENT", "CASE_SENSITIVE", "SEARCHABLE",
+         "RADIX", "DEFAULT_VALUE", "REMARKS", "SETFILEPARAMETER", "COLUMN_TYPE", "DISPLAY_NAME"});
     return shape;
 }
 
@@ -198,8 +182,8 @@ const RowShape &DatabasePrivilegeRow()
               QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT, ALLOW_INSERT, "
                              "ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS) "),
               true,
-              {T("USER_NAME"), T("DATABASE_NAME"), N("ALLOW_SELECT"), N("ALLOW_INSERT"), N("ALLOW_UPDATE"),
-               N("ALLOW_DELETE"), T("SECURITY_LEVEL"), T("REMARKS")});
+              {"USER_NAME", "DATABASE_NAME", "ALLOW_SELECT", "ALLOW_INSERT", "ALLOW_UPDATE",
+               "ALLOW_DELETE", "SECURITY_LEVEL", "REMARKS"});
     return shape;
 }
 
@@ -210,8 +194,8 @@ const RowShape &TablePrivilegeRow()
               QStringLiteral("INSERT INTO KX_TBLPRV(DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, "
                              "ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS) "),
               true,
-              {T("DATABASE_NAME"), T("TABLE_NAME"), T("USER_NAME"), N("ALLOW_SELECT"), N("ALLOW_INSERT"),
-               N("ALLOW_UPDATE"), N("ALLOW_DELETE"), T("REMARKS")});
+              {"DATABASE_NAME", "TABLE_NAME", "USER_NAME", "ALLOW_SELECT", "ALLOW_INSERT",
+               "ALLOW_UPDATE", "ALLOW_DELETE", "REMARKS"});
     return shape;
 }
 
@@ -222,8 +206,8 @@ const RowShape &FileRow()
         QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, "
                        "REMARKS) "),
         false,
-        {T("FILE_NAME"), T("OPEN_STRING"), N("RECORD_SIZE"), T("FILE_ORGANISATION"), T("RECORD_TYPE"),
-         T("REMARKS")});
+        {"FILE_NAME", "OPEN_STRING", "RECORD_SIZE", "FILE_ORGANISATION", "RECORD_TYPE",
+         "REMARKS"});
     return shape;
 }
 
@@ -234,8 +218,8 @@ const RowShape &FieldRow()
               QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
                              "LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) "),
               false,
-              {T("FILE_NAME"), N("FIELD_NUMBER"), T("FIELD_NAME"), T("LOCAL_TYPE_NAME"), N("OFFSET"), N("LENGTH"),
-               N("PRECISION"), N("SCALE"), N("ENCRYPTED"), T("FORMAT"), T("DEFAULT_VALUE"), T("REMARKS")});
+              {"FILE_NAME", "FIELD_NUMBER", "FIELD_NAME", "LOCAL_TYPE_NAME", "OFFSET", "LENGTH",
+               "PRECISION", "SCALE", "ENCRYPTED", "FORMAT", "DEFAULT_VALUE", "REMARKS"});
     return shape;
 }
 
@@ -243,15 +227,15 @@ RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacem
 {
     RowPlan plan{&shape, {}};
     plan.places.reserve(shape.columns.size());
-    for (const Column &column : shape.columns) {
+    for (const QString &column : shape.columns) {
         const auto replaced = std::find_if(replacements.begin(), replacements.end(), [&](const Replacement &r) {
-            return r.column.compare(column.name, Qt::CaseInsensitive) == 0;
+            return r.column.compare(column, Qt::CaseInsensitive) == 0;
         });
         if (replaced != replacements.end()) {
             plan.places.append({-1, Literal(replaced->value)});
             continue;
         }
-        const int index = rs.IndexOf(column.name);
+        const int index = rs.IndexOf(column);
         if (index < 0)
             ProgramError::Raise(ProgramError::ItemNotFound);
         plan.places.append({index, QString()});
@@ -271,9 +255,7 @@ QString BuildRowInsert(const RowPlan &plan, const Recordset &rs)
             sql += place.replacement;
             continue;
         }
-        const QVariant value = rs.Fields(place.source).Value();
-        sql += shape.columns.at(i).number ? NumberText(value)
-                                          : Literal(value.isValid() ? value.toString() : QString());
+        sql += CatalogRowCopier::Literal(rs.Fields(place.source));
     }
     return sql + shape.close;
 }

@@ -4,6 +4,7 @@
 #include "core/dao/Recordset.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -35,19 +36,13 @@ QString ProposeName(Database &db, const QString &sqlTemplate, const QString &bas
 // Whether the query finds a row.
 bool Exists(Database &db, const QString &sql);
 
-// One column of a copied row: its name and whether it holds a number.
-struct Column {
-    QString name;
-    bool number = false;
-};
-
 // The shape of the INSERT that writes a copied row.
 struct RowShape {
     QString table;
     QString head;           // "INSERT INTO KX_DB (...) "
     QString open;           // "VALUES (" or "VALUES ( "
     QString close;          // ")" or ") "
-    QList<Column> columns;  // in statement order
+    QStringList columns;    // in statement order
 };
 
 const RowShape &DatabaseRow();
@@ -64,10 +59,11 @@ struct Replacement {
     QString value;
 };
 
-// The INSERT of the current row of rs in the shape: texts quoted, numbers
-// checked and written bare, a null number as NULL, each replaced column
-// with its new text. A number column holding no number raises a type
-// mismatch, so no such value ever reaches the statement.
+// The INSERT of the current row of rs in the shape, each value written by
+// the row copier (texts quoted, numbers checked and written bare, a null
+// number as NULL), each replaced column with its new text. A number column
+// holding no number raises a type mismatch, so no such value ever reaches
+// the statement.
 QString BuildRowInsert(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements);
 
 // The same with the places of the columns in rs found once, for the rows of
