@@ -546,7 +546,7 @@ void frmWizardFileToTable::cmdFinish_Click()
 void frmWizardFileToTable::ShowTable(const QString &dsn, const QString &database)
 {
     try {
-        modGUI::SelectNodeByKey(NodeKey::Build({{"DSN", dsn}, {"DB", dsn}, {"db", database}, {"TA", database}}));
+        modGUI::SelectNodeByKey(NodeKey::Path(QStringLiteral("TA"), {dsn, database}));
     } catch (const std::exception &) {
     }
     try {

@@ -68,7 +68,6 @@ RecordPane::Points ColumnPoints()
 {
     RecordPane::Points points;
     points.catalogTable = QLatin1String(CatalogSchema::KX_COLUMN);
-    points.toolbar = QStringLiteral("tbrColumn");
     points.tagWord = QStringLiteral("Column");
     points.keyColumn = COLUMN_NAME;
     points.parentKeyColumns = {DATABASE_NAME, TABLE_NAME};
@@ -245,17 +244,12 @@ int frmColumn::AddNew(const QStringList &values)
 
 QString frmColumn::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
-                           {QStringLiteral("DB"), DataSource()},
-                           {QStringLiteral("db"), DatabaseName()},
-                           {QStringLiteral("TA"), DatabaseName()},
-                           {QStringLiteral("ta"), TableName()},
-                           {QStringLiteral("CO"), TableName()}});
+    return NodeKey::Path(QStringLiteral("CO"), {DataSource(), DatabaseName(), TableName()});
 }
 
 QString frmColumn::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("co"), key);
+    return NodeKey::Path(QStringLiteral("co"), {DataSource(), DatabaseName(), TableName(), key});
 }
 
 QString frmColumn::ViewTitle() const

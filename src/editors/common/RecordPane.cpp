@@ -14,6 +14,7 @@
 #include "editors/common/TreeSync.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/PaneRegistry.h"
 #include "shell/PaneTitleBar.h"
 #include "shell/panes/ControlArray.h"
 #include "shell/panes/KeyRouter.h"
@@ -383,7 +384,11 @@ void RecordPane::Dispatch(QAction *button)
     }
 }
 
-QToolBar *RecordPane::PaneToolbar() const { return Router() ? Router()->Toolbar(points_.toolbar) : nullptr; }
+// The band is the one the pane registered with.
+QToolBar *RecordPane::PaneToolbar() const
+{
+    return Router() ? Router()->Toolbar(PaneRegistry::Traits(FormName()).toolbar) : nullptr;
+}
 
 QAction *RecordPane::ToolbarButton(const QString &key) const
 {

@@ -18,7 +18,6 @@ RecordPane::Points DatabasePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_DB");
-    points.toolbar = QStringLiteral("tbrDatabase");
     points.tagWord = QStringLiteral("DB");
     points.keyColumn = QStringLiteral("DATABASE_NAME");
     points.parentGrid = QStringLiteral("frmDatabases");
@@ -68,12 +67,12 @@ DatabaseSql::Values frmDatabase::Values() const
 
 QString frmDatabase::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()}, {QStringLiteral("DB"), DataSource()}});
+    return NodeKey::Path(QStringLiteral("DB"), {DataSource()});
 }
 
 QString frmDatabase::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("db"), key);
+    return NodeKey::Path(QStringLiteral("db"), {DataSource(), key});
 }
 
 QString frmDatabase::ViewTitle() const { return RowKey() + QStringLiteral(" - Database Properties"); }

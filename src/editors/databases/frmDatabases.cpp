@@ -110,7 +110,7 @@ bool frmDatabases::CommitRow(int row, bool keyChanged)
 
 QString frmDatabases::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("DB"), Dsn()}});
+    return NodeKey::Path(QStringLiteral("DB"), {Dsn()});
 }
 
 // A new database most likely uses the driver of the one above it.

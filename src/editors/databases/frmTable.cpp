@@ -23,7 +23,6 @@ RecordPane::Points TablePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_TABLE");
-    points.toolbar = QStringLiteral("tbrTable");
     points.tagWord = QStringLiteral("Table");
     points.keyColumn = QStringLiteral("TABLE_NAME");
     points.parentKeyColumns = {QStringLiteral("DATABASE_NAME")};
@@ -89,15 +88,12 @@ TableSql::Values frmTable::Values() const
 
 QString frmTable::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
-                           {QStringLiteral("DB"), DataSource()},
-                           {QStringLiteral("db"), DatabaseName()},
-                           {QStringLiteral("TA"), DatabaseName()}});
+    return NodeKey::Path(QStringLiteral("TA"), {DataSource(), DatabaseName()});
 }
 
 QString frmTable::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("ta"), key);
+    return NodeKey::Path(QStringLiteral("ta"), {DataSource(), DatabaseName(), key});
 }
 
 QString frmTable::ViewTitle() const { return RowKey() + QStringLiteral(" - Table Properties"); }

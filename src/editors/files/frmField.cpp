@@ -45,7 +45,6 @@ RecordPane::Points FieldPoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_FIELD");
-    points.toolbar = QStringLiteral("tbrField");
     points.tagWord = QStringLiteral("Field");
     points.keyColumn = FIELD_NAME;
     points.parentKeyColumns = {FILE_NAME};
@@ -150,15 +149,12 @@ FieldSql::Values frmField::Values() const
 
 QString frmField::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
-                           {QStringLiteral("FI"), DataSource()},
-                           {QStringLiteral("fi"), FileName()},
-                           {QStringLiteral("FD"), FileName()}});
+    return NodeKey::Path(QStringLiteral("FD"), {DataSource(), FileName()});
 }
 
 QString frmField::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("fd"), key);
+    return NodeKey::Path(QStringLiteral("fd"), {DataSource(), FileName(), key});
 }
 
 QString frmField::ViewTitle() const { return FileName() + QLatin1Char('.') + RowKey() + QStringLiteral(" - Field Properties"); }

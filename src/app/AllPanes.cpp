@@ -1,0 +1,16 @@
+#include "app/AllPanes.h"
+
+#include "editors/columns/ColumnEditors.h"
+#include "editors/databases/DatabaseEditors.h"
+#include "editors/files/FileEditors.h"
+#include "interchange/Interchange.h"
+#include "shell/ShellPanes.h"
+
+void RegisterAllPanes()
+{
+    RegisterShellPanes();
+    RegisterFileEditors();
+    RegisterInterchangePanes();
+    RegisterDatabaseEditors();
+    RegisterColumnEditors();
+}
