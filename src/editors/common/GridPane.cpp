@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
+#include "core/FlagScope.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/Prompt.h"
@@ -53,19 +54,6 @@ public:
 
 private:
     std::function<void()> dropDown_;
-};
-
-// Marks a protocol step as running for as long as it lives.
-class StepScope {
-public:
-    explicit StepScope(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~StepScope() { flag_ = before_; }
-    StepScope(const StepScope &) = delete;
-    StepScope &operator=(const StepScope &) = delete;
-
-private:
-    bool &flag_;
-    bool before_;
 };
 
 }
@@ -200,7 +188,7 @@ void GridPane::grd_EnterCell()
         return;
     }
     enterCellArmed_ = false;
-    StepScope stepping(stepping_);
+    FlagScope stepping(stepping_);
     // Cell changes before the first Display find no row to work on.
     if (!grd_->isVisible() || !cellEditor_) {
         enterCellArmed_ = true;
@@ -412,7 +400,7 @@ void GridPane::Refill(const std::function<void()> &fill, bool blankRow)
 {
     ResetEditState();
     {
-        StepScope filling(filling_);
+        FlagScope filling(filling_);
         fill();
         if (blankRow)
             AddBlankRow();

@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
+#include "core/FlagScope.h"
 #include "core/dao/FieldType.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
@@ -49,19 +50,6 @@ void MirrorLook(QLineEdit *box)
     box->setFocusPolicy(Qt::NoFocus);
     box->hide();
 }
-
-// Sets a flag for as long as it lives, whatever leaves the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = before_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool before_;
-};
 
 }
 

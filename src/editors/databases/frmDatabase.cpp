@@ -5,8 +5,8 @@
 #include "core/dao/Database.h"
 #include "core/errors/CallStack.h"
 #include "core/modUpdate.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
-#include "editors/databases/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 

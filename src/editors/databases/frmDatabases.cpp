@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 #include "core/dao/Database.h"
 #include "core/errors/StandardHandler.h"
-#include "editors/databases/DropdownLists.h"
+#include "editors/common/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"

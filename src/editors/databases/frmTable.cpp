@@ -6,7 +6,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"
-#include "editors/databases/DropdownLists.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
