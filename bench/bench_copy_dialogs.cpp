@@ -11,6 +11,7 @@
 // of tables (2000 by default), "--rounds N" the rounds per figure (5).
 
 #include "BenchGui.h"
+#include "app/AllPanes.h"
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
@@ -19,10 +20,8 @@
 #include "core/Connections.h"
 #include "core/transfer/CatalogCopy.h"
 #include "shell/NodeKey.h"
-#include "shell/ShellPanes.h"
 #include "shell/TreeNavigation.h"
 #include "shell/mdiMain.h"
-#include "transfer/Transfer.h"
 #include "transfer/frmDBCopy.h"
 
 #include <QApplication>
@@ -145,8 +144,7 @@ int main(int argc, char **argv)
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
-    RegisterShellPanes();
-    RegisterTransfer();
+    RegisterAllPanes();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 

@@ -22,15 +22,14 @@
 #include "TestFixture.h"
 #include "BenchGui.h"
 
+#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/catalog/TableSql.h"
 #include "core/dao/Recordset.h"
 #include "editors/common/TreeSync.h"
-#include "editors/databases/DatabaseEditors.h"
 #include "editors/databases/frmTables.h"
 #include "shell/NodeKey.h"
-#include "shell/ShellPanes.h"
 #include "shell/TreeNavigation.h"
 #include "shell/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
@@ -154,8 +153,7 @@ int main(int argc, char **argv)
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
-    RegisterShellPanes();
-    RegisterDatabaseEditors();
+    RegisterAllPanes();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 

@@ -14,13 +14,12 @@
 #include "BenchGui.h"
 
 #include "DirectCatalog.h"
+#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/catalog/FileSql.h"
 #include "core/dao/Recordset.h"
-#include "editors/files/FileEditors.h"
 #include "editors/files/frmFiles.h"
 #include "shell/NodeKey.h"
-#include "shell/ShellPanes.h"
 #include "shell/TreeNavigation.h"
 #include "shell/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
@@ -59,8 +58,7 @@ int main(int argc, char **argv)
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
-    RegisterShellPanes();
-    RegisterFileEditors();
+    RegisterAllPanes();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 

@@ -14,22 +14,20 @@
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
+#include "app/AllPanes.h"
 
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/dao/Recordset.h"
 #include "core/transfer/CatalogRowCopier.h"
 #include "core/transfer/TransferSql.h"
-#include "editors/databases/DatabaseEditors.h"
 #include "shell/ExplorerContext.h"
 #include "shell/ExplorerTree.h"
 #include "shell/Explorer.h"
 #include "shell/NodeKey.h"
-#include "shell/ShellPanes.h"
 #include "shell/TreeNavigation.h"
 #include "shell/mdiMain.h"
 #include "shell/modDragAndDrop.h"
-#include "transfer/Transfer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -192,9 +190,7 @@ int main(int argc, char **argv)
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
-    RegisterShellPanes();
-    RegisterDatabaseEditors();
-    RegisterTransfer();
+    RegisterAllPanes();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 

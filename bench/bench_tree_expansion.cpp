@@ -19,11 +19,11 @@
 #include "TestFixture.h"
 #include "BenchGui.h"
 
+#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/dao/Recordset.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
-#include "shell/ShellPanes.h"
 #include "shell/TreeExpansion.h"
 #include "shell/mdiMain.h"
 
@@ -281,7 +281,7 @@ int main(int argc, char **argv)
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QApplication app(argc, argv);
-    RegisterShellPanes();
+    RegisterAllPanes();
     ScriptedPrompt prompt;
     ScriptedResponder responder;
 

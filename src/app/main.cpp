@@ -1,15 +1,10 @@
+#include "app/AllPanes.h"
 #include "core/AppInfo.h"
 #include "core/errors/ErrorResponder.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/ui/MessageBoxPrompt.h"
 #include "core/errors/ui/frmKXErr.h"
-#include "editors/columns/ColumnEditors.h"
-#include "editors/databases/DatabaseEditors.h"
-#include "editors/files/FileEditors.h"
-#include "interchange/Interchange.h"
-#include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
-#include "transfer/Transfer.h"
 
 #include <QApplication>
 
@@ -19,12 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(AppInfo::Title());
     QApplication::setOrganizationName(QStringLiteral("Tolvaris"));
 
-    RegisterShellPanes();
-    RegisterFileEditors();
-    RegisterInterchangePanes();
-    RegisterDatabaseEditors();
-    RegisterColumnEditors();
-    RegisterTransfer();
+    RegisterAllPanes();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

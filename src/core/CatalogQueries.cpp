@@ -6,8 +6,7 @@
 namespace CatalogQueries {
 
 namespace {
-// A name as a quoted literal.
-QString Literal(const QString &name) { return QLatin1Char('\'') + modDatabase::SQLQuote(name) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 }
 
 QString Files(bool systemObjects)
@@ -20,7 +19,7 @@ QString Files(bool systemObjects)
 
 QString Fields(const QString &file, bool byOffset)
 {
-    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = ") + Literal(file) + QLatin1Char(' ') +
+    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = ") + SQLLiteral(file) + QLatin1Char(' ') +
            (byOffset ? QStringLiteral("ORDER BY OFFSET ASC") : QStringLiteral("ORDER BY FIELD_NAME ASC"));
 }
 
@@ -34,14 +33,14 @@ QString Databases(bool systemObjects)
 
 QString Tables(const QString &database)
 {
-    return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = ") + Literal(database) +
+    return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = ") + SQLLiteral(database) +
            QStringLiteral(" ORDER BY TABLE_NAME ASC");
 }
 
 QString Columns(const QString &database, const QString &table)
 {
-    return QStringLiteral("SELECT COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = ") + Literal(database) +
-           QStringLiteral(" AND TABLE_NAME = ") + Literal(table) + QLatin1Char(' ') +
+    return QStringLiteral("SELECT COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = ") + SQLLiteral(database) +
+           QStringLiteral(" AND TABLE_NAME = ") + SQLLiteral(table) + QLatin1Char(' ') +
            CatalogSchema::OrdinaryColumnsOnly() + QStringLiteral(" ORDER BY COLUMN_NUMBER ASC");
 }
 
@@ -49,14 +48,14 @@ QString Users() { return QStringLiteral("SELECT USER_NAME FROM KX_USER ORDER BY 
 
 QString DatabasePrivileges(const QString &database)
 {
-    return QStringLiteral("SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = ") + Literal(database) +
+    return QStringLiteral("SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = ") + SQLLiteral(database) +
            QStringLiteral(" ORDER BY USER_NAME ");
 }
 
 QString TablePrivileges(const QString &database, const QString &table)
 {
-    return QStringLiteral("SELECT USER_NAME FROM KX_TBLPRV WHERE DATABASE_NAME = ") + Literal(database) +
-           QStringLiteral(" AND TABLE_NAME = ") + Literal(table) + QStringLiteral(" ORDER BY USER_NAME ");
+    return QStringLiteral("SELECT USER_NAME FROM KX_TBLPRV WHERE DATABASE_NAME = ") + SQLLiteral(database) +
+           QStringLiteral(" AND TABLE_NAME = ") + SQLLiteral(table) + QStringLiteral(" ORDER BY USER_NAME ");
 }
 
 }

@@ -1,5 +1,7 @@
 #include "core/CatalogSchema.h"
 
+#include "core/modDatabase.h"
+
 namespace CatalogSchema {
 
 namespace {
@@ -60,7 +62,7 @@ QString NotIn(const QStringList &names, const QString &separator)
 {
     QStringList quoted;
     for (const QString &name : names)
-        quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
+        quoted << modDatabase::SQLLiteral(name);
     return QStringLiteral("WHERE FILE_NAME NOT IN (") + quoted.join(separator) + QLatin1Char(')');
 }
 

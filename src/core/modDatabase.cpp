@@ -42,6 +42,8 @@ QString SQLQuote(const QVariant &value)
     return text;
 }
 
+QString SQLLiteral(const QVariant &value) { return QLatin1Char('\'') + SQLQuote(value) + QLatin1Char('\''); }
+
 bool IsNumber(const QString &text)
 {
     // \z, not $: a "$" would let a trailing line break through.
@@ -77,7 +79,7 @@ QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, 
             ProgramError::Raise(ProgramError::ItemNotFound);
         columns << item.column;
         if (FieldType::IsText(field->type))
-            written << QLatin1Char('\'') + SQLQuote(item.value) + QLatin1Char('\'');
+            written << SQLLiteral(item.value);
         else
             written << SQLNumber(item.value);
     }

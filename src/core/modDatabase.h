@@ -17,6 +17,8 @@ namespace modDatabase {
 // The value's text with every apostrophe doubled; a Null gives the empty
 // text. The caller writes the enclosing apostrophes.
 QString SQLQuote(const QVariant &value);
+// The value as a text literal: SQLQuote between apostrophes.
+QString SQLLiteral(const QVariant &value);
 
 // Whether a text may be written bare: an optional sign, digits and at most
 // one point, or nothing at all.

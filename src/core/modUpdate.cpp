@@ -21,6 +21,7 @@ namespace modUpdate {
 
 namespace {
 
+using modDatabase::SQLLiteral;
 
 using Condition = std::pair<QString, QString>;
 
@@ -31,17 +32,17 @@ QString Where(const QList<Condition> &conditions, bool trailingBlank = false)
     QString text;
     for (qsizetype i = 0; i < conditions.size(); ++i) {
         text += (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + conditions[i].first +
-                QStringLiteral(" = '") + modDatabase::SQLQuote(conditions[i].second) + QLatin1Char('\'');
+                QStringLiteral(" = ") + SQLLiteral(conditions[i].second);
         if (i + 1 < conditions.size() || trailingBlank)
             text += QLatin1Char(' ');
     }
     return text;
 }
 
-QString Text(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+// A text column of the old row as a literal.
 QString Text(const Recordset &rs, const char *column)
 {
-    return QLatin1Char('\'') + modDatabase::SQLQuote(rs.Fields(QLatin1String(column)).Value()) + QLatin1Char('\'');
+    return SQLLiteral(rs.Fields(QLatin1String(column)).Value());
 }
 QString Number(const Recordset &rs, const char *column)
 {
@@ -196,7 +197,7 @@ private:
                 if (field.IsNull())
                     values << QStringLiteral("NULL");
                 else if (FieldType::IsText(field.Type()) || !modDatabase::IsNumber(field.Text()))
-                    values << Text(field.Text());
+                    values << SQLLiteral(field.Text());
                 else
                     values << modDatabase::SQLNumber(field.Value());
             }
@@ -224,7 +225,7 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     const QString where = Where({{"FILE_NAME", oldFile}});
     if (!c.Rekey(QStringLiteral("KX_FILE"), where,
                  oldFile != newFile, [&](const Recordset &old) {
-                     return QStringList{Text(newFile), Text(old, "OPEN_STRING"), Number(old, "RECORD_SIZE"),
+                     return QStringList{SQLLiteral(newFile), Text(old, "OPEN_STRING"), Number(old, "RECORD_SIZE"),
                                         Text(old, "FILE_ORGANISATION"), Text(old, "RECORD_TYPE"),
                                         Text(old, "REMARKS")}
                          .join(QStringLiteral(", "));
@@ -256,8 +257,8 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
     if (!c.Rekey(QStringLiteral("KX_FIELD"),
                  Where({{"FILE_NAME", oldFile}, {"FIELD_NAME", oldField}}),
                  oldFile != newFile || oldField != newField, [&](const Recordset &old) {
-                     return QStringList{Text(newFile),          Number(old, "FIELD_NUMBER"),
-                                        Text(newField),         Text(old, "LOCAL_TYPE_NAME"),
+                     return QStringList{SQLLiteral(newFile),          Number(old, "FIELD_NUMBER"),
+                                        SQLLiteral(newField),         Text(old, "LOCAL_TYPE_NAME"),
                                         QLatin1Char('0') + QString::number(newOffset),
                                         Number(old, "LENGTH"),  Number(old, "PRECISION"),
                                         Number(old, "SCALE"),   Number(old, "ENCRYPTED"),
@@ -292,13 +293,13 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
         return false;
     if (!c.Rekey(QStringLiteral("KX_DB"),
                  Where({{"DATABASE_NAME", oldDb}}, true), oldDb != newDb, [&](const Recordset &old) {
-                     return QStringList{Text(newDb),
+                     return QStringList{SQLLiteral(newDb),
                                         Text(old, "DEFAULT_DIRECTORY"),
                                         Text(old, "DRIVER_NAME"),
                                         Text(old, "SETUP_PROCEDURE"),
                                         Text(old, "CONNECT_STRING"),
                                         Text(old, "REMARKS"),
-                                        Text(newDb)}
+                                        SQLLiteral(newDb)}
                          .join(QStringLiteral(", "));
                  }))
         return false;
@@ -343,15 +344,15 @@ bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb,
     const QString where = Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}});
     if (!c.Rekey(QStringLiteral("KX_TABLE"),
                  where, oldDb != newDb || oldTable != newTable, [&](const Recordset &old) {
-                     return QStringList{Text(newDb),
-                                        Text(newTable),
+                     return QStringList{SQLLiteral(newDb),
+                                        SQLLiteral(newTable),
                                         Text(old, "TABLE_TYPE"),
                                         Text(old, "FILE_NAME"),
                                         Text(old, "FILE_SPECIFICATION"),
                                         Number(old, "NUMBER_COLUMNS"),
                                         Text(old, "CRITERIA"),
                                         Text(old, "REMARKS"),
-                                        Text(newTable)}
+                                        SQLLiteral(newTable)}
                          .join(QStringLiteral(", "));
                  }))
         return false;
@@ -388,11 +389,11 @@ bool UpdateColumn(const QString &dsn, const QString &oldDb, const QString &newDb
     if (!c.Rekey(QStringLiteral("KX_COLUMN"),
                  Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}, {"COLUMN_NAME", oldColumn}}),
                  oldDb != newDb || oldTable != newTable || oldColumn != newColumn, [&](const Recordset &old) {
-                     return QStringList{Text(newDb),
-                                        Text(newTable),
+                     return QStringList{SQLLiteral(newDb),
+                                        SQLLiteral(newTable),
                                         QLatin1Char('0') + QString::number(columnNumber),
-                                        Text(newColumn),
-                                        Text(fieldName),
+                                        SQLLiteral(newColumn),
+                                        SQLLiteral(fieldName),
                                         Text(old, "SQL_TYPE_NAME"),
                                         BareNumber(old, "LENGTH"),
                                         BareNumber(old, "PRECISION"),
@@ -425,7 +426,7 @@ bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUs
     const QString where = Where({{"USER_NAME", oldUser}});
     if (!c.Rekey(QStringLiteral("KX_USER"), where, oldUser != newUser,
                  [&](const Recordset &old) {
-                     return QStringList{Text(newUser), QStringLiteral("''"), Text(old, "REMARKS")}.join(
+                     return QStringList{SQLLiteral(newUser), QStringLiteral("''"), Text(old, "REMARKS")}.join(
                          QStringLiteral(", "));
                  }))
         return false;
@@ -460,8 +461,8 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
     if (!c.Rekey(QStringLiteral("KX_DBPRV"),
                  Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}, true),
                  oldDb != newDb || oldUser != newUser, [&](const Recordset &old) {
-                     return QStringList{Text(newUser),
-                                        Text(newDb),
+                     return QStringList{SQLLiteral(newUser),
+                                        SQLLiteral(newDb),
                                         Text(old, "DATABASE_USERNAME"),
                                         Text(old, "DATABASE_PASSWORD"),
                                         Number(old, "ALLOW_SELECT"),
@@ -493,9 +494,9 @@ bool UpdateTBLPRV(const QString &dsn, const QString &oldDb, const QString &newDb
     if (!c.Rekey(QStringLiteral("KX_TBLPRV"),
                  Where({{"USER_NAME", oldUser}, {"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}}),
                  oldDb != newDb || oldTable != newTable || oldUser != newUser, [&](const Recordset &old) {
-                     return QStringList{Text(newDb),
-                                        Text(newTable),
-                                        Text(newUser),
+                     return QStringList{SQLLiteral(newDb),
+                                        SQLLiteral(newTable),
+                                        SQLLiteral(newUser),
                                         Number(old, "ALLOW_SELECT"),
                                         Number(old, "ALLOW_INSERT"),
                                         Number(old, "ALLOW_UPDATE"),

@@ -1,5 +1,5 @@
 #pragma once
 
-// Makes the catalog export and import panes known to the routing. Called
-// once by the program's main and by the test main.
+// Makes the catalog export and import panes and the file-to-table wizard
+// known to the routing. Called once, by RegisterAllPanes.
 void RegisterInterchangePanes();

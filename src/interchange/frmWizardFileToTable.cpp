@@ -13,7 +13,6 @@
 #include "shell/PaneRegistry.h"
 #include "shell/ShellImages.h"
 #include "shell/TreeNavigation.h"
-#include "shell/Twips.h"
 #include "shell/panes/DropDownBox.h"
 #include "shell/panes/KeyRouter.h"
 
@@ -26,14 +25,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
-
-const QString Section = QStringLiteral("frmWizard");
 
 QString Selected(const QListWidget *list)
 {
@@ -54,20 +50,14 @@ bool ShowSystemObjects() { return Settings::GetInt(QStringLiteral("Options"), QS
 
 }
 
-frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLiteral("frmWizardFileToTable"), parent)
+frmWizardFileToTable::frmWizardFileToTable(QWidget *parent)
+    : DialogPane(QStringLiteral("frmWizardFileToTable"), QStringLiteral("File to Table Wizard"),
+                 {.section = QStringLiteral("frmWizard"), .saves = true}, parent)
 {
-    hide();
-    dialog_ = new QDialog(parent ? parent->window() : nullptr);
-    dialog_->setObjectName(QStringLiteral("frmWizardFileToTable"));
-    dialog_->setWindowTitle(QStringLiteral("File to Table Wizard"));
-    dialog_->setModal(true);
-    connect(this, &QObject::destroyed, dialog_.data(), &QObject::deleteLater);
-    connect(dialog_.data(), &QDialog::finished, this, [this] { Form_Unload(); });
-
-    auto *outer = new QVBoxLayout(dialog_);
+    auto *outer = new QVBoxLayout(dialog());
     outer->setSizeConstraint(QLayout::SetFixedSize);
     auto *body = new QHBoxLayout;
-    picLogo_ = new QLabel(dialog_);
+    picLogo_ = new QLabel(dialog());
     picLogo_->setObjectName(QStringLiteral("picLogo"));
     picLogo_->setFixedWidth(96);
     picLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -159,7 +149,7 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLitera
         pages->addWidget(page, 0, 0);
     }
 
-    pbrProgress_ = new QProgressBar(dialog_);
+    pbrProgress_ = new QProgressBar(dialog());
     pbrProgress_->setObjectName(QStringLiteral("pbrProgress"));
     pbrProgress_->setTextVisible(false);
     // Kept in the layout while hidden, so that the wizard's size never changes.
@@ -172,7 +162,7 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLitera
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     const auto button = [this, buttons](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, dialog_);
+        auto *b = new QPushButton(caption, dialog());
         b->setObjectName(name);
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -205,7 +195,12 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent) : Pane(QStringLitera
     Form_Load();
 }
 
-frmWizardFileToTable::~frmWizardFileToTable() { Form_Unload(); }
+// Every way out saves where the wizard stood, once.
+frmWizardFileToTable::~frmWizardFileToTable()
+{
+    if (!Unloaded())
+        Unload();
+}
 
 void frmWizardFileToTable::Register()
 {
@@ -215,7 +210,7 @@ void frmWizardFileToTable::Register()
 
 QWidget *frmWizardFileToTable::NewPage(int index, const QString &title, const QString &instruction)
 {
-    auto *page = new QWidget(dialog_);
+    auto *page = new QWidget(dialog());
     page->setObjectName(QStringLiteral("picPage(%1)").arg(index));
     auto *layout = new QVBoxLayout(page);
     auto *number = new QLabel(QStringLiteral("Page %1 of %2").arg(index + 1).arg(PageCount), page);
@@ -239,36 +234,14 @@ QLineEdit *frmWizardFileToTable::txtProperty(int index) const { return txtProper
 void frmWizardFileToTable::Form_Load()
 {
     ProcedureScope scope(QStringLiteral("frmWizardFileToTable.Form_Load"));
-    dialog_->adjustSize();
-    const QScreen *screen = dialog_->screen();
-    const QRect area = screen ? screen->geometry() : QRect();
-    const int left = Settings::GetInt(Section, QStringLiteral("Left"),
-                                      static_cast<int>(Twips::FromPixels((area.width() - dialog_->width()) / 2)));
-    const int top = Settings::GetInt(Section, QStringLiteral("Top"),
-                                     static_cast<int>(Twips::FromPixels((area.height() - dialog_->height()) / 2)));
-    dialog_->move(Twips::ToPixels(left), Twips::ToPixels(top));
+    Place();
     picLogo_->setPixmap(ShellImages::Background().Picture(QStringLiteral("Purple Corner")));
 }
 
-// Every way out saves where the wizard stood, once.
-void frmWizardFileToTable::Form_Unload()
+bool frmWizardFileToTable::PrepareValues(const QStringList &values)
 {
-    if (unloaded_ || !dialog_)
-        return;
-    unloaded_ = true;
-    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.Form_Unload"));
-    Settings::Save(Section, QStringLiteral("Left"), QString::number(Twips::FromPixels(dialog_->x())));
-    Settings::Save(Section, QStringLiteral("Top"), QString::number(Twips::FromPixels(dialog_->y())));
-}
-
-int frmWizardFileToTable::Display(const QStringList &values)
-{
-    const QString routine = QStringLiteral("frmWizardFileToTable.Display");
-    ProcedureScope scope(routine);
-    if (!StandardHandler::RunStep(routine, [&] { Prepare(values.value(0), values.value(1), values.value(2)); }))
-        return 0;
-    dialog_->exec();
-    return 0;
+    return StandardHandler::RunStep(QStringLiteral("frmWizardFileToTable.Display"),
+                                    [&] { Prepare(values.value(0), values.value(1), values.value(2)); });
 }
 
 void frmWizardFileToTable::Unattended(const QString &fileDataSource, const QString &file, const QString &,
@@ -278,8 +251,8 @@ void frmWizardFileToTable::Unattended(const QString &fileDataSource, const QStri
     ProcedureScope scope(routine);
     if (StandardHandler::RunStep(routine, [&] { Prepare(fileDataSource, file, database); }))
         cmdFinish_Click();
-    if (dialog_ && !unloaded_)
-        dialog_->done(QDialog::Rejected);
+    if (!Unloaded() && dialog())
+        dialog()->done(QDialog::Rejected);
 }
 
 void frmWizardFileToTable::Prepare(const QString &dsn, const QString &file, const QString &database)
@@ -417,12 +390,6 @@ void frmWizardFileToTable::cmdPrevious_Click()
     SetCurrentPage(currentPage_ - 1);
 }
 
-void frmWizardFileToTable::cmdCancel_Click()
-{
-    ProcedureScope scope(QStringLiteral("frmWizardFileToTable.cmdCancel_Click"));
-    dialog_->reject();
-}
-
 void frmWizardFileToTable::Tell(const QString &text, Prompt::Icon icon)
 {
     Prompt::Current().MsgBox(text, Prompt::OkOnly, icon, AppInfo::Title());
@@ -492,8 +459,8 @@ void frmWizardFileToTable::cmdFinish_Click()
         ~ExitSteps()
         {
             wizard.Status(QStringLiteral("Ready"));
-            if (wizard.dialog_)
-                wizard.dialog_->unsetCursor();
+            if (wizard.dialog())
+                wizard.dialog()->unsetCursor();
             wizard.pbrProgress_->hide();
         }
     } exitSteps{*this};
@@ -506,7 +473,7 @@ void frmWizardFileToTable::cmdFinish_Click()
                                   [&] { connection = Source(); }) ||
         !connection)
         return;
-    dialog_->setCursor(Qt::WaitCursor);
+    dialog()->setCursor(Qt::WaitCursor);
 
     const FileToTable::Request request{Selected(lstFile_),       Selected(lstDB_),        txtProperty(0)->text(),
                                        txtProperty(1)->text(),   txtProperty(2)->text(),  txtProperty(4)->text()};
@@ -536,10 +503,10 @@ void frmWizardFileToTable::cmdFinish_Click()
     case FileToTable::Outcome::Created: break;
     }
     pbrProgress_->setValue(pbrProgress_->maximum());
-    dialog_->hide();
+    dialog()->hide();
     Tell(QStringLiteral("Table Created"), Prompt::Information);
     ShowTable(db.Name(), request.database);
-    dialog_->accept();
+    dialog()->accept();
 }
 
 // The table stands: showing it is a courtesy, and nothing that fails here
@@ -547,7 +514,7 @@ void frmWizardFileToTable::cmdFinish_Click()
 void frmWizardFileToTable::ShowTable(const QString &dsn, const QString &database)
 {
     try {
-        modGUI::SelectNodeByKey(NodeKey::Build({{"DSN", dsn}, {"DB", dsn}, {"db", database}, {"TA", database}}));
+        modGUI::SelectNodeByKey(NodeKey::Path(QStringLiteral("TA"), {dsn, database}));
     } catch (const std::exception &) {
     }
     try {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/errors/Prompt.h"
-#include "shell/Pane.h"
+#include "shell/DialogPane.h"
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <functional>
 
 class CConnection;
@@ -23,17 +22,13 @@ class QWidget;
 // only by Finish, which then writes the table with one column per field and
 // shows it in the tree and the tables pane. It opens where it was last
 // closed, centred the first time.
-class frmWizardFileToTable : public Pane {
+class frmWizardFileToTable : public DialogPane {
     Q_OBJECT
 public:
     explicit frmWizardFileToTable(QWidget *parent = nullptr);
     ~frmWizardFileToTable() override;
     static void Register();
 
-    // Takes the data source, the file and the database, each of which may be
-    // empty; preselects what it can, shows the wizard modally at its first
-    // page and returns once it has closed.
-    int Display(const QStringList &values) override;
     // The same preselection without showing the wizard (the database's data
     // source is not used), then Finish, then the wizard is unloaded.
     void Unattended(const QString &fileDataSource, const QString &file, const QString &databaseDataSource,
@@ -54,7 +49,6 @@ public:
 
     static constexpr int PageCount = 4;
 
-    QDialog *dialog() const { return dialog_; }
     QWidget *picPage(int index) const { return picPage_.value(index); }
     QLabel *picLogo() const { return picLogo_; }
     QComboBox *cboFileDatasource() const { return cboFileDatasource_; }
@@ -71,16 +65,21 @@ public:
 public slots:
     void cboFileDatasource_Change();
     void cboFileDatasource_Click();
-    void cmdCancel_Click();
+    // The wizard's OK is its Finish.
+    void cmdOK_Click() override { cmdFinish_Click(); }
     void cmdFinish_Click();
     void cmdNext_Click();
     void cmdPrevious_Click();
     void lstFile_Click();
 
+protected:
+    // Takes the data source, the file and the database, each of which may be
+    // empty, and preselects what it can at the first page.
+    bool PrepareValues(const QStringList &values) override;
+
 private:
     QWidget *NewPage(int index, const QString &title, const QString &instruction);
     void Form_Load();
-    void Form_Unload();
     CConnection *Source() const;
     void FillList(const QString &routine, QListWidget *list, const QString &column,
                   const std::function<QString()> &query);
@@ -89,7 +88,6 @@ private:
     void Tell(const QString &text, Prompt::Icon icon);
     void TurnTo(int page, QWidget *focus);
 
-    QPointer<QDialog> dialog_;
     QList<QWidget *> picPage_;
     QLabel *picLogo_ = nullptr;
     QComboBox *cboFileDatasource_ = nullptr;
@@ -109,5 +107,4 @@ private:
     // A choice from the combo's list has already refilled the lists by
     // changing its text.
     bool choiceFilled_ = false;
-    bool unloaded_ = false;
 };

@@ -1,6 +1,9 @@
 #include "shell/NodeKey.h"
 
 #include "core/dao/DriverText.h"
+#include "shell/NodeKinds.h"
+
+#include <QHash>
 
 namespace NodeKey {
 
@@ -52,6 +55,65 @@ QString Build(const QList<Part> &parts)
     for (const Part &part : parts)
         key = Child(key, part.type, part.name);
     return key;
+}
+
+namespace {
+// A step of a node's path and whether it is a fixed folder, which repeats
+// the name of the step above it.
+struct Step {
+    QString type;
+    bool folder = false;
+};
+
+// The steps from the data source down to each type, as the kinds nest: a
+// type stands below the kind that lists it or holds it as a fixed folder.
+const QHash<QString, QList<Step>> &Lineages()
+{
+    static const QHash<QString, QList<Step>> lineages = [] {
+        // The kind above each type, and whether the type is one of its fixed
+        // folders.
+        QHash<QString, Step> parentOf;
+        for (const NodeKinds::Kind &kind : NodeKinds::All()) {
+            for (const QString &folder : kind.fixedFolders)
+                parentOf.insert(folder, {kind.type, true});
+            if (!kind.listsType.isEmpty())
+                parentOf.insert(kind.listsType, {kind.type, false});
+        }
+        QHash<QString, QList<Step>> byType;
+        for (const NodeKinds::Kind &kind : NodeKinds::All()) {
+            QList<Step> steps;
+            for (QString type = kind.type;;) {
+                const auto up = parentOf.constFind(type);
+                steps.prepend({type, up != parentOf.constEnd() && up->folder});
+                if (up == parentOf.constEnd())
+                    break;
+                type = up->type;
+            }
+            byType.insert(kind.type, steps);
+        }
+        return byType;
+    }();
+    return lineages;
+}
+}
+
+QString Path(const QString &type, const QStringList &names)
+{
+    const auto lineage = Lineages().constFind(type);
+    if (lineage == Lineages().constEnd())
+        return {};
+    QString key;
+    QString name;
+    qsizetype next = 0;
+    for (const Step &step : *lineage) {
+        if (!step.folder) {
+            if (next == names.size())
+                return {};
+            name = names.at(next++);
+        }
+        key = Child(key, step.type, name);
+    }
+    return next == names.size() ? key : QString();
 }
 
 // Walks the key once; each step ends at an unescaped ":". A step without its

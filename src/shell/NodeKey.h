@@ -22,6 +22,12 @@ QString DataSource(const QString &name);
 QString Child(const QString &parentKey, const QString &type, const QString &name);
 // A key from its steps, from the data source down.
 QString Build(const QList<Part> &parts);
+// The key of a node of the type from the names of the objects on its path:
+// the data source first, then each listed object down to the node ("co"
+// takes the data source, database, table and column). The fixed folders on
+// the way come from the node kinds and carry the name of the object above
+// them. Names missing or to spare give an empty key.
+QString Path(const QString &type, const QStringList &names);
 
 // The steps of a key; a placeholder key or a malformed one has none.
 QList<Part> Parse(const QString &key);

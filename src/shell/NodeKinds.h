@@ -17,9 +17,9 @@ enum class SystemRule { None, SystemFile, SystemDatabase };
 
 struct Kind {
     QString type;
-    // The pane shown for the node, with that many of the item's names.
+    // The pane shown for the node, with as many of the item's names as its
+    // registered traits say its Display takes.
     QString pane;
-    int paneValues = 0;
     // The node's caption when it is a fixed folder (a folder carries the
     // name of the object above it; its caption is this text).
     QString caption;

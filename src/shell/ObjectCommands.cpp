@@ -54,35 +54,47 @@ void ExpandSelected(ExplorerContext &explorer, const QString &routine)
 
 }
 
+int Values(const RoutingCommand &command)
+{
+    const PaneTraits traits = PaneRegistry::Traits(command.form);
+    switch (command.operation) {
+    case Routing::AddNew: return traits.AddNewValues();
+    case Routing::Edit:
+    case Routing::Delete: return traits.editValues;
+    case Routing::Display: return traits.displayValues;
+    }
+    return -1;
+}
+
 const QList<RoutingCommand> &RoutingCommands()
 {
     using enum Routing;
     static const QList<RoutingCommand> commands{
-        {"mnu_FileAdd", AddNew, "frmFile", 1, "mdiMain.mnu_FileAdd_Click", true},
-        {"mnu_FileEdit", Edit, "frmFile", 2, "mdiMain.mnu_FileEdit_Click", false},
-        {"mnu_FileDelete", Delete, "frmFile", 2, "mdiMain.mnu_FileDelete", false},
-        {"mnu_FieldAddNew", AddNew, "frmField", 2, "mdiMain.mnu_FieldAddNew_Click", true},
-        {"mnu_FieldEdit", Edit, "frmField", 3, "mdiMain.mnu_FieldEdit_Click", true},
-        {"mnu_FieldDelete", Delete, "frmField", 3, "mdiMain.mnu_FieldDelete_Click", true},
-        {"mnu_DBAdd", AddNew, "frmDatabase", 1, "mdiMain.mnu_DBAdd_Click", true},
-        {"mnu_DBEdit", Edit, "frmDatabase", 2, "mdiMain.mnu_DBEdit_Click", true},
-        {"mnu_DBDelete", Delete, "frmDatabase", 2, "mdiMain.mnu_DBDelete_Click", true},
-        {"mnu_TableAddNew", AddNew, "frmTable", 2, "mdiMain.mnu_TableAddNew_Click", false},
-        {"mnu_TableEdit", Edit, "frmTable", 3, "mdiMain.mnu_TableEdit_Click", false},
-        {"mnu_TableDelete", Delete, "frmTable", 3, "mdiMain.mnu_TableDelete_Click", false},
-        {"mnu_TableViewData", Display, "frmTableData", 3, "mdiMain.mnu_TableViewData", false},
-        {"mnu_ColumnAddNew", AddNew, "frmColumn", 3, "mdiMain.mnu_ColumnAddNew_Click", true},
-        {"mnu_ColumnEdit", Edit, "frmColumn", 4, "mdiMain.mnu_ColumnEdit_Click", true},
-        {"mnu_ColumnDelete", Delete, "frmColumn", 4, "mdiMain.mnu_ColumnDelete_Click", true},
-        {"mnu_UserAddNew", AddNew, "frmUser", 1, "mdiMain.mnu_UserAddNew_Click", false},
-        {"mnu_UserEdit", Edit, "frmUser", 2, "mdiMain.mnu_UserEdit_Click", false},
-        {"mnu_UserDelete", Delete, "frmUser", 2, "mdiMain.mnu_UserDelete_Click", false},
-        {"mnu_DBPRVAddNew", AddNew, "frmDBPRV", 2, "mdiMain.mnu_DBPRVAddNew_Click", true},
-        {"mnu_DBPRVEdit", Edit, "frmDBPRV", 3, "mdiMain.mnu_DBPRVEdit_Click", true},
-        {"mnu_DBPRVDelete", Delete, "frmDBPRV", 3, "mdiMain.mnu_DBPRVDelete_Click", true},
-        {"mnu_TBLPRVAddNew", AddNew, "frmTBLPRV", 3, "mdiMain.mnu_TBLPRVAddNew_Click", false},
-        {"mnu_TBLPRVEdit", Edit, "frmTBLPRV", 4, "mdiMain.mnu_TBLPRVEdit_Click", false},
-        {"mnu_TBLPRVDelete", Delete, "frmTBLPRV", 4, "mdiMain.mnu_TBLPRVDelete_Click", false},
+        {"mnu_FileAdd", AddNew, "frmFile", "mdiMain.mnu_FileAdd_Click", true},
+        {"mnu_FileEdit", Edit, "frmFile", "mdiMain.mnu_FileEdit_Click", false},
+        {"mnu_FileDelete", Delete, "frmFile", "mdiMain.mnu_FileDelete", false},
+        {"mnu_FieldAddNew", AddNew, "frmField", "mdiMain.mnu_FieldAddNew_Click", true},
+        {"mnu_FieldEdit", Edit, "frmField", "mdiMain.mnu_FieldEdit_Click", true},
+        {"mnu_FieldDelete", Delete, "frmField", "mdiMain.mnu_FieldDelete_Click", true},
+        {"mnu_DBAdd", AddNew, "frmDatabase", "mdiMain.mnu_DBAdd_Click", true},
+        {"mnu_DBEdit", Edit, "frmDatabase", "mdiMain.mnu_DBEdit_Click", true},
+        {"mnu_DBDelete", Delete, "frmDatabase", "mdiMain.mnu_DBDelete_Click", true},
+        {"mnu_TableAddNew", AddNew, "frmTable", "mdiMain.mnu_TableAddNew_Click", false},
+        {"mnu_TableEdit", Edit, "frmTable", "mdiMain.mnu_TableEdit_Click", false},
+        {"mnu_TableDelete", Delete, "frmTable", "mdiMain.mnu_TableDelete_Click", false},
+        {"mnu_TableViewData", Display, "frmTableData", "mdiMain.mnu_TableViewData", false},
+        {"mnu_ColumnAddNew", AddNew, "frmColumn", "mdiMain.mnu_ColumnAddNew_Click", true},
+        {"mnu_ColumnEdit", Edit, "frmColumn", "mdiMain.mnu_ColumnEdit_Click", true},
+        {"mnu_ColumnDelete", Delete, "frmColumn", "mdiMain.mnu_ColumnDelete_Click", true},
+        {"mnu_UserAddNew", AddNew, "frmUser", "mdiMain.mnu_UserAddNew_Click", false},
+        {"mnu_UserEdit", Edit, "frmUser", "mdiMain.mnu_UserEdit_Click", false},
+        {"mnu_UserDelete", Delete, "frmUser", "mdiMain.mnu_UserDelete_Click", false},
+        {"mnu_DBPRVAddNew", AddNew, "frmDBPRV", "mdiMain.mnu_DBPRVAddNew_Click", true},
+        {"mnu_DBPRVEdit", Edit, "frmDBPRV", "mdiMain.mnu_DBPRVEdit_Click", true},
+        {"mnu_DBPRVDelete", Delete, "frmDBPRV", "mdiMain.mnu_DBPRVDelete_Click", true},
+        {"mnu_TBLPRVAddNew", AddNew, "frmTBLPRV", "mdiMain.mnu_TBLPRVAddNew_Click", false},
+        {"mnu_TBLPRVEdit", Edit, "frmTBLPRV", "mdiMain.mnu_TBLPRVEdit_Click", false},
+        {"mnu_TBLPRVDelete", Delete, "frmTBLPRV", "mdiMain.mnu_TBLPRVDelete_Click", false},
     };
     return commands;
 }
@@ -96,7 +108,9 @@ void Route(ExplorerContext &explorer, const RoutingCommand &command)
     PaneRouter &router = explorer.Router();
     QStringList values;
     if (!StandardHandler::RunStep(command.routine, [&] {
-            values = Leading(explorer.CurrentItem().Data, command.values);
+            // A form nobody registered takes nothing: the router leaves it.
+            const int count = Values(command);
+            values = count < 0 ? explorer.CurrentItem().Data : Leading(explorer.CurrentItem().Data, count);
             switch (command.operation) {
             case Routing::AddNew: router.PaneAddNew(command.form, values); break;
             case Routing::Edit: router.PaneEdit(command.form, values); break;
@@ -109,7 +123,7 @@ void Route(ExplorerContext &explorer, const RoutingCommand &command)
     // so that the tree shows what the catalog holds.
     if (command.item == QLatin1String("mnu_ColumnDelete"))
         StandardHandler::RunStep(command.routine, [&] {
-            modGUI::SelectNodeByKey(ColumnsFolderKey(values.at(0), values.at(1), values.at(2)));
+            modGUI::SelectNodeByKey(NodeKey::Path(QStringLiteral("CO"), values.mid(0, 3)));
         });
 }
 
@@ -125,21 +139,6 @@ int ShowDialog(ExplorerContext &explorer, const QString &form, const QStringList
     } discard{dialog};
     const int count = PaneRegistry::Traits(form).displayValues;
     return dialog->Display(count >= 0 && count < values.size() ? values.mid(0, count) : values);
-}
-
-QString ColumnsFolderKey(const QString &dataSource, const QString &database, const QString &table)
-{
-    return NodeKey::Build({{"DSN", dataSource},
-                           {"DB", dataSource},
-                           {"db", database},
-                           {"TA", database},
-                           {"ta", table},
-                           {"CO", table}});
-}
-
-QString FieldsFolderKey(const QString &dataSource, const QString &file)
-{
-    return NodeKey::Build({{"DSN", dataSource}, {"FI", dataSource}, {"fi", file}, {"FD", file}});
 }
 
 void FieldReorder(ExplorerContext &explorer)
@@ -162,7 +161,7 @@ void FieldReorder(ExplorerContext &explorer)
     // Once the dialog has closed, OK or Cancel, the fields are shown as the
     // catalog now holds them; nothing after this point is reported.
     try {
-        modGUI::SelectNodeByKey(FieldsFolderKey(values.at(0), values.at(1)));
+        modGUI::SelectNodeByKey(NodeKey::Path(QStringLiteral("FD"), values));
     } catch (const std::exception &) {
     }
     try {
@@ -184,7 +183,7 @@ void ColumnReorder(ExplorerContext &explorer)
         }))
         return;
     StandardHandler::RunStep(routine, [&] {
-        modGUI::SelectNodeByKey(ColumnsFolderKey(values.at(0), values.at(1), values.at(2)));
+        modGUI::SelectNodeByKey(NodeKey::Path(QStringLiteral("CO"), values));
     });
 }
 

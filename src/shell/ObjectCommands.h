@@ -19,7 +19,6 @@ struct RoutingCommand {
     QString item;
     Routing operation;
     QString form;
-    int values;
     // Reported by the error dialog; pushed on the call stack when entry is
     // set, for as long as the command runs.
     QString routine;
@@ -27,6 +26,10 @@ struct RoutingCommand {
 };
 
 const QList<RoutingCommand> &RoutingCommands();
+// How many of the item's leading names the command passes: as many as its
+// form's entry point takes, by the form's registered traits; -1 for a form
+// nobody registered.
+int Values(const RoutingCommand &command);
 void Route(ExplorerContext &explorer, const RoutingCommand &command);
 
 // The forms of the modal dialogs the commands open. A dialog registers like
@@ -53,11 +56,6 @@ void FileFileToTableWizard(ExplorerContext &explorer);
 void DatabaseExpandAll(ExplorerContext &explorer);
 void FileExpandAll(ExplorerContext &explorer);
 void TableExpandAll(ExplorerContext &explorer);
-
-// The key of the Columns folder of a table: the folder that a change to the
-// table's columns re-reads.
-QString ColumnsFolderKey(const QString &dataSource, const QString &database, const QString &table);
-QString FieldsFolderKey(const QString &dataSource, const QString &file);
 
 // Whether the current item still stands for an open part of the tree: a
 // command on an item whose data source was disconnected or listed afresh

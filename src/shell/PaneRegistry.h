@@ -22,8 +22,9 @@ struct PaneTraits {
 };
 
 // The panes the program knows, by form name. Each subsystem registers its
-// panes with one call (RegisterShellPanes, ...), made by the program's main
-// and by the test main; a pane gives its traits beside its own class. A form
+// panes with one call (RegisterShellPanes, ...), and RegisterAllPanes makes
+// every such call for the program, the tests and the benchmarks; a pane
+// gives its traits beside its own class, the one place they are written. A form
 // name nobody registered is a pane not built yet: it is never shown, and
 // commands that lead to it stay disabled. Registering a name again replaces
 // the earlier entry.

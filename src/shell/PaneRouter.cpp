@@ -1,15 +1,21 @@
 #include "shell/PaneRouter.h"
 
 #include "shell/NodeKinds.h"
+#include "shell/PaneRegistry.h"
 
 // Failures here are silent: the previous pane simply stays.
 void PaneRouter::DisplayNode(const DragItem &item)
 {
     try {
         const NodeKinds::Kind *kind = NodeKinds::Find(item.NodeType);
-        if (!kind || kind->pane.isEmpty() || !item.Node || item.Data.size() < kind->paneValues)
+        if (!kind || kind->pane.isEmpty() || !item.Node)
             return;
-        PaneDisplay(kind->pane, item.Data.mid(0, kind->paneValues));
+        // A pane not built is routed to all the same: the routing shows
+        // nothing for it, as for any form it cannot show.
+        const int values = PaneRegistry::Traits(kind->pane).displayValues;
+        if (item.Data.size() < values)
+            return;
+        PaneDisplay(kind->pane, values < 0 ? item.Data : item.Data.mid(0, values));
     } catch (const std::exception &) {
     }
 }

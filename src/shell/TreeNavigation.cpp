@@ -77,11 +77,10 @@ void SelectPaneNode(const QString &form, const QStringList &values)
         QString key;
         if (values.size() < 2)
             return;
-        const QString &source = values.at(0);
         if (form == QLatin1String("frmFile")) {
-            key = NodeKey::Build({{"DSN", source}, {"FI", source}, {"fi", values.at(1)}});
+            key = NodeKey::Path(QStringLiteral("fi"), values.mid(0, 2));
         } else if (form == QLatin1String("frmColumns") || form == QLatin1String("frmColumn")) {
-            key = NodeKey::Build({{"DSN", source}, {"DB", source}, {"db", values.at(1)}, {"TA", values.at(1)}});
+            key = NodeKey::Path(QStringLiteral("TA"), values.mid(0, 2));
         }
         SelectNodeByKey(key);
     });

@@ -20,29 +20,24 @@
 #include <QVBoxLayout>
 
 CopyDialog::CopyDialog(const QString &formName, Points points, QWidget *parent)
-    : Pane(formName, parent), points_(std::move(points))
+    : DialogPane(formName, points.caption, {.section = formName, .saves = false}, parent), points_(std::move(points))
 {
-    hide();
-    dialog_ = new QDialog(parent ? parent->window() : nullptr);
-    dialog_->setObjectName(formName);
-    dialog_->setWindowTitle(points_.caption);
-    dialog_->setModal(true);
-    connect(this, &QObject::destroyed, dialog_, &QObject::deleteLater);
-    auto *layout = new QVBoxLayout(dialog_);
+    QDialog *box = dialog();
+    auto *layout = new QVBoxLayout(box);
     grid_ = new QGridLayout;
     layout->addLayout(grid_);
-    auto *line = new QFrame(dialog_);
+    auto *line = new QFrame(box);
     line->setObjectName(QStringLiteral("lin3D"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    ok_ = new QPushButton(QStringLiteral("&Ok"), dialog_);
+    ok_ = new QPushButton(QStringLiteral("&Ok"), box);
     ok_->setObjectName(QStringLiteral("cmdOk"));
     ok_->setDefault(points_.okIsDefault);
     ok_->setAutoDefault(points_.okIsDefault);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), dialog_);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), box);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     cancel_->setAutoDefault(false);
     actions->addWidget(ok_);
@@ -50,16 +45,16 @@ CopyDialog::CopyDialog(const QString &formName, Points points, QWidget *parent)
     layout->addLayout(actions);
     // Esc and the close box reject the dialog as Cancel does.
     connect(ok_, &QPushButton::clicked, this, &CopyDialog::cmdOK_Click);
-    connect(cancel_, &QPushButton::clicked, this, &CopyDialog::cmdCancel_Click);
+    connect(cancel_, &QPushButton::clicked, this, &DialogPane::cmdCancel_Click);
     if (points_.readyWhenClosed)
-        connect(dialog_, &QDialog::finished, this, [this] { Say(QStringLiteral("Ready")); });
+        connect(box, &QDialog::finished, this, [this] { Say(QStringLiteral("Ready")); });
 }
 
 QLabel *CopyDialog::AddLabelRow(const QString &prompt, const QString &name)
 {
-    auto *label = new QLabel(prompt, dialog_);
+    auto *label = new QLabel(prompt, dialog());
     label->setObjectName(QStringLiteral("lblPrompt"));
-    auto *value = new QLabel(dialog_);
+    auto *value = new QLabel(dialog());
     value->setObjectName(name);
     value->setTextFormat(Qt::PlainText);
     grid_->addWidget(label, rows_, 0);
@@ -70,9 +65,9 @@ QLabel *CopyDialog::AddLabelRow(const QString &prompt, const QString &name)
 
 void CopyDialog::PlaceNameBox(const QString &prompt, int row)
 {
-    auto *label = new QLabel(prompt, dialog_);
+    auto *label = new QLabel(prompt, dialog());
     label->setObjectName(QStringLiteral("lblPrompt"));
-    name_ = new QLineEdit(dialog_);
+    name_ = new QLineEdit(dialog());
     name_->setObjectName(points_.nameBox);
     label->setBuddy(name_);
     grid_->addWidget(label, row, 0);
@@ -91,15 +86,13 @@ int CopyDialog::NameKey(int keyAscii)
     return QChar(keyAscii).toUpper().unicode();
 }
 
-int CopyDialog::Display(const QStringList &values)
+bool CopyDialog::PrepareValues(const QStringList &values)
 {
-    ProcedureScope scope(Routine(QStringLiteral("Display")));
-    if (!PrepareValues(values))
-        return -1;
+    if (!PrepareCopy(values))
+        return false;
     Centre();
     FirstFocus()->setFocus();
-    dialog_->exec();
-    return 0;
+    return true;
 }
 
 bool CopyDialog::Begin(const QString &dsn)
@@ -112,8 +105,6 @@ bool CopyDialog::Begin(const QString &dsn)
 }
 
 CConnection *CopyDialog::Connection() const { return dsn_.isEmpty() ? nullptr : Connections().Item(dsn_); }
-
-QString CopyDialog::Routine(const QString &procedure) const { return FormName() + QLatin1Char('.') + procedure; }
 
 bool CopyDialog::Propose(const QString &sqlTemplate, const QString &base)
 {
@@ -173,7 +164,7 @@ void CopyDialog::cmdOK_Click()
         return;
     // Hidden first, so that a failure is reported over the main window and
     // ends the dialog whatever the answer.
-    dialog_->hide();
+    dialog()->hide();
     bool stood = false;
     {
         PacedStatus progress(Router());
@@ -181,20 +172,19 @@ void CopyDialog::cmdOK_Click()
         stood = Copy(connection->db(), name);
         paced_ = nullptr;
     }
-    dialog_->done(stood ? QDialog::Accepted : QDialog::Rejected);
+    dialog()->done(stood ? QDialog::Accepted : QDialog::Rejected);
     if (stood)
         Copied(name);
 }
 
 QWidget *CopyDialog::FirstFocus() const { return name_; }
 
-void CopyDialog::cmdCancel_Click() { dialog_->reject(); }
-
 void CopyDialog::Centre()
 {
-    dialog_->adjustSize();
-    const QWidget *owner = dialog_->parentWidget();
+    QDialog *box = dialog();
+    box->adjustSize();
+    const QWidget *owner = box->parentWidget();
     const QRect area = owner ? owner->frameGeometry() : QRect();
     if (area.isValid())
-        dialog_->move(area.center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
+        box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
 }

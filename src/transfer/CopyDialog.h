@@ -1,13 +1,12 @@
 #pragma once
 
-#include "shell/Pane.h"
+#include "shell/DialogPane.h"
 
 #include <QString>
 #include <QStringList>
 
 class CConnection;
 class Database;
-class QDialog;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -18,15 +17,9 @@ class PacedStatus;
 // data source: the labels of the original, the new name's box with its key
 // filter, OK and Cancel, and the two questions about the name. A concrete
 // dialog gives its labels, its name queries and its copy.
-class CopyDialog : public Pane {
+class CopyDialog : public DialogPane {
     Q_OBJECT
 public:
-    // Takes the data source and the names of the object; shows the dialog
-    // modally and returns 0 once it has closed, -1 when the data source is
-    // not open (nothing shown).
-    int Display(const QStringList &values) override;
-
-    QDialog *dialog() const { return dialog_; }
     QLineEdit *NameBox() const { return name_; }
     QPushButton *cmdOk() const { return ok_; }
     QPushButton *cmdCancel() const { return cancel_; }
@@ -36,8 +29,7 @@ public:
     static int NameKey(int keyAscii);
 
 public slots:
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void cmdOK_Click() override;
 
 protected:
     // What varies from one copy dialog to the next.
@@ -51,9 +43,12 @@ protected:
 
     CopyDialog(const QString &formName, Points points, QWidget *parent);
 
-    // Fills the dialog for the entry values, not showing it; false when the
-    // data source is not open.
-    virtual bool PrepareValues(const QStringList &values) = 0;
+    // Fills the dialog for the entry values, centres it over the main window
+    // and gives the focus to its first control; false when the data source is
+    // not open (nothing shown).
+    bool PrepareValues(const QStringList &values) final;
+    // The dialog's own filling; false when the data source is not open.
+    virtual bool PrepareCopy(const QStringList &values) = 0;
     // The query that finds an object of the new name where it would go.
     virtual QString FindNewName(const QString &name) const = 0;
     // The question when the new name is taken.
@@ -80,7 +75,6 @@ protected:
     // The name the data source's database object gives itself: the tree
     // keys its nodes by it.
     QString DataSourceName() const { return dsn_; }
-    QString Routine(const QString &procedure) const;
 
     // Puts the generator's proposal for the template and base into the
     // name box; false when the search failed or found no free name (the
@@ -97,7 +91,6 @@ private:
 
     Points points_;
     QString dsn_;
-    QDialog *dialog_;
     QGridLayout *grid_;
     QLineEdit *name_ = nullptr;
     QPushButton *ok_;

@@ -26,7 +26,7 @@ void frmDBCopy::Register()
                                       {.displayValues = 2, .editValues = -1, .toolbar = QString()});
 }
 
-bool frmDBCopy::PrepareValues(const QStringList &values)
+bool frmDBCopy::PrepareCopy(const QStringList &values)
 {
     return values.size() >= 2 && Prepare(values.at(0), values.at(1));
 }

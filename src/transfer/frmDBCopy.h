@@ -18,7 +18,7 @@ public:
     QLineEdit *txtDB() const { return NameBox(); }
 
 protected:
-    bool PrepareValues(const QStringList &values) override;
+    bool PrepareCopy(const QStringList &values) override;
     QString FindNewName(const QString &name) const override;
     QString TakenQuestion(const QString &name) const override;
     bool ProposeForEmpty() override;

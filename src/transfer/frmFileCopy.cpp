@@ -30,14 +30,14 @@ void frmFileCopy::Register()
 
 int frmFileCopy::Display(const QStringList &values)
 {
-    const int shown = CopyDialog::Display(values);
+    const int shown = DialogPane::Display(values);
     // Whatever ended the dialog, the folder shows what the catalog holds.
     if (shown == 0)
         TreeSync::RefreshFolder(NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}}));
     return shown;
 }
 
-bool frmFileCopy::PrepareValues(const QStringList &values)
+bool frmFileCopy::PrepareCopy(const QStringList &values)
 {
     return values.size() >= 2 && Prepare(values.at(0), values.at(1));
 }

@@ -47,7 +47,7 @@ void frmTableCopy::Register()
                                          {.displayValues = 3, .editValues = -1, .toolbar = QString()});
 }
 
-bool frmTableCopy::PrepareValues(const QStringList &values)
+bool frmTableCopy::PrepareCopy(const QStringList &values)
 {
     return values.size() >= 3 && Prepare(values.at(0), values.at(1), values.at(2));
 }

@@ -15,6 +15,8 @@ private slots:
     void malformedKeys_data();
     void malformedKeys();
     void namesAlongTheKey();
+    void pathsFromTheFixedFolders_data();
+    void pathsFromTheFixedFolders();
 };
 
 void tst_NodeKey::buildAndParse_data()
@@ -99,6 +101,37 @@ void tst_NodeKey::namesAlongTheKey()
     QCOMPARE(NodeKey::NameOf(key, "ta"), "t=1");
     QCOMPARE(NodeKey::NameOf(key, "tblprv"), "ADMIN");
     QCOMPARE(NodeKey::NameOf(key, "fi"), QString());
+}
+
+void tst_NodeKey::pathsFromTheFixedFolders_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("data source") << "DSN" << QStringList{"d"} << "DSN=d:";
+    QTest::newRow("files") << "FI" << QStringList{"d"} << "DSN=d:FI=d:";
+    QTest::newRow("field") << "fd" << QStringList{"d", "f", "x"} << "DSN=d:FI=d:fi=f:FD=f:fd=x:";
+    QTest::newRow("columns folder") << "CO" << QStringList{"d", "b", "t"} << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:";
+    QTest::newRow("column") << "co" << QStringList{"d", "b", "t", "c"} << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:";
+    QTest::newRow("special columns") << "SCO" << QStringList{"d", "b", "t"} << "DSN=d:DB=d:db=b:TA=b:ta=t:SCO=t:";
+    QTest::newRow("table privileges") << "TBLPRV" << QStringList{"d", "b", "t"}
+                                      << "DSN=d:DB=d:db=b:TA=b:ta=t:TBLPRV=t:";
+    QTest::newRow("table privilege") << "tblprv" << QStringList{"d", "b", "t", "u"}
+                                     << "DSN=d:DB=d:db=b:TA=b:ta=t:TBLPRV=t:tblprv=u:";
+    QTest::newRow("database privilege") << "dbprv" << QStringList{"d", "b", "u"} << "DSN=d:DB=d:db=b:DBPRV=b:dbprv=u:";
+    QTest::newRow("user") << "us" << QStringList{"d", "u"} << "DSN=d:US=d:us=u:";
+    QTest::newRow("escaped names") << "fi" << QStringList{"d:1", "a=b"} << "DSN=d\\:1:FI=d\\:1:fi=a\\=b:";
+    QTest::newRow("a name missing") << "ta" << QStringList{"d", "b"} << "";
+    QTest::newRow("a name to spare") << "DB" << QStringList{"d", "b"} << "";
+    QTest::newRow("unknown type") << "XX" << QStringList{"d"} << "";
+}
+
+void tst_NodeKey::pathsFromTheFixedFolders()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, names);
+    QFETCH(QString, key);
+    QCOMPARE(NodeKey::Path(type, names), key);
 }
 
 KX_TEST_MAIN(tst_NodeKey)

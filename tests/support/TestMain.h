@@ -1,14 +1,10 @@
 #pragma once
 
+#include "ProgramTraits.h"
 #include "QtMessageGuard.h"
 #include "TestFixture.h"
 
-#include "editors/columns/ColumnEditors.h"
-#include "editors/databases/DatabaseEditors.h"
-#include "editors/files/FileEditors.h"
-#include "interchange/Interchange.h"
-#include "shell/ShellPanes.h"
-#include "transfer/Transfer.h"
+#include "app/AllPanes.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -19,12 +15,8 @@
     {                                                                                                                  \
         TestFixture::Prepare();                                                                                        \
         QApplication app(argc, argv);                                                                                  \
-        RegisterShellPanes();                                                                                          \
-        RegisterFileEditors();                                                                                         \
-        RegisterInterchangePanes();                                                                                    \
-        RegisterDatabaseEditors();                                                                                     \
-        RegisterColumnEditors();                                                                                       \
-        RegisterTransfer();                                                                                            \
+        RegisterAllPanes();                                                                                            \
+        ProgramTraits::Remember();                                                                                     \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }

@@ -9,7 +9,7 @@ namespace ColumnReorderSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 }
 
@@ -24,13 +24,13 @@ QString ColumnNamesQuery(const QString &database, const QString &table, ListOrde
                QStringLiteral("KX_FIELD.FIELD_NAME = KX_COLUMN.FIELD_NAME AND ") +
                QStringLiteral("KX_FIELD.FILE_NAME = KX_TABLE.FILE_NAME AND ") +
                QStringLiteral("KX_COLUMN.COLUMN_TYPE = 0 AND ") + QStringLiteral("KX_TABLE.DATABASE_NAME=") +
-               Literal(database) + QStringLiteral(" AND ") + QStringLiteral("KX_TABLE.TABLE_NAME=") + Literal(table) +
+               SQLLiteral(database) + QStringLiteral(" AND ") + QStringLiteral("KX_TABLE.TABLE_NAME=") + SQLLiteral(table) +
                (order == ListOrder::Offset ? QStringLiteral(" ORDER BY KX_FIELD.OFFSET, KX_COLUMN.COLUMN_NAME")
                                            : QStringLiteral(" ORDER BY KX_FIELD.OFFSET DESC, KX_COLUMN.COLUMN_NAME"));
     }
     return QStringLiteral("SELECT COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
-           QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
-           QStringLiteral("AND TABLE_NAME = ") + Literal(table) + QLatin1Char(' ') + CatalogSchema::OrdinaryColumnsOnly() +
+           QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+           QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table) + QLatin1Char(' ') + CatalogSchema::OrdinaryColumnsOnly() +
            QLatin1Char(' ') +
            (order == ListOrder::Name ? QStringLiteral("ORDER BY COLUMN_NAME ASC")
                                      : QStringLiteral("ORDER BY COLUMN_NUMBER DESC"));
@@ -40,8 +40,8 @@ QString RenumberColumn(const QString &database, const QString &table, const QStr
 {
     return QStringLiteral("UPDATE KX_COLUMN ") + QStringLiteral("SET COLUMN_NUMBER = ") +
            modDatabase::SQLBareNumber(number) + QLatin1Char(' ') + QStringLiteral("WHERE DATABASE_NAME = ") +
-           Literal(database) + QLatin1Char(' ') + QStringLiteral("AND TABLE_NAME = ") + Literal(table) +
-           QLatin1Char(' ') + QStringLiteral("AND COLUMN_NAME = ") + Literal(column) + QLatin1Char(' ') +
+           SQLLiteral(database) + QLatin1Char(' ') + QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table) +
+           QLatin1Char(' ') + QStringLiteral("AND COLUMN_NAME = ") + SQLLiteral(column) + QLatin1Char(' ') +
            CatalogSchema::OrdinaryColumnsOnly();
 }
 

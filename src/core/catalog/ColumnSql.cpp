@@ -9,17 +9,17 @@ namespace ColumnSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 QString WhereTable(const QString &database, const QString &table)
 {
-    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QStringLiteral(" AND TABLE_NAME = ") +
-           Literal(table) + QLatin1Char(' ');
+    return QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QStringLiteral(" AND TABLE_NAME = ") +
+           SQLLiteral(table) + QLatin1Char(' ');
 }
 
 QString WhereColumn(const QString &database, const QString &table, const QString &column)
 {
-    return WhereTable(database, table) + QStringLiteral("AND COLUMN_NAME = ") + Literal(column);
+    return WhereTable(database, table) + QStringLiteral("AND COLUMN_NAME = ") + SQLLiteral(column);
 }
 
 // The ordinary column of that number: a special column sharing it stays.
@@ -33,7 +33,7 @@ QString WhereOrdinaryNumber(const QString &database, const QString &table, const
 QString SetList(const Values &values)
 {
     const QString sep = QStringLiteral(", ");
-    return QStringLiteral("SET SQL_TYPE_NAME = ") + Literal(values.sqlTypeName) + sep + QStringLiteral("LENGTH = ") +
+    return QStringLiteral("SET SQL_TYPE_NAME = ") + SQLLiteral(values.sqlTypeName) + sep + QStringLiteral("LENGTH = ") +
            modDatabase::SQLNumber(values.length) + sep + QStringLiteral("PRECISION = ") +
            modDatabase::SQLNumber(values.precision) + sep + QStringLiteral("SCALE = ") +
            modDatabase::SQLNumber(values.scale) + sep + QStringLiteral("NULLABLE = ") +
@@ -46,9 +46,9 @@ QString SetList(const Values &values)
            modDatabase::SQLNumber(values.caseSensitive) + sep + QStringLiteral("SEARCHABLE = ") +
            modDatabase::SQLNumber(values.searchable) + sep + QStringLiteral("RADIX = ") +
            modDatabase::SQLNumber(values.radix) + sep + QStringLiteral("DEFAULT_VALUE = ") +
-           Literal(values.defaultValue) + sep + QStringLiteral("REMARKS = ") + Literal(values.remarks) + sep +
+           SQLLiteral(values.defaultValue) + sep + QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + sep +
            QStringLiteral("SETFILEPARAMETER = ") + modDatabase::SQLNumber(values.setFileParameter) + sep +
-           QStringLiteral("DISPLAY_NAME = ") + Literal(values.displayName) + QLatin1Char(' ');
+           QStringLiteral("DISPLAY_NAME = ") + SQLLiteral(values.displayName) + QLatin1Char(' ');
 }
 
 }
@@ -119,14 +119,14 @@ QString NumberInUseQuery(const QString &database, const QString &table, int numb
     QString sql = QStringLiteral("SELECT COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
                   WhereOrdinaryNumber(database, table, QString::number(number));
     if (!exceptColumn.isEmpty())
-        sql += QStringLiteral(" AND COLUMN_NAME <> ") + Literal(exceptColumn);
+        sql += QStringLiteral(" AND COLUMN_NAME <> ") + SQLLiteral(exceptColumn);
     return sql;
 }
 
 QString FieldInUseQuery(const QString &database, const QString &table, const QString &field)
 {
     return QStringLiteral("SELECT FIELD_NAME, COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
-           WhereTable(database, table) + QStringLiteral("AND FIELD_NAME = ") + Literal(field);
+           WhereTable(database, table) + QStringLiteral("AND FIELD_NAME = ") + SQLLiteral(field);
 }
 
 // The criteria name a column as database_table.column; the pattern is a
@@ -141,7 +141,7 @@ QString CriteriaUsesColumnQuery(const QString &database, const QString &table, c
 
 QString FieldListQuery(const QString &file)
 {
-    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + QStringLiteral("WHERE FILE_NAME = ") + Literal(file);
+    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file);
 }
 
 QString InsertColumn(const Values &values, const FieldInfos &fields)
@@ -191,13 +191,13 @@ QStringList GridCommit(const Values &values, const FieldInfos &fields, const QSt
     if (!keyChanged)
         return {QStringLiteral("UPDATE KX_COLUMN ") + SetList(values) +
                 WhereOrdinaryNumber(values.databaseName, values.tableName, values.columnNumber) +
-                QStringLiteral(" AND COLUMN_NAME = ") + Literal(values.columnName)};
+                QStringLiteral(" AND COLUMN_NAME = ") + SQLLiteral(values.columnName)};
     QStringList statements;
     if (!origNumber.isEmpty())
         statements << modDatabase::BuildDelete(
             QLatin1String(CatalogSchema::KX_COLUMN),
             WhereOrdinaryNumber(values.databaseName, values.tableName, origNumber).mid(QStringLiteral("WHERE ").size()) +
-                QStringLiteral(" AND COLUMN_NAME = ") + Literal(origName));
+                QStringLiteral(" AND COLUMN_NAME = ") + SQLLiteral(origName));
     Values row = values;
     row.columnType = QString::number(CatalogSchema::ColumnType::Ordinary);
     statements << InsertColumn(row, fields);

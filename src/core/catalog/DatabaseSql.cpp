@@ -9,27 +9,27 @@ namespace DatabaseSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 }
 
 QString SelectDatabase(const QString &database)
 {
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_DB ") + QStringLiteral("WHERE DATABASE_NAME = ") +
-           Literal(database);
+           SQLLiteral(database);
 }
 
 QString FindDatabaseQuery(const QString &database)
 {
     return QStringLiteral("SELECT DATABASE_NAME ") + QStringLiteral("FROM KX_DB ") +
-           QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database);
+           QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database);
 }
 
 QString DriverListQuery()
 {
     return QStringLiteral("SELECT DRIVER_NAME ") + QStringLiteral("FROM KX_DRIVER ") +
            QStringLiteral("WHERE DRIVER_NAME <> '' ") + QStringLiteral("AND DRIVER_NAME <> ") +
-           Literal(QLatin1String(CatalogSchema::SystemDriver)) + QLatin1Char(' ') +
+           SQLLiteral(QLatin1String(CatalogSchema::SystemDriver)) + QLatin1Char(' ') +
            QStringLiteral("ORDER BY DRIVER_NAME ASC");
 }
 
@@ -54,19 +54,19 @@ QString InsertDatabase(const Values &values, const FieldInfos &fields)
 
 QString UpdateDatabase(const Values &values)
 {
-    return QStringLiteral("UPDATE KX_DB SET ") + QStringLiteral("DISPLAY_NAME = ") + Literal(values.displayName) +
-           QStringLiteral(", ") + QStringLiteral("DEFAULT_DIRECTORY = ") + Literal(values.defaultDirectory) +
-           QStringLiteral(", ") + QStringLiteral("DRIVER_NAME = ") + Literal(values.driverName) +
-           QStringLiteral(", ") + QStringLiteral("SETUP_PROCEDURE = ") + Literal(values.setupProcedure) +
-           QStringLiteral(", ") + QStringLiteral("CONNECT_STRING = ") + Literal(values.connectString) +
-           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
-           QStringLiteral("WHERE DATABASE_NAME = ") + Literal(values.databaseName);
+    return QStringLiteral("UPDATE KX_DB SET ") + QStringLiteral("DISPLAY_NAME = ") + SQLLiteral(values.displayName) +
+           QStringLiteral(", ") + QStringLiteral("DEFAULT_DIRECTORY = ") + SQLLiteral(values.defaultDirectory) +
+           QStringLiteral(", ") + QStringLiteral("DRIVER_NAME = ") + SQLLiteral(values.driverName) +
+           QStringLiteral(", ") + QStringLiteral("SETUP_PROCEDURE = ") + SQLLiteral(values.setupProcedure) +
+           QStringLiteral(", ") + QStringLiteral("CONNECT_STRING = ") + SQLLiteral(values.connectString) +
+           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') +
+           QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(values.databaseName);
 }
 
 QList<Step> DeleteDatabase(const QString &database)
 {
-    const QString spaced = QStringLiteral("DATABASE_NAME = ") + Literal(database);
-    const QString tight = QStringLiteral("DATABASE_NAME =") + Literal(database);
+    const QString spaced = QStringLiteral("DATABASE_NAME = ") + SQLLiteral(database);
+    const QString tight = QStringLiteral("DATABASE_NAME =") + SQLLiteral(database);
     return {{QStringLiteral("Deleting Database"), modDatabase::BuildDelete(QStringLiteral("KX_DB"), spaced)},
             {QStringLiteral("Deleting Tables"), modDatabase::BuildDelete(QStringLiteral("KX_TABLE"), tight)},
             {QStringLiteral("Deleting Columns"), modDatabase::BuildDelete(QStringLiteral("KX_COLUMN"), tight)},

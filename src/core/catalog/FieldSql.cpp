@@ -11,19 +11,19 @@ namespace FieldSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
-QString WhereFile(const QString &file) { return QStringLiteral("WHERE FILE_NAME = ") + Literal(file) + QLatin1Char(' '); }
+QString WhereFile(const QString &file) { return QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file) + QLatin1Char(' '); }
 
 QString WhereField(const QString &file, const QString &field)
 {
-    return WhereFile(file) + QStringLiteral("AND FIELD_NAME = ") + Literal(field);
+    return WhereFile(file) + QStringLiteral("AND FIELD_NAME = ") + SQLLiteral(field);
 }
 
 QString WhereColumnsOf(const QString &database, const QString &table, const QString &field)
 {
-    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QStringLiteral(" AND TABLE_NAME = ") +
-           Literal(table) + QStringLiteral(" AND FIELD_NAME = ") + Literal(field);
+    return QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QStringLiteral(" AND TABLE_NAME = ") +
+           SQLLiteral(table) + QStringLiteral(" AND FIELD_NAME = ") + SQLLiteral(field);
 }
 
 }
@@ -76,7 +76,7 @@ QString NumberInUseQuery(const QString &file, int number)
 
 QString NumberUsedByOtherQuery(const QString &file, int number, const QString &ownName)
 {
-    return NumberInUseQuery(file, number) + QStringLiteral(" AND FIELD_NAME <> ") + Literal(ownName);
+    return NumberInUseQuery(file, number) + QStringLiteral(" AND FIELD_NAME <> ") + SQLLiteral(ownName);
 }
 
 QString InsertField(const Values &values, const FieldInfos &fields)
@@ -95,21 +95,21 @@ QString UpdateField(const Values &values)
 {
     return QStringLiteral("UPDATE KX_FIELD SET ") + QStringLiteral("FIELD_NUMBER = ") +
            modDatabase::SQLNumber(values.fieldNumber) + QStringLiteral(", ") + QStringLiteral("LOCAL_TYPE_NAME = ") +
-           Literal(values.localTypeName) + QStringLiteral(", ") + QStringLiteral("LENGTH = ") +
+           SQLLiteral(values.localTypeName) + QStringLiteral(", ") + QStringLiteral("LENGTH = ") +
            modDatabase::SQLNumber(values.length) + QStringLiteral(", ") + QStringLiteral("PRECISION = ") +
            modDatabase::SQLNumber(values.precision) + QStringLiteral(", ") + QStringLiteral("SCALE = ") +
            modDatabase::SQLNumber(values.scale) + QStringLiteral(", ") + QStringLiteral("ENCRYPTED = ") +
            modDatabase::SQLNumber(values.encrypted) + QStringLiteral(", ") + QStringLiteral("FORMAT = ") +
-           Literal(values.format) + QStringLiteral(", ") + QStringLiteral("DEFAULT_VALUE = ") +
-           Literal(values.defaultValue) + QStringLiteral(", ") + QStringLiteral("REMARKS = ") +
-           Literal(values.remarks) + QLatin1Char(' ') + WhereField(values.fileName, values.fieldName);
+           SQLLiteral(values.format) + QStringLiteral(", ") + QStringLiteral("DEFAULT_VALUE = ") +
+           SQLLiteral(values.defaultValue) + QStringLiteral(", ") + QStringLiteral("REMARKS = ") +
+           SQLLiteral(values.remarks) + QLatin1Char(' ') + WhereField(values.fileName, values.fieldName);
 }
 
 QString DeleteField(const QString &file, const QString &field)
 {
-    return modDatabase::BuildDelete(QStringLiteral("KX_FIELD"), QStringLiteral("FILE_NAME = ") + Literal(file) +
+    return modDatabase::BuildDelete(QStringLiteral("KX_FIELD"), QStringLiteral("FILE_NAME = ") + SQLLiteral(file) +
                                                                     QStringLiteral(" AND FIELD_NAME = ") +
-                                                                    Literal(field));
+                                                                    SQLLiteral(field));
 }
 
 QString TablesUsingFileQuery(const QString &file)
@@ -167,15 +167,15 @@ QString GridUpdateField(const Values &values, const QString &origFieldName)
 {
     return QStringLiteral("UPDATE KX_FIELD SET ") + QStringLiteral("FIELD_NUMBER = ") +
            modDatabase::SQLBareNumber(values.fieldNumber) + QStringLiteral(", ") +
-           QStringLiteral("LOCAL_TYPE_NAME = ") + Literal(values.localTypeName) + QStringLiteral(", ") +
+           QStringLiteral("LOCAL_TYPE_NAME = ") + SQLLiteral(values.localTypeName) + QStringLiteral(", ") +
            QStringLiteral("OFFSET = ") + modDatabase::SQLBareNumber(values.offset) + QStringLiteral(", ") +
            QStringLiteral("LENGTH = ") + modDatabase::SQLBareNumber(values.length) + QStringLiteral(", ") +
            QStringLiteral("PRECISION = ") + modDatabase::SQLBareNumber(values.precision) + QStringLiteral(", ") +
            QStringLiteral("SCALE = ") + modDatabase::SQLBareNumber(values.scale) + QStringLiteral(", ") +
            QStringLiteral("ENCRYPTED = ") + modDatabase::SQLBareNumber(values.encrypted) + QStringLiteral(", ") +
-           QStringLiteral("FORMAT = ") + Literal(values.format) + QStringLiteral(", ") +
-           QStringLiteral("DEFAULT_VALUE = ") + Literal(values.defaultValue) + QStringLiteral(", ") +
-           QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
+           QStringLiteral("FORMAT = ") + SQLLiteral(values.format) + QStringLiteral(", ") +
+           QStringLiteral("DEFAULT_VALUE = ") + SQLLiteral(values.defaultValue) + QStringLiteral(", ") +
+           QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') +
            WhereField(values.fileName, origFieldName);
 }
 
@@ -186,18 +186,18 @@ QString GridInsertField(const Values &values)
 {
     return QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
                           "LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) VALUES (") +
-           QStringList{Literal(values.fileName),
+           QStringList{SQLLiteral(values.fileName),
                        modDatabase::SQLBareNumber(values.fieldNumber),
-                       Literal(values.fieldName),
-                       Literal(values.localTypeName),
+                       SQLLiteral(values.fieldName),
+                       SQLLiteral(values.localTypeName),
                        modDatabase::SQLBareNumber(values.offset),
                        modDatabase::SQLBareNumber(values.length),
                        modDatabase::SQLBareNumber(values.precision),
                        modDatabase::SQLBareNumber(values.scale),
                        modDatabase::SQLBareNumber(values.encrypted),
-                       Literal(values.format),
-                       Literal(values.defaultValue),
-                       Literal(values.remarks)}
+                       SQLLiteral(values.format),
+                       SQLLiteral(values.defaultValue),
+                       SQLLiteral(values.remarks)}
                .join(QStringLiteral(", ")) +
            QLatin1Char(')');
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/catalog/RecordFailure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,12 +38,7 @@ std::optional<qint64> RecordSizeInRange(const QString &text, qint64 minimum = Mi
 
 QString RecordSizeRangeMessage(qint64 minimum = MinRecordSize, qint64 maximum = MaxRecordSize);
 
-// A failed check: its message and the catalog column whose control gets
-// the focus.
-struct Failure {
-    QString message;
-    QString focus;
-};
+using Failure = RecordFailure;
 
 // Whether the data source already holds a file of that exact name.
 using NameExists = std::function<bool(const QString &name)>;

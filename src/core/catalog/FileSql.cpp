@@ -9,9 +9,9 @@ namespace FileSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
-QString WhereFile(const QString &file) { return QStringLiteral("WHERE FILE_NAME = ") + Literal(file); }
+QString WhereFile(const QString &file) { return QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file); }
 
 const QString GridColumns = QStringLiteral("FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, REMARKS");
 
@@ -40,11 +40,11 @@ QString InsertFile(const FileRecord::Values &values, const FieldInfos &fields)
 
 QString UpdateFile(const FileRecord::Values &values)
 {
-    return QStringLiteral("UPDATE KX_FILE SET ") + QStringLiteral("OPEN_STRING = ") + Literal(values.openString) +
+    return QStringLiteral("UPDATE KX_FILE SET ") + QStringLiteral("OPEN_STRING = ") + SQLLiteral(values.openString) +
            QStringLiteral(", ") + QStringLiteral("RECORD_SIZE = ") + modDatabase::SQLNumber(values.recordSize) +
-           QStringLiteral(", ") + QStringLiteral("FILE_ORGANISATION = ") + Literal(values.fileOrganisation) +
-           QStringLiteral(", ") + QStringLiteral("RECORD_TYPE = ") + Literal(values.recordType) +
-           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
+           QStringLiteral(", ") + QStringLiteral("FILE_ORGANISATION = ") + SQLLiteral(values.fileOrganisation) +
+           QStringLiteral(", ") + QStringLiteral("RECORD_TYPE = ") + SQLLiteral(values.recordType) +
+           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') +
            WhereFile(values.fileName);
 }
 
@@ -61,7 +61,7 @@ QString TablesUsingFileQuery(const QString &file)
 
 QStringList DeleteFile(const QString &file)
 {
-    const QString where = QStringLiteral("FILE_NAME = ") + Literal(file);
+    const QString where = QStringLiteral("FILE_NAME = ") + SQLLiteral(file);
     return {modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FILE), where),
             modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FIELD), where)};
 }
@@ -82,25 +82,25 @@ QString FindFileNameQuery(const QString &file)
 QString GridInsertFile(const FileRecord::Values &values)
 {
     return QStringLiteral("INSERT INTO KX_FILE (") + GridColumns + QStringLiteral(") VALUES (") +
-           Literal(values.fileName) + QStringLiteral(", ") + Literal(values.openString) + QStringLiteral(", ") +
-           modDatabase::SQLBareNumber(values.recordSize) + QStringLiteral(", ") + Literal(values.fileOrganisation) +
-           QStringLiteral(", ") + Literal(values.recordType) + QStringLiteral(", ") + Literal(values.remarks) +
+           SQLLiteral(values.fileName) + QStringLiteral(", ") + SQLLiteral(values.openString) + QStringLiteral(", ") +
+           modDatabase::SQLBareNumber(values.recordSize) + QStringLiteral(", ") + SQLLiteral(values.fileOrganisation) +
+           QStringLiteral(", ") + SQLLiteral(values.recordType) + QStringLiteral(", ") + SQLLiteral(values.remarks) +
            QStringLiteral(") ");
 }
 
 QString GridUpdateFile(const FileRecord::Values &values, const QString &origFileName)
 {
-    return QStringLiteral("UPDATE KX_FILE SET ") + QStringLiteral("OPEN_STRING = ") + Literal(values.openString) +
+    return QStringLiteral("UPDATE KX_FILE SET ") + QStringLiteral("OPEN_STRING = ") + SQLLiteral(values.openString) +
            QLatin1Char(',') + QStringLiteral("RECORD_SIZE = ") + modDatabase::SQLBareNumber(values.recordSize) +
-           QLatin1Char(',') + QStringLiteral("FILE_ORGANISATION = ") + Literal(values.fileOrganisation) +
-           QLatin1Char(',') + QStringLiteral("RECORD_TYPE = ") + Literal(values.recordType) + QLatin1Char(',') +
-           QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') + WhereFile(origFileName);
+           QLatin1Char(',') + QStringLiteral("FILE_ORGANISATION = ") + SQLLiteral(values.fileOrganisation) +
+           QLatin1Char(',') + QStringLiteral("RECORD_TYPE = ") + SQLLiteral(values.recordType) + QLatin1Char(',') +
+           QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') + WhereFile(origFileName);
 }
 
 QString GridDeleteFile(const QString &origFileName)
 {
     return modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FILE),
-                                    QStringLiteral("FILE_NAME = ") + Literal(origFileName) + QLatin1Char(' '));
+                                    QStringLiteral("FILE_NAME = ") + SQLLiteral(origFileName) + QLatin1Char(' '));
 }
 
 QStringList GridCommit(const FileRecord::Values &values, const QString &origFileName, bool keyChanged)

@@ -19,7 +19,7 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString Literal(const QVariant &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
@@ -45,7 +45,7 @@ qint64 WholeNumber(const QVariant &value)
     return integral;
 }
 
-QString Quoted(const char *name) { return QLatin1Char('\'') + modDatabase::SQLQuote(QString::fromLatin1(name)) + QLatin1Char('\''); }
+QString Quoted(const char *name) { return SQLLiteral(QString::fromLatin1(name)); }
 
 }
 
@@ -78,13 +78,13 @@ QString OffsetsOverflowMessage(const OffsetPlan &plan)
 QString RecordSizeQuery(const QString &file)
 {
     return QStringLiteral("SELECT RECORD_SIZE ") + QStringLiteral("FROM KX_FILE ") +
-           QStringLiteral("WHERE FILE_NAME = ") + Literal(file);
+           QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file);
 }
 
 QString FieldsByOffsetQuery(const QString &file)
 {
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + QStringLiteral("WHERE FILE_NAME = ") +
-           Literal(file) + QLatin1Char(' ') + QStringLiteral("ORDER BY OFFSET ASC");
+           SQLLiteral(file) + QLatin1Char(' ') + QStringLiteral("ORDER BY OFFSET ASC");
 }
 
 QString OffsetUpdate(const QVariant &file, const QVariant &field, const QVariant &fieldNumber, qint64 offset)
@@ -95,8 +95,8 @@ QString OffsetUpdate(const QVariant &file, const QVariant &field, const QVariant
                                ? QStringLiteral("IS NULL")
                                : QStringLiteral("= ") + modDatabase::SQLBareNumber(fieldNumber);
     return QStringLiteral("UPDATE KX_FIELD SET ") + QStringLiteral("OFFSET = ") + QString::number(offset) +
-           QLatin1Char(' ') + QStringLiteral("WHERE FILE_NAME = ") + Literal(file) + QLatin1Char(' ') +
-           QStringLiteral("AND FIELD_NAME = ") + Literal(field) + QLatin1Char(' ') +
+           QLatin1Char(' ') + QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file) + QLatin1Char(' ') +
+           QStringLiteral("AND FIELD_NAME = ") + SQLLiteral(field) + QLatin1Char(' ') +
            QStringLiteral("AND FIELD_NUMBER ") + number;
 }
 

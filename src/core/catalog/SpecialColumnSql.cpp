@@ -7,12 +7,12 @@ namespace SpecialColumnSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 QString WhereTable(const QString &database, const QString &table)
 {
-    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
-           QStringLiteral("AND TABLE_NAME = ") + Literal(table) + QLatin1Char(' ');
+    return QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+           QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table) + QLatin1Char(' ');
 }
 
 QString WhereSpecial(const QString &database, const QString &table, int type)
@@ -68,7 +68,7 @@ QString PresentQuery(const QString &database, const QString &table)
 QString DriverQuery(const QString &database)
 {
     return QStringLiteral("SELECT DRIVER_NAME ") + QStringLiteral("FROM KX_DB ") + QStringLiteral("WHERE DATABASE_NAME = ") +
-           Literal(database);
+           SQLLiteral(database);
 }
 
 QString FileQuery(const QString &database, const QString &table)
@@ -81,7 +81,7 @@ QString FileQuery(const QString &database, const QString &table)
 QString OrganisationQuery(const QString &file)
 {
     return QStringLiteral("SELECT FILE_ORGANISATION ") + QStringLiteral("FROM KX_FILE ") +
-           QStringLiteral("WHERE FILE_NAME = ") + Literal(file);
+           QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file);
 }
 
 bool Offered(int type, const QString &driver, const QString &organisation)
@@ -117,11 +117,11 @@ QString InsertSpecialColumn(const QString &database, const QString &table, int t
     return QStringLiteral("INSERT INTO KX_COLUMN ") +
            QStringLiteral("(DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME, LENGTH, PRECISION, ") +
            QStringLiteral("DEFAULT_VALUE, UPDATABLE, COLUMN_NUMBER, COLUMN_TYPE, SQL_TYPE_NAME, VISIBLE, REMARKS) ") +
-           QStringLiteral("VALUES (") + Literal(database) + comma + Literal(table) + comma + Literal(kind->name) + comma +
-           Literal(kind->name) + comma + modDatabase::SQLBareNumber(kind->length) + comma +
+           QStringLiteral("VALUES (") + SQLLiteral(database) + comma + SQLLiteral(table) + comma + SQLLiteral(kind->name) + comma +
+           SQLLiteral(kind->name) + comma + modDatabase::SQLBareNumber(kind->length) + comma +
            modDatabase::SQLBareNumber(kind->precision) + comma + QStringLiteral("'', ") + QStringLiteral("0, ") +
-           QStringLiteral("1, ") + modDatabase::SQLBareNumber(type) + comma + Literal(kind->sqlTypeName) + comma +
-           QStringLiteral("1, ") + Literal(type == RelativeIndex ? remarks : QString()) + QLatin1Char(')');
+           QStringLiteral("1, ") + modDatabase::SQLBareNumber(type) + comma + SQLLiteral(kind->sqlTypeName) + comma +
+           QStringLiteral("1, ") + SQLLiteral(type == RelativeIndex ? remarks : QString()) + QLatin1Char(')');
 }
 
 QString DeleteSpecialColumn(const QString &database, const QString &table, int type)
@@ -133,7 +133,7 @@ QString DeleteSpecialColumn(const QString &database, const QString &table, int t
 
 QString UpdateRelativeIndex(const QString &database, const QString &table, const QString &remarks)
 {
-    return QStringLiteral("UPDATE KX_COLUMN SET ") + QStringLiteral("REMARKS = ") + Literal(remarks) + QLatin1Char(' ') +
+    return QStringLiteral("UPDATE KX_COLUMN SET ") + QStringLiteral("REMARKS = ") + SQLLiteral(remarks) + QLatin1Char(' ') +
            WhereSpecial(database, table, RelativeIndex);
 }
 

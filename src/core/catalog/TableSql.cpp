@@ -13,12 +13,12 @@ namespace TableSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 QString WhereTable(const QString &database, const QString &table)
 {
-    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
-           QStringLiteral("AND TABLE_NAME = ") + Literal(table);
+    return QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+           QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table);
 }
 
 // The count as it may stand in a statement; anything else never gets there.
@@ -67,7 +67,7 @@ QString FileListQuery(bool showSystemFiles)
     if (!showSystemFiles) {
         QStringList quoted;
         for (const QString &file : CatalogSchema::SystemFiles())
-            quoted << Literal(file);
+            quoted << SQLLiteral(file);
         sql += QStringLiteral(" AND FILE_NAME NOT IN (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     return sql + QStringLiteral(" ORDER BY FILE_NAME ASC");
@@ -100,13 +100,13 @@ QString InsertTable(const Values &values, const FieldInfos &fields)
 
 QString UpdateTable(const Values &values)
 {
-    return QStringLiteral("UPDATE KX_TABLE SET ") + QStringLiteral("DISPLAY_NAME = ") + Literal(values.displayName) +
-           QStringLiteral(", ") + QStringLiteral("TABLE_TYPE = ") + Literal(values.tableType) + QStringLiteral(", ") +
-           QStringLiteral("FILE_NAME = ") + Literal(values.fileName) + QStringLiteral(", ") +
-           QStringLiteral("FILE_SPECIFICATION = ") + Literal(values.fileSpecification) + QStringLiteral(", ") +
+    return QStringLiteral("UPDATE KX_TABLE SET ") + QStringLiteral("DISPLAY_NAME = ") + SQLLiteral(values.displayName) +
+           QStringLiteral(", ") + QStringLiteral("TABLE_TYPE = ") + SQLLiteral(values.tableType) + QStringLiteral(", ") +
+           QStringLiteral("FILE_NAME = ") + SQLLiteral(values.fileName) + QStringLiteral(", ") +
+           QStringLiteral("FILE_SPECIFICATION = ") + SQLLiteral(values.fileSpecification) + QStringLiteral(", ") +
            QStringLiteral("NUMBER_COLUMNS = ") + modDatabase::SQLNumber(CheckedCount(values.numberColumns)) +
-           QStringLiteral(", ") + QStringLiteral("CRITERIA = ") + Literal(values.criteria) + QStringLiteral(", ") +
-           QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
+           QStringLiteral(", ") + QStringLiteral("CRITERIA = ") + SQLLiteral(values.criteria) + QStringLiteral(", ") +
+           QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') +
            WhereTable(values.databaseName, values.tableName);
 }
 
@@ -123,8 +123,8 @@ QString ColumnReference(const QString &database, const QString &table, const QSt
 QString ColumnListQuery(const QString &database, const QString &table)
 {
     return QStringLiteral("SELECT COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
-           QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QStringLiteral(" AND TABLE_NAME = ") +
-           Literal(table);
+           QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QStringLiteral(" AND TABLE_NAME = ") +
+           SQLLiteral(table);
 }
 
 QString DefaultDatabase(const QString &dsn)
@@ -142,8 +142,8 @@ QString SampleTableReference(const QString &defaultDatabase, const QString &data
 QString SampleColumnsQuery(const QString &database, const QString &table)
 {
     return QStringLiteral("SELECT COLUMN_NAME, SQL_TYPE_NAME FROM KX_COLUMN ") +
-           QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
-           QStringLiteral("AND TABLE_NAME = ") + Literal(table) + QLatin1Char(' ') +
+           QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+           QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table) + QLatin1Char(' ') +
            QStringLiteral("ORDER BY COLUMN_NAME");
 }
 
@@ -151,7 +151,7 @@ QString SampleLiteral(const QString &sqlTypeName, const QString &value)
 {
     const QString type = sqlTypeName.toUpper();
     if (type == QLatin1String("CHAR") || type == QLatin1String("VARCHAR"))
-        return Literal(value);
+        return SQLLiteral(value);
     if (type == QLatin1String("DATE") || type == QLatin1String("TIME") || type == QLatin1String("TIMESTAMP"))
         return QLatin1Char('#') + value + QLatin1Char('#');
     return value;
@@ -187,11 +187,11 @@ std::optional<QString> DateEscape(const QString &inner)
     static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?$"));
     const QStringList parts = inner.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() == 1 && date.match(parts[0]).hasMatch())
-        return QStringLiteral("{d ") + Literal(parts[0]) + QLatin1Char('}');
+        return QStringLiteral("{d ") + SQLLiteral(parts[0]) + QLatin1Char('}');
     if (parts.size() == 1 && time.match(parts[0]).hasMatch())
-        return QStringLiteral("{t ") + Literal(parts[0]) + QLatin1Char('}');
+        return QStringLiteral("{t ") + SQLLiteral(parts[0]) + QLatin1Char('}');
     if (parts.size() == 2 && date.match(parts[0]).hasMatch() && time.match(parts[1]).hasMatch())
-        return QStringLiteral("{ts ") + Literal(parts.join(QLatin1Char(' '))) + QLatin1Char('}');
+        return QStringLiteral("{ts ") + SQLLiteral(parts.join(QLatin1Char(' '))) + QLatin1Char('}');
     return std::nullopt;
 }
 
@@ -239,8 +239,8 @@ QString ForDataSource(const QString &query)
 
 QStringList DeleteTable(const QString &database, const QString &table)
 {
-    const QString db = QStringLiteral("DATABASE_NAME = ") + Literal(database);
-    const QString tb = QStringLiteral("TABLE_NAME = ") + Literal(table);
+    const QString db = QStringLiteral("DATABASE_NAME = ") + SQLLiteral(database);
+    const QString tb = QStringLiteral("TABLE_NAME = ") + SQLLiteral(table);
     return {modDatabase::BuildDelete(QStringLiteral("KX_TABLE"), db + QStringLiteral("  AND ") + tb),
             modDatabase::BuildDelete(QStringLiteral("KX_COLUMN"), db + QStringLiteral(" AND ") + tb),
             modDatabase::BuildDelete(QStringLiteral("KX_TBLPRV"), db + QStringLiteral(" AND ") + tb)};
@@ -252,7 +252,7 @@ QString TablesGridQuery(const QString &database)
 {
     return QStringLiteral("SELECT TABLE_NAME, DISPLAY_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
                           "NUMBER_COLUMNS, CRITERIA, REMARKS ") +
-           QStringLiteral("FROM KX_TABLE ") + QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) +
+           QStringLiteral("FROM KX_TABLE ") + QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) +
            QLatin1Char(' ') + QStringLiteral("ORDER BY TABLE_NAME ASC");
 }
 
@@ -299,10 +299,10 @@ QString GridInsertTable(const Values &values)
 {
     return QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, DISPLAY_NAME, TABLE_TYPE, FILE_NAME, "
                           "FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS) VALUES (") +
-           QStringList{Literal(values.databaseName), Literal(values.tableName), Literal(values.displayName),
-                       Literal(values.tableType), Literal(values.fileName), Literal(values.fileSpecification),
-                       modDatabase::SQLBareNumber(CheckedCount(values.numberColumns)), Literal(values.criteria),
-                       Literal(values.remarks)}
+           QStringList{SQLLiteral(values.databaseName), SQLLiteral(values.tableName), SQLLiteral(values.displayName),
+                       SQLLiteral(values.tableType), SQLLiteral(values.fileName), SQLLiteral(values.fileSpecification),
+                       modDatabase::SQLBareNumber(CheckedCount(values.numberColumns)), SQLLiteral(values.criteria),
+                       SQLLiteral(values.remarks)}
                .join(QStringLiteral(", ")) +
            QLatin1Char(')');
 }

@@ -160,13 +160,36 @@ OdbcHandle Database::Run(const QString &sql, bool &hasResult)
     return statement;
 }
 
+namespace {
+// A failed statement travels with its error, so that whoever reports the
+// failure shows the SQL that failed, whether or not it named it itself.
+template <typename Body>
+auto AttachingStatement(const QString &sql, Body &&body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (RuntimeError &error) {
+        if (error.Statement().isEmpty())
+            error.SetStatement(sql);
+        throw;
+    }
+}
+}
+
 void Database::Execute(const QString &sql)
 {
-    bool hasResult = false;
-    Run(sql, hasResult);
+    AttachingStatement(sql, [&] {
+        bool hasResult = false;
+        Run(sql, hasResult);
+    });
 }
 
 Recordset Database::OpenRecordset(const QString &sql)
+{
+    return AttachingStatement(sql, [&] { return Fetch(sql); });
+}
+
+Recordset Database::Fetch(const QString &sql)
 {
     bool hasResult = false;
     OdbcHandle statement = Run(sql, hasResult);

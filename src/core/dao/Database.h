@@ -35,6 +35,7 @@ public:
 private:
     OdbcHandle NewStatement();
     OdbcHandle Run(const QString &sql, bool &hasResult);
+    Recordset Fetch(const QString &sql);
     void EndTransaction(SQLSMALLINT completion);
 
     std::shared_ptr<OdbcHandle> environment_;

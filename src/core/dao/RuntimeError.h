@@ -7,7 +7,8 @@
 
 // A run-time error as the error dialog receives it: a number, a description
 // and, for a failed data-access operation, the engine's errors of that very
-// failure. Every failure in the program is raised as one of these.
+// failure, and the statement that failed when the data layer ran one. Every
+// failure in the program is raised as one of these.
 class RuntimeError : public std::exception {
 public:
     RuntimeError(long number, QString description, DaoErrors daoErrors = {});
@@ -15,11 +16,15 @@ public:
     long Number() const { return number_; }
     const QString &Description() const { return description_; }
     const DaoErrors &Errors() const { return daoErrors_; }
+    // The SQL whose run raised the error; empty when no statement ran.
+    const QString &Statement() const { return statement_; }
+    void SetStatement(const QString &sql) { statement_ = sql; }
     const char *what() const noexcept override { return utf8_.constData(); }
 
 private:
     long number_;
     QString description_;
     DaoErrors daoErrors_;
+    QString statement_;
     QByteArray utf8_;
 };

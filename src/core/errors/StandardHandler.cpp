@@ -14,7 +14,9 @@ RuntimeError AsRuntimeError(const std::exception &error)
 
 bool AskRetry(const QString &routine, const QString &additional, const RuntimeError &error)
 {
-    const int answer = ErrorResponder::Current().OnError(routine, additional, error);
+    // A step that named no SQL still shows the statement that failed in it.
+    const QString &shown = additional.isEmpty() ? error.Statement() : additional;
+    const int answer = ErrorResponder::Current().OnError(routine, shown, error);
     if (answer == ErrorResponder::Retry)
         return true;
     if (answer == ErrorResponder::Ignore)

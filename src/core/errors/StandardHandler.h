@@ -23,7 +23,8 @@ namespace StandardHandler {
 RuntimeError AsRuntimeError(const std::exception &error);
 
 // Asks the responder about an error and acts on Abort. Returns true for
-// Retry, false for Ignore.
+// Retry, false for Ignore. An empty additional text gives way to the
+// statement the error carries.
 bool AskRetry(const QString &routine, const QString &additional, const RuntimeError &error);
 
 // Runs one step; on failure asks the user. Retry runs the same step again,

@@ -15,7 +15,7 @@ namespace FileToTable {
 
 namespace {
 
-QString Literal(const QVariant &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
@@ -74,37 +74,37 @@ QString FileListQuery(bool systemFiles)
 QString FieldCountQuery(const QString &file)
 {
     return QStringLiteral("SELECT COUNT (*) AS COLUMN_COUNT ") + QStringLiteral("FROM KX_FIELD ") +
-           QStringLiteral("WHERE FILE_NAME = ") + Literal(file);
+           QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file);
 }
 
 QString FieldsQuery(const QString &file)
 {
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + QStringLiteral("WHERE FILE_NAME = ") +
-           Literal(file) + QLatin1Char(' ') + QStringLiteral("ORDER BY OFFSET, FIELD_NAME");
+           SQLLiteral(file) + QLatin1Char(' ') + QStringLiteral("ORDER BY OFFSET, FIELD_NAME");
 }
 
 QString LocalTypeQuery(const QVariant &localTypeName)
 {
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_LOCDT ") +
-           QStringLiteral("WHERE LOCAL_TYPE_NAME = ") + Literal(localTypeName);
+           QStringLiteral("WHERE LOCAL_TYPE_NAME = ") + SQLLiteral(localTypeName);
 }
 
 QString SqlTypeQuery(const QVariant &sqlTypeName)
 {
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_SQLDT ") + QStringLiteral("WHERE SQL_TYPE_NAME = ") +
-           Literal(sqlTypeName);
+           SQLLiteral(sqlTypeName);
 }
 
 QString InsertTable(const Request &request, int fieldCount)
 {
-    const QStringList values{Literal(request.database),
-                             Literal(request.tableName),
-                             Literal(QStringLiteral("TABLE")),
-                             Literal(request.file),
-                             Literal(request.fileSpecification),
+    const QStringList values{SQLLiteral(request.database),
+                             SQLLiteral(request.tableName),
+                             SQLLiteral(QStringLiteral("TABLE")),
+                             SQLLiteral(request.file),
+                             SQLLiteral(request.fileSpecification),
                              Bare(Small(fieldCount).value()),
-                             Literal(request.remarks),
-                             Literal(request.displayName)};
+                             SQLLiteral(request.remarks),
+                             SQLLiteral(request.displayName)};
     return QStringLiteral("INSERT INTO KX_TABLE ") +
            QStringLiteral("(DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, "
                           "REMARKS, DISPLAY_NAME) ") +
@@ -148,18 +148,18 @@ QString InsertColumn(const Request &request, const Recordset &field, const Recor
     const std::optional<int> scale = Small(Of(field, "SCALE"));
     const QString typeName = scale && *scale != 0 ? QStringLiteral("DOUBLE") : ownType;
     const QString columnName = ColumnName(fieldName);
-    const QStringList values{Literal(request.database),
-                             Literal(request.tableName),
+    const QStringList values{SQLLiteral(request.database),
+                             SQLLiteral(request.tableName),
                              Bare(Of(field, "FIELD_NUMBER")),
-                             Literal(columnName),
-                             Literal(fieldName),
-                             Literal(typeName),
+                             SQLLiteral(columnName),
+                             SQLLiteral(fieldName),
+                             SQLLiteral(typeName),
                              Bare(sizes.length),
                              Bare(sizes.precision),
                              QStringLiteral("0"),
-                             Literal(Of(field, "DEFAULT_VALUE")),
-                             Literal(Of(field, "REMARKS")),
-                             Literal(columnName),
+                             SQLLiteral(Of(field, "DEFAULT_VALUE")),
+                             SQLLiteral(Of(field, "REMARKS")),
+                             SQLLiteral(columnName),
                              QStringLiteral("1"),
                              Bare(Of(sqlType, "NULLABLE")),
                              Bare(Of(sqlType, "UNSIGNED_ATTRIBUTE")),

@@ -2,5 +2,5 @@
 
 // Makes the column editors known to the routing: the column record pane,
 // the columns grid, the special columns pane and the column reorder
-// dialog. Called once by the program's main and by the test main.
+// dialog. Called once, by RegisterAllPanes.
 void RegisterColumnEditors();

@@ -3,14 +3,15 @@
 #include "core/AppInfo.h"
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
+#include "core/catalog/ColumnRecord.h"
 #include "core/catalog/FieldSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 #include "core/modUpdate.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
-#include "editors/databases/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/TreeNavigation.h"
@@ -68,7 +69,6 @@ RecordPane::Points ColumnPoints()
 {
     RecordPane::Points points;
     points.catalogTable = QLatin1String(CatalogSchema::KX_COLUMN);
-    points.toolbar = QStringLiteral("tbrColumn");
     points.tagWord = QStringLiteral("Column");
     points.keyColumn = COLUMN_NAME;
     points.parentKeyColumns = {DATABASE_NAME, TABLE_NAME};
@@ -76,15 +76,6 @@ RecordPane::Points ColumnPoints()
     points.parentGrid = QStringLiteral("frmColumns");
     points.deleteQuestion = QStringLiteral("Are you sure you want to delete this column?");
     return points;
-}
-
-// A number box: empty reads 0, anything else must be a whole number within
-// the bounds.
-std::optional<int> BoxNumber(const QString &text, int low, int high)
-{
-    if (text.isEmpty())
-        return low <= 0 && 0 <= high ? std::optional<int>(0) : std::nullopt;
-    return FieldSql::WholeNumber(text, low, high);
 }
 
 }
@@ -244,17 +235,12 @@ QString frmColumn::OpeningFocus(Mode mode) const
 
 QString frmColumn::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
-                           {QStringLiteral("DB"), DataSource()},
-                           {QStringLiteral("db"), DatabaseName()},
-                           {QStringLiteral("TA"), DatabaseName()},
-                           {QStringLiteral("ta"), TableName()},
-                           {QStringLiteral("CO"), TableName()}});
+    return NodeKey::Path(QStringLiteral("CO"), {DataSource(), DatabaseName(), TableName()});
 }
 
 QString frmColumn::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("co"), key);
+    return NodeKey::Path(QStringLiteral("co"), {DataSource(), DatabaseName(), TableName(), key});
 }
 
 QString frmColumn::ViewTitle() const
@@ -431,110 +417,31 @@ bool frmColumn::Fails(const QString &message, const QString &focusColumn, const 
     return false;
 }
 
-// Only a whole number within the up-down's bounds passes: a fraction or
-// trailing letters never reach a statement.
-bool frmColumn::InRange(const QString &column, int spinner, const QString &words)
-{
-    const UpDown *bounds = spnUpDn(spinner);
-    if (BoxNumber(Text(column), bounds->Min(), bounds->Max()))
-        return true;
-    return Fails(words + CRLF + QStringLiteral("Please enter a value between ") + QString::number(bounds->Min()) +
-                     QStringLiteral(" and ") + QString::number(bounds->Max()) + QLatin1Char('.'),
-                 column);
-}
-
 bool frmColumn::ValidateFields()
 {
     const QString routine = Routine("ValidateFields");
     ProcedureScope scope(routine);
     if (Text(COLUMN_NUMBER).isEmpty())
         cmdNextColumnNumber_Click();
-    const QString name = Text(COLUMN_NAME);
-    const QString number = Text(COLUMN_NUMBER);
-    const QString field = Text(FIELD_NAME);
-    const bool isNew = RowKey().isEmpty();
-    // The number is looked for only once it is known to be one.
-    const std::optional<int> whole =
-        FieldSql::WholeNumber(number, ColumnSql::MinColumnNumber, ColumnSql::MaxColumnNumber);
-    QString sql;
-    QString found;
-    const auto finds = [&](const QString &query, const QString &column) {
-        sql = query;
-        found.clear();
-        bool any = false;
-        if (!StandardHandler::RunStep(routine, sql, [&] {
-                const Recordset rs = Db().OpenRecordset(sql);
-                any = !rs.EOF_();
-                found = any ? rs.Fields(column).Text() : QString();
-            }))
-            return std::optional<bool>();
-        return std::optional<bool>(any);
+    const auto bounds = [this](int spinner) {
+        return ColumnRecord::Bounds{spnUpDn(spinner)->Min(), spnUpDn(spinner)->Max()};
     };
-
-    if (field.isEmpty())
-        return Fails(QStringLiteral("Please select a Field Name to map this column to."), FIELD_NAME);
-    if (name.isEmpty())
-        return Fails(QStringLiteral("Please enter a Column Name to uniquely identify this column."), COLUMN_NAME,
-                     QStringLiteral("Missing COLUMN_NAME"));
-    if (isNew) {
-        const std::optional<bool> used = finds(ColumnSql::NameInUseQuery(DatabaseName(), TableName(), name), COLUMN_NAME);
-        if (!used)
-            return false;
-        if (*used)
-            return Fails(QStringLiteral("The Column Name '") + name + QStringLiteral("' is already used in Table '") +
-                             TableName() + QStringLiteral("'.") + CRLF + QStringLiteral("Please use another name."),
-                         COLUMN_NAME);
-        if (whole) {
-            const std::optional<bool> taken =
-                finds(ColumnSql::NumberInUseQuery(DatabaseName(), TableName(), *whole), COLUMN_NAME);
-            if (!taken)
-                return false;
-            if (*taken)
-                return Fails(QStringLiteral("The Column Number '") + number +
-                                 QStringLiteral("' is already used in Table '") + TableName() + QStringLiteral("'.") +
-                                 CRLF + QStringLiteral("Please use another name."),
-                             COLUMN_NUMBER);
-        }
-    }
-    if (ColumnSql::IsReservedName(name))
-        return Fails(QStringLiteral("That is a reserved Column Name"), COLUMN_NAME);
-    if (field != origFieldName_) {
-        const std::optional<bool> mapped =
-            finds(ColumnSql::FieldInUseQuery(DatabaseName(), TableName(), field), COLUMN_NAME);
-        if (!mapped)
-            return false;
-        if (*mapped)
-            return Fails(QStringLiteral("The Field '") + field + QStringLiteral("' has already been mapped to Column '") +
-                             found + QStringLiteral("'"),
-                         FIELD_NAME);
-    }
-    const QString display = Text(DISPLAY_NAME);
-    if (!display.isEmpty() && display.toUpper() != name.toUpper())
-        return Fails(QStringLiteral("The Display Name (if used) MUST exactly match the Column Name (exclusive of case)."),
-                     DISPLAY_NAME);
-    if (Text(SQL_TYPE_NAME).isEmpty())
-        return Fails(QStringLiteral("Please select an SQL Data Type for this column."), SQL_TYPE_NAME);
-    if (!InRange(COLUMN_NUMBER, 0, QStringLiteral("Column Number is out of range.")))
-        return false;
-    const std::optional<bool> assigned =
-        finds(ColumnSql::NumberInUseQuery(DatabaseName(), TableName(), whole.value_or(0), RowKey()), COLUMN_NAME);
-    if (!assigned)
-        return false;
-    if (*assigned)
-        return Fails(QStringLiteral("Column Number ") + number + QStringLiteral(" has already been assigned to Column '") +
-                         found + QStringLiteral("'."),
-                     QString());
-    if (name != RowKey()) {
-        const std::optional<bool> used = finds(ColumnSql::NameInUseQuery(DatabaseName(), TableName(), name), COLUMN_NAME);
-        if (!used)
-            return false;
-        if (*used)
-            return Fails(QStringLiteral("Column Name '") + name + QStringLiteral("' has already been used in this Table."),
-                         COLUMN_NAME);
-    }
-    return InRange(LENGTH, 1, QStringLiteral("Length is out of range.")) &&
-           InRange(PRECISION, 2, QStringLiteral("Precision is out of range.")) &&
-           InRange(SCALE, 3, QStringLiteral("Scale is out of range."));
+    const ColumnRecord::Values values{Text(COLUMN_NAME),  Text(COLUMN_NUMBER), Text(FIELD_NAME), Text(DISPLAY_NAME),
+                                      Text(SQL_TYPE_NAME), Text(LENGTH),        Text(PRECISION),  Text(SCALE)};
+    const ColumnRecord::Verdict verdict = ColumnRecord::Validate(
+        values, DatabaseName(), TableName(), RowKey(), origFieldName_, {bounds(0), bounds(1), bounds(2), bounds(3)},
+        [&](const QString &sql, const QString &column) {
+            ColumnRecord::Found found;
+            found.stopped = !StandardHandler::RunStep(routine, sql, [&] {
+                const Recordset rs = Db().OpenRecordset(sql);
+                found.any = !rs.EOF_();
+                found.value = found.any ? rs.Fields(column).Text() : QString();
+            });
+            return found;
+        });
+    if (verdict.failure)
+        return Fails(verdict.failure->message, verdict.failure->focus, verdict.failure->caption);
+    return verdict.Passed();
 }
 
 // ---- Modes ----

@@ -65,7 +65,6 @@ private:
     void QuietUndo();
     // Shows the message of a failed check and answers false.
     bool Fails(const QString &message, const QString &focusColumn, const QString &caption = QString());
-    bool InRange(const QString &column, int spinner, const QString &words);
 
     QString origFieldName_;
     QPushButton *cmdNextColumnNumber_;

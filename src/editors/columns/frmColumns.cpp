@@ -7,8 +7,8 @@
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
-#include "editors/databases/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -399,14 +399,10 @@ bool frmColumns::CommitRow(int row, bool keyChanged)
 
 QString frmColumns::TableKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()},
-                           {QStringLiteral("DB"), Dsn()},
-                           {QStringLiteral("db"), database_},
-                           {QStringLiteral("TA"), database_},
-                           {QStringLiteral("ta"), table_}});
+    return NodeKey::Path(QStringLiteral("ta"), {Dsn(), database_, table_});
 }
 
-QString frmColumns::FolderKey() const { return NodeKey::Child(TableKey(), QStringLiteral("CO"), table_); }
+QString frmColumns::FolderKey() const { return NodeKey::Path(QStringLiteral("CO"), {Dsn(), database_, table_}); }
 
 QStringList frmColumns::BlankRow() const
 {

@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
+#include "core/FlagScope.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/Prompt.h"
@@ -39,19 +40,6 @@ QString Member(const char *array, int index)
 {
     return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
-
-// Marks a protocol step as running for as long as it lives.
-class StepScope {
-public:
-    explicit StepScope(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~StepScope() { flag_ = before_; }
-    StepScope(const StepScope &) = delete;
-    StepScope &operator=(const StepScope &) = delete;
-
-private:
-    bool &flag_;
-    bool before_;
-};
 
 }
 
@@ -186,7 +174,7 @@ void GridPane::grd_EnterCell()
         return;
     }
     enterCellArmed_ = false;
-    StepScope stepping(stepping_);
+    FlagScope stepping(stepping_);
     // Cell changes before the first Display find no row to work on.
     if (!grd_->isVisible() || !cellEditor_) {
         enterCellArmed_ = true;
@@ -348,7 +336,7 @@ void GridPane::TabOutOfEditor(bool backwards)
 {
     {
         // The keyboard goes back to the grid; the move is the key's own.
-        StepScope quiet(stepping_);
+        FlagScope quiet(stepping_);
         grd_->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     }
     if (!backwards) {
@@ -458,7 +446,7 @@ void GridPane::Refill(const std::function<void()> &fill, bool blankRow)
 {
     ResetEditState();
     {
-        StepScope filling(filling_);
+        FlagScope filling(filling_);
         fill();
         if (blankRow)
             AddBlankRow();

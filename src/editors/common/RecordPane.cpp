@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
+#include "core/FlagScope.h"
 #include "core/dao/FieldType.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
@@ -14,6 +15,7 @@
 #include "editors/common/TreeSync.h"
 #include "shell/CNodes.h"
 #include "shell/ExplorerTree.h"
+#include "shell/PaneRegistry.h"
 #include "shell/PaneTitleBar.h"
 #include "shell/panes/ControlArray.h"
 #include "shell/panes/DropDownBox.h"
@@ -49,19 +51,6 @@ void MirrorLook(QLineEdit *box)
     box->setFocusPolicy(Qt::NoFocus);
     box->hide();
 }
-
-// Sets a flag for as long as it lives, whatever leaves the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = before_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool before_;
-};
 
 }
 
@@ -384,7 +373,11 @@ void RecordPane::Dispatch(QAction *button)
     }
 }
 
-QToolBar *RecordPane::PaneToolbar() const { return Router() ? Router()->Toolbar(points_.toolbar) : nullptr; }
+// The band is the one the pane registered with.
+QToolBar *RecordPane::PaneToolbar() const
+{
+    return Router() ? Router()->Toolbar(PaneRegistry::Traits(FormName()).toolbar) : nullptr;
+}
 
 QAction *RecordPane::ToolbarButton(const QString &key) const
 {

@@ -37,7 +37,6 @@ public:
     // What varies from one record pane to the next.
     struct Points {
         QString catalogTable;   // "KX_FILE"
-        QString toolbar;        // "tbrFile"
         QString tagWord;        // "File": the pending actions are "File Add", "File Edit", "File Delete"
         QString keyColumn;      // the column of the row's own name
         QStringList parentKeyColumns; // preset with the parents' names, never typed into

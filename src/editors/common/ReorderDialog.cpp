@@ -1,10 +1,8 @@
 #include "editors/common/ReorderDialog.h"
 
 #include "core/Connections.h"
-#include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "shell/Twips.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -12,7 +10,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,26 +20,22 @@ QString PositionSection() { return QStringLiteral("frmColumnReorder"); }
 }
 
 ReorderDialog::ReorderDialog(const QString &formName, Points points, QWidget *parent)
-    : Pane(formName, parent), points_(std::move(points))
+    : DialogPane(formName, points.caption, {PositionSection(), points.savesPosition}, parent),
+      points_(std::move(points))
 {
-    hide();
-    dialog_ = new QDialog(parent ? parent->window() : nullptr);
-    dialog_->setObjectName(formName);
-    dialog_->setWindowTitle(points_.caption);
-    dialog_->setModal(true);
-    connect(this, &QObject::destroyed, dialog_, &QObject::deleteLater);
-    auto *layout = new QGridLayout(dialog_);
-    auto *prompt = new QLabel(points_.prompt, dialog_);
+    QDialog *window = dialog();
+    auto *layout = new QGridLayout(window);
+    auto *prompt = new QLabel(points_.prompt, window);
     prompt->setObjectName(QStringLiteral("lblPrompt"));
     layout->addWidget(prompt, 0, 0);
-    list_ = new QListWidget(dialog_);
+    list_ = new QListWidget(window);
     list_->setObjectName(points_.listName);
     list_->setToolTip(points_.listToolTip);
     prompt->setBuddy(list_);
     layout->addWidget(list_, 1, 0);
     auto *side = new QVBoxLayout;
-    const auto button = [this, side](const QString &name, const QString &caption, const QString &toolTip) {
-        auto *b = new QPushButton(caption, dialog_);
+    const auto button = [window, side](const QString &name, const QString &caption, const QString &toolTip) {
+        auto *b = new QPushButton(caption, window);
         b->setObjectName(name);
         b->setToolTip(toolTip);
         b->setAutoDefault(false);
@@ -51,10 +44,10 @@ ReorderDialog::ReorderDialog(const QString &formName, Points points, QWidget *pa
     };
     QPushButton *up = button(QStringLiteral("cmdUp"), QStringLiteral("Up"), points_.upToolTip);
     QPushButton *down = button(QStringLiteral("cmdDown"), QStringLiteral("Down"), points_.downToolTip);
-    chkSortAlpha_ = new QCheckBox(QStringLiteral("A-Z"), dialog_);
+    chkSortAlpha_ = new QCheckBox(QStringLiteral("A-Z"), window);
     chkSortAlpha_->setObjectName(QStringLiteral("chkSortAlpha"));
     chkSortAlpha_->setToolTip(QStringLiteral("Alphabetical Sort"));
-    offset_ = new QCheckBox(QStringLiteral("Offset"), dialog_);
+    offset_ = new QCheckBox(QStringLiteral("Offset"), window);
     offset_->setObjectName(points_.offsetName);
     offset_->setToolTip(points_.offsetToolTip);
     side->addWidget(chkSortAlpha_);
@@ -63,9 +56,9 @@ ReorderDialog::ReorderDialog(const QString &formName, Points points, QWidget *pa
     layout->addLayout(side, 1, 1);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog_);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), window);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *ok = new QPushButton(QStringLiteral("&OK"), dialog_);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), window);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     actions->addWidget(cancel);
@@ -78,21 +71,7 @@ ReorderDialog::ReorderDialog(const QString &formName, Points points, QWidget *pa
     connect(offset_, &QCheckBox::clicked, this, &ReorderDialog::chkSortOffset_Click);
     connect(ok, &QPushButton::clicked, this, &ReorderDialog::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &ReorderDialog::cmdCancel_Click);
-    // OK, Cancel, Esc and the close box all end here.
-    if (points_.savesPosition)
-        connect(dialog_, &QDialog::finished, this, &ReorderDialog::SavePosition);
 }
-
-int ReorderDialog::Display(const QStringList &values)
-{
-    ProcedureScope scope(Routine(QStringLiteral("Display")));
-    if (!PrepareValues(values))
-        return -1;
-    dialog_->exec();
-    return 0;
-}
-
-QString ReorderDialog::Routine(const QString &procedure) const { return FormName() + QLatin1Char('.') + procedure; }
 
 bool ReorderDialog::Begin(const QString &dsn)
 {
@@ -125,31 +104,6 @@ QStringList ReorderDialog::Names() const
     for (int i = 0; i < list_->count(); ++i)
         names << list_->item(i)->text();
     return names;
-}
-
-void ReorderDialog::Place()
-{
-    dialog_->adjustSize();
-    const QVariant left = Settings::Get(PositionSection(), QStringLiteral("Left"));
-    const QVariant top = Settings::Get(PositionSection(), QStringLiteral("Top"));
-    bool leftOk = false;
-    bool topOk = false;
-    const double x = left.toDouble(&leftOk);
-    const double y = top.toDouble(&topOk);
-    if (left.isValid() && top.isValid() && leftOk && topOk) {
-        dialog_->move(Twips::ToPixels(x), Twips::ToPixels(y));
-        return;
-    }
-    const QScreen *screen = dialog_->screen();
-    const QRect area = screen ? screen->geometry() : QRect();
-    dialog_->move((area.width() - dialog_->width()) / 2, (area.height() - dialog_->height()) / 2);
-}
-
-void ReorderDialog::SavePosition()
-{
-    ProcedureScope scope(Routine(QStringLiteral("Form_Unload")));
-    Settings::Save(PositionSection(), QStringLiteral("Left"), QString::number(Twips::FromPixels(dialog_->x())));
-    Settings::Save(PositionSection(), QStringLiteral("Top"), QString::number(Twips::FromPixels(dialog_->y())));
 }
 
 void ReorderDialog::Fill(const QString &routine, const QString &sql)
@@ -189,5 +143,3 @@ void ReorderDialog::cmdDown_Click()
     ProcedureScope scope(Routine(QStringLiteral("cmdDown_Click")));
     Move(1);
 }
-
-void ReorderDialog::cmdCancel_Click() { dialog_->reject(); }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "shell/Pane.h"
+#include "shell/DialogPane.h"
 
 #include <QString>
 #include <QStringList>
 
 class CConnection;
 class QCheckBox;
-class QDialog;
 class QListWidget;
 
 // A modal dialog that puts the names of one collection in the order the
@@ -15,7 +14,7 @@ class QListWidget;
 // single moves up and down, the toggles that refill it by name or by
 // offset, and the position shared by every reorder dialog. A concrete
 // dialog gives its names, the queries of its orders and its OK.
-class ReorderDialog : public Pane {
+class ReorderDialog : public DialogPane {
     Q_OBJECT
 public:
     // What varies from one reorder dialog to the next.
@@ -31,12 +30,6 @@ public:
         bool savesPosition = false; // whether closing stores where it was left
     };
 
-    // Takes the data source and the names of the collection; shows the
-    // dialog modally and returns 0 once it has closed, -1 when the data
-    // source is not open (nothing shown).
-    int Display(const QStringList &values) override;
-
-    QDialog *dialog() const { return dialog_; }
     QListWidget *List() const { return list_; }
     QCheckBox *chkSortAlpha() const { return chkSortAlpha_; }
     QCheckBox *OffsetToggle() const { return offset_; }
@@ -46,19 +39,14 @@ public slots:
     // Each toggle refills the list by its own state alone.
     void chkSortAlpha_Click();
     void chkSortOffset_Click();
-    virtual void cmdOK_Click() = 0;
     void cmdUp_Click();
     void cmdDown_Click();
-    void cmdCancel_Click();
 
 protected:
     enum class Toggle { Alpha, Offset };
 
     ReorderDialog(const QString &formName, Points points, QWidget *parent);
 
-    // Fills and places the dialog for the entry values, not showing it;
-    // false when the data source is not open.
-    virtual bool PrepareValues(const QStringList &values) = 0;
     // The query of the names in the order the toggle asks for; both toggles
     // clear give the order the dialog opens with.
     virtual QString NamesQuery(Toggle toggle, bool checked) const = 0;
@@ -71,20 +59,14 @@ protected:
     // itself; nullptr when it is not open.
     CConnection *Connection() const;
     QString DataSource() const { return dsn_; }
-    QString Routine(const QString &procedure) const;
 
 private:
     // Refills the list with the first column of the query's rows.
     void Fill(const QString &routine, const QString &sql);
-    // Left and Top as a reorder dialog last stored them, in twips; centred
-    // on the screen when either was never stored.
-    void Place();
     void Move(int by);
-    void SavePosition();
 
     Points points_;
     QString dsn_;
-    QDialog *dialog_;
     QListWidget *list_;
     QCheckBox *chkSortAlpha_;
     QCheckBox *offset_;

@@ -1,6 +1,6 @@
 #pragma once
 
 // Makes the database and table editors known to the routing: the database
-// and table record panes, their grids and the table data pane. Called once
-// by the program's main and by the test main.
+// and table record panes, their grids and the table data pane. Called once,
+// by RegisterAllPanes.
 void RegisterDatabaseEditors();

@@ -2,11 +2,12 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/catalog/DatabaseRecord.h"
 #include "core/dao/Database.h"
 #include "core/errors/CallStack.h"
 #include "core/modUpdate.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
-#include "editors/databases/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 
@@ -18,7 +19,6 @@ RecordPane::Points DatabasePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_DB");
-    points.toolbar = QStringLiteral("tbrDatabase");
     points.tagWord = QStringLiteral("DB");
     points.keyColumn = QStringLiteral("DATABASE_NAME");
     points.parentGrid = QStringLiteral("frmDatabases");
@@ -68,12 +68,12 @@ DatabaseSql::Values frmDatabase::Values() const
 
 QString frmDatabase::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()}, {QStringLiteral("DB"), DataSource()}});
+    return NodeKey::Path(QStringLiteral("DB"), {DataSource()});
 }
 
 QString frmDatabase::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("db"), key);
+    return NodeKey::Path(QStringLiteral("db"), {DataSource(), key});
 }
 
 QString frmDatabase::ViewTitle() const { return RowKey() + QStringLiteral(" - Database Properties"); }
@@ -151,28 +151,13 @@ void frmDatabase::PopulateCombos()
 bool frmDatabase::ValidateFields()
 {
     ProcedureScope scope(Routine("ValidateFields"));
-    const DatabaseSql::Values values = Values();
-    const QString name = QStringLiteral("DATABASE_NAME");
-    if (values.databaseName.trimmed().isEmpty()) {
-        Refuse(QStringLiteral("Please give this Database a name."), name);
-        return false;
-    }
-    if (values.databaseName != RowKey() &&
-        !Db().OpenRecordset(DatabaseSql::FindDatabaseQuery(values.databaseName)).EOF_()) {
-        Refuse(QStringLiteral("This Datasource already contains a Database called '") + values.databaseName +
-                   QLatin1Char('\''),
-               name);
-        return false;
-    }
-    if (!values.displayName.isEmpty() && values.displayName.toUpper() != values.databaseName.toUpper()) {
-        Refuse(QStringLiteral("The Display Name (if used) MUST match the Database Name (exclusive of case)."), name);
-        return false;
-    }
-    if (values.driverName.isEmpty()) {
-        Refuse(QStringLiteral("Please select a Driver from the drop down list."), QStringLiteral("DRIVER_NAME"));
-        return false;
-    }
-    return true;
+    const std::optional<RecordFailure> failure =
+        DatabaseRecord::Validate(Values(), RowKey(), [this](const QString &name) {
+            return !Db().OpenRecordset(DatabaseSql::FindDatabaseQuery(name)).EOF_();
+        });
+    if (failure)
+        Refuse(failure->message, failure->focus);
+    return !failure;
 }
 
 // ---- Modes and the tree ----

@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 #include "core/dao/Database.h"
 #include "core/errors/StandardHandler.h"
-#include "editors/databases/DropdownLists.h"
+#include "editors/common/DropdownLists.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -110,7 +110,7 @@ bool frmDatabases::CommitRow(int row, bool keyChanged)
 
 QString frmDatabases::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("DB"), Dsn()}});
+    return NodeKey::Path(QStringLiteral("DB"), {Dsn()});
 }
 
 // A new database most likely uses the driver of the one above it.

@@ -1,12 +1,13 @@
 #include "editors/databases/frmTable.h"
 
 #include "core/CatalogSchema.h"
+#include "core/catalog/TableRecord.h"
 #include "core/dao/Database.h"
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"
-#include "editors/databases/DropdownLists.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
@@ -23,7 +24,6 @@ RecordPane::Points TablePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_TABLE");
-    points.toolbar = QStringLiteral("tbrTable");
     points.tagWord = QStringLiteral("Table");
     points.keyColumn = QStringLiteral("TABLE_NAME");
     points.parentKeyColumns = {QStringLiteral("DATABASE_NAME")};
@@ -89,15 +89,12 @@ TableSql::Values frmTable::Values() const
 
 QString frmTable::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
-                           {QStringLiteral("DB"), DataSource()},
-                           {QStringLiteral("db"), DatabaseName()},
-                           {QStringLiteral("TA"), DatabaseName()}});
+    return NodeKey::Path(QStringLiteral("TA"), {DataSource(), DatabaseName()});
 }
 
 QString frmTable::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("ta"), key);
+    return NodeKey::Path(QStringLiteral("ta"), {DataSource(), DatabaseName(), key});
 }
 
 QString frmTable::ViewTitle() const { return RowKey() + QStringLiteral(" - Table Properties"); }
@@ -141,46 +138,14 @@ void frmTable::PopulateCombos()
 bool frmTable::ValidateFields()
 {
     ProcedureScope scope(Routine("ValidateFields"));
-    const TableSql::Values values = Values();
-    if (values.tableName.isEmpty()) {
-        Refuse(QStringLiteral("Please give this Table a name."), QStringLiteral("TABLE_NAME"));
-        return false;
-    }
-    if (values.tableName != RowKey() &&
-        !Db().OpenRecordset(TableSql::FindTableQuery(DatabaseName(), values.tableName)).EOF_()) {
-        Refuse(QStringLiteral("The Table Name '") + values.tableName + QStringLiteral("' is already used in the Database."),
-               QStringLiteral("TABLE_NAME"));
-        return false;
-    }
-    if (!values.displayName.isEmpty() && values.displayName.toUpper() != values.tableName.toUpper()) {
-        Refuse(QStringLiteral("The Display Name MUST match the Table Name (exclusive of case) or be Null."),
-               QStringLiteral("DISPLAY_NAME"));
-        return false;
-    }
-    if (values.tableType.isEmpty()) {
-        Refuse(QStringLiteral("Please select a Table Type from the dropdown list"), QStringLiteral("TABLE_TYPE"));
-        return false;
-    }
-    if (values.fileSpecification.isEmpty()) {
-        Refuse(QStringLiteral("Please enter a file specification for this Table."),
-               QStringLiteral("FILE_SPECIFICATION"));
-        return false;
-    }
-    if (values.fileName.isEmpty()) {
-        Refuse(QStringLiteral("Please select a file name from the drop down list."), QStringLiteral("FILE_NAME"));
-        return false;
-    }
-    // Only a whole number within the bounds reaches the statements: a
-    // fraction or trailing letters are refused, not cut off.
     const UpDown *spinner = spnUpDn(0);
-    if (!TableSql::ColumnCount(values.numberColumns, spinner->Min(), spinner->Max())) {
-        Refuse(QStringLiteral("Number of Columns is out of range.") + QStringLiteral("\r\n") +
-                   QStringLiteral("Please enter a value between ") + QString::number(spinner->Min()) +
-                   QStringLiteral(" and ") + QString::number(spinner->Max()) + QLatin1Char('.'),
-               QStringLiteral("NUMBER_COLUMNS"));
-        return false;
-    }
-    return true;
+    const std::optional<RecordFailure> failure = TableRecord::Validate(
+        Values(), RowKey(),
+        [this](const QString &name) { return !Db().OpenRecordset(TableSql::FindTableQuery(DatabaseName(), name)).EOF_(); },
+        spinner->Min(), spinner->Max());
+    if (failure)
+        Refuse(failure->message, failure->focus);
+    return !failure;
 }
 
 // ---- Tools ----

@@ -5,8 +5,8 @@
 #include "core/dao/Database.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
-#include "editors/databases/DropdownLists.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
@@ -64,8 +64,7 @@ void frmTables::tbr_ButtonClick(QAction *button)
 {
     Q_UNUSED(button);
     ProcedureScope scope(Routine("tbr_ButtonClick"));
-    const QString folder = NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("DB"), Dsn()}});
-    TreeSync::Select(NodeKey::Child(folder, QStringLiteral("db"), database_));
+    TreeSync::Select(NodeKey::Path(QStringLiteral("db"), {Dsn(), database_}));
     if (Router())
         Router()->PaneDisplay(QStringLiteral("frmDatabase"), {Dsn(), database_});
 }
@@ -124,10 +123,7 @@ bool frmTables::CommitRow(int row, bool keyChanged)
 
 QString frmTables::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()},
-                           {QStringLiteral("DB"), Dsn()},
-                           {QStringLiteral("db"), database_},
-                           {QStringLiteral("TA"), database_}});
+    return NodeKey::Path(QStringLiteral("TA"), {Dsn(), database_});
 }
 
 QStringList frmTables::BlankRow() const

@@ -4,6 +4,7 @@
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
+#include "core/catalog/FieldRecord.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/Prompt.h"
@@ -45,7 +46,6 @@ RecordPane::Points FieldPoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_FIELD");
-    points.toolbar = QStringLiteral("tbrField");
     points.tagWord = QStringLiteral("Field");
     points.keyColumn = FIELD_NAME;
     points.parentKeyColumns = {FILE_NAME};
@@ -150,15 +150,12 @@ FieldSql::Values frmField::Values() const
 
 QString frmField::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()},
-                           {QStringLiteral("FI"), DataSource()},
-                           {QStringLiteral("fi"), FileName()},
-                           {QStringLiteral("FD"), FileName()}});
+    return NodeKey::Path(QStringLiteral("FD"), {DataSource(), FileName()});
 }
 
 QString frmField::NodeKeyFor(const QString &key) const
 {
-    return NodeKey::Child(CalcParentKey(), QStringLiteral("fd"), key);
+    return NodeKey::Path(QStringLiteral("fd"), {DataSource(), FileName(), key});
 }
 
 QString frmField::ViewTitle() const { return FileName() + QLatin1Char('.') + RowKey() + QStringLiteral(" - Field Properties"); }
@@ -221,67 +218,33 @@ bool frmField::ConfirmCommitDelete()
 
 // ---- Checks ----
 
-// Numbers count only when they are whole and within the spinner's bounds:
-// a fraction or pasted text is refused, never read as its leading digits.
 bool frmField::ValidateFields()
 {
     const QString routine = Routine("ValidateFields");
     ProcedureScope scope(routine);
-    const auto inRange = [this](const QString &column, int spinner, const QString &words) {
-        const UpDown *bounds = spnUpDn(spinner);
-        if (FieldSql::WholeNumber(Text(column), bounds->Min(), bounds->Max()))
-            return true;
-        Refuse(words + QString::number(bounds->Min()) + QStringLiteral(" and ") + QString::number(bounds->Max()) +
-                   QLatin1Char('.'),
-               column);
-        return false;
+    const auto bounds = [this](int spinner) {
+        return FieldRecord::Bounds{spnUpDn(spinner)->Min(), spnUpDn(spinner)->Max()};
     };
-    if (Text(FIELD_NAME).isEmpty()) {
-        Refuse(QStringLiteral("Please give this Field a name."), FIELD_NAME);
-        return false;
-    }
-    if (!inRange(FIELD_NUMBER, 0, QStringLiteral("Invalid Field Number, must be an integer between ")))
-        return false;
-    if (Text(LOCAL_TYPE_NAME).isEmpty()) {
-        Refuse(QStringLiteral("Please select a Local Data Type for this field from the drop down list."),
-               LOCAL_TYPE_NAME);
-        return false;
-    }
-    if (!inRange(OFFSET, 1, QStringLiteral("Invalid Offset, must be an integer between ")) ||
-        !inRange(LENGTH, 2, QStringLiteral("Invalid length, must be an integer between ")) ||
-        !inRange(PRECISION, 3, QStringLiteral("Invalid Precision, must be an integer between ")) ||
-        !inRange(SCALE, 4, QStringLiteral("Invalid Scale, must be an integer between ")))
-        return false;
-    const QString name = Text(FIELD_NAME);
-    const QString number = Text(FIELD_NUMBER);
+    const FieldRecord::Values values{Text(FIELD_NAME), Text(FIELD_NUMBER), Text(LOCAL_TYPE_NAME), Text(OFFSET),
+                                     Text(LENGTH),     Text(PRECISION),    Text(SCALE)};
+    const FieldRecord::Limits limits{bounds(0), bounds(1), bounds(2), bounds(3), bounds(4)};
     QString sql;
-    bool nameUsed = false;
-    bool numberUsed = false;
+    const auto finds = [&](const QString &query) {
+        sql = query;
+        return !Db().OpenRecordset(sql).EOF_();
+    };
+    std::optional<RecordFailure> failure;
     const bool ran = StandardHandler::RunStep(routine, sql, [&] {
-        if (name != RowKey()) {
-            sql = FieldSql::NameInUseQuery(FileName(), name);
-            nameUsed = !Db().OpenRecordset(sql).EOF_();
-        }
-        // The number is compared as the number it is, and the row stored
-        // under the loaded name never collides with itself: "03" typed for
-        // a stored 3 is the row's own number.
-        if (!nameUsed && Whole(number) != Whole(origFieldNumber_)) {
-            sql = FieldSql::NumberUsedByOtherQuery(FileName(), *Whole(number), LoadedKey());
-            numberUsed = !Db().OpenRecordset(sql).EOF_();
-        }
+        failure = FieldRecord::Validate(
+            values, RowKey(), origFieldNumber_, limits,
+            {[&](const QString &name) { return finds(FieldSql::NameInUseQuery(FileName(), name)); },
+             [&](int number) { return finds(FieldSql::NumberUsedByOtherQuery(FileName(), number, LoadedKey())); }});
     });
     if (!ran)
         return false;
-    if (nameUsed) {
-        Refuse(QStringLiteral("This File already contains a Field called '") + name + QStringLiteral("'"), FIELD_NAME);
-        return false;
-    }
-    if (numberUsed) {
-        Refuse(QStringLiteral("Field Number '") + number + QStringLiteral("' is already used in this File."),
-               FIELD_NUMBER);
-        return false;
-    }
-    return true;
+    if (failure)
+        Refuse(failure->message, failure->focus);
+    return !failure;
 }
 
 // ---- Proposals ----

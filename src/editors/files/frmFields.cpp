@@ -307,16 +307,12 @@ bool frmFields::CommitRow(int row, bool keyChanged)
 
 QString frmFields::FileKey() const
 {
-    return NodeKey::Build(
-        {{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("FI"), Dsn()}, {QStringLiteral("fi"), fileName_}});
+    return NodeKey::Path(QStringLiteral("fi"), {Dsn(), fileName_});
 }
 
 QString frmFields::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()},
-                           {QStringLiteral("FI"), Dsn()},
-                           {QStringLiteral("fi"), fileName_},
-                           {QStringLiteral("FD"), fileName_}});
+    return NodeKey::Path(QStringLiteral("FD"), {Dsn(), fileName_});
 }
 
 QStringList frmFields::BlankRow() const

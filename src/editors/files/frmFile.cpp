@@ -21,7 +21,6 @@ RecordPane::Points FilePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QStringLiteral("KX_FILE");
-    points.toolbar = QStringLiteral("tbrFile");
     points.tagWord = QStringLiteral("File");
     points.keyColumn = QStringLiteral("FILE_NAME");
     points.parentGrid = QStringLiteral("frmFiles");
@@ -78,10 +77,10 @@ FileRecord::Values frmFile::Values() const
 
 QString frmFile::CalcParentKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), DataSource()}, {QStringLiteral("FI"), DataSource()}});
+    return NodeKey::Path(QStringLiteral("FI"), {DataSource()});
 }
 
-QString frmFile::NodeKeyFor(const QString &key) const { return NodeKey::Child(CalcParentKey(), QStringLiteral("fi"), key); }
+QString frmFile::NodeKeyFor(const QString &key) const { return NodeKey::Path(QStringLiteral("fi"), {DataSource(), key}); }
 
 QString frmFile::ViewTitle() const { return RowKey() + QStringLiteral(" - File Properties"); }
 QString frmFile::AddTitle() const { return QStringLiteral("Add New File Definition to ") + DataSource(); }

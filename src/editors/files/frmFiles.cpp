@@ -79,7 +79,7 @@ bool frmFiles::CommitRow(int row, bool keyChanged)
 
 QString frmFiles::FolderKey() const
 {
-    return NodeKey::Build({{QStringLiteral("DSN"), Dsn()}, {QStringLiteral("FI"), Dsn()}});
+    return NodeKey::Path(QStringLiteral("FI"), {Dsn()});
 }
 
 QStringList frmFiles::BlankRow() const

@@ -19,6 +19,8 @@ private slots:
     void retryRunsTheStatementAgain();
     void retryThenIgnoreLeavesThroughTheCleanUp();
     void otherExceptionsAreReportedToo();
+    void aFailedStatementTravelsWithItsError_data();
+    void aFailedStatementTravelsWithItsError();
     void namedNumbersEndAStepQuietly_data();
     void namedNumbersEndAStepQuietly();
 
@@ -138,6 +140,44 @@ void tst_StandardHandler::otherExceptionsAreReportedToo()
     QCOMPARE(responder.Errors().first().additional, QStringLiteral("None"));
     QCOMPARE(responder.Errors().first().number, ProgramError::Unexpected);
     QCOMPARE(responder.Errors().first().description, QStringLiteral("bad step"));
+}
+
+// The data layer names the statement that failed, so that a step that named
+// no SQL of its own still shows it; a text the step gave stands.
+void tst_StandardHandler::aFailedStatementTravelsWithItsError_data()
+{
+    QTest::addColumn<bool>("query");
+    QTest::addColumn<QString>("additional");
+    QTest::addColumn<bool>("shownIsTheStatement");
+    QTest::newRow("a query, no text") << true << QString() << true;
+    QTest::newRow("a statement, no text") << false << QString() << true;
+    QTest::newRow("a query, its own text") << true << QStringLiteral("None") << false;
+}
+
+void tst_StandardHandler::aFailedStatementTravelsWithItsError()
+{
+    QFETCH(bool, query);
+    QFETCH(QString, additional);
+    QFETCH(bool, shownIsTheStatement);
+    const QString sql = query ? QStringLiteral("SELECT NO_SUCH_COLUMN FROM KX_DB WHERE DATABASE_NAME = 'O''NEIL'")
+                              : QStringLiteral("UPDATE KX_NO_SUCH_TABLE SET REMARKS = ''");
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+    QVERIFY(!StandardHandler::RunStep(QStringLiteral("frmDatabase.ValidateFields"), additional, [&] {
+        if (query)
+            db_->OpenRecordset(sql);
+        else
+            db_->Execute(sql);
+    }));
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().number, 3146L);
+    QCOMPARE(responder.Errors().first().additional, shownIsTheStatement ? sql : additional);
+    try {
+        db_->OpenRecordset(sql);
+        QFAIL("the statement ran");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Statement(), sql);
+    }
 }
 
 // A failure of a named number ends the step at once and asks no one; any

@@ -1,4 +1,4 @@
-#include "editors/databases/DropdownLists.h"
+#include "editors/common/DropdownLists.h"
 
 #include "shell/panes/modBoundControls.h"
 

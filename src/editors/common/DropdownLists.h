@@ -5,7 +5,7 @@
 class Database;
 class QComboBox;
 
-// The lists behind the list-filled drop-downs of the database and table
+// The lists behind the list-filled drop-downs of the record and grid
 // panes. Refilling a list must not count as a user's change: the drop-down's
 // text, and with it the mirror box, stays as it was.
 namespace DropdownLists {

@@ -1,0 +1,18 @@
+#include "app/AllPanes.h"
+
+#include "editors/columns/ColumnEditors.h"
+#include "editors/databases/DatabaseEditors.h"
+#include "editors/files/FileEditors.h"
+#include "interchange/Interchange.h"
+#include "shell/ShellPanes.h"
+#include "transfer/Transfer.h"
+
+void RegisterAllPanes()
+{
+    RegisterShellPanes();
+    RegisterFileEditors();
+    RegisterInterchangePanes();
+    RegisterDatabaseEditors();
+    RegisterColumnEditors();
+    RegisterTransfer();
+}
