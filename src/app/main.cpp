@@ -6,6 +6,7 @@
 #include "editors/columns/ColumnEditors.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "editors/security/SecurityEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 #include "shell/mdiMain.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     RegisterInterchangePanes();
     RegisterDatabaseEditors();
     RegisterColumnEditors();
+    RegisterSecurityEditors();
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
     mdiMain window;

@@ -6,6 +6,7 @@
 #include "editors/columns/ColumnEditors.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "editors/security/SecurityEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 
@@ -23,6 +24,7 @@
         RegisterInterchangePanes();                                                                                    \
         RegisterDatabaseEditors();                                                                                     \
         RegisterColumnEditors();                                                                                       \
+        RegisterSecurityEditors();                                                                                     \
         TestObject test;                                                                                               \
         return QtMessageGuard::Exec(&test, argc, argv);                                                                \
     }
