@@ -5,7 +5,6 @@
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 
-#include <QVariant>
 
 namespace PrivilegeSql {
 
@@ -48,6 +47,19 @@ QString RightsAssignments(const Rights &rights)
            QStringLiteral("ALLOW_DELETE = ") + Flag(rights.remove) + QStringLiteral(", ");
 }
 
+// A right as the grids show it, worked out by the query itself: a grid of
+// thousands of rows is then filled once instead of filled and rewritten.
+QString YesNoColumn(const char *column)
+{
+    return QStringLiteral("CASE WHEN %1 = 1 THEN 'Yes' ELSE 'No' END AS %1").arg(QLatin1String(column));
+}
+
+QString YesNoColumns()
+{
+    return YesNoColumn("ALLOW_SELECT") + QStringLiteral(", ") + YesNoColumn("ALLOW_INSERT") + QStringLiteral(", ") +
+           YesNoColumn("ALLOW_UPDATE") + QStringLiteral(", ") + YesNoColumn("ALLOW_DELETE");
+}
+
 // DELETE then INSERT, or the other way round where a failure could not be
 // rolled back and the key really changes.
 bool Rekey(Database &db, const QString &remove, const QString &insert, bool keyDiffers, const QString &routine)
@@ -68,13 +80,6 @@ bool IsYes(const QString &text)
 {
     const QString upper = text.trimmed().toUpper();
     return upper == QLatin1String("YES") || upper == QLatin1String("TRUE") || upper == QLatin1String("ON");
-}
-
-bool Granted(const QVariant &value)
-{
-    bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    return ok && number == 1;
 }
 
 QString YesNo(bool granted) { return granted ? QStringLiteral("Yes") : QStringLiteral("No"); }
@@ -126,11 +131,12 @@ QString DeleteDatabasePrivilege(const QString &database, const QString &user)
 QString DatabasePrivilegesGridQuery(const QString &database)
 {
     return QStringLiteral("SELECT USER_NAME, DATABASE_USERNAME, '") + QLatin1String(CatalogSchema::PasswordMask) +
-           QStringLiteral("' AS DATABASE_PASSWORD, SECURITY_LEVEL, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, "
-                          "ALLOW_DELETE, REMARKS ") +
+           QStringLiteral("' AS DATABASE_PASSWORD, SECURITY_LEVEL, ") + YesNoColumns() + QStringLiteral(", REMARKS ") +
            QStringLiteral("FROM KX_DBPRV ") + QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) +
            QStringLiteral(" ORDER BY USER_NAME ASC");
 }
+
+QString DescribeDatabasePrivileges() { return QStringLiteral("SELECT * FROM KX_DBPRV WHERE 1 = 0"); }
 
 bool CommitDatabaseGridRow(Database &db, const DatabasePrivilege &row, const QString &origUser, bool keyChanged,
                            const QString &routine)
@@ -183,10 +189,12 @@ QString DeleteTablePrivilege(const QString &database, const QString &table, cons
 
 QString TablePrivilegesGridQuery(const QString &database, const QString &table)
 {
-    return QStringLiteral("SELECT USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS ") +
+    return QStringLiteral("SELECT USER_NAME, ") + YesNoColumns() + QStringLiteral(", REMARKS ") +
            QStringLiteral("FROM KX_TBLPRV ") + QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) +
            QStringLiteral(" AND TABLE_NAME = ") + Literal(table) + QStringLiteral(" ORDER BY USER_NAME ASC");
 }
+
+QString DescribeTablePrivileges() { return QStringLiteral("SELECT * FROM KX_TBLPRV WHERE 1 = 0"); }
 
 bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &origUser, bool keyChanged,
                         const QString &routine)

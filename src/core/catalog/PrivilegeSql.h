@@ -41,8 +41,6 @@ struct TablePrivilege {
 
 // A right as a grid cell reads it: "YES", "TRUE" or "ON" in any case.
 bool IsYes(const QString &text);
-// A right as stored: 1 grants it, any other value does not.
-bool Granted(const QVariant &value);
 QString YesNo(bool granted);
 
 // ---- Database privileges ----
@@ -56,11 +54,14 @@ QString InsertDatabasePrivilege(const DatabasePrivilege &row);
 // when blankPassword says so.
 QString UpdateDatabasePrivilege(const DatabasePrivilege &row, bool blankPassword = false);
 QString DeleteDatabasePrivilege(const QString &database, const QString &user);
-// The grid's nine columns, the password column holding the mask.
+// The grid's nine columns, the password column holding the mask and the
+// rights "Yes" or "No".
 QString DatabasePrivilegesGridQuery(const QString &database);
 // A grid row as one catalog change: a new row inserted; a changed user the
 // old row deleted and the new one inserted (the new one first where the
 // data source has no transactions); otherwise one UPDATE by origUser.
+// KX_DBPRV's column descriptions without its rows.
+QString DescribeDatabasePrivileges();
 bool CommitDatabaseGridRow(Database &db, const DatabasePrivilege &row, const QString &origUser, bool keyChanged,
                            const QString &routine);
 
@@ -72,7 +73,10 @@ QString InsertTablePrivilege(const TablePrivilege &row);
 // The UPDATE of the rights and remarks of the row of row's three names.
 QString UpdateTablePrivilege(const TablePrivilege &row);
 QString DeleteTablePrivilege(const QString &database, const QString &table, const QString &user);
+// The grid's six columns, the rights "Yes" or "No".
 QString TablePrivilegesGridQuery(const QString &database, const QString &table);
+// KX_TBLPRV's column descriptions without its rows.
+QString DescribeTablePrivileges();
 bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &origUser, bool keyChanged,
                         const QString &routine);
 

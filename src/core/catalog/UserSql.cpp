@@ -80,6 +80,8 @@ QString UsersGridQuery()
            QStringLiteral("ORDER BY USER_NAME ASC");
 }
 
+QString DescribeUsers() { return QStringLiteral("SELECT * FROM KX_USER WHERE 1 = 0"); }
+
 bool UserExists(Database &db, const QString &user) { return !db.OpenRecordset(FindUserQuery(user)).EOF_(); }
 
 bool DeleteUserRows(Database &db, const QString &user, const QString &routine)

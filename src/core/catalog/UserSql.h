@@ -44,6 +44,8 @@ QString TablePrivilegesOf(const QString &user);
 
 // The grid's three columns, the password column holding the mask.
 QString UsersGridQuery();
+// KX_USER's column descriptions without its rows.
+QString DescribeUsers();
 
 // ---- Running them ----
 

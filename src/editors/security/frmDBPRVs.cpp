@@ -6,7 +6,6 @@
 #include "core/catalog/UserSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/modDatabase.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/PaneRegistry.h"
@@ -40,13 +39,9 @@ int frmDBPRVs::Display(const QStringList &values)
 {
     database_ = values.value(1);
     return DisplayGrid(database_ + QStringLiteral(" - Database Privileges"), values.value(0), [&](Database &db) {
-        modBoundControls::PopulateList(cboCell(0), db, UserSql::UserNamesQuery());
-        RefillFrom(db, PrivilegeSql::DatabasePrivilegesGridQuery(database_), true, [&] {
-            for (int row = 1; row < grd()->Rows(); ++row)
-                for (int col = FirstRight; col <= LastRight; ++col)
-                    grd()->SetTextMatrix(row, col, PrivilegeSql::YesNo(PrivilegeSql::Granted(grd()->TextMatrix(row, col))));
-        });
-        SetFieldInfo(modDatabase::FetchFieldInfo(db, QLatin1String(CatalogSchema::KX_DBPRV)).value_or(FieldInfos()));
+        usersRead_ = false;
+        RefillFrom(db, PrivilegeSql::DatabasePrivilegesGridQuery(database_), true);
+        SetFieldInfo(db.OpenRecordset(PrivilegeSql::DescribeDatabasePrivileges()).Columns());
     });
 }
 
@@ -63,10 +58,22 @@ void frmDBPRVs::tbr_ButtonClick(QAction *button)
     });
 }
 
+// The users are read when a user cell first opens after Display, not for
+// every Display: a grid is mostly looked at, and the list may be long.
+void frmDBPRVs::ReadUsers() const
+{
+    if (usersRead_)
+        return;
+    modBoundControls::PopulateList(cboCell(0), Db(), UserSql::UserNamesQuery());
+    usersRead_ = true;
+}
+
 QWidget *frmDBPRVs::EditorFor(int col) const
 {
-    if (col == UserName)
+    if (col == UserName) {
+        ReadUsers();
         return cboCell(0);
+    }
     if (col == DatabasePassword)
         return txtCell(1);
     if (col == SecurityLevel)

@@ -30,6 +30,9 @@ protected:
     QStringList BlankRow() const override;
 
 private:
+    void ReadUsers() const;
+
     QString database_;
     QString origUserName_;
+    mutable bool usersRead_ = false;
 };

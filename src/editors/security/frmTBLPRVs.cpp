@@ -5,7 +5,6 @@
 #include "core/catalog/PrivilegeSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/modDatabase.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/PaneRegistry.h"
@@ -38,24 +37,16 @@ int frmTBLPRVs::Display(const QStringList &values)
     database_ = values.value(1);
     table_ = values.value(2);
     readOnly_ = database_ == QLatin1String(CatalogSchema::SystemDatabase);
-    return DisplayGrid(database_ + QLatin1Char('.') + table_ + QStringLiteral(" - User Privileges"), values.value(0),
-                       [&](Database &db) {
-                           modBoundControls::PopulateList(cboCell(0), db,
-                                                          QStringLiteral("SELECT USER_NAME ") +
-                                                              QStringLiteral("FROM KX_USER "));
-                           RefillFrom(db, PrivilegeSql::TablePrivilegesGridQuery(database_, table_), !readOnly_, [&] {
-                               for (int row = 1; row < grd()->Rows(); ++row)
-                                   for (int col = FirstRight; col <= LastRight; ++col)
-                                       grd()->SetTextMatrix(
-                                           row, col, PrivilegeSql::YesNo(PrivilegeSql::Granted(grd()->TextMatrix(row, col))));
-                           });
-                           const FieldInfos fields = modDatabase::FetchFieldInfo(db, QLatin1String(CatalogSchema::KX_TBLPRV))
-                                                         .value_or(FieldInfos());
-                           SetFieldInfo(fields);
-                           for (const Recordset::Column &field : fields)
-                               if (field.name == QLatin1String("REMARKS") && field.size > 0)
-                                   txtCell()->setMaxLength(static_cast<int>(field.size));
-                       });
+    const QString title = database_ + QLatin1Char('.') + table_ + QStringLiteral(" - User Privileges");
+    return DisplayGrid(title, values.value(0), [&](Database &db) {
+        usersRead_ = false;
+        RefillFrom(db, PrivilegeSql::TablePrivilegesGridQuery(database_, table_), !readOnly_);
+        const FieldInfos fields = db.OpenRecordset(PrivilegeSql::DescribeTablePrivileges()).Columns();
+        SetFieldInfo(fields);
+        for (const Recordset::Column &field : fields)
+            if (field.name == QLatin1String("REMARKS") && field.size > 0)
+                txtCell()->setMaxLength(static_cast<int>(field.size));
+    });
 }
 
 // Up, whatever the button: the table's node and its pane.
@@ -71,10 +62,22 @@ void frmTBLPRVs::tbr_ButtonClick(QAction *button)
     });
 }
 
+// The users are read when a user cell first opens after Display, not for
+// every Display: a grid is mostly looked at, and the list may be long.
+void frmTBLPRVs::ReadUsers() const
+{
+    if (usersRead_)
+        return;
+    modBoundControls::PopulateList(cboCell(0), Db(), QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_USER "));
+    usersRead_ = true;
+}
+
 QWidget *frmTBLPRVs::EditorFor(int col) const
 {
-    if (col == UserName)
+    if (col == UserName) {
+        ReadUsers();
         return cboCell(0);
+    }
     if (col >= FirstRight && col <= LastRight)
         return cboCell(1);
     return txtCell();

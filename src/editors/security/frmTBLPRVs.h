@@ -30,8 +30,11 @@ protected:
     QStringList BlankRow() const override;
 
 private:
+    void ReadUsers() const;
+
     QString database_;
     QString table_;
     QString origUserName_;
+    mutable bool usersRead_ = false;
     bool readOnly_ = false;
 };

@@ -101,13 +101,14 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
 
 QStringList frmUser::DeleteSql() const { return UserSql::DeleteUser(RowKey()); }
 
-// The privilege nodes of the user go with the Databases folder read again;
-// the users grid is shown last.
+// The user's privilege nodes go with the Databases folder read again, and
+// the users grid is shown.
 bool frmUser::CommitDelete()
 {
-    if (!RecordPane::CommitDelete())
+    if (RefuseDelete(DeleteStep::Commit) || !RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
         return false;
-    TreeSync::Select(SecurityKeys::DatabasesFolder(DataSource()));
+    TreeSync::Remove(CalcNodeKey());
+    TreeSync::RefreshFolder(SecurityKeys::DatabasesFolder(DataSource()));
     if (Router())
         Router()->PaneDisplay(points().parentGrid, ParentValues());
     return true;

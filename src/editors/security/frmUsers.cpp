@@ -3,7 +3,6 @@
 #include "core/CatalogSchema.h"
 #include "core/catalog/UserRecord.h"
 #include "core/catalog/UserSql.h"
-#include "core/modDatabase.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -32,7 +31,7 @@ int frmUsers::Display(const QStringList &values)
         RefillFrom(db, UserSql::UsersGridQuery());
         // The grid reads the mask in place of the password: the key filter
         // takes the column's own description.
-        SetFieldInfo(modDatabase::FetchFieldInfo(db, QLatin1String(CatalogSchema::KX_USER)).value_or(FieldInfos()));
+        SetFieldInfo(db.OpenRecordset(UserSql::DescribeUsers()).Columns());
     });
 }
 

@@ -73,7 +73,14 @@ void tst_PrivilegeGrids::databaseGridMasksPasswordsAndShowsRights()
     // The new row takes the level of the row above and no rights.
     QCOMPARE(Cells(grid, grid->Rows() - 1),
              (QStringList{"", "", Mask, Cells(grid, grid->Rows() - 2).at(3), "No", "No", "No", "No", ""}));
+    // The users are read as a user cell opens.
+    grid->SetRow(1);
+    grid->SetCol(0);
+    databases()->grd_DblClick();
+    QCOMPARE(databases()->CellEditor(), databases()->cboCell(0));
     QCOMPARE(Items(databases()->cboCell(0)), (QStringList{"ADMIN", "CLERK", "D'ARCY", "JÖRG"}));
+    int escape = 27;
+    databases()->Cell_Keypress(escape);
 }
 
 void tst_PrivilegeGrids::databaseGridAddsARowWithItsPassword()
