@@ -40,6 +40,7 @@ private slots:
     void deleteTakesThePrivilegesAlong();
     void adminIsNeitherDeletedNorRenamed();
     void reachedFromTheUsersFolderMenu();
+    void statusLineNeverShowsAPassword();
 
 private:
     mdiMain &main() const { return session_.session->Main(); }
@@ -337,6 +338,19 @@ void tst_frmUser::reachedFromTheUsersFolderMenu()
     QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "FROM_MENU")));
     QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUser"));
     QVERIFY(!main().Toolbar("tbrUser")->isHidden());
+}
+
+// A password saved by the pane is masked in whatever text comes to the
+// status line afterwards, as are the forms that carry one.
+void tst_frmUser::statusLineNeverShowsAPassword()
+{
+    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    typePassword("ST4TUS-PW", "ST4TUS-PW");
+    click("OK");
+    main().Status("Connected with ST4TUS-PW");
+    QCOMPARE(main().StatusText(), QStringLiteral("Connected with ********"));
+    main().Status("DSN=SALES;UID=clerk;PWD=db-pw;");
+    QCOMPARE(main().StatusText(), QStringLiteral("DSN=SALES;UID=clerk;PWD=********;"));
 }
 
 KX_TEST_MAIN(tst_frmUser)
