@@ -3,6 +3,7 @@
 #include "editors/columns/ColumnEditors.h"
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
+#include "editors/security/SecurityEditors.h"
 #include "interchange/Interchange.h"
 #include "shell/ShellPanes.h"
 #include "transfer/Transfer.h"
@@ -14,5 +15,6 @@ void RegisterAllPanes()
     RegisterInterchangePanes();
     RegisterDatabaseEditors();
     RegisterColumnEditors();
+    RegisterSecurityEditors();
     RegisterTransfer();
 }

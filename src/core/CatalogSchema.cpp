@@ -116,4 +116,8 @@ QString SpecialColumnName(int columnType)
 
 QString OrdinaryColumnsOnly() { return QStringLiteral("AND COLUMN_TYPE = 0"); }
 
+QStringList PasswordColumns() { return {QStringLiteral("USER_PASSWORD"), QStringLiteral("DATABASE_PASSWORD")}; }
+
+bool IsPasswordColumn(const QString &column) { return PasswordColumns().contains(column.trimmed(), Qt::CaseInsensitive); }
+
 }

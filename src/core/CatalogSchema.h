@@ -43,6 +43,13 @@ QString HideSystemFiles();
 // The same over the twelve names, written with a blank after each comma.
 QString HideSystemFilesWithoutKey();
 
+// The columns that hold passwords as the driver reads them: never shown,
+// masked wherever a text could carry them.
+QStringList PasswordColumns();
+bool IsPasswordColumn(const QString &column);
+// The mask a password cell shows in place of the value.
+inline constexpr char PasswordMask[] = "**********";
+
 // The user that is never removed or renamed.
 inline constexpr char AdminUser[] = "ADMIN";
 // The export leaves ADMIN out.

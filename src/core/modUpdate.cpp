@@ -7,6 +7,7 @@
 #include "core/dao/FieldType.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 #include "core/errors/ProgramErrors.h"
 
@@ -43,6 +44,13 @@ QString Where(const QList<Condition> &conditions, bool trailingBlank = false)
 QString Text(const Recordset &rs, const char *column)
 {
     return SQLLiteral(rs.Fields(QLatin1String(column)).Value());
+}
+// A stored password carried into a statement; remembered, so that the
+// statement's error report does not show it.
+QString Secret(const Recordset &rs, const char *column)
+{
+    RememberSecret(rs.Fields(QLatin1String(column)).Text());
+    return Text(rs, column);
 }
 QString Number(const Recordset &rs, const char *column)
 {
@@ -464,7 +472,7 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
                      return QStringList{SQLLiteral(newUser),
                                         SQLLiteral(newDb),
                                         Text(old, "DATABASE_USERNAME"),
-                                        Text(old, "DATABASE_PASSWORD"),
+                                        Secret(old, "DATABASE_PASSWORD"),
                                         Number(old, "ALLOW_SELECT"),
                                         Number(old, "ALLOW_INSERT"),
                                         Number(old, "ALLOW_UPDATE"),

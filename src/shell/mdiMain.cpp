@@ -4,6 +4,7 @@
 #include "core/ODBCWorkspace.h"
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/PasswordMask.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/Explorer.h"
 #include "shell/ExplorerTree.h"
@@ -324,8 +325,9 @@ void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_
 
 // The line is painted at once, so that long work shows where it is, unless
 // it is held; the same text again costs nothing.
-void mdiMain::Status(const QString &message)
+void mdiMain::Status(const QString &text)
 {
+    const QString message = MaskPasswords(text);
     if (statusHeld_ > 0) {
         heldStatus_ = message;
         return;

@@ -8,18 +8,21 @@
 ErrorDetails::ErrorDetails(const QString &routine, const QString &additional, const RuntimeError &error)
     : odbc_(error.Number() == DaoErrorNumber::OdbcCallFailed), trappedIn_(routine)
 {
+    // The driver's messages may echo a value of the failing statement.
+    const QStringList secrets = PasswordLiterals(additional);
     const QString shown = MaskPasswords(additional);
     if (odbc_) {
         caption_ = AppInfo::Title() + QStringLiteral(" - Unexpected ODBC Error");
         errorNumber_ = QStringLiteral("ODBC Error");
-        description_ = FetchODBCErrors(error.Errors());
-        additional_ = modDatabase::FormatSQL(shown);
+        description_ = MaskPasswords(FetchODBCErrors(error.Errors()), secrets);
+        additional_ = MaskPasswords(modDatabase::FormatSQL(shown), secrets);
     } else {
         caption_ = AppInfo::Title() + QStringLiteral(" - Unexpected Error");
         errorNumber_ = QString::number(error.Number());
-        description_ = error.Description();
+        description_ = MaskPasswords(error.Description(), secrets);
         additional_ = shown;
     }
+    trappedIn_ = MaskPasswords(routine);
 }
 
 bool ErrorDetails::IsPrivilegesFailure(const RuntimeError &error)

@@ -12,7 +12,8 @@ public:
     int OnError(const QString &routine, const QString &additional, const RuntimeError &error) override
     {
         std::fprintf(stderr, "Error %ld in %s: %s\n%s\n", error.Number(), qUtf8Printable(routine),
-                     qUtf8Printable(error.Description()), qUtf8Printable(MaskPasswords(additional)));
+                     qUtf8Printable(MaskPasswords(error.Description(), PasswordLiterals(additional))),
+                     qUtf8Printable(MaskPasswords(additional)));
         return Ignore;
     }
 };

@@ -1,170 +1,598 @@
 #include "core/errors/PasswordMask.h"
 
+#include "core/CatalogSchema.h"
+
+#include <QList>
 #include <QRegularExpression>
-#include <QStringList>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
-const QString Hidden = QStringLiteral("'********'");
+const QString Hidden = QStringLiteral("********");
+const QString HiddenLiteral = QLatin1Char('\'') + Hidden + QLatin1Char('\'');
 
-bool IsPasswordColumn(const QString &column)
+// ---- Reading SQL text as tokens ----
+
+enum class Kind { Name, Text, Number, Operator, Open, Close, Comma, Semicolon, Other };
+
+struct Token {
+    Kind kind = Kind::Other;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    // A name's last part, unquoted and upper-cased; an operator's text.
+    QString word;
+    bool quotedName = false;
+};
+
+bool NameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool NamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Skips blanks and comments; a comment between a column and its operator
+// must not hide the pair.
+qsizetype SkipSpace(const QString &s, qsizetype i)
 {
-    const QString name = column.trimmed().toUpper();
-    return name == QLatin1String("USER_PASSWORD") || name == QLatin1String("DATABASE_PASSWORD");
+    for (;;) {
+        while (i < s.size() && s.at(i).isSpace())
+            ++i;
+        if (s.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? s.size() : close + 2;
+        } else if (s.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype eol = s.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? s.size() : eol + 1;
+        } else {
+            return i;
+        }
+    }
 }
 
-// A password literal keeps its quotes; an empty one is left alone, as is NULL.
-QString MaskedValue(const QString &value)
+// One quoted stretch from i (which holds the quote) up to its closing quote,
+// a doubled quote standing for one; an unclosed one runs to the end.
+qsizetype QuotedEnd(const QString &s, qsizetype i, QChar close)
 {
-    const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty() || trimmed == QLatin1String("''") ||
-        trimmed.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-        return value;
-    const qsizetype lead = value.indexOf(trimmed);
-    return value.left(lead) + Hidden + value.mid(lead + trimmed.size());
+    for (qsizetype j = i + 1; j < s.size(); ++j) {
+        if (s.at(j) != close)
+            continue;
+        if (j + 1 < s.size() && s.at(j + 1) == close && close != QLatin1Char(']')) {
+            ++j;
+            continue;
+        }
+        return j + 1;
+    }
+    return s.size();
 }
 
-// "COLUMN = value" wherever it stands: SET clauses and conditions alike.
-QString MaskAssignments(const QString &text)
+// A name part: bare, "double-quoted", [bracketed] or `back-quoted`.
+bool ReadNamePart(const QString &s, qsizetype &i, QString &part, bool &quoted)
 {
-    static const QRegularExpression assignment(
-        QStringLiteral(R"(\b((?:USER|DATABASE)_PASSWORD\s*=\s*)('(?:[^']|'')*'|[^\s,)']+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    if (i >= s.size())
+        return false;
+    const QChar c = s.at(i);
+    QChar close;
+    if (c == QLatin1Char('"'))
+        close = QLatin1Char('"');
+    else if (c == QLatin1Char('['))
+        close = QLatin1Char(']');
+    else if (c == QLatin1Char('`'))
+        close = QLatin1Char('`');
+    if (!close.isNull()) {
+        const qsizetype end = QuotedEnd(s, i, close);
+        part = s.mid(i + 1, std::max<qsizetype>(0, end - i - 2)).trimmed();
+        i = end;
+        quoted = true;
+        return true;
+    }
+    if (!NameStart(c))
+        return false;
+    const qsizetype from = i;
+    while (i < s.size() && NamePart(s.at(i)))
+        ++i;
+    part = s.mid(from, i - from);
+    return true;
+}
+
+QList<Token> Tokens(const QString &s)
+{
+    QList<Token> tokens;
+    qsizetype i = SkipSpace(s, 0);
+    while (i < s.size()) {
+        Token t;
+        t.start = i;
+        const QChar c = s.at(i);
+        const QChar next = i + 1 < s.size() ? s.at(i + 1) : QChar();
+        if (c == QLatin1Char('\'')) {
+            t.kind = Kind::Text;
+            i = QuotedEnd(s, i, QLatin1Char('\''));
+        } else if ((c == QLatin1Char('X') || c == QLatin1Char('x') || c == QLatin1Char('N') ||
+                    c == QLatin1Char('n') || c == QLatin1Char('B') || c == QLatin1Char('b')) &&
+                   next == QLatin1Char('\'')) {
+            t.kind = Kind::Text;
+            i = QuotedEnd(s, i + 1, QLatin1Char('\''));
+        } else if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
+            t.kind = Kind::Number;
+            while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('.')))
+                ++i;
+        } else if (NameStart(c) || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            t.kind = Kind::Name;
+            QString part;
+            bool quoted = false;
+            ReadNamePart(s, i, part, quoted);
+            // A qualified name keeps only its last part: main.KX_USER.USER_PASSWORD.
+            for (;;) {
+                qsizetype j = SkipSpace(s, i);
+                if (j >= s.size() || s.at(j) != QLatin1Char('.'))
+                    break;
+                j = SkipSpace(s, j + 1);
+                QString more;
+                bool moreQuoted = false;
+                if (!ReadNamePart(s, j, more, moreQuoted))
+                    break;
+                part = more;
+                quoted = moreQuoted;
+                i = j;
+            }
+            t.word = part.toUpper();
+            t.quotedName = quoted;
+        } else if (c == QLatin1Char('(')) {
+            t.kind = Kind::Open;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            t.kind = Kind::Close;
+            ++i;
+        } else if (c == QLatin1Char(',')) {
+            t.kind = Kind::Comma;
+            ++i;
+        } else if (c == QLatin1Char(';')) {
+            t.kind = Kind::Semicolon;
+            ++i;
+        } else {
+            static const QStringList operators{QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
+                                               QStringLiteral(">="), QStringLiteral("=="), QStringLiteral("||"),
+                                               QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                               QStringLiteral("+")};
+            t.kind = Kind::Other;
+            ++i;
+            for (const QString &op : operators) {
+                if (s.mid(t.start, op.size()) == op) {
+                    t.kind = Kind::Operator;
+                    t.word = op;
+                    i = t.start + op.size();
+                    break;
+                }
+            }
+        }
+        t.end = i;
+        tokens << t;
+        i = SkipSpace(s, i);
+    }
+    return tokens;
+}
+
+bool IsKeyword(const Token &t, const char *word)
+{
+    return t.kind == Kind::Name && !t.quotedName && t.word == QLatin1String(word);
+}
+
+bool IsPasswordName(const Token &t)
+{
+    return t.kind == Kind::Name && CatalogSchema::IsPasswordColumn(t.word);
+}
+
+// Words that end the value of a comparison or an assignment.
+bool EndsValue(const Token &t)
+{
+    static const QSet<QString> words{QStringLiteral("AND"),    QStringLiteral("OR"),     QStringLiteral("WHERE"),
+                                     QStringLiteral("FROM"),   QStringLiteral("ORDER"),  QStringLiteral("GROUP"),
+                                     QStringLiteral("SET"),    QStringLiteral("VALUES"), QStringLiteral("SELECT"),
+                                     QStringLiteral("UNION"),  QStringLiteral("HAVING"), QStringLiteral("LIMIT"),
+                                     QStringLiteral("ON"),     QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                     QStringLiteral("DELETE"), QStringLiteral("REPLACE")};
+    return t.kind == Kind::Semicolon || (t.kind == Kind::Name && !t.quotedName && words.contains(t.word));
+}
+
+// A comparison or assignment operator at i: its length in tokens, 0 if none.
+int ComparisonAt(const QList<Token> &t, qsizetype i)
+{
+    if (i >= t.size())
+        return 0;
+    if (t[i].kind == Kind::Operator && t[i].word != QLatin1String("||") && t[i].word != QLatin1String("+"))
+        return 1;
+    if (IsKeyword(t[i], "LIKE") || IsKeyword(t[i], "IN") || IsKeyword(t[i], "GLOB") || IsKeyword(t[i], "IS"))
+        return 1;
+    if (IsKeyword(t[i], "NOT") && i + 1 < t.size() &&
+        (IsKeyword(t[i + 1], "LIKE") || IsKeyword(t[i + 1], "IN") || IsKeyword(t[i + 1], "GLOB")))
+        return 2;
+    return 0;
+}
+
+class Masker {
+public:
+    explicit Masker(const QString &text) : text_(text), t_(Tokens(text)) {}
+
+    void Run()
+    {
+        for (qsizetype i = 0; i < t_.size(); ++i) {
+            if (IsPasswordName(t_[i])) {
+                if (const int op = ComparisonAt(t_, i + 1))
+                    MaskForward(i + 1 + op);
+                if (i > 0 && ComparisonAt(t_, i - 1) == 1)
+                    MaskBackward(i - 2);
+            }
+            if (IsKeyword(t_[i], "INSERT") || IsKeyword(t_[i], "REPLACE"))
+                Insert(i);
+            if (t_[i].kind == Kind::Open)
+                RowAssignment(i);
+        }
+    }
+
+    // The text with the marked values hidden.
+    QString Masked() const
+    {
+        QList<qsizetype> marks(hidden_.begin(), hidden_.end());
+        std::sort(marks.begin(), marks.end());
+        QString result;
+        qsizetype done = 0;
+        for (const qsizetype index : marks) {
+            const Token &tok = t_[index];
+            result += text_.mid(done, tok.start - done);
+            result += tok.kind == Kind::Text ? HiddenLiteral : Hidden;
+            done = tok.end;
+        }
+        return result + text_.mid(done);
+    }
+
+    QStringList Values() const
+    {
+        QStringList values;
+        for (const qsizetype index : hidden_) {
+            const Token &tok = t_[index];
+            QString value = text_.mid(tok.start, tok.end - tok.start);
+            if (tok.kind == Kind::Text) {
+                const qsizetype open = value.indexOf(QLatin1Char('\''));
+                value = value.mid(open + 1);
+                if (value.endsWith(QLatin1Char('\'')))
+                    value.chop(1);
+                value.replace(QLatin1String("''"), QLatin1String("'"));
+            }
+            if (!value.isEmpty())
+                values << value;
+        }
+        return values;
+    }
+
+private:
+    void Hide(qsizetype i)
+    {
+        const Token &tok = t_[i];
+        // A bare word may be a value the driver will echo back ("no such
+        // column: ..."); only the words of the language itself stay.
+        static const QSet<QString> plain{QStringLiteral("NULL"), QStringLiteral("DEFAULT"), QStringLiteral("TRUE"),
+                                         QStringLiteral("FALSE"), QStringLiteral("NOT"), QStringLiteral("CASE"),
+                                         QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"),
+                                         QStringLiteral("END")};
+        if (tok.kind == Kind::Number || (tok.kind == Kind::Name && !plain.contains(tok.word))) {
+            hidden_.insert(i);
+            return;
+        }
+        if (tok.kind != Kind::Text)
+            return;
+        // An empty literal tells nothing and stays as it is.
+        const QString body = text_.mid(tok.start, tok.end - tok.start);
+        if (body.endsWith(QLatin1String("''")) && body.size() <= 3)
+            return;
+        hidden_.insert(i);
+    }
+
+    // The value after an operator, up to what ends it, inner parentheses
+    // (an IN list, a function call) included.
+    void MaskForward(qsizetype i)
+    {
+        int depth = 0;
+        for (; i < t_.size(); ++i) {
+            const Token &tok = t_[i];
+            if (tok.kind == Kind::Open) {
+                ++depth;
+            } else if (tok.kind == Kind::Close) {
+                if (--depth < 0)
+                    return;
+            } else if (depth == 0 && (tok.kind == Kind::Comma || EndsValue(tok))) {
+                return;
+            } else if (depth == 0 && ComparisonAt(t_, i) && !IsKeyword(tok, "IS")) {
+                return;
+            } else {
+                Hide(i);
+            }
+        }
+    }
+
+    // The value before an operator whose right side is the password column.
+    void MaskBackward(qsizetype i)
+    {
+        int depth = 0;
+        for (; i >= 0; --i) {
+            const Token &tok = t_[i];
+            if (tok.kind == Kind::Close) {
+                ++depth;
+            } else if (tok.kind == Kind::Open) {
+                if (--depth < 0)
+                    return;
+            } else if (depth == 0 && (tok.kind == Kind::Comma || EndsValue(tok) || ComparisonAt(t_, i))) {
+                return;
+            } else {
+                Hide(i);
+            }
+        }
+    }
+
+    // A parenthesized list starting at open: the token indexes of each item,
+    // split at the commas of its own level. close receives the closing index.
+    QList<QList<qsizetype>> Items(qsizetype open, qsizetype &close) const
+    {
+        QList<QList<qsizetype>> items{QList<qsizetype>()};
+        int depth = 0;
+        for (qsizetype i = open; i < t_.size(); ++i) {
+            const Token &tok = t_[i];
+            if (tok.kind == Kind::Open && depth++ == 0)
+                continue;
+            if (tok.kind == Kind::Close && --depth == 0) {
+                close = i;
+                return items;
+            }
+            if (depth == 1 && tok.kind == Kind::Comma)
+                items.append(QList<qsizetype>());
+            else
+                items.last() << i;
+        }
+        close = t_.size();
+        return items;
+    }
+
+    QStringList ColumnNames(qsizetype open, qsizetype &close) const
+    {
+        QStringList names;
+        for (const QList<qsizetype> &item : Items(open, close))
+            names << (item.size() == 1 && t_[item.first()].kind == Kind::Name ? t_[item.first()].word : QString());
+        return names;
+    }
+
+    void HideByPosition(const QList<qsizetype> &item, bool password)
+    {
+        if (password)
+            for (const qsizetype i : item)
+                Hide(i);
+    }
+
+    // INSERT or REPLACE [OR ...] [INTO] table [(columns)] VALUES (...), ...
+    // or SELECT ...: the values in the place of a password column.
+    void Insert(qsizetype i)
+    {
+        qsizetype j = i + 1;
+        if (j + 1 < t_.size() && IsKeyword(t_[j], "OR"))
+            j += 2;
+        if (j < t_.size() && IsKeyword(t_[j], "INTO"))
+            ++j;
+        if (j >= t_.size() || t_[j].kind != Kind::Name)
+            return;
+        QStringList columns = CatalogSchema::Columns(t_[j].word);
+        ++j;
+        if (j < t_.size() && t_[j].kind == Kind::Open) {
+            qsizetype close = 0;
+            columns = ColumnNames(j, close);
+            j = close + 1;
+        }
+        QList<bool> password;
+        bool any = false;
+        for (const QString &column : columns) {
+            password << CatalogSchema::IsPasswordColumn(column);
+            any = any || password.last();
+        }
+        if (!any || j >= t_.size())
+            return;
+        if (IsKeyword(t_[j], "VALUES")) {
+            ++j;
+            while (j < t_.size() && t_[j].kind == Kind::Open) {
+                qsizetype close = 0;
+                const QList<QList<qsizetype>> items = Items(j, close);
+                for (qsizetype k = 0; k < items.size(); ++k)
+                    HideByPosition(items[k], password.value(k));
+                j = close + 1;
+                if (j >= t_.size() || t_[j].kind != Kind::Comma)
+                    break;
+                ++j;
+            }
+        } else if (IsKeyword(t_[j], "SELECT")) {
+            SelectList(j + 1, password);
+        }
+    }
+
+    void SelectList(qsizetype i, const QList<bool> &password)
+    {
+        if (i < t_.size() && (IsKeyword(t_[i], "DISTINCT") || IsKeyword(t_[i], "ALL")))
+            ++i;
+        QList<qsizetype> item;
+        qsizetype position = 0;
+        int depth = 0;
+        for (; i < t_.size(); ++i) {
+            const Token &tok = t_[i];
+            if (depth == 0 && (IsKeyword(tok, "FROM") || tok.kind == Kind::Semicolon || IsKeyword(tok, "UNION")))
+                break;
+            if (tok.kind == Kind::Open)
+                ++depth;
+            if (tok.kind == Kind::Close && --depth < 0)
+                break;
+            if (depth == 0 && tok.kind == Kind::Comma) {
+                HideByPosition(item, password.value(position++));
+                item.clear();
+                continue;
+            }
+            item << i;
+        }
+        HideByPosition(item, password.value(position));
+    }
+
+    // (a, b) = (x, y), as in SET (a, b) = (...) or a row comparison.
+    void RowAssignment(qsizetype open)
+    {
+        qsizetype close = 0;
+        const QStringList names = ColumnNames(open, close);
+        if (names.size() < 2 || !std::any_of(names.begin(), names.end(), [](const QString &name) {
+                return CatalogSchema::IsPasswordColumn(name);
+            }))
+            return;
+        const qsizetype op = close + 1;
+        if (ComparisonAt(t_, op) != 1 || op + 1 >= t_.size() || t_[op + 1].kind != Kind::Open)
+            return;
+        qsizetype end = 0;
+        const QList<QList<qsizetype>> items = Items(op + 1, end);
+        for (qsizetype k = 0; k < items.size() && k < names.size(); ++k)
+            HideByPosition(items[k], CatalogSchema::IsPasswordColumn(names[k]));
+    }
+
+    const QString &text_;
+    QList<Token> t_;
+    QSet<qsizetype> hidden_;
+};
+
+// "PWD=..." and "PASSWORD=..." of a connect string, braced or not.
+QString MaskConnectStrings(const QString &text)
+{
+    static const QRegularExpression pwd(QStringLiteral(R"((?<![\w])((?:PWD|PASSWORD)\s*=\s*)(\{[^}]*\}?|[^;'"\s)]*))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(QLatin1String("PWD"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
+        return text;
     QString result;
     qsizetype done = 0;
-    for (auto it = assignment.globalMatch(text); it.hasNext();) {
+    for (auto it = pwd.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
-        result += text.mid(done, match.capturedStart(2) - done);
-        result += MaskedValue(match.captured(2));
+        if (match.capturedLength(2) == 0)
+            continue;
+        result += text.mid(done, match.capturedStart(2) - done) + Hidden;
         done = match.capturedEnd(2);
     }
     return result + text.mid(done);
 }
 
-// Finds the parenthesis that closes the one at open, skipping quoted text.
-// Returns -1 when the text ends first.
-qsizetype ClosingParenthesis(const QString &text, qsizetype open)
+// A catalog text line: "USER","name","password",... or "DBPRV","user",
+// "database","db user","password",...
+QString MaskCatalogLine(const QString &line)
 {
-    int depth = 0;
+    static const QRegularExpression head(QStringLiteral(R"(^\s*"?\s*(USER|DBPRV)\s*"?\s*,)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = head.match(line);
+    if (!match.hasMatch())
+        return line;
+    const int passwordValue = match.captured(1).compare(QLatin1String("USER"), Qt::CaseInsensitive) == 0 ? 2 : 4;
+    // Values are split at the commas outside double quotes.
+    int value = 0;
     bool quoted = false;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\'')) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool atEnd = i == line.size();
+        if (!atEnd && line.at(i) == QLatin1Char('"')) {
             quoted = !quoted;
-        } else if (!quoted && c == QLatin1Char('(')) {
-            ++depth;
-        } else if (!quoted && c == QLatin1Char(')')) {
-            if (--depth == 0)
-                return i;
-        }
-    }
-    return -1;
-}
-
-// The items of a list between parentheses, split at the commas that stand
-// outside quotes and inner parentheses; each item keeps its spacing.
-QStringList SplitItems(const QString &list)
-{
-    QStringList items;
-    QString current;
-    int depth = 0;
-    bool quoted = false;
-    for (const QChar c : list) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('('))
-            ++depth;
-        else if (!quoted && c == QLatin1Char(')'))
-            --depth;
-        if (!quoted && depth == 0 && c == QLatin1Char(',')) {
-            items << current;
-            current.clear();
             continue;
         }
-        current += c;
+        if (!atEnd && (quoted || line.at(i) != QLatin1Char(',')))
+            continue;
+        if (value == passwordValue) {
+            const QString raw = line.mid(start, i - start);
+            QString inner = raw.trimmed();
+            if (inner.startsWith(QLatin1Char('"')))
+                inner = inner.mid(1);
+            if (inner.endsWith(QLatin1Char('"')))
+                inner.chop(1);
+            if (inner.isEmpty())
+                return line;
+            return line.left(start) + QLatin1Char('"') + Hidden + QLatin1Char('"') + line.mid(i);
+        }
+        ++value;
+        start = i + 1;
     }
-    items << current;
-    return items;
+    return line;
 }
 
-// The catalog tables' own column order, for an INSERT that names no columns.
-QStringList TableColumns(const QString &table)
+QString MaskCatalogLines(const QString &text)
 {
-    const QString name = table.trimmed().toUpper();
-    if (name == QLatin1String("KX_USER"))
-        return {QStringLiteral("USER_NAME"), QStringLiteral("USER_PASSWORD"), QStringLiteral("REMARKS")};
-    if (name == QLatin1String("KX_DBPRV"))
-        return {QStringLiteral("USER_NAME"),    QStringLiteral("DATABASE_NAME"),  QStringLiteral("DATABASE_USERNAME"),
-                QStringLiteral("DATABASE_PASSWORD"), QStringLiteral("ALLOW_SELECT"), QStringLiteral("ALLOW_INSERT"),
-                QStringLiteral("ALLOW_UPDATE"), QStringLiteral("ALLOW_DELETE"),   QStringLiteral("SECURITY_LEVEL"),
-                QStringLiteral("REMARKS")};
-    return {};
+    if (!text.contains(QLatin1String("USER"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("DBPRV"), Qt::CaseInsensitive))
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = MaskCatalogLine(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
-QString MaskValueList(const QString &list, const QStringList &columns)
+// ---- The values remembered ----
+
+QSet<QString> &Secrets()
 {
-    QStringList values = SplitItems(list);
-    for (qsizetype i = 0; i < values.size() && i < columns.size(); ++i) {
-        if (IsPasswordColumn(columns.at(i)))
-            values[i] = MaskedValue(values.at(i));
+    static QSet<QString> remembered;
+    return remembered;
+}
+
+// The forms a value takes in a text: as it is, and inside an SQL literal.
+void AddForms(const QString &value, const QString &text, QStringList &found)
+{
+    if (value.isEmpty())
+        return;
+    if (text.contains(value))
+        found << value;
+    if (value.contains(QLatin1Char('\''))) {
+        const QString quoted = QString(value).replace(QLatin1String("'"), QLatin1String("''"));
+        if (text.contains(quoted))
+            found << quoted;
     }
-    return values.join(QLatin1Char(','));
 }
 
-QString MaskInserts(const QString &text)
+// Only the values the text holds make up the pattern, so that a run that
+// has met many passwords still masks a short text quickly.
+QString MaskValues(const QString &text, const QStringList &extra)
 {
-    static const QRegularExpression insert(QStringLiteral(R"(\bINSERT\s+INTO\s+([\w.$"]+)\s*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression values(QStringLiteral(R"(^\s*VALUES\s*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QString &value : Secrets())
+        AddForms(value, text, found);
+    for (const QString &value : extra)
+        AddForms(value, text, found);
+    if (found.isEmpty())
+        return text;
+    // Longer first, so that a password holding another one is hidden whole.
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QStringList escaped;
+    for (const QString &form : found)
+        escaped << QRegularExpression::escape(form);
+    const QRegularExpression pattern(QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + escaped.join(QLatin1Char('|')) +
+                                         QStringLiteral(")(?![\\p{L}\\p{N}_])"),
+                                     QRegularExpression::UseUnicodePropertiesOption);
     QString result = text;
-    qsizetype from = 0;
-    for (;;) {
-        const auto match = insert.match(result, from);
-        if (!match.hasMatch())
-            break;
-        qsizetype at = match.capturedEnd(0);
-        from = at;
-        QStringList columns;
-        if (at < result.size() && result.at(at) == QLatin1Char('(')) {
-            const qsizetype close = ClosingParenthesis(result, at);
-            if (close < 0)
-                break;
-            for (const QString &column : SplitItems(result.mid(at + 1, close - at - 1)))
-                columns << column.trimmed();
-            at = close + 1;
-        } else {
-            columns = TableColumns(match.captured(1).remove(QLatin1Char('"')));
-        }
-        if (!columns.contains(QStringLiteral("USER_PASSWORD"), Qt::CaseInsensitive) &&
-            !columns.contains(QStringLiteral("DATABASE_PASSWORD"), Qt::CaseInsensitive))
-            continue;
-        const auto keyword = values.match(result.mid(at));
-        if (!keyword.hasMatch())
-            continue;
-        // Several rows may follow one VALUES: (...), (...)
-        qsizetype open = at + keyword.capturedLength(0);
-        while (open < result.size() && result.at(open) == QLatin1Char('(')) {
-            const qsizetype close = ClosingParenthesis(result, open);
-            if (close < 0)
-                return result;
-            const QString masked = MaskValueList(result.mid(open + 1, close - open - 1), columns);
-            result.replace(open + 1, close - open - 1, masked);
-            qsizetype next = open + 1 + masked.size() + 1;
-            from = next;
-            while (next < result.size() && result.at(next).isSpace())
-                ++next;
-            if (next >= result.size() || result.at(next) != QLatin1Char(','))
-                break;
-            ++next;
-            while (next < result.size() && result.at(next).isSpace())
-                ++next;
-            open = next;
-        }
-    }
-    return result;
+    return result.replace(pattern, Hidden);
 }
 
 }
 
-QString MaskPasswords(const QString &text) { return MaskAssignments(MaskInserts(text)); }
+QStringList PasswordLiterals(const QString &text)
+{
+    Masker masker(text);
+    masker.Run();
+    return masker.Values();
+}
+
+QString MaskPasswords(const QString &text, const QStringList &secrets)
+{
+    if (text.isEmpty())
+        return text;
+    Masker masker(text);
+    masker.Run();
+    // The values the form gave away are hidden elsewhere in the text too.
+    QStringList values = secrets + masker.Values();
+    return MaskValues(MaskCatalogLines(MaskConnectStrings(masker.Masked())), values);
+}
+
+QString MaskPasswords(const QString &text) { return MaskPasswords(text, {}); }
+
+void RememberSecret(const QString &value)
+{
+    if (!value.trimmed().isEmpty())
+        Secrets().insert(value);
+}

@@ -1,13 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Hides the stored passwords in SQL text before it reaches the screen, an
-// error report or the clipboard: the values of USER_PASSWORD and
-// DATABASE_PASSWORD become asterisks where a statement assigns or compares
-// them (as in a SET clause) and in the VALUES list of an INSERT, at the
-// position of that column in the column list (or in the table's own column
-// order when the statement names no columns). An empty password stays empty;
-// any other is shown as the same eight asterisks, so its length is not told
-// either. Text that holds no such statement is returned unchanged.
+// Hides the catalog's passwords in every text the program shows, reports,
+// copies, prints or saves. Two nets, as neither alone is enough:
+//
+// - the form of the text: where SQL assigns, compares or inserts a password
+//   column (USER_PASSWORD, DATABASE_PASSWORD, however quoted, qualified or
+//   cased; =, <>, LIKE, IN, either side; VALUES or SELECT lists by position;
+//   SET (a, b) = (...)), a "PWD=" or "PASSWORD=" of a connect string, and the
+//   password value of a catalog text USER or DBPRV line;
+// - the values themselves: every password a statement of this run carried
+//   is remembered, and masked wherever it stands, so that a driver message
+//   echoing it, or a form the first net does not know, shows it no more.
+//
+// An empty password stays empty; any other becomes the same eight asterisks,
+// so its length is not told either.
 QString MaskPasswords(const QString &text);
+
+// The same with further secret values, such as those of the statement that
+// failed, masked as well.
+QString MaskPasswords(const QString &text, const QStringList &secrets);
+
+// The password values the first net finds in a text, as stored (quotes
+// removed, doubled apostrophes single again).
+QStringList PasswordLiterals(const QString &text);
+
+// Remembers a password that a statement of this run carries.
+void RememberSecret(const QString &value);

@@ -453,12 +453,6 @@ void frmColumn::EnableEdit(bool enabled)
     cmdNextColumnNumber_->setEnabled(enabled);
 }
 
-void frmColumn::QuietUndo()
-{
-    if (QAction *undo = ToolbarButton(QStringLiteral("Undo")))
-        undo->setEnabled(false);
-}
-
 void frmColumn::ModeEntered(Mode mode)
 {
     switch (mode) {

@@ -62,7 +62,6 @@ private:
     QLineEdit *HiddenBox(int index, const QString &tag);
     void AddFlags();
     void ApplyTypeDefaults();
-    void QuietUndo();
     // Shows the message of a failed check and answers false.
     bool Fails(const QString &message, const QString &focusColumn, const QString &caption = QString());
 

@@ -1,6 +1,7 @@
 #include "editors/common/GridPane.h"
 
 #include "core/AppInfo.h"
+#include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/FlagScope.h"
 #include "core/errors/CallStack.h"
@@ -79,6 +80,21 @@ QComboBox *GridPane::AddComboEditor(int index, const QStringList &items)
     return combo;
 }
 
+QLineEdit *GridPane::AddTextEditor(int index, bool password)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(Member("txtCell", index));
+    if (password)
+        box->setEchoMode(QLineEdit::Password);
+    box->hide();
+    connect(box, &QLineEdit::textChanged, this, [this] { cellChanged_ = true; });
+    new KeyRouter(box, [this](int &key) { Cell_Keypress(key); });
+    WatchEditor(box);
+    return box;
+}
+
+QLineEdit *GridPane::txtCell(int index) const { return findChild<QLineEdit *>(Member("txtCell", index)); }
+
 ctlTextLookup *GridPane::AddLookupEditor(int index)
 {
     auto *lookup = new ctlTextLookup(this);
@@ -121,6 +137,12 @@ bool GridPane::ColumnRefused(int col) const
     return false;
 }
 
+bool GridPane::MaskedColumn(int col) const
+{
+    Q_UNUSED(col);
+    return false;
+}
+
 void GridPane::CellWritten(int row, int col)
 {
     Q_UNUSED(row);
@@ -138,8 +160,10 @@ void GridPane::grd_DblClick()
     enterCellArmed_ = false;
     editRow_ = grd_->Row();
     editCol_ = grd_->Col();
-    if (!rowChanged_)
+    if (!rowChanged_) {
         CaptureKey(editRow_);
+        typedSecret_.clear();
+    }
     cellEditor_ = EditorFor(editCol_);
     if (ColumnRefused(editCol_)) {
         enterCellArmed_ = true;
@@ -151,7 +175,10 @@ void GridPane::grd_DblClick()
     cellEditor_->show();
     cellEditor_->raise();
     cellEditor_->setFocus();
-    SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);
+    if (MaskedColumn(editCol_))
+        SetCaret(cellEditor_, 0, true);
+    else
+        SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);
     editorText_ = EditorText(cellEditor_);
     enterCellArmed_ = true;
 }
@@ -188,8 +215,15 @@ void GridPane::grd_EnterCell()
         if (editCol_ == 0)
             keyChanged_ = true;
         rowChanged_ = true;
+        if (MaskedColumn(editCol_)) {
+            typedSecret_ = text;
+            const QString mask = QLatin1String(CatalogSchema::PasswordMask);
+            SetEditorText(cellEditor_, mask);
+            grd_->SetTextMatrix(editRow_, editCol_, mask);
+        } else {
+            grd_->SetTextMatrix(editRow_, editCol_, text);
+        }
         cellChanged_ = false;
-        grd_->SetTextMatrix(editRow_, editCol_, text);
         CellWritten(editRow_, editCol_);
     }
     if (editRow_ == 0) {
@@ -238,6 +272,7 @@ void GridPane::Commit()
         MoveQuietly(editRow_, editCol_);
         return;
     }
+    typedSecret_.clear();
     if (newRow)
         AddBlankRow();
     TreeSync::Select(FolderKey());
@@ -437,6 +472,7 @@ void GridPane::ResetEditState()
     cellChanged_ = false;
     rowChanged_ = false;
     keyChanged_ = false;
+    typedSecret_.clear();
     if (cellEditor_)
         cellEditor_->hide();
     cellEditor_ = txtCell_;

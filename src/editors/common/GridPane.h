@@ -35,6 +35,8 @@ class GridPane : public Pane {
 public:
     FlexGrid *grd() const { return grd_; }
     QLineEdit *txtCell() const { return txtCell_; }
+    // A further text editor added by the grid.
+    QLineEdit *txtCell(int index) const;
     QComboBox *cboCell(int index) const;
     ctlTextLookup *ctlLUCell(int index) const;
     QWidget *CellEditor() const { return cellEditor_; }
@@ -45,6 +47,9 @@ public:
     bool CellChanged() const { return cellChanged_; }
     bool RowChanged() const { return rowChanged_; }
     bool KeyChanged() const { return keyChanged_; }
+    // The text typed into a masked cell of the row being edited, held aside
+    // until the row's commit and forgotten then; empty when none was typed.
+    const QString &TypedSecret() const { return typedSecret_; }
 
     // The protocol's handlers.
     void grd_DblClick();
@@ -63,6 +68,9 @@ protected:
 
     // Adds the editors a grid needs beyond txtCell.
     QComboBox *AddComboEditor(int index, const QStringList &items);
+    // A text editor beside txtCell, its characters shown as "*" for a
+    // password.
+    QLineEdit *AddTextEditor(int index, bool password);
     ctlTextLookup *AddLookupEditor(int index);
     void SetTitle(const QString &title);
 
@@ -71,6 +79,11 @@ protected:
     virtual QWidget *EditorFor(int col) const;
     virtual bool RowReadOnly(int row) const;
     virtual bool ColumnRefused(int col) const;
+    // A column whose cells show the mask, never a value: its editor opens
+    // with the mask selected, so that typing replaces it; an unchanged mask
+    // writes nothing; a typed text becomes the row's TypedSecret and the
+    // cell shows the mask again.
+    virtual bool MaskedColumn(int col) const;
     // A changed editor text has just been written back into its cell, for
     // a grid whose other cells follow that one.
     virtual void CellWritten(int row, int col);
@@ -156,6 +169,7 @@ private:
     int editRow_ = 0;
     int editCol_ = 0;
     QString editorText_;
+    QString typedSecret_;
     bool cellChanged_ = false;
     bool rowChanged_ = false;
     bool keyChanged_ = false;

@@ -26,6 +26,7 @@
 #include "shell/panes/modGUI.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -51,6 +53,22 @@ void MirrorLook(QLineEdit *box)
     box->setFocusPolicy(Qt::NoFocus);
     box->hide();
 }
+
+// Selects the whole text of a box that takes the focus, after the click
+// that gave it the focus has placed the caret.
+class SelectAllOnFocus : public QObject {
+public:
+    explicit SelectAllOnFocus(QLineEdit *box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, box_, [box = box_] { box->selectAll(); });
+        return false;
+    }
+
+private:
+    QLineEdit *box_;
+};
 
 }
 
@@ -147,6 +165,62 @@ UpDown *RecordPane::AddSpinner(int index, QLineEdit *buddy, int minimum, int max
     return spinner;
 }
 
+QLineEdit *RecordPane::AddPasswordBox(int index, const QString &tag, const QString &prompt, const QString &toolTip)
+{
+    QLineEdit *box = AddTextBox(index, tag, prompt, toolTip);
+    box->setEchoMode(QLineEdit::Password);
+    new SelectAllOnFocus(box);
+    return box;
+}
+
+QLineEdit *RecordPane::AddUnboundBox(const QString &name, const QString &prompt, const QString &filterColumn,
+                                     bool password)
+{
+    auto *box = new QLineEdit(body_);
+    box->setObjectName(name);
+    // The Tag names the column whose key filter the box follows; the box
+    // belongs to no bound array, so nothing loads or writes it.
+    ControlArray::SetTag(box, filterColumn);
+    if (password) {
+        box->setEchoMode(QLineEdit::Password);
+        new SelectAllOnFocus(box);
+    }
+    auto *label = new QLabel(prompt, body_);
+    label->setObjectName(Member("lblPrompt", rows_));
+    label->setBuddy(box);
+    AddRow(label, box);
+    unbound_ << box;
+    return box;
+}
+
+QCheckBox *RecordPane::AddCheckBox(int checkIndex, int mirrorIndex, const QString &tag, const QString &prompt,
+                                   const QString &toolTip)
+{
+    auto *check = new QCheckBox(body_);
+    check->setObjectName(Member("chkProperty", checkIndex));
+    ControlArray::SetTag(check, tag);
+    check->setToolTip(toolTip);
+    auto *label = new QLabel(prompt, body_);
+    label->setObjectName(Member("lblPrompt", rows_));
+    label->setToolTip(toolTip);
+    label->setBuddy(check);
+    AddRow(label, check);
+
+    auto *mirror = new QLineEdit(body_);
+    mirror->setObjectName(Member("txtProperty", mirrorIndex));
+    ControlArray::SetTag(mirror, tag);
+    MirrorLook(mirror);
+    AddBeside(mirror);
+    connect(mirror, &QLineEdit::textChanged, check,
+            [check](const QString &text) { check->setChecked(text == QLatin1String("1")); });
+    connect(check, &QCheckBox::clicked, this, [this, checkIndex] {
+        ProcedureScope scope(Routine("chkProperty_Click"));
+        if (QCheckBox *box = chkProperty(checkIndex))
+            SetText(ControlArray::Tag(box), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    return check;
+}
+
 void RecordPane::AddBeside(QWidget *widget)
 {
     widget->setParent(body_);
@@ -174,6 +248,10 @@ void RecordPane::FinishControls()
     TextCtrls.BindControls(this, txtProperty(0), true);
     if (cboDropdown(0))
         ComboCtrls.BindControls(this, cboDropdown(0), true);
+    if (chkProperty(0))
+        CheckCtrls.BindControls(this, chkProperty(0), true);
+    for (QWidget *box : std::as_const(unbound_))
+        modGUI::InstallKeyFilter(qobject_cast<QLineEdit *>(box), &fieldInfo_);
 
     for (QWidget *member : ControlArray(this, txtProperty(0)).Members()) {
         const int index = ControlArray::Index(member);
@@ -214,6 +292,8 @@ QComboBox *RecordPane::cboDropdown(int index) const
 }
 
 UpDown *RecordPane::spnUpDn(int index) const { return findChild<UpDown *>(Member("spnUpDn", index)); }
+
+QCheckBox *RecordPane::chkProperty(int index) const { return findChild<QCheckBox *>(Member("chkProperty", index)); }
 
 QLabel *RecordPane::lblTitle(int index) const { return titleBar_->Label(index); }
 
@@ -328,7 +408,7 @@ int RecordPane::Delete(const QStringList &values)
     SetTitle(DeleteTitle());
     EnterMode(Mode::Deleting);
     show();
-    if (Confirm(points_.deleteQuestion))
+    if (!RefuseDelete(DeleteStep::Question) && Confirm(points_.deleteQuestion))
         PressToolbar(QStringLiteral("OK"));
     return result;
 }
@@ -355,7 +435,8 @@ void RecordPane::Dispatch(QAction *button)
     } else if (key == word + QStringLiteral(" Edit")) {
         Edit(OwnValues());
     } else if (key == word + QStringLiteral(" Delete")) {
-        Delete(OwnValues());
+        if (!RefuseDelete(DeleteStep::Button))
+            Delete(OwnValues());
     } else if (key == QLatin1String("OK")) {
         const QString pending = button->property("Tag").toString();
         if (pending == word + QStringLiteral(" Add"))
@@ -424,6 +505,8 @@ bool RecordPane::CommitAdd()
 // nothing of it stays and the pane goes on editing the name it had.
 bool RecordPane::CommitEdit()
 {
+    if (RefuseRename(loadedKey_, Text(points_.keyColumn)))
+        return false;
     if (!ValidateFields())
         return false;
     const QString routine = Routine("tbr_ButtonClick");
@@ -451,7 +534,7 @@ bool RecordPane::CommitEdit()
 
 bool RecordPane::CommitDelete()
 {
-    if (!ConfirmCommitDelete())
+    if (RefuseDelete(DeleteStep::Commit) || !ConfirmCommitDelete())
         return false;
     if (!RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
         return false;
@@ -573,6 +656,9 @@ void RecordPane::ClearControls()
     modBoundControls::SetControls(this, txtProperty(0), QString());
     if (cboDropdown(0))
         modBoundControls::SetControls(this, cboDropdown(0), -1);
+    for (QWidget *box : std::as_const(unbound_))
+        modBoundControls::SetValue(box, QString());
+    Filled();
 }
 
 // The boxes' change events run while the row loads, but what they mark
@@ -585,6 +671,7 @@ void RecordPane::LoadRow()
         RowFetched(rs);
         modBoundControls::PopulateFields(this, txtProperty(0), rs);
     }
+    Filled();
     keyChanged_ = false;
 }
 
@@ -631,8 +718,53 @@ void RecordPane::EnableEdit(bool enabled)
         modBoundControls::EnableControls(this, cboDropdown(0), enabled);
     if (spnUpDn(0))
         modBoundControls::EnableControls(this, spnUpDn(0), enabled);
+    if (chkProperty(0))
+        modBoundControls::EnableControls(this, chkProperty(0), enabled);
+    for (QWidget *box : std::as_const(unbound_))
+        box->setEnabled(enabled);
     for (const QString &column : points_.parentKeyColumns)
         TextCtrls.Item(column)->setEnabled(false);
+}
+
+bool RecordPane::Checked(const QString &column) const
+{
+    for (const CCtrl &item : CheckCtrls)
+        if (item.Key.compare(column, Qt::CaseInsensitive) == 0)
+            if (auto *check = qobject_cast<QCheckBox *>(item.Control()))
+                return check->isChecked();
+    return false;
+}
+
+void RecordPane::ShowPasswordBlanks(const QString &column, QLineEdit *confirm)
+{
+    FlagScope loading(loading_);
+    const std::optional<Recordset::Column> field = FieldOf(column);
+    const int size = field ? static_cast<int>(field->size) : 0;
+    const QString blanks(std::max(0, size - 1), QLatin1Char(' '));
+    SetText(column, blanks);
+    confirm->setText(blanks);
+    confirm->setMaxLength(std::max(1, size));
+}
+
+void RecordPane::ClearPassword(const QString &column, QLineEdit *confirm)
+{
+    FlagScope loading(loading_);
+    const std::optional<Recordset::Column> field = FieldOf(column);
+    SetText(column, QString());
+    confirm->clear();
+    confirm->setMaxLength(field && field->size > 0 ? static_cast<int>(field->size) : 32767);
+}
+
+void RecordPane::Quietly(const std::function<void()> &step)
+{
+    FlagScope loading(loading_);
+    step();
+}
+
+void RecordPane::QuietUndo()
+{
+    if (QAction *undo = ToolbarButton(QStringLiteral("Undo")))
+        undo->setEnabled(false);
 }
 
 bool RecordPane::IsKeyColumn(const QString &tag) const

@@ -13,6 +13,7 @@
 class CatalogChange;
 class Database;
 class PaneTitleBar;
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -68,6 +69,7 @@ public:
     QWidget *txtProperty(int index) const;
     QComboBox *cboDropdown(int index) const;
     UpDown *spnUpDn(int index) const;
+    QCheckBox *chkProperty(int index) const;
     QLabel *lblTitle(int index) const;
     QPushButton *cmdAction() const { return cmdAction_; }
     QPushButton *cmdCancel() const { return cmdCancel_; }
@@ -95,6 +97,20 @@ protected:
     QComboBox *AddDropdown(int comboIndex, int mirrorIndex, const QString &tag, const QStringList &items,
                            const QString &prompt, const QString &toolTip = {});
     UpDown *AddSpinner(int index, QLineEdit *buddy, int minimum, int maximum);
+    // A bound box whose characters show as "*" and whose whole text is
+    // selected when it takes the focus, so that typing replaces it.
+    QLineEdit *AddPasswordBox(int index, const QString &tag, const QString &prompt, const QString &toolTip = {});
+    // A box of the pane's own that no column is loaded into or written from,
+    // such as the confirmation of a password: its keys pass the filter of
+    // filterColumn, it is enabled and disabled with the bound boxes, and
+    // typing in it is no change of the row.
+    QLineEdit *AddUnboundBox(const QString &name, const QString &prompt, const QString &filterColumn,
+                             bool password);
+    // A check box and its mirror box, the hidden text box of the same column
+    // that loading and writing the row deal with: "1" checks it, anything
+    // else clears it, and a click writes "1" or "0".
+    QCheckBox *AddCheckBox(int checkIndex, int mirrorIndex, const QString &tag, const QString &prompt,
+                           const QString &toolTip = {});
     // A widget of the pane's own beside the last row added.
     void AddBeside(QWidget *widget);
     QLabel *AddNote(const QString &name, const QString &text);
@@ -143,6 +159,26 @@ protected:
         Q_UNUSED(text);
         Q_UNUSED(loading);
     }
+    // The boxes were just emptied or loaded, while still loading: what a
+    // pane sets here is no change of the user's.
+    virtual void Filled() {}
+    // A refusal of the pane's own before a delete goes on: at the toolbar's
+    // delete button, before the question of Delete, and at the commit. True
+    // when refused; the pane has said why, and the mode stays as it is.
+    enum class DeleteStep { Button, Question, Commit };
+    virtual bool RefuseDelete(DeleteStep step)
+    {
+        Q_UNUSED(step);
+        return false;
+    }
+    // A refusal of a new name at the edit's commit, before any check; the
+    // pane stays in edit mode.
+    virtual bool RefuseRename(const QString &oldKey, const QString &newKey)
+    {
+        Q_UNUSED(oldKey);
+        Q_UNUSED(newKey);
+        return false;
+    }
     // What a drop-down writes into its mirror box, and how it shows the
     // mirror's text: by default the text itself both ways.
     virtual QString ComboValue(const QComboBox *combo) const;
@@ -178,6 +214,19 @@ protected:
     bool RunStatements(const QString &routine, const QStringList &statements);
     void FocusColumn(const QString &column);
     bool Loading() const { return loading_; }
+    // The check box of a column, as a yes-or-no value.
+    bool Checked(const QString &column) const;
+    // Shows a password column's box and its confirmation as blanks, one
+    // fewer than the column's size: never the stored value.
+    void ShowPasswordBlanks(const QString &column, QLineEdit *confirm);
+    // Empties the password box and its confirmation for a new row.
+    void ClearPassword(const QString &column, QLineEdit *confirm);
+    // Turns Undo off again after the pane's own changes.
+    void QuietUndo();
+    // Runs a step of the pane's own, such as refilling a drop-down's list,
+    // as loading runs: the boxes it changes mark no change of the user's.
+    void Quietly(const std::function<void()> &step);
+    CCtrls CheckCtrls;
 
     const Points &points() const { return points_; }
     CCtrls TextCtrls;
@@ -197,6 +246,7 @@ private:
     bool IsKeyColumn(const QString &tag) const;
     void Dispatch(QAction *button);
     void AddRow(QLabel *prompt, QWidget *field);
+    QList<QWidget *> unbound_;
 
     Points points_;
     QString dsn_;

@@ -449,12 +449,6 @@ void frmField::EnableEdit(bool enabled)
     cmdFormat_->setEnabled(false);
 }
 
-void frmField::QuietUndo()
-{
-    if (QAction *undo = ToolbarButton(QStringLiteral("Undo")))
-        undo->setEnabled(false);
-}
-
 void frmField::ModeEntered(Mode mode)
 {
     switch (mode) {

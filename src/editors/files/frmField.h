@@ -64,7 +64,6 @@ private:
     void SetPackedPrecision(int length);
     void SetPrecisionToLength(int length, bool write);
     void CascadeLength();
-    void QuietUndo();
 
     QString origFieldNumber_;
     bool lengthChanged_ = false;

@@ -1,5 +1,6 @@
 #include "shell/panes/modGUI.h"
 
+#include "core/CatalogSchema.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
@@ -69,7 +70,7 @@ int ByName(int key, const QString &fieldName)
                                          QStringLiteral("DEFAULT_DIRECTORY"), QStringLiteral("OPEN_STRING")};
     if (freeText.contains(name))
         return key;
-    const bool password = name == QLatin1String("USER_PASSWORD") || name == QLatin1String("DATABASE_PASSWORD");
+    const bool password = CatalogSchema::IsPasswordColumn(name);
     if (!password && key == Space)
         key = Underscore;
     key = FilterKey(key, NameCharacters, true);

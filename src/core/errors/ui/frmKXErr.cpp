@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/PasswordMask.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/SystemLine.h"
@@ -222,10 +223,18 @@ int frmKXErr::ShowModal()
     return answer_;
 }
 
+QStringList frmKXErr::MaskedStack()
+{
+    QStringList entries = CallStack::Instance().Entries();
+    for (QString &entry : entries)
+        entry = MaskPasswords(entry);
+    return entries;
+}
+
 void frmKXErr::RefreshCallStack()
 {
     cboCallStack->clear();
-    cboCallStack->addItems(CallStack::Instance().Entries());
+    cboCallStack->addItems(MaskedStack());
     cboCallStack->setCurrentIndex(cboCallStack->count() > 0 ? 0 : -1);
 }
 
@@ -253,7 +262,7 @@ ErrorReport frmKXErr::BuildReport() const
     report.description = description_;
     report.additional = additional_;
     report.trappedIn = lblTrappedIn->text();
-    report.callStack = CallStack::Instance().Entries();
+    report.callStack = MaskedStack();
     return report;
 }
 

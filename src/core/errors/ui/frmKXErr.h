@@ -55,6 +55,7 @@ public slots:
 private:
     void Form_Load();
     void RefreshCallStack();
+    static QStringList MaskedStack();
     int ShowModal();
     void PrintReport(const QString &report);
     void SaveReport(const QString &report);

@@ -53,6 +53,8 @@ private slots:
     void privilegesRule();
     void passwordsNeverShow_data();
     void passwordsNeverShow();
+    void driverMessagesNeverShowThePassword_data();
+    void driverMessagesNeverShowThePassword();
     void savedReportFollowsTheLayout_data();
     void savedReportFollowsTheLayout();
     void failedSaveKeepsTheDialogWaiting();
@@ -352,6 +354,52 @@ void tst_frmKXErr::passwordsNeverShow()
         QVERIFY2(text.contains("'********'"), qPrintable(text));
     }
     QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_PASSWORD = '********'"), QStringLiteral("0"));
+}
+
+void tst_frmKXErr::driverMessagesNeverShowThePassword_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("secret");
+    // The driver's "no such column" repeats the bare value it could not read.
+    QTest::newRow("bare value echoed by the driver")
+        << "UPDATE KX_USER SET USER_PASSWORD = Sw0rdFish WHERE USER_NAME = 'ADMIN'" << "Sw0rdFish";
+    QTest::newRow("quoted column, reversed compare")
+        << "DELETE FROM KX_NOWHERE WHERE 'Sw0rd''Fish' = \"KX_USER\".\"USER_PASSWORD\"" << "Sw0rd'Fish";
+    QTest::newRow("connect string of a refused database")
+        << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=X;UID=sa;PWD=Sw0rdFish;')"
+        << "Sw0rdFish";
+}
+
+// Every text the dialog shows, its report, the clipboard and the call stack.
+void tst_frmKXErr::driverMessagesNeverShowThePassword()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, secret);
+    DirectCatalog direct(path_);
+    direct.Exec("INSERT OR IGNORE INTO KX_DB (DATABASE_NAME) VALUES ('PUBS')");
+    QStringList texts;
+    WhenShown([&] {
+        texts << dialog_->windowTitle();
+        for (const QLabel *label : dialog_->findChildren<QLabel *>())
+            texts << label->text() << label->toolTip();
+        for (const QPlainTextEdit *box : dialog_->findChildren<QPlainTextEdit *>())
+            texts << box->toPlainText();
+        for (const QComboBox *combo : dialog_->findChildren<QComboBox *>())
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        dialog_->findChild<QPushButton *>("cmdReport(2)")->click();
+        texts << QApplication::clipboard()->text() << dialog_->BuildReport().Text();
+        texts << (opened_.isEmpty() ? QString() : QUrl::fromPercentEncoding(opened_.last().toEncoded()));
+    });
+    ProcedureScope scope(QStringLiteral("frmUser.tbr_ButtonClick"));
+    QVERIFY(!StandardHandler::RunStep(scope.Name(), sql, [&] { db_->Execute(sql); }));
+    QVERIFY(texts.size() > 4);
+    const QString quoted = QString(secret).replace("'", "''");
+    for (const QString &text : std::as_const(texts)) {
+        QVERIFY2(!text.contains(secret), qPrintable(text));
+        QVERIFY2(!text.contains(quoted), qPrintable(text));
+    }
+    QVERIFY(opened_.size() == 1);
 }
 
 // The report's lines from "Call Stack:" on, for an error in frmTable.Edit

@@ -1,0 +1,206 @@
+#include "editors/security/frmUser.h"
+
+#include "core/AppInfo.h"
+#include "core/CatalogSchema.h"
+#include "core/catalog/UserRecord.h"
+#include "core/errors/CallStack.h"
+#include "core/errors/Prompt.h"
+#include "core/errors/StandardHandler.h"
+#include "core/modUpdate.h"
+#include "editors/common/TreeSync.h"
+#include "editors/security/SecurityKeys.h"
+#include "shell/PaneRegistry.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString USER_NAME = QStringLiteral("USER_NAME");
+const QString USER_PASSWORD = QStringLiteral("USER_PASSWORD");
+const QString REMARKS = QStringLiteral("REMARKS");
+
+RecordPane::Points UserPoints()
+{
+    RecordPane::Points points;
+    points.catalogTable = QLatin1String(CatalogSchema::KX_USER);
+    points.toolbar = QStringLiteral("tbrUser");
+    points.tagWord = QStringLiteral("User");
+    points.keyColumn = USER_NAME;
+    points.parentGrid = QStringLiteral("frmUsers");
+    points.deleteQuestion = QStringLiteral("Are you sure you want to delete this user?");
+    return points;
+}
+
+}
+
+frmUser::frmUser(QWidget *parent) : RecordPane(QStringLiteral("frmUser"), UserPoints(), parent)
+{
+    AddTextBox(0, USER_NAME, QStringLiteral("&User Name:"));
+    AddPasswordBox(1, USER_PASSWORD, QStringLiteral("&Password:"));
+    txtConfirm_ = AddUnboundBox(QStringLiteral("txtConfirm"), QStringLiteral("&Confirm Password:"), USER_PASSWORD, true);
+    AddMemoBox(2, REMARKS, QStringLiteral("Re&marks:"), QStringLiteral("Any notes you wish to make about this User"));
+    FinishControls();
+}
+
+void frmUser::Register()
+{
+    PaneRegistry::Register<frmUser>(QStringLiteral("frmUser"),
+                                    {.displayValues = 2, .editValues = 2, .toolbar = QStringLiteral("tbrUser")});
+}
+
+UserSql::Values frmUser::Values() const { return {Text(USER_NAME), Text(USER_PASSWORD), Text(REMARKS)}; }
+
+// ---- Keys and titles ----
+
+QString frmUser::CalcParentKey() const { return SecurityKeys::UsersFolder(DataSource()); }
+
+QString frmUser::NodeKeyFor(const QString &key) const { return SecurityKeys::User(DataSource(), key); }
+
+QString frmUser::ViewTitle() const { return RowKey() + QStringLiteral(" - User Properties"); }
+QString frmUser::AddTitle() const { return QStringLiteral("Add New User to ") + DataSource(); }
+QString frmUser::EditTitle() const { return RowKey() + QStringLiteral(" - Edit User Properties"); }
+QString frmUser::DeleteTitle() const { return RowKey() + QStringLiteral(" - Delete User"); }
+
+// ---- Loading ----
+
+void frmUser::Filled()
+{
+    if (RowKey().isEmpty())
+        ClearPassword(USER_PASSWORD, txtConfirm_);
+    else
+        ShowPasswordBlanks(USER_PASSWORD, txtConfirm_);
+}
+
+// ---- Statements ----
+
+QString frmUser::SelectSql() const { return UserSql::SelectUser(RowKey()); }
+
+QString frmUser::InsertSql() const { return UserSql::InsertUser(Values()); }
+
+QString frmUser::UpdateSql() const
+{
+    UserSql::Values values = Values();
+    values.userName = RowKey();
+    if (!UserRecord::PasswordTyped(values.password))
+        values.password.clear();
+    return UserSql::UpdateUser(values);
+}
+
+// Typing a name and then the old one again is no rename: the row keeps its
+// password and its privileges stay where they are.
+bool frmUser::Rename(const QString &oldKey, const QString &newKey)
+{
+    renamedFrom_.clear();
+    if (oldKey == newKey)
+        return true;
+    if (!modUpdate::UpdateUser(DataSource(), oldKey, newKey))
+        return false;
+    renamedFrom_ = oldKey;
+    return true;
+}
+
+QStringList frmUser::DeleteSql() const { return UserSql::DeleteUser(RowKey()); }
+
+// The user's privilege nodes go with the Databases folder read again, and
+// the users grid is shown.
+bool frmUser::CommitDelete()
+{
+    if (RefuseDelete(DeleteStep::Commit) || !RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
+        return false;
+    TreeSync::Remove(CalcNodeKey());
+    TreeSync::RefreshFolder(SecurityKeys::DatabasesFolder(DataSource()));
+    if (Router())
+        Router()->PaneDisplay(points().parentGrid, ParentValues());
+    return true;
+}
+
+// ---- Checks ----
+
+bool frmUser::Renaming() const { return CurrentMode() == Mode::Adding || Text(USER_NAME) != LoadedKey(); }
+
+bool frmUser::ValidateFields()
+{
+    const QString routine = Routine("ValidateFields");
+    ProcedureScope scope(routine);
+    const UserSql::Values values = Values();
+    QString sql;
+    std::optional<UserRecord::Failure> failure;
+    if (!StandardHandler::RunStep(routine, sql, [&] {
+            failure = UserRecord::CheckName(values.userName, RowKey(), [&](const QString &name) {
+                sql = UserSql::FindUserQuery(name);
+                return UserSql::UserExists(Db(), name);
+            });
+        }))
+        return false;
+    if (failure) {
+        Refuse(failure->message, failure->focus);
+        return false;
+    }
+    if (Renaming() && !UserRecord::PasswordTyped(values.password) && Confirm(UserRecord::BlankPasswordQuestion())) {
+        FocusColumn(USER_PASSWORD);
+        return false;
+    }
+    if (const auto mismatch = UserRecord::CheckConfirmation(values.password, txtConfirm_->text(), USER_PASSWORD)) {
+        Refuse(mismatch->message, mismatch->focus);
+        return false;
+    }
+    return true;
+}
+
+bool frmUser::RefuseDelete(DeleteStep step)
+{
+    if (!UserRecord::IsAdmin(Text(USER_NAME)))
+        return false;
+    if (step == DeleteStep::Question)
+        Prompt::Current().MsgBox(UserRecord::AdminDeleteWarning(), Prompt::OkOnly, Prompt::Critical, AppInfo::Title());
+    else
+        Prompt::Current().MsgBox(UserRecord::AdminDeleteRefusal(), Prompt::OkOnly, Prompt::Information,
+                                 AppInfo::Title());
+    return true;
+}
+
+bool frmUser::RefuseRename(const QString &oldKey, const QString &newKey)
+{
+    if (!UserRecord::IsAdmin(oldKey) || UserRecord::IsAdmin(newKey))
+        return false;
+    Prompt::Current().MsgBox(UserRecord::AdminRenameRefusal(), Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+    SetText(USER_NAME, QLatin1String(CatalogSchema::AdminUser));
+    FocusColumn(USER_NAME);
+    return true;
+}
+
+// ---- The tree ----
+
+void frmUser::AfterAdd() { TreeSync::Select(CalcParentKey()); }
+
+void frmUser::AfterEdit()
+{
+    if (renamedFrom_.isEmpty())
+        return;
+    RekeyPrivilegeNodes(renamedFrom_, RowKey());
+    renamedFrom_.clear();
+}
+
+// The user's nodes under privilege folders the tree holds follow the new
+// name; folders not in the tree read it when they are next expanded.
+void frmUser::RekeyPrivilegeNodes(const QString &oldName, const QString &newName)
+{
+    const QString routine = Routine("tbr_ButtonClick");
+    QString sql = UserSql::DatabasePrivilegesOf(newName);
+    StandardHandler::RunStep(routine, sql, [&] {
+        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext()) {
+            const QString database = rs.Fields(QStringLiteral("DATABASE_NAME")).Text();
+            TreeSync::Rekey(SecurityKeys::DatabasePrivilege(DataSource(), database, oldName),
+                            SecurityKeys::DatabasePrivilege(DataSource(), database, newName), newName);
+        }
+    });
+    sql = UserSql::TablePrivilegesOf(newName);
+    StandardHandler::RunStep(routine, sql, [&] {
+        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext()) {
+            const QString database = rs.Fields(QStringLiteral("DATABASE_NAME")).Text();
+            const QString table = rs.Fields(QStringLiteral("TABLE_NAME")).Text();
+            TreeSync::Rekey(SecurityKeys::TablePrivilege(DataSource(), database, table, oldName),
+                            SecurityKeys::TablePrivilege(DataSource(), database, table, newName), newName);
+        }
+    });
+}

@@ -1,0 +1,357 @@
+#include "EditorTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/AppInfo.h"
+#include "editors/security/SecurityKeys.h"
+#include "editors/security/frmUser.h"
+#include "shell/ExplorerTree.h"
+#include "shell/ObjectMenus.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace EditorTestSupport;
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+class tst_frmUser : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void displayNeverShowsThePassword();
+    void addWithConfirmedPassword();
+    void addRefusals_data();
+    void addRefusals();
+    void addWithoutPasswordAsksFirst_data();
+    void addWithoutPasswordAsksFirst();
+    void editRemarksKeepsThePasswordByteForByte();
+    void editChangesThePassword();
+    void renameCarriesThePrivilegesAndTheTree_data();
+    void renameCarriesThePrivilegesAndTheTree();
+    void nameTypedBackIsNoRename();
+    void renameWhosePrivilegeFailsLeavesEverythingAsBefore();
+    void deleteTakesThePrivilegesAlong();
+    void adminIsNeitherDeletedNorRenamed();
+    void reachedFromTheUsersFolderMenu();
+    void statusLineNeverShowsAPassword();
+
+private:
+    mdiMain &main() const { return session_.session->Main(); }
+    ScriptedPrompt &prompt() const { return session_.session->prompt; }
+    DirectCatalog &db() const { return *session_.db; }
+    ExplorerTree *tree() const { return main().tvwExplorer(); }
+    frmUser *pane() const { return qobject_cast<frmUser *>(main().LoadedForm(QStringLiteral("frmUser"))); }
+    void click(const QString &key)
+    {
+        for (QAction *button : main().Toolbar(QStringLiteral("tbrUser"))->actions())
+            if (button->objectName() == key)
+                return pane()->tbr_ButtonClick(button);
+        QFAIL("no such button");
+    }
+    void typePassword(const QString &password, const QString &confirm)
+    {
+        pane()->SetText("USER_PASSWORD", password);
+        pane()->txtConfirm()->setText(confirm);
+    }
+    QString usersFolder() const { return SecurityKeys::UsersFolder(session_.dsn); }
+
+    int count_ = 0;
+    mutable EditorSession session_;
+};
+
+void tst_frmUser::init()
+{
+    session_.Start(QStringLiteral("USERS%1").arg(++count_));
+    QVERIFY(Open(tree(), usersFolder()));
+}
+
+void tst_frmUser::cleanup() { session_.Finish(); }
+
+void tst_frmUser::displayNeverShowsThePassword()
+{
+    Store("Options", "Items", "0");
+    QCOMPARE(main().PaneDisplay("frmUser", {session_.dsn, "CLERK"}), 0);
+    QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CLERK - User Properties"));
+    QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("CLERK"));
+    QCOMPARE(pane()->Text("REMARKS"), QStringLiteral("Enters orders"));
+    // Blanks, one fewer than the column's 32 characters, whatever is stored.
+    QCOMPARE(pane()->Text("USER_PASSWORD"), QString(31, QLatin1Char(' ')));
+    QCOMPARE(pane()->txtConfirm()->text(), QString(31, QLatin1Char(' ')));
+    QCOMPARE(pane()->txtConfirm()->maxLength(), 32);
+    QCOMPARE(qobject_cast<QLineEdit *>(pane()->txtProperty(1))->echoMode(), QLineEdit::Password);
+    QCOMPARE(pane()->txtConfirm()->echoMode(), QLineEdit::Password);
+    for (const QLineEdit *box : pane()->findChildren<QLineEdit *>())
+        QVERIFY2(!box->text().contains("clerk-pw"), qPrintable(box->objectName()));
+    QVERIFY(!pane()->txtConfirm()->isEnabled());
+    QVERIFY(!pane()->KeyChanged());
+    QVERIFY(!main().Toolbar("tbrUser")->findChild<QAction *>("Undo")->isEnabled());
+}
+
+void tst_frmUser::addWithConfirmedPassword()
+{
+    main().PaneAddNew("frmUser", {session_.dsn});
+    QCOMPARE(pane()->lblTitle(0)->text(), "Add New User to " + session_.dsn);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+    QVERIFY(pane()->txtConfirm()->text().isEmpty());
+    pane()->SetText("USER_NAME", "O'NEIL");
+    typePassword("Pa'ss-1", "Pa'ss-1");
+    pane()->SetText("REMARKS", "Joins 'today'");
+    pane()->cmdAction_Click();
+
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'O''NEIL'"),
+             QStringList{"O'NEIL|Pa'ss-1|Joins 'today'"});
+    QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "O'NEIL")));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(usersFolder()));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    QVERIFY(pane()->Text("USER_NAME").isEmpty());
+    QVERIFY(pane()->Text("USER_PASSWORD").isEmpty());
+    QVERIFY(pane()->txtConfirm()->text().isEmpty());
+}
+
+void tst_frmUser::addRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << "" << "x" << "x" << "Please enter a User Name.";
+    QTest::newRow("name taken") << "D'ARCY" << "x" << "x"
+                                << "A user called 'D'ARCY' already exits in the Datasource.\r\n"
+                                   "Use a unique name to identify this user.";
+    QTest::newRow("mismatch") << "NEWBIE" << "ONE" << "TWO"
+                              << "Password and Confirmation do not match!  Please re-enter the password.";
+    QTest::newRow("confirmation compared untrimmed") << "NEWBIE" << "ONE" << "ONE "
+                                                     << "Password and Confirmation do not match!  Please re-enter the password.";
+}
+
+void tst_frmUser::addRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, confirm);
+    QFETCH(QString, message);
+    main().PaneAddNew("frmUser", {session_.dsn});
+    pane()->SetText("USER_NAME", name);
+    typePassword(password, confirm);
+    const QStringList before = db().Dump();
+    prompt().Answer(Prompt::Ok);
+    click("OK");
+    QCOMPARE(Questions(prompt()), QStringList{message});
+    QCOMPARE(prompt().Questions().first().icon, Prompt::Information);
+    QCOMPARE(prompt().Questions().first().caption, AppInfo::Title());
+    QCOMPARE(db().Dump(), before);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+}
+
+void tst_frmUser::addWithoutPasswordAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("No adds the user with an empty password") << int(Prompt::No) << "NEWBIE||";
+    QTest::newRow("Yes goes back to the password") << int(Prompt::Yes) << "";
+}
+
+void tst_frmUser::addWithoutPasswordAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    main().PaneAddNew("frmUser", {session_.dsn});
+    pane()->SetText("USER_NAME", "NEWBIE");
+    prompt().Answer(answer);
+    click("OK");
+    QCOMPARE(Questions(prompt()), QStringList{"The password will be re-set to blank unless you specify a new one.\r\n"
+                                              "Do you wish to specify a new password now?"});
+    QCOMPARE(prompt().Questions().first().icon, Prompt::Question);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"),
+             stored.isEmpty() ? QStringList() : QStringList{stored});
+    if (stored.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(1));
+}
+
+void tst_frmUser::editRemarksKeepsThePasswordByteForByte()
+{
+    db().Exec("UPDATE KX_USER SET USER_PASSWORD = ' pä''ss  ' WHERE USER_NAME = 'JÖRG'");
+    const QString stored = db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'");
+    main().PaneEdit("frmUser", {session_.dsn, "JÖRG"});
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    pane()->SetText("REMARKS", "Moved to Köln");
+    QVERIFY(pane()->cmdAction()->isEnabled());
+    click("OK");
+
+    QCOMPARE(db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'"), stored);
+    QCOMPARE(db().Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'JÖRG'"), QStringLiteral("Moved to Köln"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane()->Text("USER_PASSWORD"), QString(31, QLatin1Char(' ')));
+}
+
+void tst_frmUser::editChangesThePassword()
+{
+    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    typePassword("NEW-PW_2", "NEW-PW_2");
+    click("OK");
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|NEW-PW_2|Enters orders"});
+    // The typed password is gone from the pane once saved.
+    QCOMPARE(pane()->Text("USER_PASSWORD"), QString(31, QLatin1Char(' ')));
+    QCOMPARE(pane()->txtConfirm()->text(), QString(31, QLatin1Char(' ')));
+}
+
+void tst_frmUser::renameCarriesThePrivilegesAndTheTree_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("without a password: the question, then an empty one") << "" << "" << true;
+    QTest::newRow("with a new password") << "FRESH" << "FRESH" << false;
+}
+
+void tst_frmUser::renameCarriesThePrivilegesAndTheTree()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    const QString sales = SecurityKeys::DatabasePrivilegesFolder(session_.dsn, "SALES");
+    QVERIFY(Open(tree(), sales));
+    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    pane()->SetText("USER_NAME", "CLERK'S_AIDE");
+    typePassword(password, password);
+    if (asked)
+        prompt().Answer(Prompt::No);
+    click("OK");
+
+    QCOMPARE(prompt().Questions().size(), asked ? 1 : 0);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"),
+             QStringList{"CLERK'S_AIDE|" + stored + "|Enters orders"});
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK''S_AIDE'"), QStringLiteral("1"));
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK''S_AIDE'"), QStringLiteral("2"));
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+             QStringLiteral("00"));
+    QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "CLERK'S_AIDE")));
+    QVERIFY(!tree()->Find(SecurityKeys::User(session_.dsn, "CLERK")));
+    QVERIFY(tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK'S_AIDE")));
+    QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));
+    QCOMPARE(pane()->RowKey(), QStringLiteral("CLERK'S_AIDE"));
+}
+
+void tst_frmUser::nameTypedBackIsNoRename()
+{
+    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    pane()->SetText("USER_NAME", "CLERKX");
+    pane()->SetText("USER_NAME", "CLERK");
+    QVERIFY(pane()->KeyChanged());
+    click("OK");
+    QCOMPARE(prompt().Questions().size(), 0);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|clerk-pw|Enters orders"});
+}
+
+// The rename and the row's own UPDATE are one change: when the privileges
+// cannot follow, the user keeps its name, password and privileges.
+void tst_frmUser::renameWhosePrivilegeFailsLeavesEverythingAsBefore()
+{
+    db().Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_TBLPRV WHEN NEW.USER_NAME = 'CLERK2' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = db().Dump();
+    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    pane()->SetText("USER_NAME", "CLERK2");
+    typePassword("NEWPW", "NEWPW");
+    session_.session->responder.Answer(ErrorResponder::Ignore);
+    click("OK");
+    QCOMPARE(session_.session->responder.Errors().size(), 1);
+    QCOMPARE(db().Dump(), before);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
+}
+
+void tst_frmUser::deleteTakesThePrivilegesAlong()
+{
+    QVERIFY(Open(tree(), SecurityKeys::DatabasePrivilegesFolder(session_.dsn, "SALES")));
+    prompt().Answer(Prompt::Yes);
+    main().PaneDelete("frmUser", {session_.dsn, "CLERK"});
+    QCOMPARE(Questions(prompt()), QStringList{"Are you sure you want to delete this user?"});
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK'") +
+                 db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+             QStringLiteral("000"));
+    QVERIFY(!tree()->Find(SecurityKeys::User(session_.dsn, "CLERK")));
+    QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));
+    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUsers"));
+}
+
+void tst_frmUser::adminIsNeitherDeletedNorRenamed()
+{
+    const QStringList before = db().Dump();
+    // From the menu: the warning, and the pane waits in delete mode.
+    prompt().Answer(Prompt::Ok);
+    main().PaneDelete("frmUser", {session_.dsn, "ADMIN"});
+    QCOMPARE(Questions(prompt()), QStringList{"You cannot delete User 'ADMIN'"});
+    QCOMPARE(prompt().Questions().first().icon, Prompt::Critical);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Delete"));
+    prompt().Answer(Prompt::Ok);
+    click("OK");
+    QCOMPARE(prompt().Questions().last().text, QStringLiteral("You cannot delete the ADMIN User!"));
+
+    // From the toolbar in view mode.
+    Store("Options", "Items", "0");
+    main().PaneDisplay("frmUser", {session_.dsn, "ADMIN"});
+    prompt().Answer(Prompt::Ok);
+    click("User Delete");
+    QCOMPARE(prompt().Questions().last().text, QStringLiteral("You cannot delete the ADMIN User!"));
+    QCOMPARE(pane()->PendingAction(), QString());
+
+    // A rename is refused, the name put back, and the next OK saves the
+    // password without blanking anything.
+    main().PaneEdit("frmUser", {session_.dsn, "ADMIN"});
+    pane()->SetText("USER_NAME", "BOSS");
+    prompt().Answer(Prompt::Ok);
+    click("OK");
+    QCOMPARE(prompt().Questions().last().text, QStringLiteral("You cannot change the name of the ADMIN user."));
+    QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("ADMIN"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
+    QCOMPARE(db().Dump(), before);
+    typePassword("ROOT", "ROOT");
+    click("OK");
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'"),
+             QStringList{"ADMIN|ROOT|The catalog administrator"});
+    QCOMPARE(prompt().Questions().size(), 4);
+}
+
+void tst_frmUser::reachedFromTheUsersFolderMenu()
+{
+    QTreeWidgetItem *folder = Open(tree(), usersFolder());
+    QVERIFY(folder);
+    main().CurrentItem() = main().NodeToDragItem(folder);
+    QAction *add = main().Menus().Item("mnu_UserAddNew");
+    QVERIFY(add && add->isEnabled());
+    add->trigger();
+    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUser"));
+    pane()->SetText("USER_NAME", "FROM_MENU");
+    typePassword("PW", "PW");
+    pane()->cmdAction_Click();
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'FROM_MENU'"), QStringLiteral("1"));
+    QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "FROM_MENU")));
+    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUser"));
+    QVERIFY(!main().Toolbar("tbrUser")->isHidden());
+}
+
+// A password saved by the pane is masked in whatever text comes to the
+// status line afterwards, as are the forms that carry one.
+void tst_frmUser::statusLineNeverShowsAPassword()
+{
+    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    typePassword("ST4TUS-PW", "ST4TUS-PW");
+    click("OK");
+    main().Status("Connected with ST4TUS-PW");
+    QCOMPARE(main().StatusText(), QStringLiteral("Connected with ********"));
+    main().Status("DSN=SALES;UID=clerk;PWD=db-pw;");
+    QCOMPARE(main().StatusText(), QStringLiteral("DSN=SALES;UID=clerk;PWD=********;"));
+}
+
+KX_TEST_MAIN(tst_frmUser)
+#include "tst_frmUser.moc"

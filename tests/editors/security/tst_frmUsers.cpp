@@ -1,0 +1,220 @@
+#include "EditorTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "editors/security/SecurityKeys.h"
+#include "editors/security/frmUsers.h"
+#include "shell/ExplorerTree.h"
+#include "shell/mdiMain.h"
+#include "shell/panes/FlexGrid.h"
+
+#include <QLineEdit>
+
+using namespace EditorTestSupport;
+using namespace ShellTestSupport;
+using namespace TreeTestSupport;
+
+namespace {
+const QString Mask = QStringLiteral("**********");
+const QString Notice = QStringLiteral("User Name has changed - password will be set to blank");
+}
+
+class tst_frmUsers : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void everyPasswordCellShowsTheMask();
+    void newUserWithPassword();
+    void newUserWithoutPasswordGetsTheNotice();
+    void remarksOnlyKeepThePasswordByteForByte();
+    void typedPasswordReplacesTheMaskAndIsForgotten();
+    void unchangedMaskWritesNothing();
+    void renameCarriesThePrivileges();
+    void nameTypedBackIsNoRename();
+    void refusals_data();
+    void refusals();
+    void adminNameCellNeverOpens();
+    void failedCommitStaysPending();
+
+private:
+    mdiMain &main() const { return session_.session->Main(); }
+    ScriptedPrompt &prompt() const { return session_.session->prompt; }
+    DirectCatalog &db() const { return *session_.db; }
+    frmUsers *pane() const { return qobject_cast<frmUsers *>(main().LoadedForm(QStringLiteral("frmUsers"))); }
+    FlexGrid *grid() const { return pane()->grd(); }
+    int blankRow() const { return grid()->Rows() - 1; }
+
+    int count_ = 0;
+    mutable EditorSession session_;
+};
+
+void tst_frmUsers::init()
+{
+    session_.Start(QStringLiteral("USERSGRID%1").arg(++count_));
+    QCOMPARE(main().PaneDisplay("frmUsers", {session_.dsn}), 0);
+}
+
+void tst_frmUsers::cleanup() { session_.Finish(); }
+
+void tst_frmUsers::everyPasswordCellShowsTheMask()
+{
+    QCOMPARE(Cells(grid(), 0), (QStringList{"User Name", "User Password", "Remarks"}));
+    QCOMPARE(Cells(grid(), 1), (QStringList{"ADMIN", Mask, "The catalog administrator"}));
+    QCOMPARE(Cells(grid(), 2), (QStringList{"CLERK", Mask, "Enters orders"}));
+    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", Mask, ""}));
+    for (int row = 1; row < grid()->Rows(); ++row)
+        QCOMPARE(grid()->TextMatrix(row, 1), Mask);
+    QCOMPARE(pane()->txtCell(1)->echoMode(), QLineEdit::Password);
+}
+
+void tst_frmUsers::newUserWithPassword()
+{
+    const int row = blankRow();
+    QVERIFY(Edit(pane(), row, 0, "NEW'BIE"));
+    QVERIFY(Edit(pane(), row, 1, "S3CRET-1"));
+    QCOMPARE(pane()->CellEditor(), pane()->txtCell(1));
+    QVERIFY(Edit(pane(), row, 2, "Starts 'Monday'"));
+    grid()->SetRow(1);
+
+    QCOMPARE(prompt().Questions().size(), 0);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEW''BIE'"),
+             QStringList{"NEW'BIE|S3CRET-1|Starts 'Monday'"});
+    QCOMPARE(grid()->TextMatrix(row, 1), Mask);
+    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", Mask, ""}));
+    QVERIFY(pane()->TypedSecret().isEmpty());
+    QVERIFY(main().tvwExplorer()->Find(SecurityKeys::User(session_.dsn, "NEW'BIE")));
+}
+
+void tst_frmUsers::newUserWithoutPasswordGetsTheNotice()
+{
+    QVERIFY(Edit(pane(), blankRow(), 0, "NEWBIE"));
+    prompt().Answer(Prompt::Ok);
+    grid()->SetRow(1);
+    QCOMPARE(Questions(prompt()), QStringList{Notice});
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"), QStringList{"NEWBIE||"});
+}
+
+void tst_frmUsers::remarksOnlyKeepThePasswordByteForByte()
+{
+    const QString stored = db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'");
+    const int row = RowOf(grid(), "JÖRG");
+    QVERIFY(Edit(pane(), row, 2, "Now in Köln"));
+    grid()->SetRow(1);
+    QCOMPARE(db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'"), stored);
+    QCOMPARE(db().Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'JÖRG'"), QStringLiteral("Now in Köln"));
+}
+
+// The editor opens on the mask with all of it selected, so the first key
+// replaces it; the typed password leaves the grid's cells and the editor
+// once the row is saved.
+void tst_frmUsers::typedPasswordReplacesTheMaskAndIsForgotten()
+{
+    const int row = RowOf(grid(), "CLERK");
+    grid()->SetRow(row);
+    grid()->SetCol(1);
+    pane()->grd_DblClick();
+    auto *editor = pane()->txtCell(1);
+    QCOMPARE(pane()->CellEditor(), editor);
+    QCOMPARE(editor->text(), Mask);
+    QCOMPARE(editor->selectedText(), Mask);
+    QTest::keyClicks(editor, "nEw-pw");
+    QCOMPARE(editor->text(), QStringLiteral("NEW-PW"));
+    grid()->SetCol(2);
+    QCOMPARE(grid()->TextMatrix(row, 1), Mask);
+    QCOMPARE(editor->text(), Mask);
+    QCOMPARE(pane()->TypedSecret(), QStringLiteral("NEW-PW"));
+    grid()->SetRow(1);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|NEW-PW|Enters orders"});
+    QVERIFY(pane()->TypedSecret().isEmpty());
+    for (int r = 0; r < grid()->Rows(); ++r)
+        QVERIFY(!Cells(grid(), r).join('|').contains("NEW-PW"));
+}
+
+void tst_frmUsers::unchangedMaskWritesNothing()
+{
+    const QStringList before = db().Dump();
+    const int row = RowOf(grid(), "CLERK");
+    QVERIFY(Edit(pane(), row, 1, Mask));
+    grid()->SetCol(2);
+    QVERIFY(!pane()->RowChanged());
+    grid()->SetRow(1);
+    QCOMPARE(db().Dump(), before);
+}
+
+void tst_frmUsers::renameCarriesThePrivileges()
+{
+    const int row = RowOf(grid(), "CLERK");
+    QVERIFY(Edit(pane(), row, 0, "CLERK_2"));
+    prompt().Answer(Prompt::Ok);
+    grid()->SetRow(1);
+    QCOMPARE(Questions(prompt()), QStringList{Notice});
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"), QStringList{"CLERK_2||Enters orders"});
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("1"));
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("2"));
+    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+             QStringLiteral("00"));
+}
+
+void tst_frmUsers::nameTypedBackIsNoRename()
+{
+    const int row = RowOf(grid(), "CLERK");
+    QVERIFY(Edit(pane(), row, 0, "CLERK_2"));
+    QVERIFY(Edit(pane(), row, 0, "CLERK"));
+    QVERIFY(Edit(pane(), row, 2, "Same name"));
+    grid()->SetRow(1);
+    QCOMPARE(prompt().Questions().size(), 0);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|clerk-pw|Same name"});
+}
+
+void tst_frmUsers::refusals_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank name") << "CLERK" << "" << "User Name cannot be blank";
+    QTest::newRow("name taken") << "CLERK" << "D'ARCY" << "This Datasource already contains a User called 'D'ARCY'";
+}
+
+void tst_frmUsers::refusals()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    session_.ExpectRefusal(pane(), RowOf(grid(), user), 0, name, message, 0);
+}
+
+void tst_frmUsers::adminNameCellNeverOpens()
+{
+    grid()->SetRow(1);
+    grid()->SetCol(0);
+    pane()->grd_DblClick();
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QVERIFY(!TypedOnCell(pane(), 1, 0, 'X'));
+    QVERIFY(Edit(pane(), 1, 1, "ROOT"));
+    grid()->SetRow(2);
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'"),
+             QStringList{"ADMIN|ROOT|The catalog administrator"});
+}
+
+// A commit the user ignored is not shown as saved: the row stays pending
+// and nothing of the rename stands.
+void tst_frmUsers::failedCommitStaysPending()
+{
+    db().Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KX_USER BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = db().Dump();
+    const int row = RowOf(grid(), "CLERK");
+    QVERIFY(Edit(pane(), row, 0, "CLERK_2"));
+    QVERIFY(Edit(pane(), row, 1, "PW"));
+    session_.session->responder.Answer(ErrorResponder::Ignore);
+    grid()->SetRow(1);
+    QCOMPARE(session_.session->responder.Errors().size(), 1);
+    QCOMPARE(db().Dump(), before);
+    QVERIFY(pane()->RowChanged());
+    QCOMPARE(grid()->Row(), row);
+}
+
+KX_TEST_MAIN(tst_frmUsers)
+#include "tst_frmUsers.moc"
