@@ -21,7 +21,6 @@ RecordPane::Points DatabasePrivilegePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QLatin1String(CatalogSchema::KX_DBPRV);
-    points.toolbar = QStringLiteral("tbrDBPRV");
     points.tagWord = QStringLiteral("User");
     points.keyColumn = USER_NAME;
     points.parentKeyColumns = {DATABASE_NAME};

@@ -19,7 +19,6 @@ RecordPane::Points TablePrivilegePoints()
 {
     RecordPane::Points points;
     points.catalogTable = QLatin1String(CatalogSchema::KX_TBLPRV);
-    points.toolbar = QStringLiteral("tbrTBLPRV");
     points.tagWord = QStringLiteral("User");
     points.keyColumn = USER_NAME;
     points.parentKeyColumns = {DATABASE_NAME, TABLE_NAME};

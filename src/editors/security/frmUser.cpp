@@ -23,7 +23,6 @@ RecordPane::Points UserPoints()
 {
     RecordPane::Points points;
     points.catalogTable = QLatin1String(CatalogSchema::KX_USER);
-    points.toolbar = QStringLiteral("tbrUser");
     points.tagWord = QStringLiteral("User");
     points.keyColumn = USER_NAME;
     points.parentGrid = QStringLiteral("frmUsers");
