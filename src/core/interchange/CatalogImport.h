@@ -10,6 +10,7 @@
 
 class CLOCDTs;
 class Database;
+class RowWriter;
 
 // The import of a checked catalog text file: one INSERT per line, names
 // upper-cased, the fields of each file and the ordinary columns of each
@@ -37,11 +38,24 @@ public:
     // raise a run-time error; the numbering has then already counted the line.
     void ImportLine(int lineNo, QStringView text, Statements &built);
 
-    // One line of the file as the checks passed it.
+    // One line of the file as the checks passed it, with the values the
+    // checks cut it into and completed where they kept them (see Keep), so
+    // that it is not read a second time.
     struct Line {
+        Line() = default;
+        Line(int number, QStringView line, QString values = {})
+            : lineNo(number), text(line), kept(std::move(values))
+        {
+        }
         int lineNo = 0;
         QStringView text;
+        QString kept;
     };
+    // A completed line's values packed into one text, each behind its
+    // length: a hundred thousand lines kept as lists of values would take
+    // several times the memory of the file.
+    static QString Keep(const CatalogText::Record &record);
+    static CatalogText::Record Kept(int lineNo, const QString &kept);
     // Imports the lines in order as one catalog change: every row, or, when
     // a line fails and the user does not retry it, none. A failure goes to
     // the error dialog with the line's statements. afterLine is called after
@@ -61,6 +75,21 @@ public:
     void Reset();
 
 private:
+    // A line's values for its columns, and the counter its number comes
+    // from; Count stores the number once the row stands.
+    struct RowValues {
+        QStringList values;
+        int *counter = nullptr;
+        int number = 0;
+        void Count() const
+        {
+            if (counter)
+                *counter = number;
+        }
+    };
+    RowValues Values(const CatalogText::Record &record);
+    const QStringList &Columns(const QString &lineId);
+    int Shape(RowWriter &writer, const CatalogText::Block &block);
     const FieldInfos &Fields(const QString &table);
     void ReadCounters();
     int &FieldCounter(const QString &file);
@@ -76,4 +105,7 @@ private:
     QHash<QString, int> ColumnCounters;
     bool countersRead_ = false;
     QHash<QString, QList<QString>> typeAttributes_;
+    QHash<QString, QStringList> columns_;
+    // The writer's shape of each block, for the import under way.
+    QHash<const CatalogText::Block *, int> shapes_;
 };
