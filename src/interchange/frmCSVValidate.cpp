@@ -333,8 +333,9 @@ bool frmCSVValidate::CheckLine(CatalogImport::Line &line)
 {
     QList<CatalogText::Report> reports;
     CatalogText::Record completed;
-    const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), line.text.toString(),
-                                                  [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
+    const bool checked =
+        StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), line.text.toString(),
+                                 [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
     if (!completed.values.isEmpty())
         line.kept = CatalogImport::Keep(completed);
     if (!checked) {

@@ -93,7 +93,8 @@ void tst_RowWriter::textsRoundTripExactly()
     QCOMPARE(direct.Bytes("SELECT REMARKS " + Last), bytes);
     const QString boundType = direct.Value("SELECT typeof(REMARKS) " + Last);
 
-    Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT FIELD_NAME, REMARKS FROM KX_FIELD WHERE FILE_NAME = 'BOUND'"));
+    Recordset rs =
+        db_->OpenRecordset(QStringLiteral("SELECT FIELD_NAME, REMARKS FROM KX_FIELD WHERE FILE_NAME = 'BOUND'"));
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.Fields(QStringLiteral("REMARKS")).Text(), value);
     QCOMPARE(rs.Fields(QStringLiteral("FIELD_NAME")).Text(), value);

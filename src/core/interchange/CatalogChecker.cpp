@@ -41,9 +41,8 @@ struct CatalogChecker::Line {
     void Warning(const QString &text) { reports << Report{Report::Warning, record.lineNo, kind, text}; }
     void Note(const QString &text) { reports << Report{Report::Info, record.lineNo, kind, text}; }
     // The error of a key found in set: its text names the catalog or the
-    // file, whichever defined the key first.
-    // before gives the text ahead of the origin, written only for a
-    // duplicate; column is the value's column.
+    // file, whichever defined the key first. before gives the text ahead of
+    // that name, and is asked for only when the key is found.
     template <typename Before>
     bool Duplicate(const CatalogKeySet &set, const QStringList &key, Before before, int column)
     {
@@ -150,7 +149,8 @@ void CatalogChecker::CheckFile(Line &l)
     if (l.N() < 5)
         return l.Error(QStringLiteral("Insufficient information to describe a File"));
     l.Upper({2, 3, 4});
-    if (l.Duplicate(keys_.FileKeys, {l.V(2)}, [&] { return Quoted(l.V(2)) + QStringLiteral(" already defined in "); }, 2))
+    if (l.Duplicate(
+            keys_.FileKeys, {l.V(2)}, [&] { return Quoted(l.V(2)) + QStringLiteral(" already defined in "); }, 2))
         return;
     static const QStringList organisations{"INDEXED", "RELATIVE", "SEQUENTIAL"};
     if (!organisations.contains(l.V(3)))
@@ -218,7 +218,8 @@ void CatalogChecker::CheckTable(Line &l)
         return l.Error(QStringLiteral("File ") + Quoted(l.V(5)) + QStringLiteral(" is not defined") + Col(5));
     const QStringList table{l.V(2), l.V(3)};
     const QString name = l.V(2) + QLatin1Char('_') + l.V(3);
-    if (!l.Duplicate(keys_.TableKeys, table, [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 3)) {
+    if (!l.Duplicate(
+            keys_.TableKeys, table, [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 3)) {
         keys_.TableKeys.Add(table, Origin::File);
         l.Note(name);
     }
@@ -277,7 +278,8 @@ void CatalogChecker::CheckUser(Line &l)
     l.Upper({2, 3});
     if (l.V(2) == QLatin1String(CatalogSchema::AdminUser))
         return l.Error(QStringLiteral("ADMIN cannot be imported"));
-    if (l.Duplicate(keys_.UserKeys, {l.V(2)}, [&] { return Quoted(l.V(2)) + QStringLiteral(" is already defined in "); }, 2))
+    if (l.Duplicate(
+            keys_.UserKeys, {l.V(2)}, [&] { return Quoted(l.V(2)) + QStringLiteral(" is already defined in "); }, 2))
         return;
     if (l.V(3).isEmpty())
         l.Warning(QStringLiteral("Password is blank"));
