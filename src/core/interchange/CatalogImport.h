@@ -12,11 +12,13 @@ class CLOCDTs;
 class Database;
 class RowWriter;
 
-// The import of a checked catalog text file: one INSERT per line, names
+// The import of a checked catalog text file: one row per line, names
 // upper-cased, the fields of each file and the ordinary columns of each
 // table numbered afresh in line order, every column given the attributes of
-// its SQL type. Text reaches SQL only as a quoted literal and numbers only
-// after they have been checked to be numbers.
+// its SQL type. ImportLines writes the rows through RowWriter, the values
+// bound; the INSERT texts built here, for ImportLine and for what an error
+// shows, hold text only as a quoted literal. Numbers are written either way
+// only after they have been checked to be numbers.
 class CatalogImport {
 public:
     // What one line runs, and what the error report shows when it fails:
