@@ -111,3 +111,7 @@ private:
     // The writer's shape of each block, for the import under way.
     QHash<const CatalogText::Block *, int> shapes_;
 };
+
+// The lines of a large file are held in one list: they move as a block when
+// it grows.
+Q_DECLARE_TYPEINFO(CatalogImport::Line, Q_RELOCATABLE_TYPE);

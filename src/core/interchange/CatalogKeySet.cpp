@@ -6,9 +6,10 @@
 
 void CatalogKeySet::Add(const QStringList &names, Origin origin, const QString &value)
 {
-    const QString key = Key(names);
-    if (!entries_.contains(key))
-        entries_.insert(key, Entry{origin, value});
+    // One lookup: a key not yet there comes in empty and is filled.
+    Entry &entry = entries_[Key(names)];
+    if (entry.origin == Origin::None)
+        entry = Entry{origin, value};
 }
 
 CatalogKeySet::Origin CatalogKeySet::Find(const QStringList &names) const
