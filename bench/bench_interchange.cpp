@@ -154,11 +154,15 @@ bool CheckAndImport(CConnection &target, const QString &path, int &errors)
     CatalogTextReader::Line line;
     errors = 0;
     while (reader.NextLine(line)) {
-        lines.append({line.lineNo, reader.Text(line)});
-        for (const CatalogText::Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
+        CatalogImport::Line checked{line.lineNo, reader.Text(line), {}};
+        CatalogText::Record completed;
+        for (const CatalogText::Report &report : checker.ValidateLine(checked.lineNo, checked.text, &completed)) {
             if (report.severity == CatalogText::Report::Error)
                 ++errors;
         }
+        if (!completed.values.isEmpty())
+            checked.kept = CatalogImport::Keep(completed);
+        lines.append(std::move(checked));
     }
     if (errors > 0)
         return false;
@@ -269,9 +273,9 @@ int main(int argc, char **argv)
     const double ir = BenchSupport::Median(importRaw);
     std::printf("%-30s %10s %10s %7s %7s\n", "Work", "ours ms", "raw ms", "ratio", "target");
     std::printf("%-30s %10.1f %10.1f %7.2f %7s\n", "Export", eo, er, eo / er, "2.00");
-    std::printf("%-30s %10.1f %10.1f %7.2f %7s\n", "Validation and import", io, ir, io / ir, "3.00");
+    std::printf("%-30s %10.1f %10.1f %7.2f %7s\n", "Validation and import", io, ir, io / ir, "1.00");
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
-                "under 200 MB)\n",
+                "under 100 MB)\n",
                 peak, peak - before, before);
     std::printf("\nMedians of %d rounds. Export: \"ours\" writes the file through the catalog layer, \"raw\" runs the "
                 "same SELECTs through the data layer\ntaking every value, then writes the same bytes. Import: \"ours\" "

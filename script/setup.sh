@@ -3,7 +3,7 @@
 
 KX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
-KX_PACKAGES=(build-essential cmake qt6-base-dev qt6-qpa-plugins unixodbc unixodbc-dev odbcinst
+KX_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins unixodbc unixodbc-dev odbcinst
              libsqliteodbc libsqlite3-dev sqlite3)
 
 kx_install_packages() {
@@ -22,14 +22,26 @@ kx_install_packages() {
 }
 
 kx_is_configured() {
-    [ -f "$KX_BUILD/CMakeCache.txt" ] && { [ -f "$KX_BUILD/Makefile" ] || [ -f "$KX_BUILD/build.ninja" ]; }
+    [ -f "$KX_BUILD/CMakeCache.txt" ] && [ -f "$KX_BUILD/build.ninja" ]
+}
+
+# Ninja, because with nothing changed it answers in a fraction of a second,
+# where Make walks every target and runs Qt's code generators again. A
+# folder a Make build left behind is configured afresh for Ninja: the two
+# cannot share one cache, and the compiler cache makes the rebuild short.
+kx_configure() {
+    if [ -f "$KX_BUILD/CMakeCache.txt" ] && [ ! -f "$KX_BUILD/build.ninja" ]; then
+        echo "Configuring $KX_BUILD again, for Ninja in place of Make."
+        rm -rf "$KX_BUILD/CMakeCache.txt" "$KX_BUILD/CMakeFiles" "$KX_BUILD/Makefile"
+    fi
+    cmake -S "$KX_ROOT" -B "$KX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
 
 # Builds the given targets, or everything. A build folder already configured
 # is not configured again: the build itself notices a changed CMakeLists.txt.
 kx_build() {
     if ! kx_is_configured; then
-        cmake -S "$KX_ROOT" -B "$KX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        kx_configure
     fi
     local targets=()
     if [ $# -gt 0 ]; then

@@ -6,7 +6,6 @@
 #include "core/errors/StandardHandler.h"
 #include "core/errors/ProgramErrors.h"
 
-#include <QRegularExpression>
 
 namespace modDatabase {
 
@@ -44,11 +43,28 @@ QString SQLQuote(const QVariant &value)
 
 QString SQLLiteral(const QVariant &value) { return QLatin1Char('\'') + SQLQuote(value) + QLatin1Char('\''); }
 
+// Scanned, not matched against a pattern: every number of a bulk write
+// passes here.
 bool IsNumber(const QString &text)
 {
-    // \z, not $: a "$" would let a trailing line break through.
-    static const QRegularExpression number(QStringLiteral(R"(\A([+-]?(\d+(\.\d*)?|\.\d+))?\z)"));
-    return number.match(text).hasMatch();
+    const qsizetype size = text.size();
+    if (size == 0)
+        return true;
+    qsizetype i = 0;
+    if (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-'))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
 }
 
 QString SQLNumber(const QVariant &value)

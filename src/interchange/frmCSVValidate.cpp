@@ -283,12 +283,12 @@ void frmCSVValidate::Run()
 
     pbrProgress_->setRange(0, count);
     int value = 0;
-    for (const CatalogImport::Line &checked : std::as_const(lines_)) {
+    for (CatalogImport::Line &checked : lines_) {
         if (stop_)
             break;
         pbrProgress_->setValue(++value);
         SetStatus(QStringLiteral("Validating Line %1 of %2").arg(value).arg(count));
-        if (!CheckLine(checked.lineNo, checked.text))
+        if (!CheckLine(checked))
             break;
         emit LineDone(value);
         Yield();
@@ -328,11 +328,16 @@ void frmCSVValidate::Run()
 
 // A check that cannot ask the data source halts the run unless the user
 // retries it; false when the run must not go on.
-bool frmCSVValidate::CheckLine(int lineNo, QStringView text)
+// The line keeps the values the checks cut it into, for the import.
+bool frmCSVValidate::CheckLine(CatalogImport::Line &line)
 {
     QList<CatalogText::Report> reports;
-    const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), text.toString(),
-                                                  [&] { reports = checker_->ValidateLine(lineNo, text); });
+    CatalogText::Record completed;
+    const bool checked =
+        StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), line.text.toString(),
+                                 [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
+    if (!completed.values.isEmpty())
+        line.kept = CatalogImport::Keep(completed);
     if (!checked) {
         Halt();
         return false;

@@ -65,7 +65,7 @@ public slots:
 private:
     void Run();
     bool ReadCatalog();
-    bool CheckLine(int lineNo, QStringView text);
+    bool CheckLine(CatalogImport::Line &line);
     void Import();
     void Halt();
     void Unload();

@@ -184,6 +184,18 @@ void Database::Execute(const QString &sql)
     });
 }
 
+PreparedStatement Database::Prepare(const QString &sql)
+{
+    OdbcHandle statement = NewStatement();
+    QByteArray text = OdbcCall::ToDriver(sql);
+    OdbcCall::Check(SQLPrepare(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()),
+                               static_cast<SQLINTEGER>(text.size())),
+                    SQL_HANDLE_STMT, statement.get());
+    SQLSMALLINT markers = 0;
+    OdbcCall::Check(SQLNumParams(statement.get(), &markers), SQL_HANDLE_STMT, statement.get());
+    return PreparedStatement(*this, std::move(statement), sql, markers);
+}
+
 Recordset Database::OpenRecordset(const QString &sql)
 {
     return AttachingStatement(sql, [&] { return Fetch(sql); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dao/OdbcHandle.h"
+#include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ public:
 
     // Runs one INSERT, UPDATE or DELETE. A statement that touches no row succeeds.
     void Execute(const QString &sql);
+    // Parses a statement with "?" markers once, to be run many times with
+    // bound values; the way to write many rows of one shape.
+    PreparedStatement Prepare(const QString &sql);
     // Runs a query and returns its whole result as a snapshot.
     Recordset OpenRecordset(const QString &sql);
 

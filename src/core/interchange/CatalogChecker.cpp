@@ -10,6 +10,18 @@ using CatalogText::IsValidNumeric;
 using CatalogText::Report;
 using Origin = CatalogKeySet::Origin;
 
+namespace {
+
+QString Quoted(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+QString Col(int k) { return QStringLiteral(" (Col %1)").arg(k); }
+// "Invalid <what> '<value k>' (Col k)"
+QString Invalid(const char *what, const QString &value, int k)
+{
+    return QStringLiteral("Invalid ") + QLatin1String(what) + QLatin1Char(' ') + Quoted(value) + Col(k);
+}
+
+}
+
 // One line under check: its values (value 1 the line ID) and its findings.
 struct CatalogChecker::Line {
     CatalogText::Record record;
@@ -29,35 +41,35 @@ struct CatalogChecker::Line {
     void Warning(const QString &text) { reports << Report{Report::Warning, record.lineNo, kind, text}; }
     void Note(const QString &text) { reports << Report{Report::Info, record.lineNo, kind, text}; }
     // The error of a key found in set: its text names the catalog or the
-    // file, whichever defined the key first.
-    bool Duplicate(const CatalogKeySet &set, const QStringList &key, const QString &before, const QString &after)
+    // file, whichever defined the key first. before gives the text ahead of
+    // that name, and is asked for only when the key is found.
+    template <typename Before>
+    bool Duplicate(const CatalogKeySet &set, const QStringList &key, Before before, int column)
     {
         const Origin origin = set.Find(key);
         if (origin == Origin::None)
             return false;
-        Error(before + (origin == Origin::Catalog ? QStringLiteral("Catalog") : QStringLiteral("CSV")) + after);
+        Error(before() + (origin == Origin::Catalog ? QStringLiteral("Catalog") : QStringLiteral("CSV")) + Col(column));
         return true;
     }
-    bool InRange(int k, double min, double max, const QString &error)
+    // The message of a failed check is written only when the check fails:
+    // nearly every value passes.
+    bool InRange(int k, double min, double max, const char *what)
     {
         if (IsValidNumeric(V(k), min, max))
             return true;
-        Error(error);
+        Error(Invalid(what, V(k), k));
+        return false;
+    }
+    // "Invalid <what> flag (Col k)", the value left out.
+    bool Flag(int k, const char *what)
+    {
+        if (IsValidNumeric(V(k), 0, 1))
+            return true;
+        Error(QStringLiteral("Invalid ") + QLatin1String(what) + QStringLiteral(" flag") + Col(k));
         return false;
     }
 };
-
-namespace {
-
-QString Quoted(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
-QString Col(int k) { return QStringLiteral(" (Col %1)").arg(k); }
-// "Invalid <what> '<value k>' (Col k)"
-QString Invalid(const char *what, const QString &value, int k)
-{
-    return QStringLiteral("Invalid ") + QLatin1String(what) + QLatin1Char(' ') + Quoted(value) + Col(k);
-}
-
-}
 
 CatalogChecker::CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, const CSQLDTs &sqlTypes,
                                DriverCheck isValidDriverName)
@@ -65,14 +77,14 @@ CatalogChecker::CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, con
 {
 }
 
-QList<Report> CatalogChecker::ValidateLine(int lineNo, QStringView text)
+QList<Report> CatalogChecker::ValidateLine(int lineNo, QStringView text, CatalogText::Record *completed)
 {
     if (text.isEmpty())
         return {};
-    return ValidateRecord(CatalogText::ParseLine(lineNo, text));
+    return ValidateRecord(CatalogText::ParseLine(lineNo, text), completed);
 }
 
-QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record)
+QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record, CatalogText::Record *completed)
 {
     if (record.values.isEmpty())
         return {};
@@ -89,6 +101,8 @@ QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record)
         return line.reports;
     }
     line.reports = CatalogText::Complete(record, &localTypes_);
+    if (completed)
+        *completed = record;
     line.record = std::move(record);
     static const QHash<QString, void (CatalogChecker::*)(Line &)> checks{
         {QStringLiteral("FILE"), &CatalogChecker::CheckFile},
@@ -135,7 +149,8 @@ void CatalogChecker::CheckFile(Line &l)
     if (l.N() < 5)
         return l.Error(QStringLiteral("Insufficient information to describe a File"));
     l.Upper({2, 3, 4});
-    if (l.Duplicate(keys_.FileKeys, {l.V(2)}, Quoted(l.V(2)) + QStringLiteral(" already defined in "), Col(2)))
+    if (l.Duplicate(
+            keys_.FileKeys, {l.V(2)}, [&] { return Quoted(l.V(2)) + QStringLiteral(" already defined in "); }, 2))
         return;
     static const QStringList organisations{"INDEXED", "RELATIVE", "SEQUENTIAL"};
     if (!organisations.contains(l.V(3)))
@@ -143,7 +158,7 @@ void CatalogChecker::CheckFile(Line &l)
     static const QStringList recordTypes{"FIXED", "VARIABLE"};
     if (!recordTypes.contains(l.V(4)))
         return l.Error(Invalid("Record Type", l.V(4), 4));
-    if (!l.InRange(5, 0, 65535, Invalid("Record Size", l.V(5), 5)))
+    if (!l.InRange(5, 0, 65535, "Record Size"))
         return;
     keys_.FileKeys.Add({l.V(2)}, Origin::File);
     l.Note(l.V(2));
@@ -157,16 +172,16 @@ void CatalogChecker::CheckField(Line &l)
     if (!keys_.FileKeys.Exists({l.V(2)}))
         return l.Error(QStringLiteral("File ") + Quoted(l.V(2)) + QStringLiteral(" is not defined") + Col(2));
     const QString field = l.V(2) + QLatin1Char('.') + l.V(3);
-    if (l.Duplicate(keys_.FieldKeys, {l.V(2), l.V(3)}, Quoted(field) + QStringLiteral(" is already defined in "),
-                    Col(3)))
+    if (l.Duplicate(keys_.FieldKeys, {l.V(2), l.V(3)},
+                    [&] { return Quoted(field) + QStringLiteral(" is already defined in "); }, 3))
         return;
     if (!IsValidLOCDT(l.V(4)))
         return l.Error(Invalid("Local Type Name", l.V(4), 4));
-    if (!l.InRange(5, 0, 65535, Invalid("Offset", l.V(5), 5)) ||
-        !l.InRange(6, 0, 65535, Invalid("Length", l.V(6), 6)) ||
-        !l.InRange(7, 0, 65535, Invalid("Precision", l.V(7), 7)) ||
-        !l.InRange(8, -10, 65535, Invalid("Scale", l.V(8), 8)) ||
-        !l.InRange(9, 0, 2, Invalid("Encrypted Flag", l.V(9), 9)))
+    if (!l.InRange(5, 0, 65535, "Offset") ||
+        !l.InRange(6, 0, 65535, "Length") ||
+        !l.InRange(7, 0, 65535, "Precision") ||
+        !l.InRange(8, -10, 65535, "Scale") ||
+        !l.InRange(9, 0, 2, "Encrypted Flag"))
         return;
     keys_.FieldKeys.Add({l.V(2), l.V(3)}, Origin::File);
     l.Note(field);
@@ -177,8 +192,8 @@ void CatalogChecker::CheckDatabase(Line &l)
     if (l.N() < 6)
         return l.Error(QStringLiteral("Insufficient information to describe a Database"));
     l.Upper({2, 4});
-    if (l.Duplicate(keys_.DatabaseKeys, {l.V(2)}, Quoted(l.V(2)) + QStringLiteral(" is already defined in "),
-                    Col(2)))
+    if (l.Duplicate(keys_.DatabaseKeys, {l.V(2)},
+                    [&] { return Quoted(l.V(2)) + QStringLiteral(" is already defined in "); }, 2))
         return;
     if (!isValidDriverName_ || !isValidDriverName_(l.V(4)))
         return l.Error(Invalid("Driver Name", l.V(4), 4));
@@ -203,7 +218,8 @@ void CatalogChecker::CheckTable(Line &l)
         return l.Error(QStringLiteral("File ") + Quoted(l.V(5)) + QStringLiteral(" is not defined") + Col(5));
     const QStringList table{l.V(2), l.V(3)};
     const QString name = l.V(2) + QLatin1Char('_') + l.V(3);
-    if (!l.Duplicate(keys_.TableKeys, table, Quoted(name) + QStringLiteral(" is already defined in "), Col(3))) {
+    if (!l.Duplicate(
+            keys_.TableKeys, table, [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 3)) {
         keys_.TableKeys.Add(table, Origin::File);
         l.Note(name);
     }
@@ -228,10 +244,10 @@ void CatalogChecker::CheckColumn(Line &l)
         return l.Error(QStringLiteral("Field ") + Quoted(l.V(5)) + QStringLiteral(" does not exist") + Col(5));
     if (!IsValidSQLDT(l.V(6)))
         return l.Error(QStringLiteral("SQL Type Name Invalid ") + Quoted(l.V(6)) + Col(6));
-    if (!l.InRange(7, 0, 65535, Invalid("Length", l.V(7), 7)) ||
-        !l.InRange(8, 0, 1, Invalid("Updatable flag", l.V(8), 8)) ||
-        !l.InRange(9, 0, 1, Invalid("Visible flag", l.V(9), 9)) ||
-        !l.InRange(12, 0, 8, Invalid("Column Type", l.V(12), 12)))
+    if (!l.InRange(7, 0, 65535, "Length") ||
+        !l.InRange(8, 0, 1, "Updatable flag") ||
+        !l.InRange(9, 0, 1, "Visible flag") ||
+        !l.InRange(12, 0, 8, "Column Type"))
         return;
     const double type = l.V(12).toDouble();
     if (type >= 1 && type <= 7 && type == static_cast<int>(type)) {
@@ -244,11 +260,11 @@ void CatalogChecker::CheckColumn(Line &l)
             return l.Error(QStringLiteral("Column ") + Quoted(l.V(11)) + QStringLiteral(" undefined") + Col(11));
     }
     const QString name = l.V(2) + QLatin1Char('_') + l.V(3) + QLatin1Char('.') + l.V(4);
-    l.Duplicate(keys_.ColumnKeys, {l.V(2), l.V(3), l.V(4)}, Quoted(name) + QStringLiteral(" is already defined in "),
-                Col(4));
+    l.Duplicate(keys_.ColumnKeys, {l.V(2), l.V(3), l.V(4)},
+                [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 4);
     if (mapsField)
         l.Duplicate(keys_.MappedFieldKeys, {l.V(2), l.V(3), l.V(5)},
-                    Quoted(l.V(5)) + QStringLiteral(" is already mapped in "), Col(5));
+                    [&] { return Quoted(l.V(5)) + QStringLiteral(" is already mapped in "); }, 5);
     keys_.ColumnKeys.Add({l.V(2), l.V(3), l.V(4)}, Origin::File);
     if (mapsField)
         keys_.MappedFieldKeys.Add({l.V(2), l.V(3), l.V(5)}, Origin::File);
@@ -262,7 +278,8 @@ void CatalogChecker::CheckUser(Line &l)
     l.Upper({2, 3});
     if (l.V(2) == QLatin1String(CatalogSchema::AdminUser))
         return l.Error(QStringLiteral("ADMIN cannot be imported"));
-    if (l.Duplicate(keys_.UserKeys, {l.V(2)}, Quoted(l.V(2)) + QStringLiteral(" is already defined in "), Col(2)))
+    if (l.Duplicate(
+            keys_.UserKeys, {l.V(2)}, [&] { return Quoted(l.V(2)) + QStringLiteral(" is already defined in "); }, 2))
         return;
     if (l.V(3).isEmpty())
         l.Warning(QStringLiteral("Password is blank"));
@@ -278,16 +295,18 @@ void CatalogChecker::CheckDatabasePrivilege(Line &l)
     if (!keys_.UserKeys.Exists({l.V(2)}))
         return l.Error(QStringLiteral("User ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
     if (l.Duplicate(keys_.DbPrivKeys, {l.V(2), l.V(3)},
-                    QStringLiteral("'User ") + Quoted(l.V(2)) + QStringLiteral(", Database ") + Quoted(l.V(3)) +
-                        QStringLiteral(" privileges already defined in "),
-                    Col(2)))
+                    [&] {
+                        return QStringLiteral("'User ") + Quoted(l.V(2)) + QStringLiteral(", Database ") +
+                               Quoted(l.V(3)) + QStringLiteral(" privileges already defined in ");
+                    },
+                    2))
         return;
     if (l.V(5).isEmpty())
         l.Warning(QStringLiteral("Database Password is blank"));
-    if (!l.InRange(6, 0, 1, QStringLiteral("Invalid Allow Select flag") + Col(6)) ||
-        !l.InRange(7, 0, 1, QStringLiteral("Invalid Allow Insert flag") + Col(7)) ||
-        !l.InRange(8, 0, 1, QStringLiteral("Invalid Allow Update flag") + Col(8)) ||
-        !l.InRange(9, 0, 1, QStringLiteral("Invalid Allow Delete flag") + Col(9)))
+    if (!l.Flag(6, "Allow Select") ||
+        !l.Flag(7, "Allow Insert") ||
+        !l.Flag(8, "Allow Update") ||
+        !l.Flag(9, "Allow Delete"))
         return;
     if (l.V(10) != QLatin1String("DATABASE") && l.V(10) != QLatin1String("TABLE"))
         return l.Error(QStringLiteral("Invalid Security Level") + Col(10));
@@ -306,15 +325,17 @@ void CatalogChecker::CheckTablePrivilege(Line &l)
     const QString table = l.V(3) + QLatin1Char('_') + l.V(4);
     if (!keys_.TableKeys.Exists({l.V(3), l.V(4)}))
         return l.Error(QStringLiteral("Table ") + Quoted(table) + QStringLiteral(" does not exist") + Col(4));
-    if (!l.InRange(5, 0, 1, QStringLiteral("Invalid Allow Select flag") + Col(5)) ||
-        !l.InRange(6, 0, 1, QStringLiteral("Invalid Allow Insert flag") + Col(6)) ||
-        !l.InRange(7, 0, 1, QStringLiteral("Invalid Allow Update flag") + Col(7)) ||
-        !l.InRange(8, 0, 1, QStringLiteral("Invalid Allow Delete flag") + Col(8)))
+    if (!l.Flag(5, "Allow Select") ||
+        !l.Flag(6, "Allow Insert") ||
+        !l.Flag(7, "Allow Update") ||
+        !l.Flag(8, "Allow Delete"))
         return;
     if (l.Duplicate(keys_.TblPrivKeys, {l.V(2), l.V(3), l.V(4)},
-                    QStringLiteral("'User ") + Quoted(l.V(2)) + QStringLiteral(", Table ") + Quoted(table) +
-                        QStringLiteral(" privileges already defined in "),
-                    Col(2)))
+                    [&] {
+                        return QStringLiteral("'User ") + Quoted(l.V(2)) + QStringLiteral(", Table ") + Quoted(table) +
+                               QStringLiteral(" privileges already defined in ");
+                    },
+                    2))
         return;
     keys_.TblPrivKeys.Add({l.V(2), l.V(3), l.V(4)}, Origin::File);
     l.Note(l.V(2) + QLatin1Char(' ') + table);

@@ -26,10 +26,12 @@ public:
     CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, const CSQLDTs &sqlTypes,
                    DriverCheck isValidDriverName);
 
-    // Checks one line of the file; an empty line gives nothing.
-    QList<CatalogText::Report> ValidateLine(int lineNo, QStringView text);
+    // Checks one line of the file; an empty line gives nothing. completed,
+    // when given, receives the line's values as cut and completed, before
+    // the checks change any of them: what the import writes from.
+    QList<CatalogText::Report> ValidateLine(int lineNo, QStringView text, CatalogText::Record *completed = nullptr);
     // The same for a line already cut into values and not yet completed.
-    QList<CatalogText::Report> ValidateRecord(CatalogText::Record record);
+    QList<CatalogText::Report> ValidateRecord(CatalogText::Record record, CatalogText::Record *completed = nullptr);
 
     // Exact names, letter case included.
     bool IsValidLOCDT(const QString &name) const;

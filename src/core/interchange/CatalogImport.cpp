@@ -2,6 +2,7 @@
 
 #include "core/CLOCDTs.h"
 #include "core/CatalogChange.h"
+#include "core/RowWriter.h"
 #include "core/dao/Database.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
@@ -88,6 +89,13 @@ const QHash<QString, QList<Target>> &Targets()
           {"ALLOW_DELETE", Form::Number, 7}}},
     };
     return targets;
+}
+
+const QList<Target> &TargetsOf(const QString &lineId)
+{
+    static const QList<Target> none;
+    const auto found = Targets().constFind(lineId);
+    return found == Targets().cend() ? none : *found;
 }
 
 const QStringList TypeAttributeColumns{"PRECISION",          "NULLABLE", "CASE_SENSITIVE", "SEARCHABLE",
@@ -185,37 +193,65 @@ QString CatalogImport::InsertStatement(const Record &record)
     const CatalogText::Block *block = record.FindBlock();
     if (!block)
         return {};
-    const QString &id = block->lineId;
+    const RowValues row = Values(record);
     QList<modDatabase::ColumnValue> values;
-    for (const Target &target : Targets().value(id))
-        values.append({target.column, Written(record, target)});
+    const QStringList &columns = Columns(block->lineId);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        values.append({columns[i], row.values[i]});
+    QString insert = modDatabase::BuildInsert(values, Fields(block->table), block->table);
+    row.Count();
+    return insert;
+}
 
-    // The line is counted only once its statement stands, so that a line
-    // whose statement cannot be built, and is tried again, takes one number.
-    int *counter = nullptr;
-    int number = 0;
+// The line's values in the order of Columns; the line's number is counted
+// only by Count, once its statement stands, so that a line whose statement
+// cannot be built, and is tried again, takes one number.
+CatalogImport::RowValues CatalogImport::Values(const Record &record)
+{
+    const QString &id = record.FindBlock()->lineId;
+    RowValues row;
+    const QList<Target> &targets = TargetsOf(id);
+    row.values.reserve(targets.size() + 1 + TypeAttributeColumns.size());
+    for (const Target &target : targets)
+        row.values << Written(record, target);
+
     if (id == QLatin1String("FIELD")) {
-        counter = &FieldCounter(At(record, 1));
-        number = *counter + 1;
-        values.append({QStringLiteral("FIELD_NUMBER"), QString::number(number)});
+        row.counter = &FieldCounter(At(record, 1));
+        row.number = *row.counter + 1;
+        row.values << QString::number(row.number);
     } else if (id == QLatin1String("COLUMN")) {
         const QString columnType = At(record, 11);
         const QList<QString> &attributes = TypeAttributes(UpperCase(At(record, 5)));
         // Special columns are all numbered 1 and leave the ordinary numbering alone.
         if (CatalogText::ReadsAsNumber(columnType) && columnType.toDouble() != 0) {
-            number = 1;
+            row.number = 1;
         } else {
-            counter = &ColumnCounter(At(record, 1), At(record, 2));
-            number = *counter + 1;
+            row.counter = &ColumnCounter(At(record, 1), At(record, 2));
+            row.number = *row.counter + 1;
         }
-        values.append({QStringLiteral("COLUMN_NUMBER"), QString::number(number)});
-        for (qsizetype i = 0; i < TypeAttributeColumns.size(); ++i)
-            values.append({TypeAttributeColumns[i], attributes[i]});
+        row.values << QString::number(row.number);
+        row.values << attributes;
     }
-    QString insert = modDatabase::BuildInsert(values, Fields(block->table), block->table);
-    if (counter)
-        *counter = number;
-    return insert;
+    return row;
+}
+
+// The columns a line of the ID fills: its own values', then the number and
+// type attributes the import works out.
+const QStringList &CatalogImport::Columns(const QString &lineId)
+{
+    auto known = columns_.constFind(lineId);
+    if (known != columns_.cend())
+        return *known;
+    QStringList columns;
+    for (const Target &target : TargetsOf(lineId))
+        columns << target.column;
+    if (lineId == QLatin1String("FIELD")) {
+        columns << QStringLiteral("FIELD_NUMBER");
+    } else if (lineId == QLatin1String("COLUMN")) {
+        columns << QStringLiteral("COLUMN_NUMBER");
+        columns << TypeAttributeColumns;
+    }
+    return *columns_.insert(lineId, columns);
 }
 
 bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine)
@@ -224,50 +260,129 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
     const QString crlf = QStringLiteral("\r\n");
     Reset();
     CatalogChange change(db_);
+    RowWriter writer(db_);
+    shapes_.clear();
     // Without a transaction the rows written so far are taken out again when
     // a line fails, so that the catalog is left as it was.
     QStringList undo;
+
+    // A line whose row waits to be written with the rows of the lines
+    // before it of the same shape; a line without a row waits only for its
+    // turn to be reported.
+    struct Waiting {
+        int value = 0;
+        Record record;
+        std::optional<RowWriter::Row> row;
+    };
+    QList<Waiting> waiting;
+    int waitingShape = -1;
+    int waitingRows = 0;
+
+    // Asks about a failure of the line; true when the user chose Retry.
+    const auto retry = [&](const Waiting &line, const RuntimeError &failure) {
+        const QString insert = line.row ? writer.Statement(*line.row) : QString();
+        const QString additional =
+            insert + crlf + ProbeStatement(line.record) + crlf + DeleteStatement(line.record) + crlf;
+        return StandardHandler::AskRetry(routine, additional, failure);
+    };
+    const auto writeOne = [&](const Waiting &line) {
+        for (;;) {
+            std::optional<RuntimeError> failure;
+            try {
+                writer.Insert(*line.row);
+                return true;
+            } catch (const RuntimeError &error) {
+                failure = error;
+            } catch (const std::exception &error) {
+                failure = StandardHandler::AsRuntimeError(error);
+            }
+            if (!retry(line, *failure))
+                return false;
+        }
+    };
+    const auto stood = [&](const Waiting &line) {
+        if (line.row && !change.Transactional())
+            undo << DeleteStatement(line.record);
+        if (afterLine)
+            afterLine(line.value);
+    };
+    // Writes the waiting rows with as few statements as the data source
+    // takes; when it refuses them, nothing of them stands and they are
+    // written one by one, so that the line refused is the one asked about.
+    const auto flush = [&] {
+        QList<const RowWriter::Row *> rows;
+        for (const Waiting &line : std::as_const(waiting)) {
+            if (line.row)
+                rows << &*line.row;
+        }
+        bool whole = rows.size() > 1;
+        if (whole) {
+            try {
+                writer.InsertAll(rows);
+            } catch (const std::exception &) {
+                whole = false;
+            }
+        }
+        for (const Waiting &line : std::as_const(waiting)) {
+            if (line.row && !whole && !writeOne(line)) {
+                change.Fail();
+                break;
+            }
+            stood(line);
+        }
+        waiting.clear();
+        waitingShape = -1;
+        waitingRows = 0;
+        return !change.Failed();
+    };
+
     int value = 0;
     for (const Line &line : lines) {
         ++value;
         if (change.Failed())
             break;
-        if (line.text.isEmpty()) {
-            if (afterLine)
-                afterLine(value);
-            continue;
+        Waiting current;
+        current.value = value;
+        if (!line.text.isEmpty() || !line.kept.isEmpty()) {
+            current.record = line.kept.isEmpty() ? CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_)
+                                                 : Kept(line.lineNo, line.kept);
         }
-        const Record record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
-        if (record.FindBlock()) {
-            // The statement is built once, so that Retry runs it again
-            // without counting the line a second time; the statements of the
-            // error report are built only for a failure.
-            QString insert;
+        if (const CatalogText::Block *block = current.record.FindBlock()) {
+            // The row is made once, so that Retry writes it again without
+            // counting the line a second time; the statements of the error
+            // report are written out only for a failure.
             for (;;) {
                 std::optional<RuntimeError> failure;
                 try {
-                    if (insert.isEmpty())
-                        insert = InsertStatement(record);
-                    db_.Execute(insert);
+                    const int shape = Shape(writer, *block);
+                    const RowValues values = Values(current.record);
+                    current.row = writer.Checked(shape, values.values);
+                    values.Count();
                     break;
                 } catch (const RuntimeError &error) {
                     failure = error;
                 } catch (const std::exception &error) {
                     failure = StandardHandler::AsRuntimeError(error);
                 }
-                const QString additional =
-                    insert + crlf + ProbeStatement(record) + crlf + DeleteStatement(record) + crlf;
-                if (!StandardHandler::AskRetry(routine, additional, *failure)) {
+                // The lines before it are written first, as they come first.
+                if (!flush() || !retry(current, *failure)) {
                     change.Fail();
                     break;
                 }
             }
-            if (!change.Failed() && !change.Transactional())
-                undo << DeleteStatement(record);
+            if (change.Failed())
+                break;
+            if (current.row->shape != waitingShape || waitingRows == writer.RowsPerStatement(current.row->shape)) {
+                if (!flush())
+                    break;
+                waitingShape = current.row->shape;
+            }
+            ++waitingRows;
         }
-        if (afterLine && !change.Failed())
-            afterLine(value);
+        waiting.append(std::move(current));
     }
+    if (!change.Failed())
+        flush();
     if (change.Failed()) {
         for (auto statement = undo.crbegin(); statement != undo.crend(); ++statement) {
             try {
@@ -279,6 +394,46 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
         }
     }
     return change.Commit(routine);
+}
+
+int CatalogImport::Shape(RowWriter &writer, const CatalogText::Block &block)
+{
+    auto known = shapes_.constFind(&block);
+    if (known != shapes_.cend())
+        return *known;
+    const int shape = writer.Shape(block.table, Columns(block.lineId), Fields(block.table));
+    shapes_.insert(&block, shape);
+    return shape;
+}
+
+QString CatalogImport::Keep(const Record &record)
+{
+    qsizetype size = 0;
+    for (const QString &value : record.values)
+        size += 2 + value.size();
+    QString kept;
+    kept.reserve(size);
+    for (const QString &value : record.values) {
+        const auto length = static_cast<quint32>(value.size());
+        kept += QChar(char16_t(length >> 16));
+        kept += QChar(char16_t(length & 0xFFFF));
+        kept += value;
+    }
+    return kept;
+}
+
+Record CatalogImport::Kept(int lineNo, const QString &kept)
+{
+    Record record;
+    record.lineNo = lineNo;
+    const QChar *data = kept.constData();
+    const qsizetype size = kept.size();
+    for (qsizetype at = 0; at + 2 <= size;) {
+        const qsizetype length = (qsizetype(data[at].unicode()) << 16) | data[at + 1].unicode();
+        record.values << QString(data + at + 2, length);
+        at += 2 + length;
+    }
+    return record;
 }
 
 const FieldInfos &CatalogImport::Fields(const QString &table)

@@ -10,12 +10,15 @@
 
 class CLOCDTs;
 class Database;
+class RowWriter;
 
-// The import of a checked catalog text file: one INSERT per line, names
+// The import of a checked catalog text file: one row per line, names
 // upper-cased, the fields of each file and the ordinary columns of each
 // table numbered afresh in line order, every column given the attributes of
-// its SQL type. Text reaches SQL only as a quoted literal and numbers only
-// after they have been checked to be numbers.
+// its SQL type. ImportLines writes the rows through RowWriter, the values
+// bound; the INSERT texts built here, for ImportLine and for what an error
+// shows, hold text only as a quoted literal. Numbers are written either way
+// only after they have been checked to be numbers.
 class CatalogImport {
 public:
     // What one line runs, and what the error report shows when it fails:
@@ -37,11 +40,24 @@ public:
     // raise a run-time error; the numbering has then already counted the line.
     void ImportLine(int lineNo, QStringView text, Statements &built);
 
-    // One line of the file as the checks passed it.
+    // One line of the file as the checks passed it, with the values the
+    // checks cut it into and completed where they kept them (see Keep), so
+    // that it is not read a second time.
     struct Line {
+        Line() = default;
+        Line(int number, QStringView line, QString values = {})
+            : lineNo(number), text(line), kept(std::move(values))
+        {
+        }
         int lineNo = 0;
         QStringView text;
+        QString kept;
     };
+    // A completed line's values packed into one text, each behind its
+    // length: a hundred thousand lines kept as lists of values would take
+    // several times the memory of the file.
+    static QString Keep(const CatalogText::Record &record);
+    static CatalogText::Record Kept(int lineNo, const QString &kept);
     // Imports the lines in order as one catalog change: every row, or, when
     // a line fails and the user does not retry it, none. A failure goes to
     // the error dialog with the line's statements. afterLine is called after
@@ -61,6 +77,21 @@ public:
     void Reset();
 
 private:
+    // A line's values for its columns, and the counter its number comes
+    // from; Count stores the number once the row stands.
+    struct RowValues {
+        QStringList values;
+        int *counter = nullptr;
+        int number = 0;
+        void Count() const
+        {
+            if (counter)
+                *counter = number;
+        }
+    };
+    RowValues Values(const CatalogText::Record &record);
+    const QStringList &Columns(const QString &lineId);
+    int Shape(RowWriter &writer, const CatalogText::Block &block);
     const FieldInfos &Fields(const QString &table);
     void ReadCounters();
     int &FieldCounter(const QString &file);
@@ -76,4 +107,11 @@ private:
     QHash<QString, int> ColumnCounters;
     bool countersRead_ = false;
     QHash<QString, QList<QString>> typeAttributes_;
+    QHash<QString, QStringList> columns_;
+    // The writer's shape of each block, for the import under way.
+    QHash<const CatalogText::Block *, int> shapes_;
 };
+
+// The lines of a large file are held in one list: they move as a block when
+// it grows.
+Q_DECLARE_TYPEINFO(CatalogImport::Line, Q_RELOCATABLE_TYPE);

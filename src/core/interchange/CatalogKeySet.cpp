@@ -2,11 +2,14 @@
 
 #include "core/interchange/CatalogText.h"
 
+#include <algorithm>
+
 void CatalogKeySet::Add(const QStringList &names, Origin origin, const QString &value)
 {
-    const QString key = Key(names);
-    if (!entries_.contains(key))
-        entries_.insert(key, Entry{origin, value});
+    // One lookup: a key not yet there comes in empty and is filled.
+    Entry &entry = entries_[Key(names)];
+    if (entry.origin == Origin::None)
+        entry = Entry{origin, value};
 }
 
 CatalogKeySet::Origin CatalogKeySet::Find(const QStringList &names) const
@@ -23,16 +26,21 @@ QString CatalogKeySet::Value(const QStringList &names) const
 
 QString CatalogKeySet::Key(const QStringList &names)
 {
-    // Each name behind its length, so that no name can run into the next.
+    // Each name behind its length, so that no name can run into the next;
+    // the length as two characters, not as digits, as every lookup builds a
+    // key. Upper-casing keeps a name's length.
     qsizetype size = 0;
     for (const QString &name : names)
-        size += name.size() + 8;
-    QString key;
-    key.reserve(size);
+        size += 2 + name.size();
+    QString key(size, Qt::Uninitialized);
+    QChar *out = key.data();
     for (const QString &name : names) {
-        key.append(QString::number(name.size()));
-        key.append(QLatin1Char(':'));
-        key.append(CatalogText::UpperCase(name));
+        const QString upper = CatalogText::UpperCase(name);
+        const auto length = static_cast<quint32>(upper.size());
+        *out++ = QChar(char16_t(length >> 16));
+        *out++ = QChar(char16_t(length & 0xFFFF));
+        std::copy(upper.cbegin(), upper.cend(), out);
+        out += upper.size();
     }
     return key;
 }

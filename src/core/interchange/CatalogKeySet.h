@@ -26,7 +26,7 @@ public:
 
 private:
     struct Entry {
-        Origin origin;
+        Origin origin = Origin::None;
         QString value;
     };
     static QString Key(const QStringList &names);

@@ -269,8 +269,12 @@ Record ParseLine(int lineNo, QStringView text)
 {
     Record record;
     record.lineNo = lineNo;
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
+        // Room for every value at once: a list grown value by value is
+        // moved several times per line.
+        record.values.reserve(text.count(QLatin1Char(',')) + 1);
         record.unterminated = !Split(text, &record.values);
+    }
     return record;
 }
 

@@ -1,0 +1,152 @@
+#include "core/RowWriter.h"
+
+#include "core/dao/Database.h"
+#include "core/dao/FieldType.h"
+#include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
+#include "core/modDatabase.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype MostMarkers = 999;
+constexpr qsizetype MostRows = 50;
+
+// The number a checked text reads as, in the form that keeps it exact: a
+// whole number that fits 64 bits as one, anything else as a double, as the
+// data source reads a literal.
+QVariant NumberOf(const QString &text)
+{
+    if (text.isEmpty())
+        return QVariant(qlonglong(0));
+    bool whole = false;
+    if (!text.contains(QLatin1Char('.'))) {
+        const qlonglong value = text.toLongLong(&whole);
+        if (whole)
+            return QVariant(value);
+    }
+    return QVariant(text.toDouble());
+}
+
+}
+
+RowWriter::RowWriter(Database &db) : db_(db) {}
+
+int RowWriter::Shape(const QString &table, const QStringList &columns, const FieldInfos &fields)
+{
+    const QString key = table + QLatin1Char('(') + columns.join(QLatin1Char(',')) + QLatin1Char(')');
+    const auto known = shapes_.constFind(key);
+    if (known != shapes_.cend())
+        return *known;
+    if (columns.isEmpty())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    Layout layout;
+    layout.table = table;
+    layout.columns = columns;
+    layout.fields = fields;
+    for (const QString &column : columns) {
+        const auto field = std::find_if(fields.cbegin(), fields.cend(), [&](const Recordset::Column &candidate) {
+            return candidate.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (field == fields.cend())
+            ProgramError::Raise(ProgramError::ItemNotFound);
+        layout.text << FieldType::IsText(field->type);
+    }
+    layouts_.push_back(std::move(layout));
+    const int shape = static_cast<int>(layouts_.size() - 1);
+    shapes_.insert(key, shape);
+    return shape;
+}
+
+RowWriter::Row RowWriter::Checked(int shape, QStringList values) const
+{
+    const Layout &layout = layouts_.at(static_cast<size_t>(shape));
+    if (values.size() != layout.columns.size())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    Row row{shape, std::move(values), {}};
+    row.bound.reserve(row.values.size());
+    for (qsizetype i = 0; i < row.values.size(); ++i) {
+        const QString &value = row.values[i];
+        if (layout.text[i]) {
+            row.bound << QVariant(value);
+        } else {
+            if (!modDatabase::IsNumber(value))
+                ProgramError::Raise(ProgramError::TypeMismatch);
+            row.bound << NumberOf(value);
+        }
+    }
+    return row;
+}
+
+void RowWriter::Insert(const Row &row)
+{
+    Statement(layouts_.at(static_cast<size_t>(row.shape)), 1).Execute(row.bound);
+}
+
+int RowWriter::RowsPerStatement(int shape) const
+{
+    const Layout &layout = layouts_.at(static_cast<size_t>(shape));
+    if (layout.singleRows)
+        return 1;
+    // Within the oldest limit of markers per statement the data source may
+    // have (999); past some dozens of rows a longer statement gains nothing.
+    return static_cast<int>(std::clamp<qsizetype>(MostMarkers / layout.columns.size(), 1, MostRows));
+}
+
+void RowWriter::InsertAll(const QList<const Row *> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    Layout &layout = layouts_.at(static_cast<size_t>(rows.first()->shape));
+    if (rows.size() == 1 || layout.singleRows) {
+        for (const Row *row : rows)
+            Insert(*row);
+        return;
+    }
+    if (rows.size() > RowsPerStatement(rows.first()->shape))
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    PreparedStatement *statement = nullptr;
+    try {
+        statement = &Statement(layout, static_cast<int>(rows.size()));
+    } catch (const RuntimeError &) {
+        // A data source without rows of values in one INSERT gets them one
+        // by one from now on.
+        layout.singleRows = true;
+        for (const Row *row : rows)
+            Insert(*row);
+        return;
+    }
+    QList<QVariant> values;
+    values.reserve(rows.size() * layout.columns.size());
+    for (const Row *row : rows)
+        values += row->bound;
+    statement->Execute(values);
+}
+
+PreparedStatement &RowWriter::Statement(Layout &layout, int rows)
+{
+    auto known = layout.statements.find(rows);
+    if (known != layout.statements.end())
+        return known->second;
+    QStringList markers;
+    for (qsizetype i = 0; i < layout.columns.size(); ++i)
+        markers << QStringLiteral("?");
+    const QString row = QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << row;
+    const QString sql = QStringLiteral("INSERT INTO ") + layout.table + QStringLiteral(" (") +
+                        layout.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") +
+                        values.join(QStringLiteral(", "));
+    return layout.statements.emplace(rows, db_.Prepare(sql)).first->second;
+}
+
+QString RowWriter::Statement(const Row &row) const
+{
+    const Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
+    QList<modDatabase::ColumnValue> values;
+    for (qsizetype i = 0; i < layout.columns.size() && i < row.values.size(); ++i)
+        values.append({layout.columns[i], row.values[i]});
+    return modDatabase::BuildInsert(values, layout.fields, layout.table);
+}

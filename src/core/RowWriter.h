@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/dao/PreparedStatement.h"
+#include "core/dao/Recordset.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <vector>
+
+class Database;
+
+// Writes many catalog rows: one INSERT per row shape (a table and its
+// columns in order), prepared once and run for every row with the row's
+// values bound, so that a value never passes through SQL text. Each
+// column's place and type are looked up once per shape. The caller runs
+// the rows inside its CatalogChange; the writer must not outlive the
+// database.
+class RowWriter {
+public:
+    explicit RowWriter(Database &db);
+
+    // The shape's number for later rows. fields describes the table; a
+    // column it does not know, or no column at all, raises an error, as
+    // modDatabase::BuildInsert does.
+    int Shape(const QString &table, const QStringList &columns, const FieldInfos &fields);
+
+    // One row's values, one per column of its shape, as text: a text column
+    // takes it as it stands, a number column as the number it reads (an
+    // empty value being 0).
+    struct Row {
+        int shape = -1;
+        QStringList values;
+        QList<QVariant> bound;
+    };
+    // Checks every number of the row, raising a type mismatch for a value
+    // that is none, before anything runs.
+    Row Checked(int shape, QStringList values) const;
+    void Insert(const Row &row);
+
+    // How many rows of the shape one statement may write: the data source
+    // parses every statement it runs afresh, so rows go several to one
+    // INSERT ... VALUES (...), (...) wherever it takes that; 1 where not.
+    int RowsPerStatement(int shape) const;
+    // Writes rows of one shape, at most RowsPerStatement of them, with one
+    // statement. A statement stands or falls whole: when the data source
+    // refuses it, nothing of it is written and the error is raised, so that
+    // the caller can write the rows one by one to find the one refused.
+    void InsertAll(const QList<const Row *> &rows);
+
+    // The INSERT as an error shows it, values written in: the very text
+    // modDatabase::BuildInsert gives.
+    QString Statement(const Row &row) const;
+
+private:
+    struct Layout {
+        QString table;
+        QStringList columns;
+        FieldInfos fields;
+        // Per column: whether it takes text.
+        QList<bool> text;
+        // By the number of rows they write.
+        std::map<int, PreparedStatement> statements;
+        bool singleRows = false;
+    };
+
+    PreparedStatement &Statement(Layout &layout, int rows);
+
+    Database &db_;
+    std::vector<Layout> layouts_;
+    QHash<QString, int> shapes_;
+};

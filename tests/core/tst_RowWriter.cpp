@@ -1,0 +1,246 @@
+#include "CoreTestMain.h"
+#include "DirectCatalog.h"
+
+#include "core/CatalogChange.h"
+#include "core/ODBCWorkspace.h"
+#include "core/RowWriter.h"
+#include "core/dao/DaoError.h"
+#include "core/dao/DriverText.h"
+#include "core/dao/RuntimeError.h"
+#include "core/errors/ProgramErrors.h"
+#include "core/modDatabase.h"
+
+// The bulk write path: rows written through a prepared statement with their
+// values bound, checked with the direct handle against what the statement
+// text of the same row writes.
+class tst_RowWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void textsRoundTripExactly_data();
+    void textsRoundTripExactly();
+    void numbersAtTheirBounds_data();
+    void numbersAtTheirBounds();
+    void badValuesRaiseBeforeAnythingRuns();
+    void statementShownIsTheInsertText();
+    void aRefusedRowLeavesTheStatementUsable();
+    void severalRowsToOneStatementStandOrFallTogether();
+    void rowsStandOrFallWithTheirChange();
+
+private:
+    std::unique_ptr<Database> db_;
+    QString path_;
+    FieldInfos fields_;
+};
+
+namespace {
+
+const QString Table = QStringLiteral("KX_FIELD");
+const QString Last = QStringLiteral("FROM KX_FIELD WHERE rowid = (SELECT MAX(rowid) FROM KX_FIELD)");
+
+QString Carried(std::initializer_list<unsigned char> bytes)
+{
+    QString text;
+    for (const unsigned char byte : bytes)
+        text += QChar(char16_t(0xDC00 + byte));
+    return text;
+}
+
+}
+
+void tst_RowWriter::initTestCase()
+{
+    path_ = TestFixture::AddDataSource(QStringLiteral("BOUND"), TestFixture::Catalog::Empty);
+    db_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=BOUND;DATABASE=PUBS"));
+    fields_ = db_->OpenRecordset(QStringLiteral("SELECT * FROM KX_FIELD WHERE 1 = 0")).Columns();
+}
+
+void tst_RowWriter::init() { DirectCatalog(path_).Exec("DELETE FROM KX_FIELD"); }
+
+void tst_RowWriter::textsRoundTripExactly_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophe") << "O'Brien";
+    QTest::newRow("apostrophes only") << "''";
+    QTest::newRow("a statement in a value") << "x'); DELETE FROM KX_FIELD; --";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters beyond ASCII") << QStringLiteral(u"Zürich€ \U0001D11E");
+    QTest::newRow("digits in a text column") << "007";
+    QTest::newRow("question mark") << "?";
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("NUL alone") << QString(QChar(0));
+    QTest::newRow("stray bytes") << "Z" + Carried({0xFC}) + "rich" + Carried({0x80, 0xFF});
+    QTest::newRow("NUL beside a stray byte and an apostrophe") << QString(QChar(0)) + Carried({0xFF}) + "'";
+    QTest::newRow("very long") << QString(70000, u'x') + "'" + Carried({0x9C}) + QString(70000, u'\u00e9');
+    QTest::newRow("very long with a NUL") << QString(9000, u'n') + QChar(0) + QString(9000, u'\'');
+}
+
+// The value goes into a key and a remark through the bound path and comes
+// back as it went in, byte for byte and as the same storage class as the
+// statement text of the row gives it.
+void tst_RowWriter::textsRoundTripExactly()
+{
+    QFETCH(QString, value);
+    RowWriter writer(*db_);
+    const QStringList columns{"FILE_NAME", "FIELD_NAME", "REMARKS"};
+    const int shape = writer.Shape(Table, columns, fields_);
+    writer.Insert(writer.Checked(shape, {"BOUND", value, value}));
+
+    DirectCatalog direct(path_);
+    const QByteArray bytes = DriverText::Encode(value);
+    QCOMPARE(direct.Bytes("SELECT FIELD_NAME " + Last), bytes);
+    QCOMPARE(direct.Bytes("SELECT REMARKS " + Last), bytes);
+    const QString boundType = direct.Value("SELECT typeof(REMARKS) " + Last);
+
+    Recordset rs =
+        db_->OpenRecordset(QStringLiteral("SELECT FIELD_NAME, REMARKS FROM KX_FIELD WHERE FILE_NAME = 'BOUND'"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Fields(QStringLiteral("REMARKS")).Text(), value);
+    QCOMPARE(rs.Fields(QStringLiteral("FIELD_NAME")).Text(), value);
+
+    QList<modDatabase::ColumnValue> row{{"FILE_NAME", "TEXT"}, {"FIELD_NAME", value}, {"REMARKS", value}};
+    db_->Execute(modDatabase::BuildInsert(row, fields_, Table));
+    QCOMPARE(direct.Bytes("SELECT REMARKS " + Last), bytes);
+    QCOMPARE(direct.Value("SELECT typeof(REMARKS) " + Last), boundType);
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), "2");
+}
+
+void tst_RowWriter::numbersAtTheirBounds_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("storage");
+    QTest::newRow("smallint top") << "SCALE" << "32767" << "32767" << "integer";
+    QTest::newRow("smallint bottom") << "SCALE" << "-32768" << "-32768" << "integer";
+    QTest::newRow("integer top") << "OFFSET" << "2147483647" << "2147483647" << "integer";
+    QTest::newRow("integer bottom") << "OFFSET" << "-2147483648" << "-2147483648" << "integer";
+    QTest::newRow("64-bit top") << "OFFSET" << "9223372036854775807" << "9223372036854775807" << "integer";
+    QTest::newRow("64-bit bottom") << "OFFSET" << "-9223372036854775808" << "-9223372036854775808" << "integer";
+    QTest::newRow("beyond 64 bits") << "OFFSET" << "92233720368547758070" << "9.22337203685478e+19" << "real";
+    QTest::newRow("empty is 0") << "OFFSET" << "" << "0" << "integer";
+    QTest::newRow("zero with a sign") << "OFFSET" << "-0" << "0" << "integer";
+    QTest::newRow("plus sign") << "OFFSET" << "+7" << "7" << "integer";
+    QTest::newRow("leading zeros") << "OFFSET" << "007" << "7" << "integer";
+    QTest::newRow("a fraction") << "OFFSET" << "-.25" << "-0.25" << "real";
+    QTest::newRow("a whole number with a point") << "SCALE" << "12." << "12" << "integer";
+}
+
+void tst_RowWriter::numbersAtTheirBounds()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    QFETCH(QString, storage);
+    RowWriter writer(*db_);
+    const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", column}, fields_);
+    writer.Insert(writer.Checked(shape, {"BOUND", "N", value}));
+    DirectCatalog direct(path_);
+    QCOMPARE(direct.Value("SELECT " + column + " " + Last), stored);
+    QCOMPARE(direct.Value("SELECT typeof(" + column + ") " + Last), storage);
+    Recordset rs = db_->OpenRecordset("SELECT " + column + " FROM KX_FIELD WHERE FIELD_NAME = 'N'");
+    QCOMPARE(rs.Fields(0).Text(), stored);
+}
+
+// A value that is no number in a number column, like a column the table
+// lacks, is refused as the statement text refuses it, and nothing runs.
+void tst_RowWriter::badValuesRaiseBeforeAnythingRuns()
+{
+    RowWriter writer(*db_);
+    const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", "OFFSET"}, fields_);
+    for (const char *bad : {"1); DELETE FROM KX_FIELD; --", "1e5", "12 ", "0x10", "-"}) {
+        try {
+            writer.Checked(shape, {"BOUND", "BAD", bad});
+            QFAIL(qPrintable(QStringLiteral("accepted: ") + QLatin1String(bad)));
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.Number(), ProgramError::TypeMismatch);
+        }
+    }
+    try {
+        writer.Shape(Table, {"FILE_NAME", "NO_SUCH_COLUMN"}, fields_);
+        QFAIL("a column the table lacks was accepted");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), ProgramError::ItemNotFound);
+    }
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, writer.Shape(Table, {}, fields_));
+    QCOMPARE(DirectCatalog(path_).Value("SELECT COUNT(*) FROM KX_FIELD"), "0");
+}
+
+void tst_RowWriter::statementShownIsTheInsertText()
+{
+    RowWriter writer(*db_);
+    const QStringList columns{"FILE_NAME", "FIELD_NAME", "OFFSET", "REMARKS"};
+    const QStringList values{"BOUND", "O'NEIL", "-5", "it's"};
+    const RowWriter::Row row = writer.Checked(writer.Shape(Table, columns, fields_), values);
+    QList<modDatabase::ColumnValue> pairs;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        pairs.append({columns[i], values[i]});
+    QCOMPARE(writer.Statement(row), modDatabase::BuildInsert(pairs, fields_, Table));
+    QCOMPARE(writer.Statement(row), QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, OFFSET, REMARKS) "
+                                                   "VALUES ('BOUND', 'O''NEIL', 0-5, 'it''s')"));
+    QCOMPARE(writer.Shape(Table, columns, fields_), row.shape);
+}
+
+// A row the data source refuses raises the driver's error; the statement
+// stays prepared and takes the next row.
+void tst_RowWriter::aRefusedRowLeavesTheStatementUsable()
+{
+    RowWriter writer(*db_);
+    const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME"}, fields_);
+    writer.Insert(writer.Checked(shape, {"BOUND", "ONE"}));
+    try {
+        writer.Insert(writer.Checked(shape, {"BOUND", "ONE"}));
+        QFAIL("a duplicate key was written");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), DaoErrorNumber::OdbcCallFailed);
+    }
+    writer.Insert(writer.Checked(shape, {"BOUND", "TWO"}));
+    QCOMPARE(DirectCatalog(path_).Rows("SELECT FIELD_NAME FROM KX_FIELD ORDER BY FIELD_NAME"),
+             QStringList({"ONE", "TWO"}));
+}
+
+void tst_RowWriter::severalRowsToOneStatementStandOrFallTogether()
+{
+    RowWriter writer(*db_);
+    const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", "OFFSET", "REMARKS"}, fields_);
+    const int most = writer.RowsPerStatement(shape);
+    QVERIFY(most > 1);
+    QVERIFY(most * 4 <= 999);
+    QList<RowWriter::Row> rows;
+    for (int i = 0; i < most; ++i)
+        rows << writer.Checked(shape, {"BOUND", QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0')),
+                                       QString::number(i - 5), QStringLiteral("it's %1").arg(i)});
+    QList<const RowWriter::Row *> all;
+    for (const RowWriter::Row &row : rows)
+        all << &row;
+    writer.InsertAll(all);
+    DirectCatalog direct(path_);
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), QString::number(most));
+    QCOMPARE(direct.Value("SELECT OFFSET || ' ' || REMARKS FROM KX_FIELD WHERE FIELD_NAME = 'F002'"), "-3 it's 2");
+
+    // One row of the next statement is refused: none of its rows stands.
+    const RowWriter::Row fresh = writer.Checked(shape, {"BOUND", "NEW", "1", ""});
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, writer.InsertAll({&fresh, &rows.first()}));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), QString::number(most));
+    writer.InsertAll({&fresh});
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), QString::number(most + 1));
+}
+
+void tst_RowWriter::rowsStandOrFallWithTheirChange()
+{
+    for (const bool fail : {true, false}) {
+        CatalogChange change(*db_);
+        RowWriter writer(*db_);
+        const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME"}, fields_);
+        for (int i = 0; i < 100; ++i)
+            writer.Insert(writer.Checked(shape, {"BOUND", QString::number(i)}));
+        if (fail)
+            change.Fail();
+        QCOMPARE(change.Commit(QStringLiteral("tst_RowWriter")), !fail);
+        QCOMPARE(DirectCatalog(path_).Value("SELECT COUNT(*) FROM KX_FIELD"), fail ? "0" : "100");
+    }
+}
+
+KX_CORE_TEST_MAIN(tst_RowWriter)
+#include "tst_RowWriter.moc"
