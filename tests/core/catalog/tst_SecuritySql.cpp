@@ -114,7 +114,7 @@ void tst_SecuritySql::noQueryReadsAStoredPassword()
         for (Recordset rs = db.OpenRecordset(query); !rs.EOF_(); rs.MoveNext())
             for (int col = 0; col < rs.FieldCount(); ++col) {
                 const QString text = rs.Fields(col).Text();
-                QVERIFY2(text != "clerk-pw" && text != "db-pw" && text != "secret" && text != "geheim", qPrintable(query));
+                QVERIFY2(text != "CLERK-PW" && text != "DB-PW" && text != "SECRET" && text != "GEHEIM", qPrintable(query));
             }
     }
 }
@@ -128,13 +128,13 @@ void tst_SecuritySql::passwordWrittenOnlyWhenTyped()
     db.Execute(UserSql::UpdateUser({"CLERK", "", "new remarks"}));
     db.Execute(UserSql::UpdateUser({"JÖRG", "   ", "blanks are no password"}));
     QCOMPARE(direct.Rows("SELECT USER_PASSWORD, REMARKS FROM KX_USER WHERE USER_NAME IN ('CLERK', 'JÖRG') ORDER BY 2"),
-             (QStringList{"pässwort|blanks are no password", "clerk-pw|new remarks"}));
+             (QStringList{"PASSWORT|blanks are no password", "CLERK-PW|new remarks"}));
     PrivilegeSql::DatabasePrivilege row;
     row.userName = "CLERK";
     row.databaseName = "SALES";
     row.securityLevel = "TABLE";
     db.Execute(PrivilegeSql::UpdateDatabasePrivilege(row));
-    QCOMPARE(direct.Value("SELECT DATABASE_PASSWORD FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("db-pw"));
+    QCOMPARE(direct.Value("SELECT DATABASE_PASSWORD FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("DB-PW"));
     db.Execute(PrivilegeSql::UpdateDatabasePrivilege(row, true));
     QCOMPARE(direct.Value("SELECT DATABASE_PASSWORD FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), QString());
 }

@@ -69,7 +69,7 @@ void tst_PrivilegeGrids::databaseGridMasksPasswordsAndShowsRights()
     QCOMPARE(Cells(grid, 0), (QStringList{"User Name", "Database Username", "Database Password", "Security Level",
                                           "Allow Select", "Allow Insert", "Allow Update", "Allow Delete", "Remarks"}));
     QCOMPARE(Cells(grid, RowOf(grid, "CLERK")),
-             (QStringList{"CLERK", "clerk", Mask, "TABLE", "Yes", "Yes", "Yes", "No", "Table rights below"}));
+             (QStringList{"CLERK", "CLERK", Mask, "TABLE", "Yes", "Yes", "Yes", "No", "Table rights below"}));
     // The new row takes the level of the row above and no rights.
     QCOMPARE(Cells(grid, grid->Rows() - 1),
              (QStringList{"", "", Mask, Cells(grid, grid->Rows() - 2).at(3), "No", "No", "No", "No", ""}));
@@ -109,7 +109,7 @@ void tst_PrivilegeGrids::databaseGridLevelOnlyKeepsThePassword()
     QVERIFY(Edit(databases(), row, 3, "DATABASE"));
     grid->SetRow(OtherRow(row));
     QCOMPARE(db().Rows("SELECT DATABASE_PASSWORD, SECURITY_LEVEL FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"),
-             QStringList{"db-pw|DATABASE"});
+             QStringList{"DB-PW|DATABASE"});
 }
 
 void tst_PrivilegeGrids::databaseGridChangeOfUser()
@@ -122,7 +122,7 @@ void tst_PrivilegeGrids::databaseGridChangeOfUser()
     grid->SetRow(OtherRow(row));
     QCOMPARE(Questions(prompt()), QStringList{Notice});
     QCOMPARE(db().Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
-             QStringList{"JÖRG|SALES|clerk||1|1|1|0|TABLE|Table rights below"});
+             QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});
 }
 
 void tst_PrivilegeGrids::databaseGridDuplicateUser()

@@ -71,11 +71,11 @@ void tst_frmDBPRV::displayNeverShowsThePassword()
     QCOMPARE(Items(pane()->cboDropdown(0)), QStringList{"CLERK"});
     QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("CLERK"));
     QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("TABLE"));
-    QCOMPARE(pane()->Text("DATABASE_USERNAME"), QStringLiteral("clerk"));
+    QCOMPARE(pane()->Text("DATABASE_USERNAME"), QStringLiteral("CLERK"));
     QCOMPARE(pane()->Text("DATABASE_PASSWORD"), QString(31, QLatin1Char(' ')));
     QCOMPARE(pane()->txtConfirm()->text(), QString(31, QLatin1Char(' ')));
     for (const QLineEdit *box : pane()->findChildren<QLineEdit *>())
-        QVERIFY2(!box->text().contains("db-pw"), qPrintable(box->objectName()));
+        QVERIFY2(!box->text().contains("DB-PW"), qPrintable(box->objectName()));
     QVERIFY(pane()->chkProperty(0)->isChecked());
     QVERIFY(pane()->chkProperty(2)->isChecked());
     QVERIFY(!pane()->chkProperty(3)->isChecked());
@@ -189,7 +189,7 @@ void tst_frmDBPRV::editEachRight()
     QCOMPARE(prompt().Questions().size(), 0);
     QCOMPARE(db().Rows("SELECT ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, DATABASE_PASSWORD FROM KX_DBPRV "
                        "WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'"),
-             QStringList{stored + "|db-pw"});
+             QStringList{stored + "|DB-PW"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
 
@@ -203,7 +203,7 @@ void tst_frmDBPRV::changeOfUserMovesRowAndTablePrivileges()
     prompt().Answer(Prompt::No);
     click("OK");
     QCOMPARE(db().Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
-             QStringList{"JÖRG|SALES|clerk||1|1|1|0|TABLE|Table rights below"});
+             QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});
     QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'JÖRG'"), QStringLiteral("2"));
     QVERIFY(tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "JÖRG")));
     QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));

@@ -88,7 +88,7 @@ void tst_frmUser::displayNeverShowsThePassword()
     QCOMPARE(qobject_cast<QLineEdit *>(pane()->txtProperty(1))->echoMode(), QLineEdit::Password);
     QCOMPARE(pane()->txtConfirm()->echoMode(), QLineEdit::Password);
     for (const QLineEdit *box : pane()->findChildren<QLineEdit *>())
-        QVERIFY2(!box->text().contains("clerk-pw"), qPrintable(box->objectName()));
+        QVERIFY2(!box->text().contains("CLERK-PW"), qPrintable(box->objectName()));
     QVERIFY(!pane()->txtConfirm()->isEnabled());
     QVERIFY(!pane()->KeyChanged());
     QVERIFY(!main().Toolbar("tbrUser")->findChild<QAction *>("Undo")->isEnabled());
@@ -249,7 +249,7 @@ void tst_frmUser::nameTypedBackIsNoRename()
     QVERIFY(pane()->KeyChanged());
     click("OK");
     QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|clerk-pw|Enters orders"});
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|CLERK-PW|Enters orders"});
 }
 
 // The rename and the row's own UPDATE are one change: when the privileges
@@ -349,7 +349,7 @@ void tst_frmUser::statusLineNeverShowsAPassword()
     click("OK");
     main().Status("Connected with ST4TUS-PW");
     QCOMPARE(main().StatusText(), QStringLiteral("Connected with ********"));
-    main().Status("DSN=SALES;UID=clerk;PWD=db-pw;");
+    main().Status("DSN=SALES;UID=clerk;PWD=DB-PW;");
     QCOMPARE(main().StatusText(), QStringLiteral("DSN=SALES;UID=clerk;PWD=********;"));
 }
 

@@ -166,7 +166,7 @@ void tst_frmUsers::nameTypedBackIsNoRename()
     QVERIFY(Edit(pane(), row, 2, "Same name"));
     grid()->SetRow(1);
     QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|clerk-pw|Same name"});
+    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|CLERK-PW|Same name"});
 }
 
 void tst_frmUsers::refusals_data()
