@@ -1,8 +1,9 @@
 #include "ScriptedPrompt.h"
 
-int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton)
+int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption,
+                           DefaultButton defaultButton)
 {
-    asked_.append({text, buttons, icon, caption});
+    asked_.append({text, buttons, icon, caption, defaultButton});
     if (answers_.isEmpty()) {
         ++unanswered_;
         return buttons == OkOnly ? Ok : Cancel;

@@ -14,6 +14,7 @@ public:
         Buttons buttons;
         Icon icon;
         QString caption;
+        DefaultButton defaultButton;
     };
 
     ScriptedPrompt() { Install(this); }
@@ -22,7 +23,7 @@ public:
     // The next answer, with something to do just before it is given.
     void Answer(int answer, std::function<void()> before = {}) { answers_.append({answer, std::move(before)}); }
 
-    int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton) override;
+    int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton defaultButton) override;
 
     const QList<Asked> &Questions() const { return asked_; }
     // Questions asked with no answer left in the queue.
