@@ -105,6 +105,10 @@ Record ParseLine(int lineNo, QStringView text);
 // Whether a line written so far ends inside a quoted value, so that the
 // next physical line continues it.
 bool EndsInsideQuotes(QStringView text);
+// The same for a text that grows line by line: open starts at 0 and is
+// handed back unchanged with the longer text, so that each line is scanned
+// once however long the quoted value runs.
+bool EndsInsideQuotes(QStringView text, qsizetype &open);
 
 // Completes a short line to its full form, taking a short "FIELD" line's
 // attributes from the local type named on it (localTypes may be null: no
