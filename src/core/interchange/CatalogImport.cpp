@@ -255,8 +255,10 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
                 } catch (const std::exception &error) {
                     failure = StandardHandler::AsRuntimeError(error);
                 }
-                const QString additional =
-                    insert + crlf + ProbeStatement(record) + crlf + DeleteStatement(record) + crlf;
+                // The line is named first: the checks passed it, so only its
+                // number leads the user back to it in the file.
+                const QString additional = QStringLiteral("Line %1").arg(line.lineNo) + crlf + insert + crlf +
+                                           ProbeStatement(record) + crlf + DeleteStatement(record) + crlf;
                 if (!StandardHandler::AskRetry(routine, additional, *failure)) {
                     change.Fail();
                     break;

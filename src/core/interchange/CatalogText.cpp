@@ -6,6 +6,8 @@
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 
+#include <cmath>
+
 namespace CatalogText {
 
 namespace {
@@ -365,6 +367,11 @@ bool IsValidNumeric(const QString &value, double min, double max)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok && number >= min && number <= max;
+}
+
+bool IsValidWholeNumber(const QString &value, double min, double max)
+{
+    return IsValidNumeric(value, min, max) && std::floor(value.toDouble()) == value.toDouble();
 }
 
 }

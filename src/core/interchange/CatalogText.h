@@ -121,6 +121,9 @@ Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes,
 // Whether value reads as a number within min..max, both ends included.
 // Empty text or anything else that is no plain number is false.
 bool IsValidNumeric(const QString &value, double min, double max);
+// The same for a number the catalog keeps whole (a size, a flag, a type):
+// a fraction is refused like any value out of range.
+bool IsValidWholeNumber(const QString &value, double min, double max);
 // Whether the text is a plain number (not empty).
 bool ReadsAsNumber(const QString &value);
 

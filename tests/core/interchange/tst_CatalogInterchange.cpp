@@ -320,7 +320,15 @@ void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas()
     QCOMPARE(responder.Errors().size(), retries + 1);
     const ScriptedResponder::Shown &shown = responder.Errors().last();
     QCOMPARE(shown.routine, QStringLiteral("frmCSVValidate.ImportLine"));
-    QVERIFY(shown.additional.startsWith(QStringLiteral("INSERT INTO KX_TBLPRV ")));
+    // The line that failed is named, then its statements.
+    const QList<CatalogText::Record> records = Records(bytes);
+    int failedLine = 0;
+    for (const CatalogText::Record &record : records) {
+        if (failedLine == 0 && record.Kind() == QLatin1String("TBLPRV") && record.Value(4) == QLatin1String("ORDERS"))
+            failedLine = record.lineNo;
+    }
+    QVERIFY(failedLine > 0);
+    QVERIFY(shown.additional.startsWith(QStringLiteral("Line %1\r\nINSERT INTO KX_TBLPRV ").arg(failedLine)));
     QVERIFY(shown.additional.contains(QStringLiteral("\r\nSELECT USER_NAME FROM KX_TBLPRV WHERE ")));
     QVERIFY(shown.additional.contains(QStringLiteral("\r\nDELETE FROM KX_TBLPRV WHERE ")));
     QCOMPARE(responder.Unexpected(), 0);

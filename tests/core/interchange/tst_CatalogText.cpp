@@ -343,23 +343,29 @@ void tst_CatalogText::isValidNumeric_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("lower bound") << "-10" << true;
-    QTest::newRow("upper bound") << "65535" << true;
-    QTest::newRow("below") << "-11" << false;
-    QTest::newRow("above") << "65536" << false;
-    QTest::newRow("fraction inside") << "0.5" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("word") << "ten" << false;
-    QTest::newRow("exponent") << "1e3" << false;
-    QTest::newRow("statement behind a number") << "1); DROP TABLE KX_USER; --" << false;
-    QTest::newRow("blank inside") << "1 2" << false;
+    // As a size, a flag or a type, which the catalog keeps whole.
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("lower bound") << "-10" << true << true;
+    QTest::newRow("upper bound") << "65535" << true << true;
+    QTest::newRow("below") << "-11" << false << false;
+    QTest::newRow("above") << "65536" << false << false;
+    QTest::newRow("fraction inside") << "0.5" << true << false;
+    QTest::newRow("fraction beside a whole number") << "8.25" << true << false;
+    QTest::newRow("whole number with a point") << "7.0" << true << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("word") << "ten" << false << false;
+    QTest::newRow("exponent") << "1e3" << false << false;
+    QTest::newRow("statement behind a number") << "1); DROP TABLE KX_USER; --" << false << false;
+    QTest::newRow("blank inside") << "1 2" << false << false;
 }
 
 void tst_CatalogText::isValidNumeric()
 {
     QFETCH(QString, value);
     QFETCH(bool, valid);
+    QFETCH(bool, whole);
     QCOMPARE(CatalogText::IsValidNumeric(value, -10, 65535), valid);
+    QCOMPARE(CatalogText::IsValidWholeNumber(value, -10, 65535), whole);
 }
 
 void tst_CatalogText::readsAsNumberAsTheSQLHelperDoes_data()
