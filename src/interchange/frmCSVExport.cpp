@@ -16,6 +16,7 @@
 #include "shell/panes/PaneLook.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QLabel>
 #include <QPushButton>
@@ -104,6 +105,13 @@ void frmCSVExport::Export()
                 ProgramError::Raise(ProgramError::ObjectNotSet);
         })) {
         Status(QStringLiteral("Ready"));
+        return;
+    }
+    // The file would be put in place of whatever stands at the path: a
+    // FIFO, a device or a directory is refused instead.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        AccessProblem(path);
         return;
     }
     QSaveFile file(path);

@@ -227,6 +227,7 @@ bool frmCSVValidate::ReadCatalog()
     return StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ReadCurrentCatalog"), QString(), [&] {
         keys_->Clear();
         keys_->ReadCurrentCatalog(connection_->db(), [this](const QString &text) { SetStatus(text); });
+        checker_->SetWidths(CatalogWidths::Read(connection_->db()));
     });
 }
 

@@ -353,6 +353,13 @@ void ExplorerTree::Remove(const QString &key)
     QTreeWidgetItem *node = Node(key);
     Forget(node);
     batch_.removeOne(node);
+    // The node leaves the view before it is deleted: when it or a node below
+    // it is the current one, the view moves the current item on, and what
+    // hears of that reads the node it left, which must still be whole.
+    if (QTreeWidgetItem *parent = node->parent())
+        parent->removeChild(node);
+    else if (const int index = indexOfTopLevelItem(node); index >= 0)
+        takeTopLevelItem(index);
     delete node;
 }
 

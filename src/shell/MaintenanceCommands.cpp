@@ -126,8 +126,9 @@ void ClearCatalog(ExplorerContext &explorer)
         return;
     }
     const QString dataSource = item.Data.value(0);
+    // No is the default: Enter pressed by mistake must not empty a catalog.
     if (Prompt::Current().MsgBox(MaintenanceSql::ClearConfirmationMessage(dataSource), Prompt::YesNo,
-                                 Prompt::Question, AppInfo::Title(), Prompt::DefaultButton1) != Prompt::Yes)
+                                 Prompt::Question, AppInfo::Title(), Prompt::DefaultButton2) != Prompt::Yes)
         return;
 
     CMouseSleeper hourglass;

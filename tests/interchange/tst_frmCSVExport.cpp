@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 using namespace ShellTestSupport;
 
 class tst_frmCSVExport : public QObject {
@@ -38,6 +40,8 @@ private slots:
     void exportWritesTheCatalogAndOffersTheNameAgain();
     void cancelledDialogWritesNothing();
     void unwritableFileIsAnAccessProblem();
+    void whatIsNoRegularFileIsLeftAlone_data();
+    void whatIsNoRegularFileIsLeftAlone();
     void failedExportKeepsTheEarlierFile();
     void fileIsForItsOwnerAndTheWindowPaintsMeanwhile();
 
@@ -215,6 +219,34 @@ void tst_frmCSVExport::unwritableFileIsAnAccessProblem()
                                       ".\r\nThis may be a read-only device?"});
     QCOMPARE(Main().StatusText(), "Ready");
     QVERIFY(!QFile::exists(chosen_));
+}
+
+void tst_frmCSVExport::whatIsNoRegularFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("directory") << "directory";
+}
+
+// The export would put its file in place of what stands at the path: a
+// FIFO or a directory chosen by mistake is refused and stays as it was.
+void tst_frmCSVExport::whatIsNoRegularFileIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath(QStringLiteral("catalog.txt"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen_).constData(), 0600), 0);
+    else
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("catalog.txt")));
+    session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"There was an access problem writing to the file '" + chosen_ +
+                                      ".\r\nThis may be a read-only device?"});
+    const QFileInfo left(chosen_);
+    QVERIFY(left.exists() && !left.isFile());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"catalog.txt"});
 }
 
 // A block whose query fails, ignored in the error dialog, ends the export

@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ShellTestSupport;
 
 class tst_frmCSVValidate : public QObject {
@@ -43,6 +46,10 @@ private slots:
     void errorLimitHaltsTheRun();
     void failedImportLeavesTheCatalogAndSaysSo();
     void importPaneValidatesAndImportsTheChosenFile();
+    void hostileFilesLeaveTheCatalogUnchanged_data();
+    void hostileFilesLeaveTheCatalogUnchanged();
+    void strayBytesAreImportedAsTheyStand_data();
+    void strayBytesAreImportedAsTheyStand();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -94,6 +101,7 @@ private:
 
     int count_ = 0;
     QString target_;
+    QString targetPath_;
     QByteArray demoFile_;
     std::unique_ptr<DirectCatalog> source_;
     std::unique_ptr<DirectCatalog> direct_;
@@ -117,7 +125,8 @@ void tst_frmCSVValidate::init()
 {
     ClearSettings();
     target_ = QStringLiteral("TARGET%1").arg(++count_);
-    direct_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(target_, TestFixture::Catalog::Fresh));
+    targetPath_ = TestFixture::AddDataSource(target_, TestFixture::Catalog::Fresh);
+    direct_ = std::make_unique<DirectCatalog>(targetPath_);
     dir_ = std::make_unique<QTemporaryDir>();
     session_ = std::make_unique<MainWindowSession>();
     window_ = std::make_unique<frmCSVValidate>(&session_->Main());
@@ -371,6 +380,135 @@ void tst_frmCSVValidate::importPaneValidatesAndImportsTheChosenFile()
     QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
     QCOMPARE(blockRows(*direct_), blockRows(*source_, true));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_frmCSVValidate::hostileFilesLeaveTheCatalogUnchanged_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("file");
+    // The last row the window lists, or "" when it lists none.
+    QTest::addColumn<QString>("lastListed");
+    // The error the window shows for the file itself, or "" for none; %1 is
+    // the file's path.
+    QTest::addColumn<QString>("shownError");
+
+    QByteArray strayQuote = "\"FILE\",\"NEVER CLOSED\r\n";
+    for (int i = 0; i < 1000; ++i)
+        strayQuote += "FILE,F" + QByteArray::number(i) + ",INDEXED,FIXED,10\r\n";
+    QTest::newRow("quote never closed, then ordinary lines")
+        << "bytes" << strayQuote << "Error|1|ERR|FILE|Quoted value not closed (Col 2)" << "";
+    QTest::newRow("quote never closed after a good line")
+        << "bytes" << QByteArray("\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10\r\n\"FILE\",\"B\r\n")
+        << "Error|2|ERR|FILE|Quoted value not closed (Col 2)" << "";
+    QByteArray manyBad;
+    for (int i = 0; i < frmCSVValidate::ErrorLimit + 1; ++i)
+        manyBad += "\"FILE\",\"X\"\r\n";
+    QTest::newRow("5,001 bad lines") << "bytes" << manyBad << "Error|5001|XXX|?|Stopped validating after 5001 errors"
+                                     << "";
+    QTest::newRow("fraction as a record size")
+        << "bytes" << QByteArray("\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10.5\r\n")
+        << "Error|1|ERR|FILE|Invalid Record Size '10.5' (Col 5)" << "";
+    QTest::newRow("fraction as a column type")
+        << "bytes"
+        << QByteArray("\"FILE\",\"F\",\"INDEXED\",\"FIXED\",10\r\n"
+                      "\"FIELD\",\"F\",\"A\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"\r\n"
+                      "\"DB\",\"D\",\"/d\",\"DISAM\",\"\",\"\"\r\n"
+                      "\"TABLE\",\"D\",\"T\",\"TABLE\",\"F\",\"\",\"\",\"T\"\r\n"
+                      "\"COLUMN\",\"D\",\"T\",\"A\",\"A\",\"CHAR\",4,1,1,\"\",\"A\",0.5\r\n")
+        << "Error|5|ERR|COLUMN|Invalid Column Type '0.5' (Col 12)" << "";
+    QTest::newRow("name of 1 MiB")
+        << "bytes" << "\"FILE\",\"" + QByteArray(1 << 20, 'N') + "\",\"INDEXED\",\"FIXED\",10\r\n"
+        << "Error|1|ERR|FILE|Value longer than the 32 characters of FILE_NAME (Col 2)" << "";
+    QTest::newRow("password one character too long")
+        << "bytes" << "\"USER\",\"U\",\"" + QByteArray(33, 'P') + "\"\r\n"
+        << "Error|1|ERR|USER|Value longer than the 32 characters of USER_PASSWORD (Col 3)" << "";
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << ""
+                          << "Path/File access error: %1 is not a regular file";
+    QTest::newRow("directory") << "directory" << QByteArray() << ""
+                               << "Path/File access error: %1 is not a regular file";
+    QTest::newRow("unreadable file") << "unreadable" << QByteArray("\"USER\",\"U\",\"PW\"\r\n") << ""
+                                     << "Path/File access error: %1";
+}
+
+// Each file is refused, by a line's check or as a whole, and the catalog
+// file is left byte for byte as it was.
+void tst_frmCSVValidate::hostileFilesLeaveTheCatalogUnchanged()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, lastListed);
+    QFETCH(QString, shownError);
+    QString path = dir_->filePath(QStringLiteral("hostile.txt"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("hostile.txt")));
+    } else {
+        write(QStringLiteral("hostile.txt"), file);
+        if (kind == QLatin1String("unreadable")) {
+            if (::geteuid() == 0)
+                QSKIP("the superuser reads any file");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        }
+    }
+    const auto catalogBytes = [&] {
+        QFile catalog(targetPath_);
+        return catalog.open(QIODevice::ReadOnly) ? catalog.readAll() : QByteArray();
+    };
+    const QByteArray before = catalogBytes();
+    QVERIFY(!before.isEmpty());
+    const QStringList rows = direct_->Dump();
+    if (!shownError.isEmpty())
+        session_->responder.Answer(Prompt::Ignore);
+
+    QVERIFY(window_->Prepare(target_, path));
+    window_->cmdAction_Click();
+
+    const QStringList list = listed(window_->lvwErr());
+    QCOMPARE(list.isEmpty() ? QString() : list.last(), lastListed);
+    QCOMPARE(window_->cmdAction()->text(), "&Restart");
+    QCOMPARE(questions(), QStringList());
+    if (shownError.isEmpty()) {
+        QVERIFY(session_->responder.Errors().isEmpty());
+    } else {
+        QCOMPARE(session_->responder.Errors().size(), 1);
+        QCOMPARE(session_->responder.Errors()[0].description, shownError.arg(path));
+        QCOMPARE(window_->lblStatus()->text(), "Validation halted - Click Restart to try again");
+        session_->responder.Reset();
+    }
+    window_.reset();
+    Connections().Clear();
+    QCOMPARE(direct_->Dump(), rows);
+    QCOMPARE(catalogBytes(), before);
+}
+
+void tst_frmCSVValidate::strayBytesAreImportedAsTheyStand_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // The users' names the catalog then holds, as hex of their bytes.
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one byte that is no UTF-8 beside good text")
+        << QByteArray("\"USER\",\"\xc3\x84RGER\",\"PW\"\r\n\"USER\",\"B\xff" "D\",\"PW\"\r\n")
+        << QStringList{"42FF44", "C38452474552"};
+    QTest::newRow("a NUL inside a name") << QByteArray("\"USER\",\"N\0L\",\"PW\"\r\n", 19)
+                                         << QStringList{"4E004C"};
+    QTest::newRow("a byte-order mark opening a name")
+        << QByteArray("\"USER\",\"\xef\xbb\xbf" "BOM\",\"PW\"\r\n") << QStringList{"EFBBBF424F4D"};
+    QTest::newRow("a byte-order mark opening the file")
+        << QByteArray("\xef\xbb\xbf\"USER\",\"X\",\"PW\"\r\n") << QStringList{"58"};
+}
+
+// Good text is never changed because of a stray byte elsewhere, and the
+// catalog receives the file's own bytes.
+void tst_frmCSVValidate::strayBytesAreImportedAsTheyStand()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QVERIFY(window_->Prepare(target_, write(QStringLiteral("bytes.txt"), file)));
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction_Click();
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QCOMPARE(direct_->Rows("SELECT hex(USER_NAME) FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY 1"), names);
 }
 
 KX_TEST_MAIN(tst_frmCSVValidate)

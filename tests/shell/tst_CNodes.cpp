@@ -27,6 +27,8 @@ private slots:
     void itemByKeyPositionAndTreeNode();
     void removeTakesTheWholeSubtree();
     void removeChildrenKeepsTheNode();
+    void theCurrentNodeLeavesWhole_data();
+    void theCurrentNodeLeavesWhole();
     void changeKey();
     void changeKeyToATakenKeyChangesNothing();
     void imagesOfANode();
@@ -195,6 +197,35 @@ void tst_CNodes::removeTakesTheWholeSubtree()
     nodes_->Remove(static_cast<const CNode *>(nullptr));
     nodes_->Remove(QString("DSN=nowhere:"));
     QCOMPARE(nodes_->Count(), 3);
+}
+
+void tst_CNodes::theCurrentNodeLeavesWhole_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a column") << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:" << "c";
+    QTest::newRow("a database with its tables") << "DSN=d:DB=d:db=b:" << "b";
+}
+
+// The view moves the current item away from a node that leaves it; what
+// hears of the move still finds that node whole, key and text.
+void tst_CNodes::theCurrentNodeLeavesWhole()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, text);
+    Path();
+    tree_->setCurrentItem(tree_->Node(removed));
+    QStringList left;
+    connect(tree_.get(), &QTreeWidget::currentItemChanged, this, [&](QTreeWidgetItem *, QTreeWidgetItem *before) {
+        if (before)
+            left << ExplorerTree::Key(before) + QLatin1Char('|') + before->text(0);
+    });
+    nodes_->Remove(removed);
+    QCOMPARE(left, QStringList{removed + QLatin1Char('|') + text});
+    QTreeWidgetItem *now = tree_->currentItem();
+    QVERIFY(now);
+    QCOMPARE(tree_->Find(ExplorerTree::Key(now)), now);
+    QVERIFY(!tree_->Find(removed));
 }
 
 void tst_CNodes::removeChildrenKeepsTheNode()

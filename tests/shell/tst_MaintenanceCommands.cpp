@@ -336,6 +336,8 @@ void tst_MaintenanceCommands::clearKeepsExactlyTheCatalogsOwnDescription()
     QCOMPARE(Asked(), QStringList({MaintenanceSql::ClearConfirmationMessage(dsn_), "The catalog has been cleared."}));
     QCOMPARE(session_->prompt.Questions().first().buttons, Prompt::YesNo);
     QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Question);
+    // A stray Enter answers No.
+    QCOMPARE(session_->prompt.Questions().first().defaultButton, Prompt::DefaultButton2);
     QCOMPARE(status_->texts,
              QStringList({"Removing Column definitions...", "Removing Database definitions...",
                           "Removing Database privileges...", "Removing Field definitions...",

@@ -1,8 +1,9 @@
 #include "ScriptedPrompt.h"
 
-int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton)
+int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption,
+                           DefaultButton defaultButton)
 {
-    asked_.append({text, buttons, icon, caption, {}});
+    asked_.append({text, buttons, icon, caption, defaultButton, {}});
     if (answers_.isEmpty()) {
         ++unanswered_;
         return buttons == OkOnly ? Ok : Cancel;
@@ -18,7 +19,7 @@ int ScriptedPrompt::Choose(const Choice &choice)
     QStringList captions;
     for (const auto &button : choice.buttons)
         captions << button.caption;
-    asked_.append({choice.text, OkOnly, choice.icon, choice.caption, captions});
+    asked_.append({choice.text, OkOnly, choice.icon, choice.caption, DefaultButton1, captions});
     if (answers_.isEmpty()) {
         ++unanswered_;
         return choice.closedAnswer;

@@ -15,6 +15,7 @@ public:
         Buttons buttons;
         Icon icon;
         QString caption;
+        DefaultButton defaultButton;
         // The captions of a question with buttons of its own.
         QStringList choices;
     };
@@ -25,7 +26,7 @@ public:
     // The next answer, with something to do just before it is given.
     void Answer(int answer, std::function<void()> before = {}) { answers_.append({answer, std::move(before)}); }
 
-    int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton) override;
+    int MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption, DefaultButton defaultButton) override;
     // Answers from the same queue; with none left, the closed answer.
     int Choose(const Choice &choice) override;
 

@@ -1,5 +1,9 @@
 #include "core/dao/DriverText.h"
 
+#include <QStringDecoder>
+
+#include <cstring>
+
 namespace DriverText {
 
 namespace {
@@ -8,6 +12,17 @@ constexpr char16_t CarriedBase = 0xDC00;
 constexpr char16_t FirstCarried = 0xDC80;
 constexpr char16_t LastCarried = 0xDCFF;
 constexpr char16_t Replacement = 0xFFFD;
+
+// A run of well-formed UTF-8. Qt's own conversion takes a byte-order mark
+// at the start of a run for a mark and drops it, yet there it is a character
+// of the value.
+QString FromUtf8(const char *bytes, qsizetype length)
+{
+    if (length < 3 || std::memcmp(bytes, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(bytes, length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes, length));
+}
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -95,7 +110,7 @@ QString Decode(const char *bytes, qsizetype length)
         i += sequence;
     }
     if (i == length)
-        return QString::fromUtf8(bytes, length);
+        return FromUtf8(bytes, length);
     QString text;
     text.reserve(length);
     qsizetype start = 0;
@@ -107,12 +122,12 @@ QString Decode(const char *bytes, qsizetype length)
             continue;
         }
         if (i > start)
-            text.append(QString::fromUtf8(bytes + start, i - start));
+            text.append(FromUtf8(bytes + start, i - start));
         text.append(QChar(char16_t(CarriedBase + data[i])));
         start = ++i;
     }
     if (length > start)
-        text.append(QString::fromUtf8(bytes + start, length - start));
+        text.append(FromUtf8(bytes + start, length - start));
     return text;
 }
 

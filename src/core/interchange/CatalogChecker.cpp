@@ -6,7 +6,7 @@
 #include "core/dao/Database.h"
 #include "core/modDatabase.h"
 
-using CatalogText::IsValidNumeric;
+using CatalogText::IsValidWholeNumber;
 using CatalogText::Report;
 using Origin = CatalogKeySet::Origin;
 
@@ -56,7 +56,7 @@ struct CatalogChecker::Line {
     // nearly every value passes.
     bool InRange(int k, double min, double max, const char *what)
     {
-        if (IsValidNumeric(V(k), min, max))
+        if (IsValidWholeNumber(V(k), min, max))
             return true;
         Error(Invalid(what, V(k), k));
         return false;
@@ -104,6 +104,14 @@ QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record, Catalog
     if (completed)
         *completed = record;
     line.record = std::move(record);
+    if (const int k = widths_.FirstTooLong(line.record)) {
+        const CatalogText::Block &block = *line.record.FindBlock();
+        line.Error(QStringLiteral("Value longer than the %1 characters of %2")
+                       .arg(widths_.Width(block, k))
+                       .arg(block.columns.value(k - 2)) +
+                   Col(k));
+        return line.reports;
+    }
     static const QHash<QString, void (CatalogChecker::*)(Line &)> checks{
         {QStringLiteral("FILE"), &CatalogChecker::CheckFile},
         {QStringLiteral("FIELD"), &CatalogChecker::CheckField},
@@ -239,7 +247,7 @@ void CatalogChecker::CheckColumn(Line &l)
     if (!keys_.TableFiles.Exists(table))
         return l.Error(QStringLiteral("Reference to ") + l.V(3) + QStringLiteral(" has not been defined in catalog"));
     // A special column that maps no field is no reference to a field.
-    const bool mapsField = !l.V(5).isEmpty() || !IsValidNumeric(l.V(12), 1, 8);
+    const bool mapsField = !l.V(5).isEmpty() || !CatalogText::IsValidNumeric(l.V(12), 1, 8);
     if (mapsField && !keys_.FieldKeys.Exists({keys_.TableFiles.Value(table), l.V(5)}))
         return l.Error(QStringLiteral("Field ") + Quoted(l.V(5)) + QStringLiteral(" does not exist") + Col(5));
     if (!IsValidSQLDT(l.V(6)))

@@ -2,6 +2,7 @@
 
 #include "core/interchange/CatalogKeys.h"
 #include "core/interchange/CatalogText.h"
+#include "core/interchange/CatalogWidths.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,10 @@ public:
     // the target knows a driver (IsValidDriverName below for a data source).
     CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, const CSQLDTs &sqlTypes,
                    DriverCheck isValidDriverName);
+
+    // The widths of the target's columns: a longer value is refused. Without
+    // them no value is refused for its length.
+    void SetWidths(CatalogWidths widths) { widths_ = std::move(widths); }
 
     // Checks one line of the file; an empty line gives nothing. completed,
     // when given, receives the line's values as cut and completed, before
@@ -55,4 +60,5 @@ private:
     const CLOCDTs &localTypes_;
     const CSQLDTs &sqlTypes_;
     DriverCheck isValidDriverName_;
+    CatalogWidths widths_;
 };

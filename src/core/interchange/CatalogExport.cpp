@@ -1,18 +1,17 @@
 #include "core/interchange/CatalogExport.h"
 
 #include "core/dao/Database.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
 #include "core/errors/ProgramErrors.h"
 
 #include <QIODevice>
-#include <QStringEncoder>
 
 namespace CatalogExport {
 
 void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const std::function<void()> &everyRows)
 {
-    QStringEncoder encode(CatalogText::FileEncoding());
     const QList<Recordset::Column> &columns = rows.Columns();
     QList<bool> text;
     for (const Recordset::Column &column : columns)
@@ -20,8 +19,10 @@ void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const st
     const QString start = CatalogText::QuoteText(lineId);
     // Lines are written a batch at a time.
     QString batch;
+    // The values go back as the bytes the catalog holds, those that are no
+    // UTF-8 included, so that an import writes the same bytes again.
     const auto flush = [&] {
-        const QByteArray bytes = encode(batch);
+        const QByteArray bytes = DriverText::Encode(batch);
         if (out.write(bytes) != bytes.size())
             throw RuntimeError(ProgramError::PathFileAccessError,
                                QStringLiteral("Path/File access error: ") + out.errorString());

@@ -271,6 +271,7 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
     // turn to be reported.
     struct Waiting {
         int value = 0;
+        int lineNo = 0;
         Record record;
         std::optional<RowWriter::Row> row;
     };
@@ -281,8 +282,10 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
     // Asks about a failure of the line; true when the user chose Retry.
     const auto retry = [&](const Waiting &line, const RuntimeError &failure) {
         const QString insert = line.row ? writer.Statement(*line.row) : QString();
-        const QString additional =
-            insert + crlf + ProbeStatement(line.record) + crlf + DeleteStatement(line.record) + crlf;
+        // The line is named first: the checks passed it, so only its number
+        // leads the user back to it in the file.
+        const QString additional = QStringLiteral("Line %1").arg(line.lineNo) + crlf + insert + crlf +
+                                   ProbeStatement(line.record) + crlf + DeleteStatement(line.record) + crlf;
         return StandardHandler::AskRetry(routine, additional, failure);
     };
     const auto writeOne = [&](const Waiting &line) {
@@ -343,6 +346,7 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
             break;
         Waiting current;
         current.value = value;
+        current.lineNo = line.lineNo;
         if (!line.text.isEmpty() || !line.kept.isEmpty()) {
             current.record = line.kept.isEmpty() ? CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_)
                                                  : Kept(line.lineNo, line.kept);

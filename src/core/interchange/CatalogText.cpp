@@ -6,6 +6,8 @@
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 
+#include <cmath>
+
 namespace CatalogText {
 
 namespace {
@@ -37,19 +39,24 @@ QString Trimmed(QStringView text, qsizetype begin, qsizetype end)
 }
 
 // Reads the values of text into values, or only finds where they end when
-// values is null; false when a quoted value is still open at the end.
-bool Split(QStringView text, QStringList *values)
+// values is null; false when a quoted value is still open at the end. Then,
+// when open is given, *open receives where the scan of that value stopped;
+// a later call on a longer text with the same beginning and no values goes
+// on from there, so that a value open over many lines is scanned once.
+bool Split(QStringView text, QStringList *values, qsizetype *open = nullptr)
 {
     const qsizetype size = text.size();
     const QChar quote = QLatin1Char('"');
     qsizetype pos = 0;
+    qsizetype resume = !values && open ? *open : 0;
     for (;;) {
         qsizetype start = pos;
-        while (start < size && IsBlank(text[start]))
+        while (resume == 0 && start < size && IsBlank(text[start]))
             ++start;
-        if (start < size && text[start] == quote) {
+        if (resume > 0 || (start < size && text[start] == quote)) {
             QString value;
-            qsizetype i = start + 1;
+            qsizetype i = resume > 0 ? resume : start + 1;
+            resume = 0;
             qsizetype copied = i; // text before this has been added to value
             bool closed = false;
             while (i < size) {
@@ -81,6 +88,8 @@ bool Split(QStringView text, QStringList *values)
             if (!closed) {
                 if (values)
                     *values << value.append(text.mid(copied, size - copied));
+                if (open)
+                    *open = size;
                 return false;
             }
             if (values)
@@ -280,6 +289,8 @@ Record ParseLine(int lineNo, QStringView text)
 
 bool EndsInsideQuotes(QStringView text) { return !Split(text, nullptr); }
 
+bool EndsInsideQuotes(QStringView text, qsizetype &open) { return !Split(text, nullptr, &open); }
+
 QList<Report> Complete(Record &record, const CLOCDTs *localTypes)
 {
     QList<Report> warnings;
@@ -360,6 +371,11 @@ bool IsValidNumeric(const QString &value, double min, double max)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok && number >= min && number <= max;
+}
+
+bool IsValidWholeNumber(const QString &value, double min, double max)
+{
+    return IsValidNumeric(value, min, max) && std::floor(value.toDouble()) == value.toDouble();
 }
 
 }

@@ -105,6 +105,10 @@ Record ParseLine(int lineNo, QStringView text);
 // Whether a line written so far ends inside a quoted value, so that the
 // next physical line continues it.
 bool EndsInsideQuotes(QStringView text);
+// The same for a text that grows line by line: open starts at 0 and is
+// handed back unchanged with the longer text, so that each line is scanned
+// once however long the quoted value runs.
+bool EndsInsideQuotes(QStringView text, qsizetype &open);
 
 // Completes a short line to its full form, taking a short "FIELD" line's
 // attributes from the local type named on it (localTypes may be null: no
@@ -117,6 +121,9 @@ Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes,
 // Whether value reads as a number within min..max, both ends included.
 // Empty text or anything else that is no plain number is false.
 bool IsValidNumeric(const QString &value, double min, double max);
+// The same for a number the catalog keeps whole (a size, a flag, a type):
+// a fraction is refused like any value out of range.
+bool IsValidWholeNumber(const QString &value, double min, double max);
 // Whether the text is a plain number (not empty).
 bool ReadsAsNumber(const QString &value);
 

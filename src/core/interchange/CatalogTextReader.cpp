@@ -1,47 +1,31 @@
 #include "core/interchange/CatalogTextReader.h"
 
+#include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/ProgramErrors.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
 
 RuntimeError AccessError(const QString &what)
 {
     return RuntimeError(ProgramError::PathFileAccessError, QStringLiteral("Path/File access error: ") + what);
 }
 
-// Files from desktops whose code page is Windows-1252 hold single bytes:
-// Latin-1 except for the printable characters at 0x80 to 0x9F.
-QString DecodeWindows1252(const QByteArray &bytes)
+// A byte-order mark opening the file marks the file; it is no text of it.
+QByteArray WithoutByteOrderMark(const QByteArray &bytes)
 {
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(high[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
-
-QString Decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWindows1252(bytes);
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
 }
 
 }
 
-CatalogTextReader::CatalogTextReader(const QByteArray &bytes) : text_(Decode(bytes)) {}
+CatalogTextReader::CatalogTextReader(const QByteArray &bytes) : text_(DriverText::Decode(WithoutByteOrderMark(bytes))) {}
 
 CatalogTextReader CatalogTextReader::FromDevice(QIODevice &device)
 {
@@ -50,11 +34,24 @@ CatalogTextReader CatalogTextReader::FromDevice(QIODevice &device)
     return CatalogTextReader(device.readAll());
 }
 
+// Opened without waiting, so that a FIFO chosen by mistake cannot hold the
+// program in its open, and refused unless it is a regular file: a FIFO, a
+// device or a directory is no catalog file.
 CatalogTextReader CatalogTextReader::FromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         throw AccessError(path);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw AccessError(path + QStringLiteral(" is not a regular file"));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw AccessError(path);
+    }
     return FromDevice(file);
 }
 
@@ -86,7 +83,8 @@ bool CatalogTextReader::NextLine(Line &line)
     // A line that ends inside a quoted value goes on over its line end, which
     // stays part of the value.
     qsizetype moreBegin = 0;
-    while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin)) &&
+    qsizetype open = 0;
+    while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin), open) &&
            NextPhysical(moreBegin, end)) {
     }
     line.size = end - begin;

@@ -15,14 +15,16 @@ class QIODevice;
 // counted.
 class CatalogTextReader {
 public:
-    // Reads the whole text: UTF-8, or, where the bytes are not UTF-8 (a file
-    // written on a desktop with a single-byte code page), Windows-1252.
+    // Reads the whole text as UTF-8. A byte that is not part of well-formed
+    // UTF-8 (a file written in a single-byte code page) is carried as the
+    // data layer carries it, so that the catalog receives the file's own
+    // bytes and the good text around it stays as it is.
     explicit CatalogTextReader(const QByteArray &bytes);
     // The device's remaining content; a device not open for reading raises
     // the path/file access error.
     static CatalogTextReader FromDevice(QIODevice &device);
-    // The file's content; a file that cannot be opened or read raises the
-    // path/file access error.
+    // The file's content; a file that cannot be opened or read, or that is
+    // not a regular file, raises the path/file access error.
     static CatalogTextReader FromFile(const QString &path);
 
     // Where a line stands in the text the reader holds.

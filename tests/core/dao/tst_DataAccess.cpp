@@ -203,6 +203,9 @@ void tst_DataAccess::bytesSurviveTheRoundTrip_data()
     QTest::newRow("longer than one fetch")
         << QByteArray(4095, 'x') + "\xfc" + QByteArray(5000, 'y') + "\xe2\x82\xac"
         << QString(4095, u'x') + Carried({0xFC}) + QString(5000, u'y') + QStringLiteral(u"€") << false;
+    QTest::newRow("leading byte-order mark") << QByteArray("\xef\xbb\xbf" "A") << QStringLiteral(u"\uFEFFA") << false;
+    QTest::newRow("byte-order mark after a stray byte")
+        << QByteArray("\xff\xef\xbb\xbf" "A") << Carried({0xFF}) + QStringLiteral(u"\uFEFFA") << false;
     QTest::newRow("embedded NUL") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3) << true;
     QTest::newRow("NUL beside a stray byte and an apostrophe")
         << QByteArray("\0\xff'", 3) << QString(QChar(0)) + Carried({0xFF}) + "'" << true;

@@ -23,6 +23,8 @@ private slots:
     void keysNeverRunTogether();
     void reportsCarryLineAndKind();
     void typeNamesAreExact();
+    void valuesLongerThanTheirColumnsAreRefused_data();
+    void valuesLongerThanTheirColumnsAreRefused();
 
 private:
     QStringList Errors(const QStringList &lines);
@@ -110,6 +112,8 @@ void tst_CatalogChecker::badLines_data()
                                        << "Invalid Record Size '65536' (Col 5)";
     QTest::newRow("file, empty record size") << "\"FILE\",\"A\",\"INDEXED\",\"FIXED\","
                                              << "Invalid Record Size '' (Col 5)";
+    QTest::newRow("file, record size a fraction") << "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10.5"
+                                                  << "Invalid Record Size '10.5' (Col 5)";
     // FIELD
     QTest::newRow("field, 7 values") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,1"
                                      << "Insufficient information to describe a Field";
@@ -127,6 +131,8 @@ void tst_CatalogChecker::badLines_data()
                                       << "Invalid Precision '' (Col 7)";
     QTest::newRow("field, scale -11") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,-11,0,\"\",\"\""
                                       << "Invalid Scale '-11' (Col 8)";
+    QTest::newRow("field, offset a fraction") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0.5,4,4,0,0,\"\",\"\""
+                                              << "Invalid Offset '0.5' (Col 5)";
     QTest::newRow("field, encrypted 3") << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,0,3,\"\",\"\""
                                         << "Invalid Encrypted Flag '3' (Col 9)";
     // DB
@@ -170,6 +176,12 @@ void tst_CatalogChecker::badLines_data()
                                      << "Invalid Visible flag '' (Col 9)";
     QTest::newRow("column, type 9") << column.arg("\"C\",\"CITY\",\"CHAR\",4,1,1,\"\",\"C\",9")
                                     << "Invalid Column Type '9' (Col 12)";
+    QTest::newRow("column, type a fraction") << column.arg("\"C\",\"CITY\",\"CHAR\",4,1,1,\"\",\"C\",0.5")
+                                             << "Invalid Column Type '0.5' (Col 12)";
+    QTest::newRow("column, special type a fraction") << column.arg("\"RFA\",\"\",\"CHAR\",4,1,1,\"\",\"RFA\",1.5")
+                                                     << "Invalid Column Type '1.5' (Col 12)";
+    QTest::newRow("tblprv, flag a fraction") << "\"TBLPRV\",\"ADMIN\",\"SALES\",\"CUSTOMERS\",1,0.5,1,1"
+                                             << "Invalid Allow Insert flag (Col 6)";
     QTest::newRow("column, type 1 named RFA2") << column.arg("\"RFA2\",\"CITY\",\"CHAR\",4,1,1,\"\",\"X\",1")
                                                << "Invalid Column Name - Column Type indicates RFA";
     QTest::newRow("column, type 8 naming an unknown column")
@@ -237,8 +249,8 @@ void tst_CatalogChecker::goodLines_data()
     QTest::newRow("field, short line with a known type")
         << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4"
         << QStringList{"Warning: Missing DT information - Assuming default", "Info: CUSTOMER.X"};
-    QTest::newRow("field, scale -10 and a fraction")
-        << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0.5,4,4,-10,1,\"\",\"\"" << QStringList{"Info: CUSTOMER.X"};
+    QTest::newRow("field, scale -10")
+        << "\"FIELD\",\"CUSTOMER\",\"X\",\"CHARACTER\",0,4,4,-10,1,\"\",\"\"" << QStringList{"Info: CUSTOMER.X"};
     QTest::newRow("db, display name in another case")
         << "\"DB\",\"new\",\"/a\",\"DISAM\",\"\",\"New\"" << QStringList{"Info: NEW"};
     QTest::newRow("db, comma in a connect string shifts nothing")
@@ -373,6 +385,45 @@ void tst_CatalogChecker::reportsCarryLineAndKind()
              (QList<Report>{
                  {Report::Error, 2, "DBPRV", "'User 'CLERK', Database 'SALES' privileges already defined in Catalog (Col 2)"},
                  {Report::Error, 3, "?", "Unknow line ID 'Nothing'"}}));
+}
+
+void tst_CatalogChecker::valuesLongerThanTheirColumnsAreRefused_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("errors");
+    const QString file = QStringLiteral("\"FILE\",\"%1\",\"INDEXED\",\"FIXED\",10");
+    QTest::newRow("a name one character too long")
+        << file.arg(QString(33, u'N')) << QStringList{"1: Value longer than the 32 characters of FILE_NAME (Col 2)"};
+    QTest::newRow("a name of 1 MiB") << file.arg(QString(1 << 20, u'N'))
+                                   << QStringList{"1: Value longer than the 32 characters of FILE_NAME (Col 2)"};
+    QTest::newRow("a password too long")
+        << "\"USER\",\"U\",\"" + QString(33, u'p') + "\""
+        << QStringList{"1: Value longer than the 32 characters of USER_PASSWORD (Col 3)"};
+    QTest::newRow("a name that fills its column") << file.arg(QString(32, u'N')) << QStringList{};
+    QTest::newRow("a pair of surrogates is one character")
+        << file.arg(QString(31, u'N') + QStringLiteral(u"\U0001D11E")) << QStringList{};
+    QTest::newRow("a number is no text") << "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",00000000000000000000000000000000010"
+                                         << QStringList{};
+}
+
+// A catalog of fixed widths would cut a longer value: the line is refused
+// before anything of it is entered.
+void tst_CatalogChecker::valuesLongerThanTheirColumnsAreRefused()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, errors);
+    CatalogWidths widths;
+    widths.Set(QStringLiteral("FILE"), {32, 16, 16, 0});
+    widths.Set(QStringLiteral("USER"), {32, 32});
+    CatalogChecker checker(keys_, localTypes_, sqlTypes_, {});
+    checker.SetWidths(widths);
+    QStringList found;
+    for (const Report &report : checker.ValidateLine(1, line)) {
+        if (report.severity == Report::Error)
+            found << QStringLiteral("%1: %2").arg(report.lineNo).arg(report.text);
+    }
+    QCOMPARE(found, errors);
+    QCOMPARE(keys_.FileKeys.Exists({QString(33, u'N')}), false);
 }
 
 // Type names are matched exactly; the lines upper-case them first.

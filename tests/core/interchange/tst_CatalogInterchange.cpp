@@ -30,6 +30,7 @@ private slots:
     void hostileRowsSurviveTheExport();
     void demoCatalogMovesIntoAFreshOne();
     void exportImportExportGivesTheSameLines();
+    void exportAndImportKeepEveryStoredByte();
     void failingLineLeavesTheCatalogAsItWas_data();
     void failingLineLeavesTheCatalogAsItWas();
     void injectionThroughEveryValueChangesNothingElse_data();
@@ -285,6 +286,45 @@ void tst_CatalogInterchange::exportImportExportGivesTheSameLines()
              QString::fromUtf8(first).split(QStringLiteral("\r\n")));
 }
 
+// Names the catalog can hold though no editor writes them: bytes that are
+// no UTF-8 (two users apart only by such a byte), a NUL, a leading
+// byte-order mark. The file carries the stored bytes, and the import into a
+// fresh catalog writes the same rows again, byte for byte.
+void tst_CatalogInterchange::exportAndImportKeepEveryStoredByte()
+{
+    const Source from = Open(QStringLiteral("BYTES_FROM"), TestFixture::Catalog::Fresh);
+    const Source to = Open(QStringLiteral("BYTES_TO"), TestFixture::Catalog::Fresh);
+    DirectCatalog source(from.path);
+    // The stand-in driver cuts a text value at a NUL; the data layer writes
+    // such a value as a blob, which it reads whole.
+    source.ExecScript(QStringLiteral(
+        "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES (CAST(X'55FE' AS TEXT), 'PW');"
+        "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES (CAST(X'55FF' AS TEXT), 'PW');"
+        "INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
+        "VALUES (CAST(X'EFBBBF46' AS TEXT), '', 10, 'INDEXED', 'FIXED');"
+        "INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, CONNECT_STRING, DISPLAY_NAME) "
+        "VALUES ('D', X'2F610062', 'DISAM', CAST(X'433DC4FF' AS TEXT), 'D');"));
+    const QByteArray bytes = Exported(from.connection->db());
+    QVERIFY(bytes.contains("\"USER\",\"U\xfe\",\"PW\"\r\n\"USER\",\"U\xff\",\"PW\"\r\n"));
+    QVERIFY(bytes.contains("\"FILE\",\"\xef\xbb\xbf" "F\","));
+    QVERIFY(bytes.contains(QByteArray("\"/a") + '\0' + "b\",\"DISAM\",\"C=\xc4\xff\""));
+
+    bool imported = false;
+    QCOMPARE(CheckAndImport(*to.connection, bytes, &imported), QStringList());
+    QVERIFY(imported);
+    DirectCatalog target(to.path);
+    for (const CatalogText::Block &block : CatalogText::Blocks()) {
+        QStringList hexColumns;
+        for (const QString &column : block.columns)
+            hexColumns << QStringLiteral("hex(%1)").arg(column);
+        const QString select = QStringLiteral("SELECT ") + hexColumns.join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM ") + block.sql.section(QStringLiteral(" FROM "), 1) +
+                               QStringLiteral(" ORDER BY 1");
+        QCOMPARE(target.Rows(select), source.Rows(select));
+    }
+    QCOMPARE(target.Value("SELECT COUNT(*) FROM KX_USER WHERE hex(USER_NAME) IN ('55FE', '55FF')"), "2");
+}
+
 void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas_data()
 {
     QTest::addColumn<bool>("transactions");
@@ -320,7 +360,15 @@ void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas()
     QCOMPARE(responder.Errors().size(), retries + 1);
     const ScriptedResponder::Shown &shown = responder.Errors().last();
     QCOMPARE(shown.routine, QStringLiteral("frmCSVValidate.ImportLine"));
-    QVERIFY(shown.additional.startsWith(QStringLiteral("INSERT INTO KX_TBLPRV ")));
+    // The line that failed is named, then its statements.
+    const QList<CatalogText::Record> records = Records(bytes);
+    int failedLine = 0;
+    for (const CatalogText::Record &record : records) {
+        if (failedLine == 0 && record.Kind() == QLatin1String("TBLPRV") && record.Value(4) == QLatin1String("ORDERS"))
+            failedLine = record.lineNo;
+    }
+    QVERIFY(failedLine > 0);
+    QVERIFY(shown.additional.startsWith(QStringLiteral("Line %1\r\nINSERT INTO KX_TBLPRV ").arg(failedLine)));
     QVERIFY(shown.additional.contains(QStringLiteral("\r\nSELECT USER_NAME FROM KX_TBLPRV WHERE ")));
     QVERIFY(shown.additional.contains(QStringLiteral("\r\nDELETE FROM KX_TBLPRV WHERE ")));
     QCOMPARE(responder.Unexpected(), 0);

@@ -1,13 +1,18 @@
 #include "CoreTestMain.h"
 
 #include "core/CLOCDTs.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
 #include "core/modDatabase.h"
 #include "core/interchange/CatalogTextReader.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using CatalogText::Report;
 
@@ -24,8 +29,10 @@ private slots:
     void lineEnds_data();
     void lineEnds();
     void unclosedQuoteAtTheEnd();
-    void singleByteFileStillReads();
+    void singleByteFileKeepsItsBytes();
     void readerRefusesAMissingFile();
+    void readerRefusesWhatIsNoRegularFile_data();
+    void readerRefusesWhatIsNoRegularFile();
     void completion_data();
     void completion();
     void isValidNumeric_data();
@@ -179,6 +186,15 @@ void tst_CatalogText::lineEnds_data()
         << QByteArray("\"a\r\nb\",c\r\nd") << QStringList{"\"a\r\nb\",c", "d"} << QList<int>{1, 3};
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf\"USER\"\r\n") << QStringList{"\"USER\""}
                                      << QList<int>{1};
+    QTest::newRow("doubled quotes at the ends of a value's lines keep it open")
+        << QByteArray("\"DB\",\"a\"\"\r\nb\"\"\r\n\"\"c\",d\r\ne")
+        << QStringList{"\"DB\",\"a\"\"\r\nb\"\"\r\n\"\"c\",d", "e"} << QList<int>{1, 4};
+    QTest::newRow("a value closing at a line's end ends the line")
+        << QByteArray("\"DB\",\"a\r\nb\r\nc\"\r\nd") << QStringList{"\"DB\",\"a\r\nb\r\nc\"", "d"}
+        << QList<int>{1, 4};
+    QTest::newRow("a quote that closes nothing, then one that closes")
+        << QByteArray("\"DB\",\"a\r\n\"b\r\nc\",\"d\"\r\ne") << QStringList{"\"DB\",\"a\r\n\"b\r\nc\",\"d\"", "e"}
+        << QList<int>{1, 4};
 }
 
 void tst_CatalogText::lineEnds()
@@ -208,13 +224,17 @@ void tst_CatalogText::unclosedQuoteAtTheEnd()
     QCOMPARE(records[0].lineNo, 2);
 }
 
-// A file written in a single-byte code page is no UTF-8; its letters still
-// read as the letters they were.
-void tst_CatalogText::singleByteFileStillReads()
+// A file written in a single-byte code page is no UTF-8: its bytes are
+// carried as the data layer carries them, so that the catalog receives the
+// file's own bytes, and the well-formed text of the file stays as it is.
+void tst_CatalogText::singleByteFileKeepsItsBytes()
 {
-    const QList<CatalogText::Record> records = ReadAll("\"DB\",\"M\xdc" "NCHEN \x80\x9f\xff\"\r\n");
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].Value(2), QStringLiteral("MÜNCHEN €Ÿÿ"));
+    const QList<CatalogText::Record> records =
+        ReadAll("\"DB\",\"\xc3\x84RGER\"\r\n\"DB\",\"M\xdc" "NCHEN \x80\x9f\xff\"\r\n");
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].Value(2), QStringLiteral("ÄRGER"));
+    QCOMPARE(DriverText::Encode(records[1].Value(2)), QByteArray("M\xdc" "NCHEN \x80\x9f\xff"));
+    QCOMPARE(DriverText::ForDisplay(records[1].Value(2)), QStringLiteral("M\uFFFDNCHEN \uFFFD\uFFFD\uFFFD"));
 }
 
 void tst_CatalogText::readerRefusesAMissingFile()
@@ -225,6 +245,36 @@ void tst_CatalogText::readerRefusesAMissingFile()
         QFAIL("a missing file was read");
     } catch (const RuntimeError &error) {
         QCOMPARE(error.Number(), 75L);
+    }
+}
+
+void tst_CatalogText::readerRefusesWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("device") << "device";
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: the reader
+// refuses it, and anything else that is no regular file, without waiting.
+void tst_CatalogText::readerRefusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(kind);
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("directory"))
+        QVERIFY(QDir(dir.path()).mkdir(kind));
+    else
+        path = QStringLiteral("/dev/null");
+    try {
+        CatalogTextReader::FromFile(path);
+        QFAIL("no regular file was read");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), 75L);
+        QCOMPARE(error.Description(), "Path/File access error: " + path + " is not a regular file");
     }
 }
 
@@ -293,23 +343,29 @@ void tst_CatalogText::isValidNumeric_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("lower bound") << "-10" << true;
-    QTest::newRow("upper bound") << "65535" << true;
-    QTest::newRow("below") << "-11" << false;
-    QTest::newRow("above") << "65536" << false;
-    QTest::newRow("fraction inside") << "0.5" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("word") << "ten" << false;
-    QTest::newRow("exponent") << "1e3" << false;
-    QTest::newRow("statement behind a number") << "1); DROP TABLE KX_USER; --" << false;
-    QTest::newRow("blank inside") << "1 2" << false;
+    // As a size, a flag or a type, which the catalog keeps whole.
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("lower bound") << "-10" << true << true;
+    QTest::newRow("upper bound") << "65535" << true << true;
+    QTest::newRow("below") << "-11" << false << false;
+    QTest::newRow("above") << "65536" << false << false;
+    QTest::newRow("fraction inside") << "0.5" << true << false;
+    QTest::newRow("fraction beside a whole number") << "8.25" << true << false;
+    QTest::newRow("whole number with a point") << "7.0" << true << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("word") << "ten" << false << false;
+    QTest::newRow("exponent") << "1e3" << false << false;
+    QTest::newRow("statement behind a number") << "1); DROP TABLE KX_USER; --" << false << false;
+    QTest::newRow("blank inside") << "1 2" << false << false;
 }
 
 void tst_CatalogText::isValidNumeric()
 {
     QFETCH(QString, value);
     QFETCH(bool, valid);
+    QFETCH(bool, whole);
     QCOMPARE(CatalogText::IsValidNumeric(value, -10, 65535), valid);
+    QCOMPARE(CatalogText::IsValidWholeNumber(value, -10, 65535), whole);
 }
 
 void tst_CatalogText::readsAsNumberAsTheSQLHelperDoes_data()
