@@ -411,7 +411,7 @@ void tst_frmCSVValidate::hostileFilesLeaveTheCatalogUnchanged_data()
     QTest::newRow("fraction as a column type")
         << "bytes"
         << QByteArray("\"FILE\",\"F\",\"INDEXED\",\"FIXED\",10\r\n"
-                      "\"FIELD\",\"F\",\"A\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"\r\n"
+                      "\"FIELD\",\"F\",\"A\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"
                       "\"DB\",\"D\",\"/d\",\"DISAM\",\"\",\"\"\r\n"
                       "\"TABLE\",\"D\",\"T\",\"TABLE\",\"F\",\"\",\"\",\"T\"\r\n"
                       "\"COLUMN\",\"D\",\"T\",\"A\",\"A\",\"CHAR\",4,1,1,\"\",\"A\",0.5\r\n")

@@ -64,7 +64,7 @@ struct CatalogChecker::Line {
     // "Invalid <what> flag (Col k)", the value left out.
     bool Flag(int k, const char *what)
     {
-        if (IsValidNumeric(V(k), 0, 1))
+        if (IsValidWholeNumber(V(k), 0, 1))
             return true;
         Error(QStringLiteral("Invalid ") + QLatin1String(what) + QStringLiteral(" flag") + Col(k));
         return false;
