@@ -341,28 +341,9 @@ Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes,
     return record;
 }
 
-// Signed decimal digits with at most one point, as modDatabase::IsNumber
-// reads a number, scanned without a pattern: every value of a line is
-// tested.
-bool ReadsAsNumber(const QString &value)
-{
-    qsizetype i = 0;
-    const qsizetype size = value.size();
-    if (i < size && (value[i] == QLatin1Char('+') || value[i] == QLatin1Char('-')))
-        ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < size; ++i) {
-        const char16_t c = value[i].unicode();
-        if (c >= u'0' && c <= u'9')
-            digits = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
+// Signed decimal digits with at most one point, as the SQL helpers read a
+// number; unlike them, nothing at all is no number here.
+bool ReadsAsNumber(const QString &value) { return !value.isEmpty() && modDatabase::IsNumber(value); }
 
 bool IsValidNumeric(const QString &value, double min, double max)
 {
