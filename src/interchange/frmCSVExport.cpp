@@ -9,7 +9,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogText.h"
-#include "core/ui/CMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/InterchangePanes.h"
 #include "shell/PaneRegistry.h"

@@ -11,7 +11,7 @@
 #include "core/interchange/CatalogText.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "core/modString.h"
-#include "core/ui/clsFormMouseSleeper.h"
+#include "gui/clsFormMouseSleeper.h"
 #include "shell/NodeKey.h"
 #include "shell/TreeNavigation.h"
 

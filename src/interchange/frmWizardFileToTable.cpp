@@ -8,7 +8,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/interchange/FileToTable.h"
-#include "core/ui/modAPIMisc.h"
+#include "gui/modAPIMisc.h"
 #include "shell/NodeKey.h"
 #include "shell/PaneRegistry.h"
 #include "shell/ShellImages.h"

@@ -4,7 +4,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/CMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/Pane.h"
 #include "shell/PaneRegistry.h"
 #include "shell/PaneRouter.h"

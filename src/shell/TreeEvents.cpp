@@ -2,7 +2,7 @@
 
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/RedrawGuard.h"
+#include "gui/RedrawGuard.h"
 #include "shell/CNodes.h"
 #include "shell/ContextMenu.h"
 #include "shell/ExplorerContext.h"

@@ -9,7 +9,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modAPIRegistry.h"
-#include "core/ui/RedrawGuard.h"
+#include "gui/RedrawGuard.h"
 #include "shell/PaneTitleBar.h"
 #include "shell/ShellImages.h"
 #include "shell/Twips.h"

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/RedrawGuard.h"
+#include "gui/RedrawGuard.h"
 #include "shell/PaneTitleBar.h"
 #include "shell/panes/PaneLook.h"
 

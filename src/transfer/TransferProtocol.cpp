@@ -6,7 +6,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/transfer/TransferUnit.h"
-#include "core/ui/CMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/PaneRouter.h"
 #include "transfer/DropRules.h"
 #include "transfer/TransferFamily.h"

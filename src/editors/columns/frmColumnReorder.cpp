@@ -5,7 +5,7 @@
 #include "core/catalog/ColumnReorderSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
-#include "core/ui/CMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/PaneRegistry.h"
 
 #include <QCheckBox>

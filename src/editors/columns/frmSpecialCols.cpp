@@ -6,7 +6,7 @@
 #include "core/catalog/SpecialColumnSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/RedrawGuard.h"
+#include "gui/RedrawGuard.h"
 #include "shell/PaneRegistry.h"
 #include "shell/PaneTitleBar.h"
 #include "shell/panes/DropDownBox.h"

@@ -1,4 +1,4 @@
-#include "core/ui/clsFormMouseSleeper.h"
+#include "gui/clsFormMouseSleeper.h"
 
 void clsFormMouseSleeper::setForm(QWidget *form)
 {

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "core/ui/modAPIMisc.h"
+#include "gui/modAPIMisc.h"
 
 #include <QComboBox>
 #include <QLineEdit>

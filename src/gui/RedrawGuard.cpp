@@ -1,4 +1,4 @@
-#include "core/ui/RedrawGuard.h"
+#include "gui/RedrawGuard.h"
 
 RedrawGuard::RedrawGuard(QWidget *widget) : widget_(widget) { Suspend(); }
 

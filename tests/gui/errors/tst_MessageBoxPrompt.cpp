@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
 #include "core/AppInfo.h"
-#include "core/errors/ui/MessageBoxPrompt.h"
+#include "gui/errors/MessageBoxPrompt.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -9,7 +9,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/errors/ui/frmKXErr.h"
+#include "gui/errors/frmKXErr.h"
 #include "core/errors/ProgramErrors.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/ui/CMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "core/errors/ui/frmKXErr.h"
+#include "gui/errors/frmKXErr.h"
 
 #include "core/AppInfo.h"
 #include "core/errors/CallStack.h"
@@ -6,7 +6,7 @@
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/SystemLine.h"
-#include "core/ui/ArrowWhileAsking.h"
+#include "gui/ArrowWhileAsking.h"
 #include "core/errors/ProgramErrors.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/ui/modAPIMisc.h"
+#include "gui/modAPIMisc.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "TestMain.h"
 
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
-#include "core/ui/clsFormMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
+#include "gui/RedrawGuard.h"
+#include "gui/clsFormMouseSleeper.h"
 
 #include <QGuiApplication>
 #include <QWidget>

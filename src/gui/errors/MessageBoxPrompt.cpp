@@ -1,8 +1,8 @@
-#include "core/errors/ui/MessageBoxPrompt.h"
+#include "gui/errors/MessageBoxPrompt.h"
 
 #include "core/AppInfo.h"
 #include "core/Settings.h"
-#include "core/ui/ArrowWhileAsking.h"
+#include "gui/ArrowWhileAsking.h"
 
 #include <QApplication>
 #include <QList>

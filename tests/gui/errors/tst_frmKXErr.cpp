@@ -11,8 +11,8 @@
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/errors/SystemLine.h"
-#include "core/errors/ui/frmKXErr.h"
-#include "core/ui/CMouseSleeper.h"
+#include "gui/errors/frmKXErr.h"
+#include "gui/CMouseSleeper.h"
 
 #include <QClipboard>
 #include <QComboBox>
