@@ -4,7 +4,7 @@
 #include "core/errors/Prompt.h"
 #include "gui/errors/MessageBoxPrompt.h"
 #include "gui/errors/frmKXErr.h"
-#include "shell/mdiMain.h"
+#include "shell/window/mdiMain.h"
 
 #include <QApplication>
 

@@ -12,7 +12,7 @@
 #include "gui/CMouseSleeper.h"
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/InterchangePanes.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QCoreApplication>

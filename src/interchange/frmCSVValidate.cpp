@@ -12,8 +12,8 @@
 #include "core/interchange/CatalogTextReader.h"
 #include "core/modString.h"
 #include "gui/clsFormMouseSleeper.h"
-#include "shell/NodeKey.h"
-#include "shell/TreeNavigation.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/explorer/TreeNavigation.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -7,7 +7,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/transfer/TransferUnit.h"
 #include "gui/CMouseSleeper.h"
-#include "shell/PaneRouter.h"
+#include "shell/kit/PaneRouter.h"
 #include "transfer/DropRules.h"
 #include "transfer/TransferFamily.h"
 #include "transfer/TransferItemRun.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Pane.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/Pane.h"
+#include "shell/kit/PaneRegistry.h"
 #include "StandInTraits.h"
 
 #include <QList>

@@ -5,11 +5,11 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
-#include "shell/CNodes.h"
-#include "shell/Explorer.h"
-#include "shell/ExplorerContext.h"
-#include "shell/ImageList.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/Explorer.h"
+#include "shell/explorer/ExplorerContext.h"
+#include "shell/kit/ImageList.h"
+#include "shell/window/mdiMain.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ProgramTraits.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 
 // The routing traits of a pane that a test stands in for: those the program
 // registers for it.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
 
 #include <QStringList>
 #include <QTreeWidgetItem>

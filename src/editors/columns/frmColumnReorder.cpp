@@ -6,7 +6,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "gui/CMouseSleeper.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 
 #include <QCheckBox>
 #include <QDialog>

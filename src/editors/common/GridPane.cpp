@@ -12,7 +12,7 @@
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
 #include "editors/common/TreeSync.h"
-#include "shell/PaneTitleBar.h"
+#include "shell/kit/PaneTitleBar.h"
 #include "shell/panes/DropDownBox.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/KeyRouter.h"

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 
 #include "core/dao/RuntimeError.h"
-#include "shell/mdiMain.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QAction>
