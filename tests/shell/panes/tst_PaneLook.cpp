@@ -1,4 +1,4 @@
-#include "../ShellTestSupport.h"
+#include "ShellTestSupport.h"
 #include "TestMain.h"
 
 #include "core/dao/RuntimeError.h"

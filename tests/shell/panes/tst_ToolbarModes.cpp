@@ -1,4 +1,4 @@
-#include "../StandInTraits.h"
+#include "StandInTraits.h"
 #include "ScriptedResponder.h"
 #include "TestMain.h"
 
