@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 
 #include "core/dao/Recordset.h"
-#include "shell/mdiMain.h"
+#include "shell/window/mdiMain.h"
 
 #include <QCoreApplication>
 #include <QTableWidget>

@@ -19,9 +19,9 @@
 
 #include "core/Connections.h"
 #include "core/transfer/CatalogCopy.h"
-#include "shell/NodeKey.h"
-#include "shell/TreeNavigation.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/explorer/TreeNavigation.h"
+#include "shell/window/mdiMain.h"
 #include "transfer/frmDBCopy.h"
 
 #include <QApplication>

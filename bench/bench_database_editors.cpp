@@ -29,9 +29,9 @@
 #include "core/dao/Recordset.h"
 #include "editors/common/TreeSync.h"
 #include "editors/databases/frmTables.h"
-#include "shell/NodeKey.h"
-#include "shell/TreeNavigation.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/explorer/TreeNavigation.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
 #include <QApplication>

@@ -19,9 +19,9 @@
 #include "core/catalog/FileSql.h"
 #include "core/dao/Recordset.h"
 #include "editors/files/frmFiles.h"
-#include "shell/NodeKey.h"
-#include "shell/TreeNavigation.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/explorer/TreeNavigation.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modBoundControls.h"
 

@@ -21,7 +21,7 @@
 #include "core/catalog/PrivilegeSql.h"
 #include "core/catalog/UserSql.h"
 #include "editors/security/frmUsers.h"
-#include "shell/mdiMain.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
 #include <QApplication>

@@ -21,13 +21,13 @@
 #include "core/dao/Recordset.h"
 #include "core/transfer/CatalogRowCopier.h"
 #include "core/transfer/TransferSql.h"
-#include "shell/ExplorerContext.h"
-#include "shell/ExplorerTree.h"
-#include "shell/Explorer.h"
-#include "shell/NodeKey.h"
-#include "shell/TreeNavigation.h"
-#include "shell/mdiMain.h"
-#include "shell/modDragAndDrop.h"
+#include "shell/explorer/ExplorerContext.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/Explorer.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/explorer/TreeNavigation.h"
+#include "shell/window/mdiMain.h"
+#include "shell/explorer/modDragAndDrop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

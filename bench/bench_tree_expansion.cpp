@@ -22,10 +22,10 @@
 #include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/dao/Recordset.h"
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/TreeExpansion.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/TreeExpansion.h"
+#include "shell/window/mdiMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,21 +1,8 @@
-# Collects the .cpp and .h files below a folder. EXCLUDE_UI leaves out
-# everything under a folder named "ui"; ONLY_UI keeps only that.
+# Collects the .cpp and .h files below a folder.
 function(kx_collect_sources out dir)
-  cmake_parse_arguments(ARG "EXCLUDE_UI;ONLY_UI" "" "" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  set(kept "")
-  foreach(f ${found})
-    string(FIND "${f}" "/ui/" ui_pos)
-    if(ARG_EXCLUDE_UI AND NOT ui_pos EQUAL -1)
-      continue()
-    endif()
-    if(ARG_ONLY_UI AND ui_pos EQUAL -1)
-      continue()
-    endif()
-    list(APPEND kept ${f})
-  endforeach()
-  set(${out} ${kept} PARENT_SCOPE)
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # One Qt Test executable per area. Tests run on the offscreen platform with

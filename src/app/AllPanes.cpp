@@ -5,7 +5,7 @@
 #include "editors/files/FileEditors.h"
 #include "editors/security/SecurityEditors.h"
 #include "interchange/Interchange.h"
-#include "shell/ShellPanes.h"
+#include "shell/panes/ShellPanes.h"
 #include "transfer/Transfer.h"
 
 void RegisterAllPanes()

@@ -2,9 +2,9 @@
 #include "core/AppInfo.h"
 #include "core/errors/ErrorResponder.h"
 #include "core/errors/Prompt.h"
-#include "core/errors/ui/MessageBoxPrompt.h"
-#include "core/errors/ui/frmKXErr.h"
-#include "shell/mdiMain.h"
+#include "gui/errors/MessageBoxPrompt.h"
+#include "gui/errors/frmKXErr.h"
+#include "shell/window/mdiMain.h"
 
 #include <QApplication>
 

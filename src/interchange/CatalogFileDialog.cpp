@@ -1,6 +1,6 @@
 #include "interchange/CatalogFileDialog.h"
 
-#include "core/ui/ArrowWhileAsking.h"
+#include "gui/ArrowWhileAsking.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Pane.h"
-#include "shell/PaneTitleBar.h"
+#include "shell/kit/Pane.h"
+#include "shell/kit/PaneTitleBar.h"
 
 class QLabel;
 class QPushButton;

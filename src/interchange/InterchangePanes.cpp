@@ -2,10 +2,10 @@
 
 #include "core/Connections.h"
 #include "core/errors/StandardHandler.h"
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRouter.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRouter.h"
 
 #include <QTreeWidgetItem>
 

@@ -9,10 +9,10 @@
 #include "core/errors/StandardHandler.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogText.h"
-#include "core/ui/CMouseSleeper.h"
+#include "gui/CMouseSleeper.h"
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/InterchangePanes.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/InterchangePanes.h"
 #include "interchange/frmCSVValidate.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QKeyEvent>

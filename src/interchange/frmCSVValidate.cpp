@@ -11,9 +11,9 @@
 #include "core/interchange/CatalogText.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "core/modString.h"
-#include "core/ui/clsFormMouseSleeper.h"
-#include "shell/NodeKey.h"
-#include "shell/TreeNavigation.h"
+#include "gui/clsFormMouseSleeper.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/explorer/TreeNavigation.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/errors/Prompt.h"
-#include "shell/DialogPane.h"
+#include "shell/kit/DialogPane.h"
 
 #include <QDialog>
 #include <QList>

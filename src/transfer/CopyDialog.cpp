@@ -6,7 +6,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/transfer/CatalogCopy.h"
-#include "shell/PacedStatus.h"
+#include "shell/kit/PacedStatus.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/modGUI.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DialogPane.h"
+#include "shell/kit/DialogPane.h"
 
 #include <QString>
 #include <QStringList>

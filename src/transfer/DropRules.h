@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/DropHandler.h"
-#include "shell/DragItem.h"
+#include "shell/explorer/DropHandler.h"
+#include "shell/explorer/DragItem.h"
 
 // Which catalog object may be dropped where, decided from the dragged and
 // the target records alone: the verdict shown while dragging, and the second

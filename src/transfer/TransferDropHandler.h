@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DropHandler.h"
+#include "shell/explorer/DropHandler.h"
 
 // The drop handler that catalog transfer installs in the shell: the drop
 // rules while dragging; at the drop, the transfer of the dragged kind, and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DragItem.h"
+#include "shell/explorer/DragItem.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 #include "core/transfer/CatalogRowCopier.h"
-#include "shell/DragItem.h"
+#include "shell/explorer/DragItem.h"
 
 #include <QString>
 #include <optional>

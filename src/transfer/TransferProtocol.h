@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dao/Database.h"
-#include "shell/DragItem.h"
+#include "shell/explorer/DragItem.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "core/errors/StandardHandler.h"
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/modBoundControls.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "TestMain.h"
 
-#include "shell/NodeKinds.h"
-#include "shell/ObjectCommands.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKinds.h"
+#include "shell/commands/ObjectCommands.h"
+#include "shell/kit/PaneRegistry.h"
 
 // Every pane and dialog the program registers, checked against the table of
 // how each is reached: the values its Display, AddNew and Edit take and its

@@ -7,11 +7,11 @@
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/frmCSVExport.h"
 #include "interchange/frmCSVImport.h"
-#include "shell/ExplorerTree.h"
-#include "shell/MainMenu.h"
-#include "shell/NodeKey.h"
-#include "shell/ObjectMenus.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/window/MainMenu.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/window/mdiMain.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/frmCSVImport.h"
 #include "interchange/frmCSVValidate.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/window/mdiMain.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "interchange/frmWizardFileToTable.h"
-#include "shell/ObjectMenus.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/ShellImages.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/ShellImages.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -5,10 +5,10 @@
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
-#include "shell/ContextMenu.h"
-#include "shell/ExplorerTree.h"
-#include "shell/ObjectMenus.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ContextMenu.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,11 +7,11 @@
 
 #include "core/Connections.h"
 #include "core/errors/CallStack.h"
-#include "shell/ExplorerTree.h"
-#include "shell/ObjectMenus.h"
-#include "shell/Pane.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/kit/Pane.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QTreeWidgetItem>

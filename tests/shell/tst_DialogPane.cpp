@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
-#include "shell/DialogPane.h"
+#include "shell/kit/DialogPane.h"
 
 #include <QScreen>
 #include <QTimer>

@@ -7,9 +7,9 @@
 
 #include "core/Connections.h"
 #include "core/errors/ProgramErrors.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/window/mdiMain.h"
 
 #include <QTreeWidgetItem>
 

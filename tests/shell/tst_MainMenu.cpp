@@ -6,11 +6,11 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
-#include "shell/ExplorerTree.h"
-#include "shell/MainMenu.h"
-#include "shell/ObjectMenus.h"
-#include "shell/Pane.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/window/MainMenu.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/kit/Pane.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QMenu>

@@ -10,12 +10,12 @@
 #include "core/Connections.h"
 #include "core/catalog/MaintenanceSql.h"
 #include "core/errors/CallStack.h"
-#include "shell/ExplorerContext.h"
-#include "shell/ExplorerTree.h"
-#include "shell/MaintenanceCommands.h"
-#include "shell/ObjectMenus.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerContext.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/MaintenanceCommands.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QTreeWidgetItem>

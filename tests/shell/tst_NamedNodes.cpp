@@ -1,4 +1,4 @@
-#include "shell/NamedNodes.h"
+#include "shell/explorer/NamedNodes.h"
 
 #include <QTest>
 #include <QTreeWidgetItem>

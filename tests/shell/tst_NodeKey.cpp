@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "shell/NodeKey.h"
+#include "shell/explorer/NodeKey.h"
 
 using Parts = QList<NodeKey::Part>;
 Q_DECLARE_METATYPE(Parts)

@@ -8,13 +8,13 @@
 #include "core/AppInfo.h"
 #include "core/Connections.h"
 #include "core/errors/CallStack.h"
-#include "shell/CNodes.h"
-#include "shell/ContextMenu.h"
-#include "shell/ExplorerTree.h"
-#include "shell/ObjectCommands.h"
-#include "shell/ObjectMenus.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ContextMenu.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/ObjectCommands.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QMenu>

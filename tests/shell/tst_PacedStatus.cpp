@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
-#include "shell/PacedStatus.h"
-#include "shell/mdiMain.h"
+#include "shell/kit/PacedStatus.h"
+#include "shell/window/mdiMain.h"
 
 using namespace ShellTestSupport;
 

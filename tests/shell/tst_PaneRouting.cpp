@@ -3,10 +3,10 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/frmDSN.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/panes/frmDSN.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QLabel>

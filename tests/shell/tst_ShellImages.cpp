@@ -1,8 +1,8 @@
 #include "TestMain.h"
 
 #include "core/dao/RuntimeError.h"
-#include "shell/ShellImages.h"
-#include "shell/mdiMain.h"
+#include "shell/kit/ShellImages.h"
+#include "shell/window/mdiMain.h"
 
 #include <QImage>
 #include <QToolBar>

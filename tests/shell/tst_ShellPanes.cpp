@@ -4,12 +4,12 @@
 #include "TestMain.h"
 
 #include "core/modAPIRegistry.h"
-#include "shell/ExplorerTree.h"
-#include "shell/frmAbout.h"
-#include "shell/frmDSN.h"
-#include "shell/frmOptions.h"
-#include "shell/frmWelcome.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/panes/frmAbout.h"
+#include "shell/panes/frmDSN.h"
+#include "shell/panes/frmOptions.h"
+#include "shell/panes/frmWelcome.h"
+#include "shell/window/mdiMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

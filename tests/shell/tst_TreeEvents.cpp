@@ -6,13 +6,13 @@
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
-#include "shell/DropHandler.h"
-#include "shell/ExplorerTree.h"
-#include "shell/PaneRouter.h"
-#include "shell/ObjectMenus.h"
-#include "shell/TreeEvents.h"
-#include "shell/mdiMain.h"
-#include "shell/modDragAndDrop.h"
+#include "shell/explorer/DropHandler.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/kit/PaneRouter.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/explorer/TreeEvents.h"
+#include "shell/window/mdiMain.h"
+#include "shell/explorer/modDragAndDrop.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,11 +7,11 @@
 
 #include "core/Connections.h"
 #include "core/errors/CallStack.h"
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/Pane.h"
-#include "shell/frmDSN.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/kit/Pane.h"
+#include "shell/panes/frmDSN.h"
+#include "shell/window/mdiMain.h"
 
 #include <QDir>
 #include <QFile>

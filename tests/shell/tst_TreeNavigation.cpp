@@ -6,9 +6,9 @@
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
-#include "shell/ExplorerTree.h"
-#include "shell/TreeNavigation.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/TreeNavigation.h"
+#include "shell/window/mdiMain.h"
 
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;

@@ -2,11 +2,11 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/Pane.h"
-#include "shell/SplitterBar.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/kit/Pane.h"
+#include "shell/window/SplitterBar.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QTreeWidgetItem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 
 #include <QHash>
 

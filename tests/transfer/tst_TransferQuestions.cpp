@@ -2,7 +2,7 @@
 #include "TestMain.h"
 
 #include "core/AppInfo.h"
-#include "core/errors/ui/MessageBoxPrompt.h"
+#include "gui/errors/MessageBoxPrompt.h"
 #include "transfer/frmMoveCopy.h"
 #include "transfer/frmYesToAll.h"
 

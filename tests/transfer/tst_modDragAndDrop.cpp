@@ -8,10 +8,10 @@
 
 #include "core/Connections.h"
 #include "core/errors/PasswordMask.h"
-#include "shell/ExplorerTree.h"
-#include "shell/ShellImages.h"
-#include "shell/mdiMain.h"
-#include "shell/modDragAndDrop.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/kit/ShellImages.h"
+#include "shell/window/mdiMain.h"
+#include "shell/explorer/modDragAndDrop.h"
 #include "transfer/TransferFamilies.h"
 #include "transfer/TransferProtocol.h"
 

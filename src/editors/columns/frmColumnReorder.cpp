@@ -5,8 +5,8 @@
 #include "core/catalog/ColumnReorderSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
-#include "core/ui/CMouseSleeper.h"
-#include "shell/PaneRegistry.h"
+#include "gui/CMouseSleeper.h"
+#include "shell/kit/PaneRegistry.h"
 
 #include <QCheckBox>
 #include <QDialog>

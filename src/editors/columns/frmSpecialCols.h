@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Pane.h"
+#include "shell/kit/Pane.h"
 
 #include <QList>
 #include <QString>

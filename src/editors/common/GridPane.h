@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dao/Recordset.h"
-#include "shell/Pane.h"
+#include "shell/kit/Pane.h"
 
 #include <QString>
 #include <QStringList>

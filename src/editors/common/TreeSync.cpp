@@ -1,8 +1,8 @@
 #include "editors/common/TreeSync.h"
 
-#include "shell/CNodes.h"
-#include "shell/ExplorerTree.h"
-#include "shell/TreeNavigation.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/TreeNavigation.h"
 
 #include <QTreeWidgetItem>
 

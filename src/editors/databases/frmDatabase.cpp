@@ -8,8 +8,8 @@
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 
 #include <QComboBox>
 

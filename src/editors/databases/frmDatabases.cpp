@@ -5,8 +5,8 @@
 #include "core/dao/Database.h"
 #include "core/errors/StandardHandler.h"
 #include "editors/common/DropdownLists.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modGrid.h"
 

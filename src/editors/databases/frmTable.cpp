@@ -9,8 +9,8 @@
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
 #include "editors/databases/frmCriteriaBuilder.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/UpDown.h"
 
 #include <QComboBox>

@@ -8,11 +8,11 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
-#include "core/ui/CMouseSleeper.h"
-#include "core/ui/RedrawGuard.h"
+#include "gui/CMouseSleeper.h"
+#include "gui/RedrawGuard.h"
 #include "editors/databases/frmTableCriteria.h"
-#include "shell/PaneRegistry.h"
-#include "shell/PaneTitleBar.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/kit/PaneTitleBar.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QHBoxLayout>

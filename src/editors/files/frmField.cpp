@@ -14,8 +14,8 @@
 #include "core/types/LocalTypeRules.h"
 #include "editors/common/TreeSync.h"
 #include "editors/files/FormatBuilderDialog.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/UpDown.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "core/catalog/FieldSql.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
-#include "core/ui/CMouseSleeper.h"
-#include "shell/PaneRegistry.h"
+#include "gui/CMouseSleeper.h"
+#include "shell/kit/PaneRegistry.h"
 
 #include <QCheckBox>
 #include <QDialog>

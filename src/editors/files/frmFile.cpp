@@ -7,8 +7,8 @@
 #include "core/modString.h"
 #include "core/modUpdate.h"
 #include "editors/common/TreeSync.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/UpDown.h"
 
 #include <QComboBox>

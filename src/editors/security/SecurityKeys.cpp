@@ -1,6 +1,6 @@
 #include "editors/security/SecurityKeys.h"
 
-#include "shell/NodeKey.h"
+#include "shell/explorer/NodeKey.h"
 
 namespace SecurityKeys {
 

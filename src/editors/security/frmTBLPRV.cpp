@@ -7,7 +7,7 @@
 #include "core/modUpdate.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 
 namespace {
 

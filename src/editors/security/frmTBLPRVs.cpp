@@ -7,7 +7,7 @@
 #include "core/errors/StandardHandler.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modBoundControls.h"
 

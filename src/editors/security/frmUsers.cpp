@@ -4,7 +4,7 @@
 #include "core/catalog/UserRecord.h"
 #include "core/catalog/UserSql.h"
 #include "editors/security/SecurityKeys.h"
-#include "shell/PaneRegistry.h"
+#include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
 
 #include <QLineEdit>

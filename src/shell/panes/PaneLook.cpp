@@ -1,9 +1,9 @@
 #include "shell/panes/PaneLook.h"
 
 #include "core/Settings.h"
-#include "shell/ImageList.h"
-#include "shell/Twips.h"
-#include "shell/ShellImages.h"
+#include "shell/kit/ImageList.h"
+#include "shell/kit/Twips.h"
+#include "shell/kit/ShellImages.h"
 
 #include <QAction>
 #include <QApplication>

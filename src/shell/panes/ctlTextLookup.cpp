@@ -1,6 +1,6 @@
 #include "shell/panes/ctlTextLookup.h"
 
-#include "shell/Twips.h"
+#include "shell/kit/Twips.h"
 #include "shell/panes/KeyRouter.h"
 
 #include <QFrame>

@@ -6,10 +6,10 @@
 #include "core/AppInfo.h"
 #include "editors/columns/frmColumn.h"
 #include "editors/columns/frmColumns.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/ObjectMenus.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
 #include <QAction>

@@ -7,11 +7,11 @@
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "editors/columns/frmColumnReorder.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/ObjectCommands.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/commands/ObjectCommands.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QCheckBox>
 #include <QDialog>

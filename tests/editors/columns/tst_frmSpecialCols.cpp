@@ -6,9 +6,9 @@
 
 #include "core/Connections.h"
 #include "editors/columns/frmSpecialCols.h"
-#include "shell/NodeKey.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "TreeTestSupport.h"
 
 #include "editors/common/RecordPane.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/window/mdiMain.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 #include "TreeTestSupport.h"
 
 #include "editors/common/TreeSync.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/window/mdiMain.h"
 
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;

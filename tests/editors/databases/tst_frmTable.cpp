@@ -6,9 +6,9 @@
 #include "core/AppInfo.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "editors/databases/frmTable.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/UpDown.h"
 
 #include <QAction>

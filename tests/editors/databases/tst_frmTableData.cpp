@@ -7,7 +7,7 @@
 #include "editors/databases/frmTable.h"
 #include "editors/databases/frmTableCriteria.h"
 #include "editors/databases/frmTableData.h"
-#include "shell/mdiMain.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,9 +7,9 @@
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "editors/databases/frmDatabase.h"
 #include "editors/databases/frmTables.h"
-#include "shell/ExplorerTree.h"
-#include "shell/NodeKey.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/ctlTextLookup.h"
 
 #include <QAction>

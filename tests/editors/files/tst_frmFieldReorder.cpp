@@ -6,8 +6,8 @@
 #include "core/Settings.h"
 #include "editors/files/FormatBuilderDialog.h"
 #include "editors/files/frmFieldReorder.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 
 #include <QCheckBox>
 #include <QDialog>

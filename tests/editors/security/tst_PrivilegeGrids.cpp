@@ -5,8 +5,8 @@
 #include "editors/security/SecurityKeys.h"
 #include "editors/security/frmDBPRVs.h"
 #include "editors/security/frmTBLPRVs.h"
-#include "shell/ExplorerTree.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
 #include <QComboBox>

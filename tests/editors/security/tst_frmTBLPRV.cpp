@@ -4,9 +4,9 @@
 
 #include "editors/security/SecurityKeys.h"
 #include "editors/security/frmTBLPRV.h"
-#include "shell/ExplorerTree.h"
-#include "shell/ObjectMenus.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QCheckBox>

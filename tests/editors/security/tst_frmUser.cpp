@@ -5,9 +5,9 @@
 #include "core/AppInfo.h"
 #include "editors/security/SecurityKeys.h"
 #include "editors/security/frmUser.h"
-#include "shell/ExplorerTree.h"
-#include "shell/ObjectMenus.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/ObjectMenus.h"
+#include "shell/window/mdiMain.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "editors/security/SecurityKeys.h"
 #include "editors/security/frmUsers.h"
-#include "shell/ExplorerTree.h"
-#include "shell/mdiMain.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
 #include <QLineEdit>

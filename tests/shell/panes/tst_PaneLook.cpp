@@ -1,8 +1,8 @@
-#include "../ShellTestSupport.h"
+#include "ShellTestSupport.h"
 #include "TestMain.h"
 
 #include "core/dao/RuntimeError.h"
-#include "shell/mdiMain.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
-#include "../StandInTraits.h"
+#include "StandInTraits.h"
 #include "ScriptedResponder.h"
 #include "TestMain.h"
 
 #include "core/Settings.h"
-#include "shell/Pane.h"
-#include "shell/PaneRegistry.h"
-#include "shell/mdiMain.h"
+#include "shell/kit/Pane.h"
+#include "shell/kit/PaneRegistry.h"
+#include "shell/window/mdiMain.h"
 #include "shell/panes/modGUI.h"
 
 #include <QToolBar>

@@ -1,0 +1,53 @@
+#include "shell/explorer/ExplorerContext.h"
+
+#include "core/errors/CallStack.h"
+#include "core/errors/ProgramErrors.h"
+#include "core/errors/StandardHandler.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/NodeKinds.h"
+#include "shell/kit/PaneRouter.h"
+#include "shell/kit/ShellImages.h"
+
+#include <QTreeWidgetItem>
+
+DragItem ExplorerContext::NodeToDragItem(QTreeWidgetItem *node) const
+{
+    const QString routine = QStringLiteral("mdiMain.NodeToDragItem");
+    ProcedureScope scope(QStringLiteral("mdimain.NodeToDragItem"));
+    DragItem item;
+    if (!node)
+        return item;
+
+    if (!StandardHandler::RunStep(routine, [&] {
+            item.Node = Nodes().Item(node);
+            if (!item.Node)
+                ProgramError::Raise(ProgramError::ObjectNotSet);
+            item.NodeType = item.Node->NodeType();
+        }))
+        return item;
+    const NodeKinds::Kind *kind = NodeKinds::Find(item.NodeType);
+    if (!kind)
+        return item;
+    // The names are those of the nodes above as they are now, so that an
+    // object renamed in a pane gives its new name before its children are
+    // read again.
+    if (!StandardHandler::RunStep(routine, [&] {
+            QStringList names;
+            for (int up : kind->dataLevels) {
+                QTreeWidgetItem *ancestor = node;
+                for (int level = 0; level < up && ancestor; ++level)
+                    ancestor = ancestor->parent();
+                const CNodes::Entry entry = Nodes().Item(ancestor);
+                if (!entry)
+                    ProgramError::Raise(ProgramError::ObjectNotSet);
+                names.append(entry->NodeData());
+            }
+            item.Data = names;
+        }))
+        return item;
+    if (!kind->dragIcon.isEmpty())
+        StandardHandler::RunStep(routine, [&] { item.DragIcon = ShellImages::Icons().Picture(kind->dragIcon); });
+    return item;
+}
+
+void ExplorerContext::DisplayNode() { router_.DisplayNode(currentItem_); }

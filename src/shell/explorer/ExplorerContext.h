@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/explorer/DragItem.h"
+
+class ExplorerTree;
+class ObjectMenus;
+class PaneRouter;
+class QTreeWidgetItem;
+
+// What the explorer's handlers and commands share: the tree, the way to the
+// panes, the object menus, the current item and the flags of a drag and of a
+// menu command.
+class ExplorerContext {
+public:
+    ExplorerContext(ExplorerTree &tree, PaneRouter &router, ObjectMenus &menus)
+        : tree_(tree), router_(router), menus_(menus)
+    {
+    }
+
+    ExplorerTree &Tree() const { return tree_; }
+    PaneRouter &Router() const { return router_; }
+    ObjectMenus &Menus() const { return menus_; }
+
+    // The node last pressed in the tree.
+    DragItem &CurrentItem() { return currentItem_; }
+
+    // True while a node of the tree is dragged.
+    bool Dragging() const { return dragging_; }
+    void SetDragging(bool on) { dragging_ = on; }
+    // Cleared by the context menu before it pops; a menu command that ran
+    // sets it, so that the tree leaves the selection to the command.
+    bool MenuCommandRan() const { return menuCommandRan_; }
+    void SetMenuCommandRan(bool on) { menuCommandRan_ = on; }
+
+    // The record of a tree node: its entry, type, names from the data source
+    // down and drag picture; an empty record for no node. A node without a
+    // registry entry is reported.
+    DragItem NodeToDragItem(QTreeWidgetItem *node) const;
+
+    // Shows the pane of the current item's node.
+    void DisplayNode();
+
+private:
+    ExplorerTree &tree_;
+    PaneRouter &router_;
+    ObjectMenus &menus_;
+    DragItem currentItem_;
+    bool dragging_ = false;
+    bool menuCommandRan_ = false;
+};

@@ -1,0 +1,137 @@
+#include "shell/explorer/TreeEvents.h"
+
+#include "core/errors/ProgramErrors.h"
+#include "core/errors/StandardHandler.h"
+#include "gui/RedrawGuard.h"
+#include "shell/explorer/CNodes.h"
+#include "shell/explorer/ContextMenu.h"
+#include "shell/explorer/ExplorerContext.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/kit/PaneRouter.h"
+#include "shell/explorer/modDragAndDrop.h"
+
+#include <QCoreApplication>
+#include <QTreeWidgetItem>
+
+ExplorerTree *TreeEvents::tree() const { return &context_.Tree(); }
+
+QTreeWidgetItem *TreeEvents::PreviousNode() const { return tree()->Referenced(previousNode_); }
+
+void TreeEvents::tvwExplorer_MouseDown(int, int, int x, int y)
+{
+    context_.Router().Status(QStringLiteral("MouseDown"));
+    context_.CurrentItem() = context_.NodeToDragItem(tree()->HitTest(QPoint(x, y)));
+    previousNode_ = tree()->Reference(tree()->SelectedItem());
+    tree()->Drag(ExplorerTree::EndDrag);
+}
+
+void TreeEvents::tvwExplorer_MouseMove(int button, int, int x, int y)
+{
+    context_.SetDragging(false);
+    context_.Router().Status(QStringLiteral("MouseMove"));
+    StandardHandler::RunStep(QStringLiteral("mdiMain.MouseMove"), [&] {
+        // A data source is never dragged.
+        const bool dataSource = context_.CurrentItem().NodeType.contains(QLatin1String("DSN"));
+        if (button != 1 || dataSource)
+            return;
+        QTreeWidgetItem *node = tree()->HitTest(QPoint(x, y));
+        if (!node || node != tree()->SelectedItem())
+            return;
+        context_.SetDragging(true);
+        tree()->Drag(ExplorerTree::BeginDrag);
+        context_.Router().Status(QStringLiteral("BeginDrag"));
+    });
+}
+
+void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
+{
+    StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_MouseUp"), [&] {
+        if (button == 2) {
+            modGUI::ShowContextMenu(context_, context_.CurrentItem());
+            // A menu dismissed, or a command that left the selection alone,
+            // gives the selection back to the node that had it.
+            if (!context_.MenuCommandRan())
+                if (QTreeWidgetItem *previous = PreviousNode())
+                    tree()->SetSelectedItem(previous);
+        } else {
+            context_.DisplayNode();
+        }
+    });
+    context_.SetDragging(false);
+}
+
+void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
+{
+    const QString routine = QStringLiteral("mdiMain.tvwExplorer_Collapse");
+    RedrawGuard redraw(tree());
+    {
+        // "Collapse" and the "Ready" of the pane shown after it are painted
+        // together, by the pending messages let through below.
+        const PaneRouter::HeldStatus held(context_.Router());
+        context_.Router().Status(QStringLiteral("Collapse"));
+        if (!StandardHandler::RunStep(routine, [&] {
+                if (!node)
+                    ProgramError::Raise(ProgramError::ObjectRequired);
+                Nodes().RemoveChildren(node);
+            }))
+            return;
+        if (!StandardHandler::RunStep(routine, [&] { Nodes().AddPlaceholder(node); }))
+            return;
+        if (!StandardHandler::RunStep(routine,
+                                      [&] { context_.CurrentItem() = context_.NodeToDragItem(tree()->SelectedItem()); }))
+            return;
+
+        // From here on nothing is reported: the tree is tidied up whatever happens.
+        try {
+            if (!PreviousNode())
+                context_.DisplayNode();
+        } catch (const std::exception &) {
+        }
+    }
+    context_.CurrentItem().NodeType.clear();
+    QCoreApplication::processEvents();
+    context_.SetDragging(false);
+    tree()->Drag(ExplorerTree::EndDrag);
+    tree()->setFocus();
+}
+
+void TreeEvents::tvwExplorer_DragOver(QWidget *source, int x, int y, int)
+{
+    context_.Router().Status(QStringLiteral("DragOver"));
+    StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_DragOver"), [&] {
+        if (!context_.Dragging())
+            return;
+        tree()->SetDropHighlight(tree()->HitTest(QPoint(x, y)));
+        QTreeWidgetItem *target = tree()->DropHighlight();
+        if (!target)
+            return;
+        tree()->scrollToItem(target);
+        DragItem targetItem = context_.NodeToDragItem(target);
+        modDragAndDrop::DoDragOver(source, context_.CurrentItem(), targetItem);
+    });
+}
+
+void TreeEvents::tvwExplorer_DragDrop(QWidget *source, int, int)
+{
+    context_.Router().Status(QStringLiteral("DragDrop"));
+    StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_DragDrop"), [&] {
+        QTreeWidgetItem *target = tree()->DropHighlight();
+        // After a collapse the current item has no type until the next press:
+        // nothing is dropped.
+        if (context_.CurrentItem().NodeType.isEmpty() || !target) {
+            tree()->SetDropHighlight(nullptr);
+            context_.SetDragging(false);
+            return;
+        }
+        DragItem targetItem = context_.NodeToDragItem(target);
+        modDragAndDrop::DoDragDrop(source, context_.CurrentItem(), targetItem, context_.Router());
+        tree()->SetDropHighlight(nullptr);
+        context_.SetDragging(false);
+    });
+}
+
+void TreeEvents::tvwExplorer_KeyPress(int &keyAscii)
+{
+    if (keyAscii == 13)
+        keyAscii = 0;
+}
