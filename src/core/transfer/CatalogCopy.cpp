@@ -11,9 +11,20 @@ namespace {
 
 QString Literal(const QString &text) { return CatalogRowCopier::Text(text); }
 
-RowShape Shape(const QString &table, const QString &head, bool spaced, QStringList columns)
+// How a statement of the copies is spaced: the privileges' statements keep
+// a blank inside and after their values, and the table privileges' one has
+// no blank between the table and its column list.
+enum class Spacing { Plain, SpacedValues, SpacedValuesTightTable };
+
+// The head of the INSERT is written from the columns, so that the two can
+// never disagree.
+RowShape Shape(const char *table, QStringList columns, Spacing spacing = Spacing::Plain)
 {
-    return {table, head, spaced ? QStringLiteral("VALUES ( ") : QStringLiteral("VALUES ("),
+    const bool spaced = spacing != Spacing::Plain;
+    const QString head = QStringLiteral("INSERT INTO ") + QLatin1String(table) +
+                         (spacing == Spacing::SpacedValuesTightTable ? QString() : QStringLiteral(" ")) +
+                         QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    return {head, spaced ? QStringLiteral("VALUES ( ") : QStringLiteral("VALUES ("),
             spaced ? QStringLiteral(") ") : QStringLiteral(")"), std::move(columns)};
 }
 
@@ -136,40 +147,29 @@ bool Exists(Database &db, const QString &sql) { return !db.OpenRecordset(sql).EO
 const RowShape &DatabaseRow()
 {
     static const RowShape shape = Shape(
-        QStringLiteral("KX_DB"),
-        QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, SETUP_PROCEDURE, "
-                       "CONNECT_STRING, REMARKS, DISPLAY_NAME) "),
-        false,
-        {"DATABASE_NAME", "DEFAULT_DIRECTORY", "DRIVER_NAME", "SETUP_PROCEDURE", "CONNECT_STRING",
-         "REMARKS", "DISPLAY_NAME"});
+        "KX_DB",
+        {"DATABASE_NAME", "DEFAULT_DIRECTORY", "DRIVER_NAME", "SETUP_PROCEDURE", "CONNECT_STRING", "REMARKS",
+         "DISPLAY_NAME"});
     return shape;
 }
 
 const RowShape &TableRow()
 {
-    static const RowShape shape =
-        Shape(QStringLiteral("KX_TABLE"),
-              QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, "
-                             "FILE_SPECIFICATION, NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) "),
-              false,
-              {"DATABASE_NAME", "TABLE_NAME", "TABLE_TYPE", "FILE_NAME", "FILE_SPECIFICATION",
-               "NUMBER_COLUMNS", "CRITERIA", "REMARKS", "DISPLAY_NAME"});
+    static const RowShape shape = Shape(
+        "KX_TABLE",
+        {"DATABASE_NAME", "TABLE_NAME", "TABLE_TYPE", "FILE_NAME", "FILE_SPECIFICATION", "NUMBER_COLUMNS",
+         "CRITERIA", "REMARKS", "DISPLAY_NAME"});
     return shape;
 }
 
 const RowShape &ColumnRow()
 {
     static const RowShape shape = Shape(
-        QStringLiteral("KX_COLUMN"),
-        QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
-                       "FIELD_NAME, SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, "
-                       "VISIBLE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, "
-                       "RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) "),
-        false,
-        {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NUMBER", "COLUMN_NAME", "FIELD_NAME",
-         "SQL_TYPE_NAME", "LENGTH", "PRECISION", "SCALE", "NULLABLE", "UNSIGNED_ATTRIBUTE",
-         "UPDATABLE", "VISIBLE", "MONEY", "AUTO_INCREMENT", "CASE_SENSITIVE", "SEARCHABLE",
-         "RADIX", "DEFAULT_VALUE", "REMARKS", "SETFILEPARAMETER", "COLUMN_TYPE", "DISPLAY_NAME"});
+        "KX_COLUMN",
+        {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NUMBER", "COLUMN_NAME", "FIELD_NAME", "SQL_TYPE_NAME", "LENGTH",
+         "PRECISION", "SCALE", "NULLABLE", "UNSIGNED_ATTRIBUTE", "UPDATABLE", "VISIBLE", "MONEY", "AUTO_INCREMENT",
+         "CASE_SENSITIVE", "SEARCHABLE", "RADIX", "DEFAULT_VALUE", "REMARKS", "SETFILEPARAMETER", "COLUMN_TYPE",
+         "DISPLAY_NAME"});
     return shape;
 }
 
@@ -177,49 +177,36 @@ const RowShape &ColumnRow()
 // database starts with none.
 const RowShape &DatabasePrivilegeRow()
 {
-    static const RowShape shape =
-        Shape(QStringLiteral("KX_DBPRV"),
-              QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT, ALLOW_INSERT, "
-                             "ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS) "),
-              true,
-              {"USER_NAME", "DATABASE_NAME", "ALLOW_SELECT", "ALLOW_INSERT", "ALLOW_UPDATE",
-               "ALLOW_DELETE", "SECURITY_LEVEL", "REMARKS"});
+    static const RowShape shape = Shape(
+        "KX_DBPRV",
+        {"USER_NAME", "DATABASE_NAME", "ALLOW_SELECT", "ALLOW_INSERT", "ALLOW_UPDATE", "ALLOW_DELETE",
+         "SECURITY_LEVEL", "REMARKS"}, Spacing::SpacedValues);
     return shape;
 }
 
 const RowShape &TablePrivilegeRow()
 {
-    static const RowShape shape =
-        Shape(QStringLiteral("KX_TBLPRV"),
-              QStringLiteral("INSERT INTO KX_TBLPRV(DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, "
-                             "ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS) "),
-              true,
-              {"DATABASE_NAME", "TABLE_NAME", "USER_NAME", "ALLOW_SELECT", "ALLOW_INSERT",
-               "ALLOW_UPDATE", "ALLOW_DELETE", "REMARKS"});
+    static const RowShape shape = Shape(
+        "KX_TBLPRV",
+        {"DATABASE_NAME", "TABLE_NAME", "USER_NAME", "ALLOW_SELECT", "ALLOW_INSERT", "ALLOW_UPDATE", "ALLOW_DELETE",
+         "REMARKS"}, Spacing::SpacedValuesTightTable);
     return shape;
 }
 
 const RowShape &FileRow()
 {
     static const RowShape shape = Shape(
-        QStringLiteral("KX_FILE"),
-        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, "
-                       "REMARKS) "),
-        false,
-        {"FILE_NAME", "OPEN_STRING", "RECORD_SIZE", "FILE_ORGANISATION", "RECORD_TYPE",
-         "REMARKS"});
+        "KX_FILE",
+        {"FILE_NAME", "OPEN_STRING", "RECORD_SIZE", "FILE_ORGANISATION", "RECORD_TYPE", "REMARKS"});
     return shape;
 }
 
 const RowShape &FieldRow()
 {
-    static const RowShape shape =
-        Shape(QStringLiteral("KX_FIELD"),
-              QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
-                             "LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) "),
-              false,
-              {"FILE_NAME", "FIELD_NUMBER", "FIELD_NAME", "LOCAL_TYPE_NAME", "OFFSET", "LENGTH",
-               "PRECISION", "SCALE", "ENCRYPTED", "FORMAT", "DEFAULT_VALUE", "REMARKS"});
+    static const RowShape shape = Shape(
+        "KX_FIELD",
+        {"FILE_NAME", "FIELD_NUMBER", "FIELD_NAME", "LOCAL_TYPE_NAME", "OFFSET", "LENGTH", "PRECISION", "SCALE",
+         "ENCRYPTED", "FORMAT", "DEFAULT_VALUE", "REMARKS"});
     return shape;
 }
 

@@ -38,7 +38,6 @@ bool Exists(Database &db, const QString &sql);
 
 // The shape of the INSERT that writes a copied row.
 struct RowShape {
-    QString table;
     QString head;           // "INSERT INTO KX_DB (...) "
     QString open;           // "VALUES (" or "VALUES ( "
     QString close;          // ")" or ") "
