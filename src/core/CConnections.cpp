@@ -8,7 +8,7 @@
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modString.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/dao/Database.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/modDatabase.h"
 
 #include <algorithm>

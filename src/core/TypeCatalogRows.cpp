@@ -2,7 +2,7 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 namespace TypeCatalogRows {
 

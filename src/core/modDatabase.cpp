@@ -4,7 +4,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 
 namespace modDatabase {

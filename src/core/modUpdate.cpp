@@ -9,7 +9,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QList>
 #include <QStringList>

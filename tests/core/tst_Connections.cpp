@@ -2,7 +2,7 @@
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"

@@ -7,7 +7,7 @@
 #include "core/dao/DaoError.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/modDatabase.h"
 
 // The bulk write path: rows written through a prepared statement with their

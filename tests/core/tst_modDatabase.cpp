@@ -1,7 +1,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include "core/CatalogSchema.h"
 #include "core/ODBCWorkspace.h"

@@ -3,7 +3,7 @@
 
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"

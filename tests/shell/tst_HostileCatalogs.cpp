@@ -6,7 +6,7 @@
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/window/mdiMain.h"

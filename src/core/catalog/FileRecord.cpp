@@ -2,7 +2,7 @@
 
 #include "core/CatalogSchema.h"
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QRegularExpression>
 

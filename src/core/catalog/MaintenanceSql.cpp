@@ -7,7 +7,7 @@
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -2,8 +2,8 @@
 
 #include "core/CatalogSchema.h"
 #include "core/catalog/DatabaseSql.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/Workspace.h"
-#include "core/errors/ProgramErrors.h"
 #include "core/modDatabase.h"
 #include "core/modUpdate.h"
 
@@ -77,6 +77,12 @@ QString CountColumnsQuery(const QString &database, const QString &table)
 {
     return QStringLiteral("SELECT COUNT(*) AS COLUMN_COUNT ") + QStringLiteral("FROM KX_COLUMN ") +
            WhereTable(database, table);
+}
+
+QString CountColumns(Database &db, const QString &database, const QString &table)
+{
+    const Recordset rs = db.OpenRecordset(CountColumnsQuery(database, table));
+    return rs.EOF_() ? QStringLiteral("0") : rs.Fields(QStringLiteral("COLUMN_COUNT")).Text();
 }
 
 QString InsertTable(const Values &values, const FieldInfos &fields)

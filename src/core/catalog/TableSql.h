@@ -45,6 +45,8 @@ QString FileListQuery(bool showSystemFiles);
 // The number of column rows of the table, special columns included, in
 // the column "COLUMN_COUNT".
 QString CountColumnsQuery(const QString &database, const QString &table);
+// That count as its text, "0" when the query finds no row.
+QString CountColumns(Database &db, const QString &database, const QString &table);
 // The INSERT of a new row, every column by its type in fields (the
 // descriptions of KX_TABLE).
 QString InsertTable(const Values &values, const FieldInfos &fields);

@@ -4,7 +4,7 @@
 #include "core/dao/FieldType.h"
 #include "core/dao/OdbcCall.h"
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 namespace {
 

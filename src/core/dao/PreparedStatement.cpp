@@ -3,7 +3,7 @@
 #include "core/dao/DBEngine.h"
 #include "core/dao/Database.h"
 #include "core/dao/OdbcCall.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #include "core/errors/StandardHandler.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QIODevice>
 

@@ -2,7 +2,7 @@
 
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
 #include "core/catalog/TableSql.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 

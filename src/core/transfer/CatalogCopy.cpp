@@ -1,7 +1,7 @@
 #include "core/transfer/CatalogCopy.h"
 
 #include "core/CatalogChange.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/modDatabase.h"
 #include "core/transfer/CatalogRowCopier.h"
 

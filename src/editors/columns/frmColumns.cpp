@@ -4,7 +4,7 @@
 #include "core/Connections.h"
 #include "core/catalog/FieldSql.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 #include "editors/common/DropdownLists.h"

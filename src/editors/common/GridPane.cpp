@@ -5,7 +5,7 @@
 #include "core/Connections.h"
 #include "core/FlagScope.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/CMouseSleeper.h"

@@ -6,7 +6,7 @@
 #include "core/FlagScope.h"
 #include "core/dao/FieldType.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"

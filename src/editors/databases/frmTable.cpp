@@ -157,8 +157,7 @@ void frmTable::cmdCalcColumns_Click()
     const QString sql = TableSql::CountColumnsQuery(DatabaseName(), RowKey());
     QString count;
     if (!StandardHandler::RunStep(routine, sql, [&] {
-            const Recordset rs = Db().OpenRecordset(sql);
-            count = rs.EOF_() ? QStringLiteral("0") : rs.Fields(QStringLiteral("COLUMN_COUNT")).Text();
+            count = TableSql::CountColumns(Db(), DatabaseName(), RowKey());
         }))
         return;
     SetText(QStringLiteral("NUMBER_COLUMNS"), count);

@@ -6,7 +6,7 @@
 #include "core/dao/Database.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/CMouseSleeper.h"
 #include "gui/RedrawGuard.h"

@@ -155,8 +155,7 @@ void frmTables::CountColumns()
     }
     const QString sql = TableSql::CountColumnsQuery(database_, origTableName_);
     StandardHandler::RunStep(routine, sql, [&] {
-        const Recordset rs = Db().OpenRecordset(sql);
-        ctlLUCell(0)->SetText(rs.EOF_() ? QStringLiteral("0") : rs.Fields(QStringLiteral("COLUMN_COUNT")).Text());
+        ctlLUCell(0)->SetText(TableSql::CountColumns(Db(), database_, origTableName_));
     });
 }
 

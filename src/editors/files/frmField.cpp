@@ -6,7 +6,7 @@
 #include "core/Connections.h"
 #include "core/catalog/FieldRecord.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"

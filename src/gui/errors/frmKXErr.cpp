@@ -7,7 +7,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/SystemLine.h"
 #include "gui/ArrowWhileAsking.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QApplication>
 #include <QClipboard>

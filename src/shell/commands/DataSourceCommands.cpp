@@ -3,7 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/Connections.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/CNodes.h"

@@ -5,7 +5,7 @@
 #include "core/catalog/MaintenanceSql.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/ArrowWhileAsking.h"

@@ -5,7 +5,7 @@
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "shell/explorer/ContextMenu.h"
 
 #include "core/CatalogSchema.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKinds.h"

@@ -4,7 +4,7 @@
 #include "shell/kit/ImageList.h"
 #include "shell/explorer/ItemPool.h"
 #include "shell/explorer/NodeKey.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QCursor>
 #include <QHeaderView>

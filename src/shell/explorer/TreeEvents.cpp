@@ -1,6 +1,6 @@
 #include "shell/explorer/TreeEvents.h"
 
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/RedrawGuard.h"
 #include "shell/explorer/CNodes.h"

@@ -1,6 +1,6 @@
 #include "shell/kit/ImageList.h"
 
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 namespace {
 QString Folded(const QString &key) { return key.toCaseFolded(); }

@@ -2,7 +2,7 @@
 
 #include "core/dao/RuntimeError.h"
 #include "shell/panes/ControlArray.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/kit/ShellImages.h"
 #include "shell/kit/Twips.h"
 #include "shell/panes/PaneLook.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

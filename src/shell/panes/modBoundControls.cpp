@@ -4,7 +4,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/panes/ControlArray.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/CatalogSchema.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/dao/FieldType.h"
 #include "core/modDatabase.h"

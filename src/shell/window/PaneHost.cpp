@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/CMouseSleeper.h"
 #include "shell/kit/Pane.h"

@@ -6,7 +6,7 @@
 #include "core/catalog/DatabaseSql.h"
 #include "core/catalog/TableSql.h"
 #include "core/dao/RuntimeError.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/modDatabase.h"
 
 // The statements of the database and table editors: their texts, the check
@@ -275,8 +275,8 @@ void tst_DatabaseTableSql::tableRoundTrip()
                       "('O''HARA_Ü', 'D''ARCY€', 'A'), ('O''HARA_Ü', 'D''ARCY€', 'B'), ('SALES', 'D''ARCY€', 'A');"
                       "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES "
                       "('O''HARA_Ü', 'D''ARCY€', 'ADMIN'), ('SALES', 'D''ARCY€', 'ADMIN');");
-    QCOMPARE(db.OpenRecordset(TableSql::CountColumnsQuery(OddDb, OddTable)).Fields(QStringLiteral("COLUMN_COUNT")).Text(),
-             QStringLiteral("2"));
+    QCOMPARE(TableSql::CountColumns(db, OddDb, OddTable), QStringLiteral("2"));
+    QCOMPARE(TableSql::CountColumns(db, OddDb, QStringLiteral("NONE")), QStringLiteral("0"));
     for (const QString &sql : TableSql::DeleteTable(OddDb, OddTable))
         db.Execute(sql);
     for (const char *table : {"KX_TABLE", "KX_COLUMN", "KX_TBLPRV"}) {

@@ -3,7 +3,7 @@
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/interchange/FileToTable.h"
 

@@ -10,7 +10,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/errors/frmKXErr.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QApplication>
 #include <QCloseEvent>

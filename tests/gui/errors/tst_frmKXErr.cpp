@@ -1,7 +1,7 @@
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
 #include "TestMain.h"
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include "core/AppInfo.h"
 #include "core/FormatSQL.h"

@@ -1,4 +1,4 @@
-#include "core/errors/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QHash>
 
