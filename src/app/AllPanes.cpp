@@ -4,7 +4,7 @@
 #include "editors/databases/DatabaseEditors.h"
 #include "editors/files/FileEditors.h"
 #include "editors/security/SecurityEditors.h"
-#include "interchange/Interchange.h"
+#include "interchange/InterchangePanes.h"
 #include "shell/panes/ShellPanes.h"
 #include "transfer/Transfer.h"
 

@@ -3,12 +3,12 @@
 #include "core/AppInfo.h"
 #include "core/ODBCWorkspace.h"
 #include "core/dao/DaoError.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
-#include "core/dao/ProgramErrors.h"
 
 namespace {
 

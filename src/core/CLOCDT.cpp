@@ -1,9 +1,9 @@
 #include "core/CLOCDT.h"
 
 #include "core/dao/DriverText.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modString.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QRegularExpression>
 #include <limits>

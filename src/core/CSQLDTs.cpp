@@ -3,9 +3,9 @@
 #include "core/TypeCatalogRows.h"
 #include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <limits>
 

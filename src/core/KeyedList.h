@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 
 #include <QList>
 #include <QString>

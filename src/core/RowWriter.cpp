@@ -2,8 +2,8 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/FieldType.h"
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 
 #include <algorithm>
@@ -79,6 +79,20 @@ RowWriter::Row RowWriter::Checked(int shape, QStringList values) const
     return row;
 }
 
+RowWriter::Row RowWriter::CheckedOrNull(int shape, const QList<QVariant> &values) const
+{
+    QStringList texts;
+    texts.reserve(values.size());
+    for (const QVariant &value : values)
+        texts << (value.isNull() ? QString() : value.toString());
+    Row row = Checked(shape, std::move(texts));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values[i].isNull())
+            row.bound[i] = QVariant();
+    }
+    return row;
+}
+
 void RowWriter::Insert(const Row &row)
 {
     Statement(layouts_.at(static_cast<size_t>(row.shape)), 1).Execute(row.bound);
@@ -145,8 +159,16 @@ PreparedStatement &RowWriter::Statement(Layout &layout, int rows)
 QString RowWriter::Statement(const Row &row) const
 {
     const Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
-    QList<modDatabase::ColumnValue> values;
-    for (qsizetype i = 0; i < layout.columns.size() && i < row.values.size(); ++i)
-        values.append({layout.columns[i], row.values[i]});
-    return modDatabase::BuildInsert(values, layout.fields, layout.table);
+    QStringList written;
+    for (qsizetype i = 0; i < layout.columns.size() && i < row.values.size(); ++i) {
+        if (i < row.bound.size() && row.bound[i].isNull())
+            written << QStringLiteral("NULL");
+        else if (layout.text[i])
+            written << modDatabase::SQLLiteral(row.values[i]);
+        else
+            written << modDatabase::SQLNumber(row.values[i]);
+    }
+    return QStringLiteral("INSERT INTO ") + layout.table + QStringLiteral(" (") +
+           layout.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           written.join(QStringLiteral(", ")) + QLatin1Char(')');
 }

@@ -34,11 +34,16 @@ public:
     struct Row {
         int shape = -1;
         QStringList values;
+        // What each marker takes: the value's text or number, or a null
+        // QVariant for NULL.
         QList<QVariant> bound;
     };
     // Checks every number of the row, raising a type mismatch for a value
     // that is none, before anything runs.
     Row Checked(int shape, QStringList values) const;
+    // The same with values that may be missing: a null QVariant writes
+    // NULL into its column, any other value its text as above.
+    Row CheckedOrNull(int shape, const QList<QVariant> &values) const;
     void Insert(const Row &row);
 
     // How many rows of the shape one statement may write: the data source
@@ -52,7 +57,7 @@ public:
     void InsertAll(const QList<const Row *> &rows);
 
     // The INSERT as an error shows it, values written in: the very text
-    // modDatabase::BuildInsert gives.
+    // modDatabase::BuildInsert gives, with NULL for a missing value.
     QString Statement(const Row &row) const;
 
 private:

@@ -1,10 +1,10 @@
 #include "core/modDatabase.h"
 
 #include "core/dao/FieldType.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/dao/ProgramErrors.h"
 
 
 namespace modDatabase {

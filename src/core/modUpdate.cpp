@@ -5,11 +5,11 @@
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
 #include "core/dao/FieldType.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QList>
 #include <QStringList>

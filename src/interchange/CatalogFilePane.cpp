@@ -2,7 +2,7 @@
 
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "interchange/InterchangePanes.h"
+#include "interchange/DataSourceOpening.h"
 #include "shell/panes/PaneLook.h"
 
 #include <QLabel>
@@ -26,7 +26,7 @@ QLabel *CatalogFilePane::lblTitle(int index) const { return titleBar_->Label(ind
 
 bool CatalogFilePane::Open(const QString &routine, const QStringList &values)
 {
-    const QString opened = InterchangePanes::OpenDataSource(routine, values.value(0), Router());
+    const QString opened = DataSourceOpening::OpenDataSource(routine, values.value(0), Router());
     if (opened.isEmpty())
         return false;
     dsn_ = opened;
@@ -37,7 +37,7 @@ void CatalogFilePane::ShowConnected()
 {
     show();
     update();
-    InterchangePanes::ShowConnected(dsn_);
+    DataSourceOpening::ShowConnected(dsn_);
 }
 
 void CatalogFilePane::resizeEvent(QResizeEvent *event)

@@ -5,7 +5,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "interchange/CatalogFileDialog.h"
-#include "interchange/InterchangePanes.h"
+#include "interchange/DataSourceOpening.h"
 #include "interchange/frmCSVValidate.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/PaneLook.h"

@@ -6,8 +6,8 @@
 #include "core/RowWriter.h"
 #include "core/dao/DaoError.h"
 #include "core/dao/DriverText.h"
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 
 // The bulk write path: rows written through a prepared statement with their
@@ -24,6 +24,7 @@ private slots:
     void numbersAtTheirBounds();
     void badValuesRaiseBeforeAnythingRuns();
     void statementShownIsTheInsertText();
+    void missingValuesWriteNull();
     void aRefusedRowLeavesTheStatementUsable();
     void severalRowsToOneStatementStandOrFallTogether();
     void rowsStandOrFallWithTheirChange();
@@ -180,6 +181,26 @@ void tst_RowWriter::statementShownIsTheInsertText()
     QCOMPARE(writer.Statement(row), QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, OFFSET, REMARKS) "
                                                    "VALUES ('BOUND', 'O''NEIL', 0-5, 'it''s')"));
     QCOMPARE(writer.Shape(Table, columns, fields_), row.shape);
+}
+
+// A null value writes NULL in a text or a number column and shows as NULL
+// in the statement; an empty text stays an empty text.
+void tst_RowWriter::missingValuesWriteNull()
+{
+    RowWriter writer(*db_);
+    const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", "OFFSET", "LENGTH", "REMARKS"}, fields_);
+    const RowWriter::Row row =
+        writer.CheckedOrNull(shape, QList<QVariant>{"BOUND", "N", QVariant(), QStringLiteral("7"), QVariant()});
+    QCOMPARE(writer.Statement(row), QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, OFFSET, LENGTH, REMARKS) "
+                                                   "VALUES ('BOUND', 'N', NULL, 07, NULL)"));
+    writer.Insert(row);
+    writer.Insert(writer.CheckedOrNull(shape, QList<QVariant>{"BOUND", "E", QString(""), QString(""), QString("")}));
+    DirectCatalog direct(path_);
+    QCOMPARE(direct.Value("SELECT typeof(OFFSET) || typeof(LENGTH) || typeof(REMARKS) FROM KX_FIELD WHERE FIELD_NAME = 'N'"),
+             QStringLiteral("nullintegernull"));
+    QCOMPARE(direct.Value("SELECT OFFSET || '/' || LENGTH || '/' || typeof(REMARKS) FROM KX_FIELD WHERE FIELD_NAME = 'E'"),
+             QStringLiteral("0/0/text"));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, writer.CheckedOrNull(shape, QList<QVariant>{"BOUND", "X", "no", "1", "r"}));
 }
 
 // A row the data source refuses raises the driver's error; the statement

@@ -1,9 +1,9 @@
 #include "ScriptedResponder.h"
 #include "TestMain.h"
 
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
-#include "core/dao/ProgramErrors.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"

@@ -1,8 +1,8 @@
 #include "core/catalog/FileRecord.h"
 
 #include "core/CatalogSchema.h"
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 
 #include <QRegularExpression>
 

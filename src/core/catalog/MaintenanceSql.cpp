@@ -3,11 +3,11 @@
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
 #include "core/dao/DaoError.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -3,8 +3,8 @@
 #include "core/dao/DBEngine.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/OdbcCall.h"
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/ProgramErrors.h"
 
 #include <QHash>
 

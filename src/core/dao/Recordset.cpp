@@ -1,7 +1,7 @@
 #include "core/dao/Recordset.h"
 
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 
 namespace {
 }

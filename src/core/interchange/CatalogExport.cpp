@@ -2,9 +2,9 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QIODevice>
 

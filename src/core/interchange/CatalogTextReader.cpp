@@ -1,8 +1,8 @@
 #include "core/interchange/CatalogTextReader.h"
 
 #include "core/dao/DriverText.h"
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "shell/explorer/CNodes.h"
 
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <algorithm>
 

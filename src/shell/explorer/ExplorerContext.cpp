@@ -1,7 +1,7 @@
 #include "shell/explorer/ExplorerContext.h"
 
-#include "core/errors/CallStack.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/NodeKinds.h"

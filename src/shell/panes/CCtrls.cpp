@@ -1,8 +1,8 @@
 #include "shell/panes/CCtrls.h"
 
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "shell/panes/ControlArray.h"
-#include "core/dao/ProgramErrors.h"
 
 namespace {
 

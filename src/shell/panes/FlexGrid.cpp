@@ -1,7 +1,7 @@
 #include "shell/panes/FlexGrid.h"
 
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 
 #include <QHeaderView>
 

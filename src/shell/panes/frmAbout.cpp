@@ -4,6 +4,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Settings.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
@@ -14,7 +15,6 @@
 #include "shell/kit/ShellImages.h"
 #include "shell/kit/Twips.h"
 #include "shell/panes/PaneLook.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

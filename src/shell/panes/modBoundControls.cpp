@@ -1,10 +1,10 @@
 #include "shell/panes/modBoundControls.h"
 
 #include "core/dao/Database.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/panes/ControlArray.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "shell/window/PaneHost.h"
 
 #include "core/Settings.h"
-#include "core/errors/CallStack.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/CMouseSleeper.h"
 #include "shell/kit/Pane.h"

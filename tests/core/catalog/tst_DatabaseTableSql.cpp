@@ -5,8 +5,8 @@
 #include "core/Connections.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/catalog/TableSql.h"
-#include "core/dao/RuntimeError.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 
 // The statements of the database and table editors: their texts, the check

@@ -6,11 +6,11 @@
 // Usage: kx_abort_child <settings folder> abort|ignore
 
 #include "core/Settings.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "gui/errors/frmKXErr.h"
-#include "core/dao/ProgramErrors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
