@@ -93,6 +93,27 @@ RowWriter::Row RowWriter::CheckedOrNull(int shape, const QList<QVariant> &values
     return row;
 }
 
+RowWriter::Row RowWriter::AsRead(int shape, const QList<QVariant> &values) const
+{
+    const Layout &layout = layouts_.at(static_cast<size_t>(shape));
+    if (values.size() != layout.columns.size())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    Row row{shape, {}, {}};
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &value = values[i];
+        const bool null = !value.isValid() || value.isNull();
+        const QString text = null ? QString() : value.toString();
+        row.values << text;
+        if (null)
+            row.bound << QVariant();
+        else if (layout.text[i] || !modDatabase::IsNumber(text))
+            row.bound << QVariant(text);
+        else
+            row.bound << NumberOf(text);
+    }
+    return row;
+}
+
 void RowWriter::Insert(const Row &row)
 {
     Statement(layouts_.at(static_cast<size_t>(row.shape)), 1).Execute(row.bound);
@@ -163,7 +184,7 @@ QString RowWriter::Statement(const Row &row) const
     for (qsizetype i = 0; i < layout.columns.size() && i < row.values.size(); ++i) {
         if (i < row.bound.size() && row.bound[i].isNull())
             written << QStringLiteral("NULL");
-        else if (layout.text[i])
+        else if (layout.text[i] || (i < row.bound.size() && row.bound[i].typeId() == QMetaType::QString))
             written << modDatabase::SQLLiteral(row.values[i]);
         else
             written << modDatabase::SQLNumber(row.values[i]);

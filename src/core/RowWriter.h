@@ -44,6 +44,11 @@ public:
     // The same with values that may be missing: a null QVariant writes
     // NULL into its column, any other value its text as above.
     Row CheckedOrNull(int shape, const QList<QVariant> &values) const;
+    // A row as it was read from the table, to be written back unchanged: a
+    // null QVariant writes NULL, and a value that a number column holds as a
+    // text that is no number is written as that text, where Checked would
+    // refuse it.
+    Row AsRead(int shape, const QList<QVariant> &values) const;
     void Insert(const Row &row);
 
     // How many rows of the shape one statement may write: the data source

@@ -1,20 +1,21 @@
 #include "core/modUpdate.h"
 
-#include "core/CatalogSchema.h"
-
 #include "core/CatalogChange.h"
+#include "core/CatalogSchema.h"
 #include "core/Connections.h"
-#include "core/dao/FieldType.h"
+#include "core/RowWriter.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -40,25 +41,17 @@ QString Where(const QList<Condition> &conditions, bool trailingBlank = false)
     return text;
 }
 
-// A text column of the old row as a literal.
-QString Text(const Recordset &rs, const char *column)
-{
-    return SQLLiteral(rs.Fields(QLatin1String(column)).Value());
-}
-// A stored password carried into a statement; remembered, so that the
+// A value of the old row as the new row takes it: a text as it stands, a
+// number as its text (checked when the row is made), a Null as the empty
+// text, which a number column reads as 0.
+QString Value(const Recordset &rs, const char *column) { return rs.Fields(QLatin1String(column)).Text(); }
+// A stored password carried into the new row; remembered, so that the
 // statement's error report does not show it.
 QString Secret(const Recordset &rs, const char *column)
 {
-    RememberSecret(rs.Fields(QLatin1String(column)).Text());
-    return Text(rs, column);
-}
-QString Number(const Recordset &rs, const char *column)
-{
-    return modDatabase::SQLNumber(rs.Fields(QLatin1String(column)).Value());
-}
-QString BareNumber(const Recordset &rs, const char *column)
-{
-    return modDatabase::SQLBareNumber(rs.Fields(QLatin1String(column)).Value());
+    const QString password = Value(rs, column);
+    RememberSecret(password);
+    return password;
 }
 
 // A number of a dependent row as a 32-bit integer; Null counts as 0, as it
@@ -86,14 +79,46 @@ struct Texts {
     QString Joined() const { return query + separator + insert + separator + remove; }
 };
 
+// The row writer of the outermost cascade on a database, shared by the
+// cascades it runs: a rename moves many rows of few shapes, and each shape's
+// INSERT is prepared once for all of them.
+class SharedWriter {
+public:
+    explicit SharedWriter(Database &db) : db_(&db)
+    {
+        const auto open = Open().constFind(db_);
+        if (open != Open().cend()) {
+            writer_ = *open;
+            return;
+        }
+        own_ = std::make_unique<RowWriter>(db);
+        writer_ = own_.get();
+        Open().insert(db_, writer_);
+    }
+    ~SharedWriter()
+    {
+        if (own_)
+            Open().remove(db_);
+    }
+    SharedWriter(const SharedWriter &) = delete;
+    SharedWriter &operator=(const SharedWriter &) = delete;
+
+    RowWriter &writer() { return *writer_; }
+
+private:
+    static QHash<Database *, RowWriter *> &Open()
+    {
+        static QHash<Database *, RowWriter *> writers;
+        return writers;
+    }
+
+    Database *db_;
+    std::unique_ptr<RowWriter> own_;
+    RowWriter *writer_ = nullptr;
+};
+
 // One cascade's run: its call-stack entry, its connection and its share of
 // the catalog change.
-// The written columns of a table, in the order new rows are written.
-QString ColumnList(const QString &table)
-{
-    return QLatin1Char('(') + CatalogSchema::Columns(table).join(QStringLiteral(", ")) + QStringLiteral(") ");
-}
-
 class Cascade {
 public:
     explicit Cascade(const QString &procedure) : routine_(QStringLiteral("modUpdate.") + procedure), scope_(routine_) {}
@@ -114,6 +139,7 @@ public:
             return false;
         db_ = db;
         change_.emplace(*db);
+        writer_.emplace(*db);
         return true;
     }
 
@@ -121,28 +147,29 @@ public:
 
     bool Step(const std::function<void()> &step) { return change_->Run(routine_, texts.Joined(), step); }
 
-    // Moves one row to its new identity. values builds the VALUES list from
-    // the old row, which is read before anything changes.
-    // values gives the new row's values in the order of the table's written
-    // columns.
+    // Moves one row to its new identity: its old row is read before
+    // anything changes, and values gives the new row's values from it, one
+    // per written column of the table in order. The new row is written with
+    // its values bound.
     bool Rekey(const QString &table, const QString &where, bool keyChanges,
-               const std::function<QString(const Recordset &)> &values)
+               const std::function<QStringList(const Recordset &)> &values)
     {
-        const QString columns = ColumnList(table);
         Recordset old;
         texts.query = QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + table + QLatin1Char(' ') + where;
         if (!Step([&] { old = db().OpenRecordset(texts.query); }))
             return false;
         texts.remove = QStringLiteral("DELETE FROM ") + table + QLatin1Char(' ') + where;
+        RowWriter &writer = writer_->writer();
+        RowWriter::Row row;
         if (!Step([&] {
                 if (old.EOF_())
                     ProgramError::Raise(ProgramError::NoCurrentRecord);
-                texts.insert = QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + columns +
-                               QStringLiteral("VALUES (") + values(old) + QLatin1Char(')');
+                row = writer.Checked(writer.Shape(table, CatalogSchema::Columns(table), old.Columns()), values(old));
+                texts.insert = writer.Statement(row);
             }))
             return false;
         const auto remove = [&] { db().Execute(texts.remove); };
-        const auto insert = [&] { db().Execute(texts.insert); };
+        const auto insert = [&] { writer.Insert(row); };
         if (change_->InsertFirst(keyChanges))
             return Step(insert) && Step(remove);
         if (!Step(remove))
@@ -198,20 +225,14 @@ private:
     {
         try {
             QStringList columns;
-            QStringList values;
+            QList<QVariant> values;
             for (int i = 0; i < old.FieldCount(); ++i) {
                 const Field field = old.Fields(i);
                 columns << field.Name();
-                if (field.IsNull())
-                    values << QStringLiteral("NULL");
-                else if (FieldType::IsText(field.Type()) || !modDatabase::IsNumber(field.Text()))
-                    values << SQLLiteral(field.Text());
-                else
-                    values << modDatabase::SQLNumber(field.Value());
+                values << field.Value();
             }
-            db().Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                         columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                         values.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            RowWriter &writer = writer_->writer();
+            writer.Insert(writer.AsRead(writer.Shape(table, columns, old.Columns()), values));
         } catch (const std::exception &) {
         }
     }
@@ -220,6 +241,8 @@ private:
     ProcedureScope scope_;
     Database *db_ = nullptr;
     std::optional<CatalogChange> change_;
+    // After the change, so that its prepared statements are let go first.
+    std::optional<SharedWriter> writer_;
 };
 
 
@@ -233,10 +256,9 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     const QString where = Where({{"FILE_NAME", oldFile}});
     if (!c.Rekey(QStringLiteral("KX_FILE"), where,
                  oldFile != newFile, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newFile), Text(old, "OPEN_STRING"), Number(old, "RECORD_SIZE"),
-                                        Text(old, "FILE_ORGANISATION"), Text(old, "RECORD_TYPE"),
-                                        Text(old, "REMARKS")}
-                         .join(QStringLiteral(", "));
+                     return QStringList{newFile, Value(old, "OPEN_STRING"), Value(old, "RECORD_SIZE"),
+                                        Value(old, "FILE_ORGANISATION"), Value(old, "RECORD_TYPE"),
+                                        Value(old, "REMARKS")};
                  }))
         return false;
     if (!c.Execute(QStringLiteral("UPDATE KX_TABLE SET ") + QStringLiteral("FILE_NAME = '") +
@@ -265,14 +287,18 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
     if (!c.Rekey(QStringLiteral("KX_FIELD"),
                  Where({{"FILE_NAME", oldFile}, {"FIELD_NAME", oldField}}),
                  oldFile != newFile || oldField != newField, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newFile),          Number(old, "FIELD_NUMBER"),
-                                        SQLLiteral(newField),         Text(old, "LOCAL_TYPE_NAME"),
-                                        QLatin1Char('0') + QString::number(newOffset),
-                                        Number(old, "LENGTH"),  Number(old, "PRECISION"),
-                                        Number(old, "SCALE"),   Number(old, "ENCRYPTED"),
-                                        Text(old, "FORMAT"),    Text(old, "DEFAULT_VALUE"),
-                                        Text(old, "REMARKS")}
-                         .join(QStringLiteral(", "));
+                     return QStringList{newFile,
+                                        Value(old, "FIELD_NUMBER"),
+                                        newField,
+                                        Value(old, "LOCAL_TYPE_NAME"),
+                                        QString::number(newOffset),
+                                        Value(old, "LENGTH"),
+                                        Value(old, "PRECISION"),
+                                        Value(old, "SCALE"),
+                                        Value(old, "ENCRYPTED"),
+                                        Value(old, "FORMAT"),
+                                        Value(old, "DEFAULT_VALUE"),
+                                        Value(old, "REMARKS")};
                  }))
         return false;
     // Only the columns of tables that present this file take the new field
@@ -301,14 +327,13 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
         return false;
     if (!c.Rekey(QStringLiteral("KX_DB"),
                  Where({{"DATABASE_NAME", oldDb}}, true), oldDb != newDb, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newDb),
-                                        Text(old, "DEFAULT_DIRECTORY"),
-                                        Text(old, "DRIVER_NAME"),
-                                        Text(old, "SETUP_PROCEDURE"),
-                                        Text(old, "CONNECT_STRING"),
-                                        Text(old, "REMARKS"),
-                                        SQLLiteral(newDb)}
-                         .join(QStringLiteral(", "));
+                     return QStringList{newDb,
+                                        Value(old, "DEFAULT_DIRECTORY"),
+                                        Value(old, "DRIVER_NAME"),
+                                        Value(old, "SETUP_PROCEDURE"),
+                                        Value(old, "CONNECT_STRING"),
+                                        Value(old, "REMARKS"),
+                                        newDb};
                  }))
         return false;
     const QString inOldDb = Where({{"DATABASE_NAME", oldDb}});
@@ -352,16 +377,15 @@ bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb,
     const QString where = Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}});
     if (!c.Rekey(QStringLiteral("KX_TABLE"),
                  where, oldDb != newDb || oldTable != newTable, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newDb),
-                                        SQLLiteral(newTable),
-                                        Text(old, "TABLE_TYPE"),
-                                        Text(old, "FILE_NAME"),
-                                        Text(old, "FILE_SPECIFICATION"),
-                                        Number(old, "NUMBER_COLUMNS"),
-                                        Text(old, "CRITERIA"),
-                                        Text(old, "REMARKS"),
-                                        SQLLiteral(newTable)}
-                         .join(QStringLiteral(", "));
+                     return QStringList{newDb,
+                                        newTable,
+                                        Value(old, "TABLE_TYPE"),
+                                        Value(old, "FILE_NAME"),
+                                        Value(old, "FILE_SPECIFICATION"),
+                                        Value(old, "NUMBER_COLUMNS"),
+                                        Value(old, "CRITERIA"),
+                                        Value(old, "REMARKS"),
+                                        newTable};
                  }))
         return false;
     if (!c.ForEach(QStringLiteral("SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME ") +
@@ -397,30 +421,29 @@ bool UpdateColumn(const QString &dsn, const QString &oldDb, const QString &newDb
     if (!c.Rekey(QStringLiteral("KX_COLUMN"),
                  Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}, {"COLUMN_NAME", oldColumn}}),
                  oldDb != newDb || oldTable != newTable || oldColumn != newColumn, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newDb),
-                                        SQLLiteral(newTable),
-                                        QLatin1Char('0') + QString::number(columnNumber),
-                                        SQLLiteral(newColumn),
-                                        SQLLiteral(fieldName),
-                                        Text(old, "SQL_TYPE_NAME"),
-                                        BareNumber(old, "LENGTH"),
-                                        BareNumber(old, "PRECISION"),
-                                        BareNumber(old, "SCALE"),
-                                        BareNumber(old, "NULLABLE"),
-                                        BareNumber(old, "UNSIGNED_ATTRIBUTE"),
-                                        BareNumber(old, "UPDATABLE"),
-                                        BareNumber(old, "VISIBLE"),
-                                        BareNumber(old, "MONEY"),
-                                        BareNumber(old, "AUTO_INCREMENT"),
-                                        BareNumber(old, "CASE_SENSITIVE"),
-                                        BareNumber(old, "SEARCHABLE"),
-                                        BareNumber(old, "RADIX"),
-                                        Text(old, "DEFAULT_VALUE"),
-                                        Text(old, "REMARKS"),
-                                        BareNumber(old, "SETFILEPARAMETER"),
+                     return QStringList{newDb,
+                                        newTable,
+                                        QString::number(columnNumber),
+                                        newColumn,
+                                        fieldName,
+                                        Value(old, "SQL_TYPE_NAME"),
+                                        Value(old, "LENGTH"),
+                                        Value(old, "PRECISION"),
+                                        Value(old, "SCALE"),
+                                        Value(old, "NULLABLE"),
+                                        Value(old, "UNSIGNED_ATTRIBUTE"),
+                                        Value(old, "UPDATABLE"),
+                                        Value(old, "VISIBLE"),
+                                        Value(old, "MONEY"),
+                                        Value(old, "AUTO_INCREMENT"),
+                                        Value(old, "CASE_SENSITIVE"),
+                                        Value(old, "SEARCHABLE"),
+                                        Value(old, "RADIX"),
+                                        Value(old, "DEFAULT_VALUE"),
+                                        Value(old, "REMARKS"),
+                                        Value(old, "SETFILEPARAMETER"),
                                         QString::number(columnType),
-                                        Text(old, "DISPLAY_NAME")}
-                         .join(QStringLiteral(", "));
+                                        Value(old, "DISPLAY_NAME")};
                  }))
         return false;
     return c.Finish();
@@ -434,8 +457,7 @@ bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUs
     const QString where = Where({{"USER_NAME", oldUser}});
     if (!c.Rekey(QStringLiteral("KX_USER"), where, oldUser != newUser,
                  [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newUser), QStringLiteral("''"), Text(old, "REMARKS")}.join(
-                         QStringLiteral(", "));
+                     return QStringList{newUser, QStringLiteral(""), Value(old, "REMARKS")};
                  }))
         return false;
     if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME ") + QStringLiteral("FROM KX_DBPRV ") + where,
@@ -469,17 +491,16 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
     if (!c.Rekey(QStringLiteral("KX_DBPRV"),
                  Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}, true),
                  oldDb != newDb || oldUser != newUser, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newUser),
-                                        SQLLiteral(newDb),
-                                        Text(old, "DATABASE_USERNAME"),
+                     return QStringList{newUser,
+                                        newDb,
+                                        Value(old, "DATABASE_USERNAME"),
                                         Secret(old, "DATABASE_PASSWORD"),
-                                        Number(old, "ALLOW_SELECT"),
-                                        Number(old, "ALLOW_INSERT"),
-                                        Number(old, "ALLOW_UPDATE"),
-                                        Number(old, "ALLOW_DELETE"),
-                                        Text(old, "SECURITY_LEVEL"),
-                                        Text(old, "REMARKS")}
-                         .join(QStringLiteral(", "));
+                                        Value(old, "ALLOW_SELECT"),
+                                        Value(old, "ALLOW_INSERT"),
+                                        Value(old, "ALLOW_UPDATE"),
+                                        Value(old, "ALLOW_DELETE"),
+                                        Value(old, "SECURITY_LEVEL"),
+                                        Value(old, "REMARKS")};
                  }))
         return false;
     if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
@@ -502,15 +523,14 @@ bool UpdateTBLPRV(const QString &dsn, const QString &oldDb, const QString &newDb
     if (!c.Rekey(QStringLiteral("KX_TBLPRV"),
                  Where({{"USER_NAME", oldUser}, {"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}}),
                  oldDb != newDb || oldTable != newTable || oldUser != newUser, [&](const Recordset &old) {
-                     return QStringList{SQLLiteral(newDb),
-                                        SQLLiteral(newTable),
-                                        SQLLiteral(newUser),
-                                        Number(old, "ALLOW_SELECT"),
-                                        Number(old, "ALLOW_INSERT"),
-                                        Number(old, "ALLOW_UPDATE"),
-                                        Number(old, "ALLOW_DELETE"),
-                                        Text(old, "REMARKS")}
-                         .join(QStringLiteral(", "));
+                     return QStringList{newDb,
+                                        newTable,
+                                        newUser,
+                                        Value(old, "ALLOW_SELECT"),
+                                        Value(old, "ALLOW_INSERT"),
+                                        Value(old, "ALLOW_UPDATE"),
+                                        Value(old, "ALLOW_DELETE"),
+                                        Value(old, "REMARKS")};
                  }))
         return false;
     return c.Finish();

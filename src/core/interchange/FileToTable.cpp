@@ -2,11 +2,13 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/RowWriter.h"
 #include "core/catalog/TableSql.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 
+#include <QHash>
 #include <QStringList>
 #include <limits>
 #include <optional>
@@ -19,12 +21,11 @@ using modDatabase::SQLLiteral;
 
 bool IsNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
-// A number from a row as it stands; NULL for a Null, so that the statement
-// keeps its shape.
-QString Bare(const QVariant &value)
+// A number from a row as it stands, checked to be one; a Null stays Null.
+QVariant Checked(const QVariant &value)
 {
     if (IsNull(value))
-        return QStringLiteral("NULL");
+        return {};
     const QString text = value.toString().trimmed();
     if (text.isEmpty() || !modDatabase::IsNumber(text))
         ProgramError::Raise(ProgramError::TypeMismatch);
@@ -57,10 +58,96 @@ QVariant Less(const QVariant &value, int by)
     return Small(*number - by).value();
 }
 
-QString ValueList(const QStringList &values) { return values.join(QStringLiteral(", ")) + QStringLiteral(" )"); }
-
 QVariant Of(const Recordset &row, const char *column) { return row.Fields(QLatin1String(column)).Value(); }
 
+// Builds a row value by value, in the order of its columns.
+class RowBuilder {
+public:
+    RowBuilder(const char *table, QStringList columns) : row_{QLatin1String(table), std::move(columns), {}, {}} {}
+
+    // A missing text is written as the empty text, not as NULL.
+    RowBuilder &Text(const QVariant &value)
+    {
+        row_.values << QVariant(IsNull(value) ? QStringLiteral("") : value.toString());
+        row_.text << true;
+        return *this;
+    }
+    RowBuilder &Number(const QVariant &value)
+    {
+        row_.values << Checked(value);
+        row_.text << false;
+        return *this;
+    }
+    Row Built() const { return row_; }
+
+private:
+    Row row_;
+};
+
+// Writes the generation's rows through the bound path; a table's layout is
+// read once, when its first row is written.
+class BoundRows {
+public:
+    explicit BoundRows(Database &db) : db_(db), writer_(db) {}
+
+    void Insert(const Row &row)
+    {
+        auto shape = shapes_.constFind(row.table);
+        if (shape == shapes_.cend()) {
+            const FieldInfos fields =
+                db_.OpenRecordset(QStringLiteral("SELECT * FROM ") + row.table + QStringLiteral(" WHERE 1 = 0"))
+                    .Columns();
+            shape = shapes_.insert(row.table, writer_.Shape(row.table, row.columns, fields));
+        }
+        writer_.Insert(writer_.CheckedOrNull(*shape, row.values));
+    }
+
+private:
+    Database &db_;
+    RowWriter writer_;
+    QHash<QString, int> shapes_;
+};
+
+// The rows of the types the fields name, by the query that reads them: a
+// file names few types for many fields, so each is read once. A type that
+// was not found is read again when asked for, so that a retry after the
+// catalog was mended finds it.
+class TypeRows {
+public:
+    explicit TypeRows(Database &db) : db_(db) {}
+
+    Recordset Read(const QString &query)
+    {
+        const auto known = found_.constFind(query);
+        if (known != found_.cend())
+            return *known;
+        Recordset rows = db_.OpenRecordset(query);
+        if (!rows.EOF_())
+            found_.insert(query, rows);
+        return rows;
+    }
+
+private:
+    Database &db_;
+    QHash<QString, Recordset> found_;
+};
+
+}
+
+QString Row::Statement() const
+{
+    QStringList written;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (IsNull(values[i]))
+            written << QStringLiteral("NULL");
+        else if (text[i])
+            written << SQLLiteral(values[i]);
+        else
+            written << values[i].toString();
+    }
+    return QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + QLatin1Char('(') +
+           columns.join(QStringLiteral(", ")) + QStringLiteral(") ") + QStringLiteral("VALUES (") +
+           written.join(QStringLiteral(", ")) + QStringLiteral(" )");
 }
 
 QString FileListQuery(bool systemFiles)
@@ -95,21 +182,22 @@ QString SqlTypeQuery(const QVariant &sqlTypeName)
            SQLLiteral(sqlTypeName);
 }
 
-QString InsertTable(const Request &request, int fieldCount)
+Row TableRow(const Request &request, int fieldCount)
 {
-    const QStringList values{SQLLiteral(request.database),
-                             SQLLiteral(request.tableName),
-                             SQLLiteral(QStringLiteral("TABLE")),
-                             SQLLiteral(request.file),
-                             SQLLiteral(request.fileSpecification),
-                             Bare(Small(fieldCount).value()),
-                             SQLLiteral(request.remarks),
-                             SQLLiteral(request.displayName)};
-    return QStringLiteral("INSERT INTO KX_TABLE ") +
-           QStringLiteral("(DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, NUMBER_COLUMNS, "
-                          "REMARKS, DISPLAY_NAME) ") +
-           QStringLiteral("VALUES (") + ValueList(values);
+    return RowBuilder(CatalogSchema::KX_TABLE, {"DATABASE_NAME", "TABLE_NAME", "TABLE_TYPE", "FILE_NAME",
+                                                "FILE_SPECIFICATION", "NUMBER_COLUMNS", "REMARKS", "DISPLAY_NAME"})
+        .Text(request.database)
+        .Text(request.tableName)
+        .Text(QStringLiteral("TABLE"))
+        .Text(request.file)
+        .Text(request.fileSpecification)
+        .Number(Small(fieldCount).value())
+        .Text(request.remarks)
+        .Text(request.displayName)
+        .Built();
 }
+
+QString InsertTable(const Request &request, int fieldCount) { return TableRow(request, fieldCount).Statement(); }
 
 QString ColumnName(const QString &fieldName)
 {
@@ -135,7 +223,7 @@ Sizes SizesFor(const QString &localTypeName, const QVariant &fieldLength, const 
     return {Less(typeLength, 0), Less(typePrecision, 0)};
 }
 
-QString InsertColumn(const Request &request, const Recordset &field, const Recordset &sqlType)
+Row ColumnRow(const Request &request, const Recordset &field, const Recordset &sqlType)
 {
     // A snapshot past its end reads as Nulls; a local type whose SQL type
     // has no row is an error, not a column without attributes.
@@ -148,32 +236,33 @@ QString InsertColumn(const Request &request, const Recordset &field, const Recor
     const std::optional<int> scale = Small(Of(field, "SCALE"));
     const QString typeName = scale && *scale != 0 ? QStringLiteral("DOUBLE") : ownType;
     const QString columnName = ColumnName(fieldName);
-    const QStringList values{SQLLiteral(request.database),
-                             SQLLiteral(request.tableName),
-                             Bare(Of(field, "FIELD_NUMBER")),
-                             SQLLiteral(columnName),
-                             SQLLiteral(fieldName),
-                             SQLLiteral(typeName),
-                             Bare(sizes.length),
-                             Bare(sizes.precision),
-                             QStringLiteral("0"),
-                             SQLLiteral(Of(field, "DEFAULT_VALUE")),
-                             SQLLiteral(Of(field, "REMARKS")),
-                             SQLLiteral(columnName),
-                             QStringLiteral("1"),
-                             Bare(Of(sqlType, "NULLABLE")),
-                             Bare(Of(sqlType, "UNSIGNED_ATTRIBUTE")),
-                             Bare(Of(sqlType, "MONEY")),
-                             Bare(Of(sqlType, "AUTO_INCREMENT")),
-                             Bare(Of(sqlType, "CASE_SENSITIVE")),
-                             Bare(Of(sqlType, "SEARCHABLE")),
-                             QStringLiteral("1"),
-                             Bare(Of(sqlType, "RADIX"))};
-    return QStringLiteral("INSERT INTO KX_COLUMN ") +
-           QStringLiteral("(DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, "
-                          "PRECISION, SCALE, DEFAULT_VALUE, REMARKS, DISPLAY_NAME, VISIBLE, NULLABLE, "
-                          "UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, UPDATABLE, RADIX) ") +
-           QStringLiteral("VALUES (") + ValueList(values);
+    return RowBuilder(CatalogSchema::KX_COLUMN,
+                      {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NUMBER", "COLUMN_NAME", "FIELD_NAME", "SQL_TYPE_NAME",
+                       "LENGTH", "PRECISION", "SCALE", "DEFAULT_VALUE", "REMARKS", "DISPLAY_NAME", "VISIBLE",
+                       "NULLABLE", "UNSIGNED_ATTRIBUTE", "MONEY", "AUTO_INCREMENT", "CASE_SENSITIVE", "SEARCHABLE",
+                       "UPDATABLE", "RADIX"})
+        .Text(request.database)
+        .Text(request.tableName)
+        .Number(Of(field, "FIELD_NUMBER"))
+        .Text(columnName)
+        .Text(fieldName)
+        .Text(typeName)
+        .Number(sizes.length)
+        .Number(sizes.precision)
+        .Number(0)
+        .Text(Of(field, "DEFAULT_VALUE"))
+        .Text(Of(field, "REMARKS"))
+        .Text(columnName)
+        .Number(1)
+        .Number(Of(sqlType, "NULLABLE"))
+        .Number(Of(sqlType, "UNSIGNED_ATTRIBUTE"))
+        .Number(Of(sqlType, "MONEY"))
+        .Number(Of(sqlType, "AUTO_INCREMENT"))
+        .Number(Of(sqlType, "CASE_SENSITIVE"))
+        .Number(Of(sqlType, "SEARCHABLE"))
+        .Number(1)
+        .Number(Of(sqlType, "RADIX"))
+        .Built();
 }
 
 QString NoTableNameMessage() { return QStringLiteral("Please enter a name for the new Table."); }
@@ -220,11 +309,14 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
         return Outcome::TableExists;
 
     CatalogChange change(db);
-    sql = InsertTable(request, fieldCount);
-    change.Run(routine, sql, [&] { db.Execute(sql); });
+    BoundRows rows(db);
+    const Row table = TableRow(request, fieldCount);
+    sql = table.Statement();
+    change.Run(routine, sql, [&] { rows.Insert(table); });
     Recordset fields;
     sql = FieldsQuery(request.file);
     change.Run(routine, sql, [&] { fields = db.OpenRecordset(sql); });
+    TypeRows types(db);
     for (int index = 0; !change.Failed() && !fields.EOF_(); fields.MoveNext(), ++index) {
         const QString fieldName = fields.Fields(QStringLiteral("FIELD_NAME")).Text();
         const QString fileName = fields.Fields(QStringLiteral("FILE_NAME")).Text();
@@ -235,21 +327,21 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
         const QVariant localTypeName = Of(fields, "LOCAL_TYPE_NAME");
         Recordset localType;
         sql = LocalTypeQuery(localTypeName);
-        if (!change.Run(routine, sql, [&] { localType = db.OpenRecordset(sql); }))
+        if (!change.Run(routine, sql, [&] { localType = types.Read(sql); }))
             break;
         if (localType.EOF_()) {
             if (hooks.skipped)
                 hooks.skipped(SkippedFieldMessage(localTypeName.toString(), fileName, fieldName, db.Name()));
             continue;
         }
-        // The column's statement is what a failure of its sizes is shown
-        // with, so it is built inside the step that reads the type.
-        QString insert;
+        // A failure of the column's sizes is shown with the query of its
+        // type, so the row is made inside the step that reads the type.
+        Row column;
         sql = SqlTypeQuery(Of(localType, "SQL_TYPE_NAME"));
-        if (!change.Run(routine, sql, [&] { insert = InsertColumn(request, fields, db.OpenRecordset(sql)); }))
+        if (!change.Run(routine, sql, [&] { column = ColumnRow(request, fields, types.Read(sql)); }))
             break;
-        sql = insert;
-        change.Run(routine, sql, [&] { db.Execute(sql); });
+        sql = column.Statement();
+        change.Run(routine, sql, [&] { rows.Insert(column); });
     }
     return change.Commit(routine) && !change.Failed() ? Outcome::Created : Outcome::Failed;
 }

@@ -3,15 +3,18 @@
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
 // A table definition made from a file definition: one KX_TABLE row, and one
 // KX_COLUMN row for every field whose local type the data source knows,
 // with the column's SQL type and sizes worked out from that local type.
-// Every name reaches SQL through SQLQuote; every number taken from a row is
-// checked to be one before it is written bare, and a Null is written NULL.
+// Names reach the queries through SQLQuote; the rows are written with their
+// values bound. Every number taken from a row is checked to be one before it
+// is written, and a Null is written NULL.
 namespace FileToTable {
 
 // What the wizard collected.
@@ -34,7 +37,22 @@ QString FieldsQuery(const QString &file);
 QString LocalTypeQuery(const QVariant &localTypeName);
 QString SqlTypeQuery(const QVariant &sqlTypeName);
 
+// A row the generation writes: one value per column, a text as it stands, a
+// number as its checked text or a Null.
+struct Row {
+    QString table;
+    QStringList columns;
+    QList<QVariant> values;
+    // Per column: whether it is written as a text; a missing text is empty.
+    QList<bool> text;
+
+    // The INSERT as an error shows it: each text quoted, each number bare, a
+    // Null as NULL.
+    QString Statement() const;
+};
+
 // The table row; fieldCount counts every field, skipped ones included.
+Row TableRow(const Request &request, int fieldCount);
 QString InsertTable(const Request &request, int fieldCount);
 
 // A field name as a column name: every "-" becomes "_".
@@ -57,7 +75,7 @@ Sizes SizesFor(const QString &localTypeName, const QVariant &fieldLength, const 
 // The column row of the field at field's current row; sqlType is at the
 // KX_SQLDT row of the local type's own SQL type, whose attributes the
 // column takes. A field with a scale becomes a DOUBLE column.
-QString InsertColumn(const Request &request, const Recordset &field, const Recordset &sqlType);
+Row ColumnRow(const Request &request, const Recordset &field, const Recordset &sqlType);
 
 // The messages of the generation.
 QString NoTableNameMessage();
