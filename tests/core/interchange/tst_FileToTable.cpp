@@ -3,11 +3,33 @@
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/interchange/FileToTable.h"
 
 using FileToTable::Outcome;
+
+namespace {
+
+// Bytes that are not UTF-8, as the program carries them in a text.
+QString Carried(std::initializer_list<unsigned char> bytes)
+{
+    QString text;
+    for (const unsigned char byte : bytes)
+        text += QChar(char16_t(0xDC00 + byte));
+    return text;
+}
+
+// Bytes as an SQL value of the catalog file: a text, or a blob where they
+// hold a NUL, as a tool that wrote them would have stored them.
+QString Stored(const QByteArray &bytes)
+{
+    const QString hex = QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
+    return bytes.contains('\0') ? hex : QStringLiteral("CAST(") + hex + QStringLiteral(" AS TEXT)");
+}
+
+}
 
 // The table made from a file definition, against a real demo catalog over the
 // stand-in driver; rows are checked through the direct handle. Each case
@@ -32,7 +54,12 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void ignoredFailureLeavesNothing();
+    void failedRowShowsItsInsert();
     void hostileNamesChangeNothingElse();
+    void oddTextsRoundTripExactly_data();
+    void oddTextsRoundTripExactly();
+    void numbersAtTheirBoundsRoundTrip_data();
+    void numbersAtTheirBoundsRoundTrip();
 
 private:
     // A file of the given fields: name, local type, offset, length, scale.
@@ -351,6 +378,41 @@ void tst_FileToTable::ignoredFailureLeavesNothing()
     QCOMPARE(direct_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'WIZFAIL'"), QStringLiteral("3"));
 }
 
+// A row the data source refuses is shown as its INSERT with the values
+// written in: texts quoted, numbers bare, a missing number as NULL.
+void tst_FileToTable::failedRowShowsItsInsert()
+{
+    direct_->ExecScript("INSERT INTO KX_SQLDT (SQL_TYPE_NAME, LENGTH, PRECISION, NULLABLE, CASE_SENSITIVE, SEARCHABLE, "
+                        "UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, RADIX) "
+                        "VALUES ('SHOWN', 12, 3, NULL, 1, 3, 0, 0, 0, -10);"
+                        "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('SHOWN-TYPE', 'SHOWN');"
+                        "INSERT INTO KX_FILE (FILE_NAME) VALUES ('WIZSHOWN');"
+                        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME, FIELD_NUMBER, SCALE, "
+                        "DEFAULT_VALUE, REMARKS) VALUES ('WIZSHOWN', 'O''K-1', 'SHOWN-TYPE', NULL, 0, NULL, 'it''s');");
+    const QString block = QStringLiteral("CREATE TRIGGER WIZBLOCK BEFORE INSERT ON %1 WHEN NEW.TABLE_NAME = 'W''SHOWN' "
+                                         "BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+    const QStringList before = direct_->Dump();
+    const FileToTable::Request request{"WIZSHOWN", "SALES", "W'SHOWN", "Shown", "$DATA/shown", "made 'here'"};
+
+    direct_->Exec(block.arg("KX_COLUMN"));
+    responder_.Answer(Prompt::Ignore);
+    QCOMPARE(Generate(request), Outcome::Failed);
+    QCOMPARE(responder_.Errors().last().additional,
+             QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                            "SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, DEFAULT_VALUE, REMARKS, DISPLAY_NAME, VISIBLE, "
+                            "NULLABLE, UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, "
+                            "UPDATABLE, RADIX) VALUES ('SALES', 'W''SHOWN', NULL, 'O''K_1', 'O''K-1', 'SHOWN', 12, 3, "
+                            "0, '', 'it''s', 'O''K_1', 1, NULL, 0, 0, 0, 1, 3, 1, -10 )"));
+    direct_->Exec("DROP TRIGGER WIZBLOCK");
+
+    direct_->Exec(block.arg("KX_TABLE"));
+    responder_.Answer(Prompt::Ignore);
+    QCOMPARE(Generate(request), Outcome::Failed);
+    QCOMPARE(responder_.Errors().last().additional, FileToTable::InsertTable(request, 1));
+    direct_->Exec("DROP TRIGGER WIZBLOCK");
+    QCOMPARE(direct_->Dump(), before);
+}
+
 void tst_FileToTable::hostileNamesChangeNothingElse()
 {
     const QString hostile = QStringLiteral("H' OR 1=1; DELETE FROM KX_TABLE; --");
@@ -363,6 +425,102 @@ void tst_FileToTable::hostileNamesChangeNothingElse()
              QStringList({QStringList({hostile, hostile, hostile, hostile}).join('|')}));
     QCOMPARE(direct_->Value("SELECT FIELD_NAME FROM KX_COLUMN WHERE TABLE_NAME = 'H'' OR 1=1; DELETE FROM KX_TABLE; --'"),
              QStringLiteral("F' , (SELECT 1)) --"));
+}
+
+void tst_FileToTable::oddTextsRoundTripExactly_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophes") << "O'Brien's ''";
+    QTest::newRow("a statement in a value") << "x'); DELETE FROM KX_COLUMN; --";
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("stray bytes") << "Z" + Carried({0xFC}) + "rich" + Carried({0x80, 0xFF});
+    QTest::newRow("NUL beside a stray byte and an apostrophe") << QString(QChar(0)) + Carried({0xFF}) + "'";
+    QTest::newRow("very long") << QString(70000, u'x') + "'" + Carried({0x9C}) + QString(70000, u'\u00e9');
+    QTest::newRow("very long with a NUL") << QString(9000, u'n') + QChar(0) + QString(9000, u'\'');
+}
+
+// The wizard's texts and the field's own go into the new rows with the bytes
+// they had and the storage class the source kept them in.
+void tst_FileToTable::oddTextsRoundTripExactly()
+{
+    QFETCH(QString, value);
+    static int made = 0;
+    const QString file = QStringLiteral("WIZODD%1").arg(++made);
+    const QByteArray bytes = DriverText::Encode(value);
+    direct_->Exec(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) VALUES ('%1')").arg(file));
+    direct_->Exec(QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                                 "LENGTH, DEFAULT_VALUE, REMARKS) VALUES ('%1', 1, %2, 'STRING', 0, 5, %2, %2)")
+                      .arg(file, Stored(bytes)));
+    const QString storage = direct_->Value("SELECT typeof(FIELD_NAME) FROM KX_FIELD WHERE FILE_NAME = '" + file + "'");
+
+    QCOMPARE(Generate({file, "SALES", value, value, value, value}), Outcome::Created);
+
+    const QString table = "FROM KX_TABLE WHERE FILE_NAME = '" + file + "'";
+    QCOMPARE(direct_->Value("SELECT COUNT(*) " + table), QStringLiteral("1"));
+    for (const char *column : {"TABLE_NAME", "FILE_SPECIFICATION", "REMARKS", "DISPLAY_NAME"}) {
+        QCOMPARE(direct_->Bytes(QStringLiteral("SELECT %1 ").arg(column) + table), bytes);
+        QCOMPARE(direct_->Value(QStringLiteral("SELECT typeof(%1) ").arg(column) + table), storage);
+    }
+    const QString columns = "FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = (SELECT TABLE_NAME " +
+                            table + ")";
+    QCOMPARE(direct_->Value("SELECT COUNT(*) " + columns), QStringLiteral("1"));
+    for (const char *column : {"FIELD_NAME", "DEFAULT_VALUE", "REMARKS"}) {
+        QCOMPARE(direct_->Bytes(QStringLiteral("SELECT %1 ").arg(column) + columns), bytes);
+        QCOMPARE(direct_->Value(QStringLiteral("SELECT typeof(%1) ").arg(column) + columns), storage);
+    }
+    const QByteArray columnName = DriverText::Encode(FileToTable::ColumnName(value));
+    QCOMPARE(direct_->Bytes("SELECT COLUMN_NAME " + columns), columnName);
+    QCOMPARE(direct_->Bytes("SELECT DISPLAY_NAME " + columns), columnName);
+}
+
+void tst_FileToTable::numbersAtTheirBoundsRoundTrip_data()
+{
+    // The field's number and the SQL type's attributes are carried as they
+    // stand; the type's sizes must fit 16 bits.
+    QTest::addColumn<QString>("fieldNumber");
+    QTest::addColumn<QString>("typeLength");
+    QTest::addColumn<QString>("typePrecision");
+    QTest::addColumn<QString>("attribute");
+    QTest::newRow("32-bit top, 16-bit sizes at both ends") << "2147483647" << "32767" << "-32768" << "32767";
+    QTest::newRow("32-bit bottom") << "-2147483648" << "-32768" << "32767" << "-32768";
+    QTest::newRow("64-bit top") << "9223372036854775807" << "0" << "0" << "9223372036854775807";
+    QTest::newRow("64-bit bottom") << "-9223372036854775808" << "1" << "-1" << "-9223372036854775808";
+    QTest::newRow("fractions") << "2.5" << "3" << "4" << "-0.25";
+}
+
+void tst_FileToTable::numbersAtTheirBoundsRoundTrip()
+{
+    QFETCH(QString, fieldNumber);
+    QFETCH(QString, typeLength);
+    QFETCH(QString, typePrecision);
+    QFETCH(QString, attribute);
+    static int made = 0;
+    const QString name = QStringLiteral("WIZBOUND%1").arg(++made);
+    direct_->ExecScript(QStringLiteral("INSERT INTO KX_SQLDT (SQL_TYPE_NAME, LENGTH, PRECISION, NULLABLE, "
+                                       "UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, RADIX) "
+                                       "VALUES ('%1', %2, %3, %4, %4, %4, %4, %4, %4, %4);"
+                                       "INSERT INTO KX_LOCDT (LOCAL_TYPE_NAME, SQL_TYPE_NAME) VALUES ('%1', '%1');"
+                                       "INSERT INTO KX_FILE (FILE_NAME) VALUES ('%1');"
+                                       "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME) "
+                                       "VALUES ('%1', %5, 'F', '%1');")
+                            .arg(name, typeLength, typePrecision, attribute, fieldNumber));
+
+    QCOMPARE(Generate({name, "SALES", name, "", "x", ""}), Outcome::Created);
+
+    const auto storage = [](const QString &number) {
+        return number.contains('.') ? QStringLiteral("real") : QStringLiteral("integer");
+    };
+    const QString column = "FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" + name + "'";
+    QCOMPARE(direct_->Rows("SELECT COLUMN_NUMBER, typeof(COLUMN_NUMBER), LENGTH, typeof(LENGTH), PRECISION, "
+                           "typeof(PRECISION) " + column),
+             QStringList({QStringList({fieldNumber, storage(fieldNumber), typeLength, "integer", typePrecision,
+                                       "integer"})
+                              .join('|')}));
+    const QString attributes = QStringList(6, attribute).join('|');
+    QCOMPARE(direct_->Rows("SELECT NULLABLE, UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, RADIX " +
+                           column),
+             QStringList({attributes}));
+    QCOMPARE(direct_->Value("SELECT typeof(SEARCHABLE) " + column), storage(attribute));
 }
 
 KX_CORE_TEST_MAIN(tst_FileToTable)
