@@ -26,6 +26,11 @@ private slots:
     void renameCarriesTheNewName();
     void renameKeepsBytesThatAreNotUtf8_data();
     void renameKeepsBytesThatAreNotUtf8();
+    void renameKeepsOddValuesExactly_data();
+    void renameKeepsOddValuesExactly();
+    void putBackKeepsTheRowAsItWas();
+    void failedMoveShowsItsStatements_data();
+    void failedMoveShowsItsStatements();
     void failedRenameChangesNothing_data();
     void failedRenameChangesNothing();
     void withoutTransactionsNoRowIsLost_data();
@@ -56,6 +61,19 @@ QString Blocker(const QString &table, const QString &when)
     return QStringLiteral("CREATE TRIGGER BLOCK BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'blocked'); END;")
         .arg(table, when);
 }
+
+// Bytes as an SQL value of the catalog file: a text, or a blob where they
+// hold a NUL.
+QString Stored(const QByteArray &bytes)
+{
+    const QString hex = QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
+    return bytes.contains('\0') ? hex : QStringLiteral("CAST(") + hex + QStringLiteral(" AS TEXT)");
+}
+
+// Very long values with apostrophes and a byte that is not UTF-8, one of
+// them with a NUL.
+QString LongText() { return Stored(QByteArray(70000, 'a') + "'\x9c''" + QByteArray(70000, 'z')); }
+QString LongBlob() { return Stored(QByteArray(9000, 'n') + "'\xff" + QByteArray(1, '\0') + "''" + QByteArray(9000, 'm')); }
 
 // Failures that strike after some rows of the rename have moved, and two
 // that strike before anything changes.
@@ -406,6 +424,171 @@ void tst_modUpdate::renameKeepsBytesThatAreNotUtf8()
     expectedCatalog.ExecScript(expected);
     DirectCatalog actualCatalog(c.actual);
     QCOMPARE(actualCatalog.RawDump(), expectedCatalog.RawDump());
+}
+
+void tst_modUpdate::renameKeepsOddValuesExactly_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+
+    struct Row {
+        const char *name;
+        QString setup;
+        QString kind;
+        QStringList args;
+        QString expected;
+    };
+    const QList<Row> rows{
+        {"column with numbers at their bounds and long texts",
+         "UPDATE KX_COLUMN SET LENGTH = 9223372036854775807, PRECISION = -9223372036854775808, SCALE = -32768, "
+         "NULLABLE = 32767, SETFILEPARAMETER = 2147483647, UNSIGNED_ATTRIBUTE = -2147483648, MONEY = 2.5, "
+         "SQL_TYPE_NAME = 'O''DD', REMARKS = " + LongBlob() + ", DEFAULT_VALUE = " + LongText() +
+             " WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CITY';",
+         "Column",
+         {"SALES", "SALES", "CUSTOMERS", "CUSTOMERS", "CITY", "TOWN", "0", "3", "CITY"},
+         "UPDATE KX_COLUMN SET COLUMN_NAME = 'TOWN' WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CITY';"},
+        {"file and field with numbers at their bounds and long texts",
+         "UPDATE KX_FILE SET RECORD_SIZE = 9223372036854775807, REMARKS = " + LongBlob() +
+             " WHERE FILE_NAME = 'CUSTOMER';"
+             "UPDATE KX_FIELD SET FIELD_NUMBER = -9223372036854775808, LENGTH = 2147483647, "
+             "PRECISION = -2147483648, SCALE = -0.25, ENCRYPTED = 32767, FORMAT = x'0027FF', DEFAULT_VALUE = " +
+             LongText() + ", REMARKS = 'it''s' WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CITY';",
+         "File",
+         {"CUSTOMER", "CLIENT"},
+         "UPDATE KX_FILE SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"
+         "UPDATE KX_FIELD SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"
+         "UPDATE KX_TABLE SET FILE_NAME = 'CLIENT' WHERE FILE_NAME = 'CUSTOMER';"},
+        {"user with rights at their bounds and long texts",
+         "UPDATE KX_USER SET REMARKS = " + LongText() + " WHERE USER_NAME = 'CLERK';"
+             "UPDATE KX_DBPRV SET DATABASE_USERNAME = 'O''USER', DATABASE_PASSWORD = x'70770027', "
+             "ALLOW_SELECT = 9223372036854775807, ALLOW_DELETE = -9223372036854775808, "
+             "SECURITY_LEVEL = CAST(x'C9' AS TEXT), REMARKS = " + LongBlob() + " WHERE USER_NAME = 'CLERK';"
+             "UPDATE KX_TBLPRV SET ALLOW_INSERT = 32767, ALLOW_UPDATE = -2147483648, REMARKS = " + LongBlob() +
+             " WHERE USER_NAME = 'CLERK';",
+         "User",
+         {"CLERK", "SALESCLERK"},
+         "UPDATE KX_USER SET USER_NAME = 'SALESCLERK', USER_PASSWORD = '' WHERE USER_NAME = 'CLERK';"
+         "UPDATE KX_DBPRV SET USER_NAME = 'SALESCLERK' WHERE USER_NAME = 'CLERK';"
+         "UPDATE KX_TBLPRV SET USER_NAME = 'SALESCLERK' WHERE USER_NAME = 'CLERK';"},
+        {"database with long texts and a count at its bound",
+         "UPDATE KX_DB SET CONNECT_STRING = " + LongBlob() + ", REMARKS = " + LongText() +
+             " WHERE DATABASE_NAME = 'SALES';"
+             "UPDATE KX_TABLE SET NUMBER_COLUMNS = 2147483647, CRITERIA = " + LongBlob() +
+             " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS';",
+         "Database",
+         {"SALES", "VERKAUF"},
+         "UPDATE KX_DB SET DATABASE_NAME = 'VERKAUF', DISPLAY_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_TABLE SET DATABASE_NAME = 'VERKAUF', DISPLAY_NAME = TABLE_NAME WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_COLUMN SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_DBPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
+         "UPDATE KX_TBLPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"},
+    };
+    for (const bool transactions : {true, false}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s, %s", row.name, transactions ? "in a transaction" : "without transactions")
+                << transactions << row.setup << row.kind << row.args << row.expected;
+        }
+    }
+}
+
+// The moved rows keep every byte of their texts, NULs and apostrophes
+// included, and every number exactly, each with its storage class.
+void tst_modUpdate::renameKeepsOddValuesExactly()
+{
+    QFETCH(bool, transactions);
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+
+    SetTransactions(transactions);
+    const Catalogs c = Make(setup);
+    ScriptedResponder responder;
+
+    QVERIFY(Rename(c.dsn, kind, args));
+
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog expectedCatalog(c.expected);
+    expectedCatalog.ExecScript(expected);
+    QCOMPARE(DirectCatalog(c.actual).RawDump(), expectedCatalog.RawDump());
+}
+
+// A row whose new copy is refused after the old one was deleted, without a
+// transaction, is written back as it was read: its NULLs stay NULL, its
+// texts and numbers keep their bytes, and a column the program does not
+// write keeps even a value that its type does not describe.
+void tst_modUpdate::putBackKeepsTheRowAsItWas()
+{
+    SetTransactions(false);
+    const Catalogs c =
+        Make(Blocker("KX_COLUMN", "NEW.COLUMN_NAME = 'AMOUNT' AND NEW.COLUMN_NUMBER = 1") +
+             "ALTER TABLE KX_COLUMN ADD COLUMN EXTRA INTEGER;"
+             "UPDATE KX_COLUMN SET REMARKS = NULL, RADIX = NULL, LENGTH = 9223372036854775807, "
+             "PRECISION = -9223372036854775808, SCALE = 2.5, DEFAULT_VALUE = " + LongBlob() + ", "
+             "DISPLAY_NAME = CAST(x'4D4F4E54C4' AS TEXT), EXTRA = 'not '' a number' "
+             "WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT';");
+    DirectCatalog catalog(c.actual);
+    const QStringList before = catalog.RawDump();
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    QVERIFY(!Rename(c.dsn, "Column", {"SALES", "SALES", "ORDERS", "ORDERS", "AMOUNT", "AMOUNT", "0", "1", "AMOUNT"}));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(catalog.RawDump(), before);
+    QCOMPARE(catalog.Value("SELECT typeof(REMARKS) || typeof(RADIX) || typeof(EXTRA) FROM KX_COLUMN "
+                           "WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'"),
+             QStringLiteral("nullnulltext"));
+}
+
+void tst_modUpdate::failedMoveShowsItsStatements_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("table privilege")
+        << Blocker("KX_TBLPRV", "NEW.TABLE_NAME = 'BESTELLUNGEN'") +
+               "UPDATE KX_TBLPRV SET REMARKS = 'it''s' WHERE TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK';"
+        << "TBLPRV" << QStringList{"SALES", "SALES", "ORDERS", "BESTELLUNGEN", "CLERK", "CLERK"}
+        << "SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'\r\n"
+           "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, "
+           "ALLOW_DELETE, REMARKS) VALUES ('SALES', 'BESTELLUNGEN', 'CLERK', 01, 01, 01, 00, 'it''s')\r\n"
+           "DELETE FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'";
+    QTest::newRow("column reorder")
+        << Blocker("KX_COLUMN", "NEW.COLUMN_NAME = 'AMOUNT' AND NEW.COLUMN_NUMBER = 1") << "Column"
+        << QStringList{"SALES", "SALES", "ORDERS", "ORDERS", "AMOUNT", "AMOUNT", "0", "1", "AMOUNT"}
+        << "SELECT * FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'"
+           "\r\n"
+           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, "
+           "LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, "
+           "CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) "
+           "VALUES ('SALES', 'ORDERS', 01, 'AMOUNT', 'AMOUNT', 'DECIMAL', 06, 012, 02, 01, 00, 01, 01, 01, 00, 00, "
+           "02, 010, '', '', 00, 00, 'AMOUNT')\r\n"
+           "DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'";
+}
+
+// The error of a refused move shows the cascade's statements: the query of
+// the old row, the new row's INSERT with its values written in, the DELETE.
+void tst_modUpdate::failedMoveShowsItsStatements()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, shown);
+
+    const Catalogs c = Make(setup);
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    QVERIFY(!Rename(c.dsn, kind, args));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().additional, shown);
 }
 
 void tst_modUpdate::failedRenameChangesNothing_data() { FailureData(); }
