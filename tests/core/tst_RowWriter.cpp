@@ -25,6 +25,7 @@ private slots:
     void badValuesRaiseBeforeAnythingRuns();
     void statementShownIsTheInsertText();
     void missingValuesWriteNull();
+    void rowsAsReadGoBackAsTheyWere();
     void aRefusedRowLeavesTheStatementUsable();
     void severalRowsToOneStatementStandOrFallTogether();
     void rowsStandOrFallWithTheirChange();
@@ -201,6 +202,26 @@ void tst_RowWriter::missingValuesWriteNull()
     QCOMPARE(direct.Value("SELECT OFFSET || '/' || LENGTH || '/' || typeof(REMARKS) FROM KX_FIELD WHERE FIELD_NAME = 'E'"),
              QStringLiteral("0/0/text"));
     QVERIFY_THROWS_EXCEPTION(RuntimeError, writer.CheckedOrNull(shape, QList<QVariant>{"BOUND", "X", "no", "1", "r"}));
+}
+
+// A row read back is written as it was: NULL stays NULL, a number stays the
+// number it was, and a text that a number column holds stays that text.
+void tst_RowWriter::rowsAsReadGoBackAsTheyWere()
+{
+    RowWriter writer(*db_);
+    const int shape =
+        writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", "OFFSET", "LENGTH", "PRECISION", "SCALE", "REMARKS"}, fields_);
+    const RowWriter::Row row = writer.AsRead(
+        shape, {"BOUND", "R'", QVariant(), "1 OR 'x'", "-9223372036854775808", "2.5", QString(QChar(0)) + "'"});
+    QCOMPARE(writer.Statement(row),
+             QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, OFFSET, LENGTH, PRECISION, SCALE, REMARKS) "
+                            "VALUES ('BOUND', 'R''', NULL, '1 OR ''x''', 0-9223372036854775808, 02.5, '") +
+                 QChar(0) + QStringLiteral("''')"));
+    writer.Insert(row);
+    QCOMPARE(DirectCatalog(path_).Rows("SELECT FIELD_NAME, typeof(OFFSET), LENGTH, typeof(LENGTH), PRECISION, "
+                                       "typeof(PRECISION), SCALE, typeof(SCALE), hex(REMARKS) FROM KX_FIELD"),
+             QStringList({"R'|null|1 OR 'x'|text|-9223372036854775808|integer|2.5|real|0027"}));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, writer.AsRead(shape, {"BOUND", "R"}));
 }
 
 // A row the data source refuses raises the driver's error; the statement

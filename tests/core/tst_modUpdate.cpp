@@ -73,7 +73,10 @@ QString Stored(const QByteArray &bytes)
 // Very long values with apostrophes and a byte that is not UTF-8, one of
 // them with a NUL.
 QString LongText() { return Stored(QByteArray(70000, 'a') + "'\x9c''" + QByteArray(70000, 'z')); }
-QString LongBlob() { return Stored(QByteArray(9000, 'n') + "'\xff" + QByteArray(1, '\0') + "''" + QByteArray(9000, 'm')); }
+QString LongBlob()
+{
+    return Stored(QByteArray(9000, 'n') + "'\xff" + QByteArray(1, '\0') + "''" + QByteArray(9000, 'm'));
+}
 
 // Failures that strike after some rows of the rename have moved, and two
 // that strike before anything changes.

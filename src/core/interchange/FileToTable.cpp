@@ -145,9 +145,8 @@ QString Row::Statement() const
         else
             written << values[i].toString();
     }
-    return QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ') + QLatin1Char('(') +
-           columns.join(QStringLiteral(", ")) + QStringLiteral(") ") + QStringLiteral("VALUES (") +
-           written.join(QStringLiteral(", ")) + QStringLiteral(" )");
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + written.join(QStringLiteral(", ")) + QStringLiteral(" )");
 }
 
 QString FileListQuery(bool systemFiles)
