@@ -4,8 +4,13 @@
 #include "ScriptedPrompt.h"
 #include "ShellTestSupport.h"
 #include "TestFixture.h"
+#include "TreeTestSupport.h"
+#include "core/AppInfo.h"
+#include "core/Connections.h"
 #include "editors/common/GridPane.h"
+#include "editors/common/RecordPane.h"
 #include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
 #include "shell/kit/Pane.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modBoundControls.h"
@@ -17,13 +22,57 @@
 #include <QStringList>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // What the editor tests do alike: set up a window over a data source of
-// their own, read the questions asked, press a pane's buttons, find a
-// grid's rows and work its cells as a user would.
+// their own, reach its nodes, read the questions asked, press a pane's
+// buttons, find a grid's rows and work its cells as a user would.
 namespace EditorTestSupport {
+
+// What the users and privileges grids show in place of a password, and
+// what they tell when a user's name changes under one.
+inline const QString PasswordMask = QStringLiteral("**********");
+inline const QString PasswordNotice = QStringLiteral("User Name has changed - password will be set to blank");
+
+// The tree keys of the catalog's objects below a data source, spelled out
+// step by step as the explorer files them.
+namespace CatalogKeys {
+
+inline QString FilesFolder(const QString &dsn) { return NodeKey::Build({{"DSN", dsn}, {"FI", dsn}}); }
+inline QString File(const QString &dsn, const QString &file) { return NodeKey::Child(FilesFolder(dsn), "fi", file); }
+inline QString FieldsFolder(const QString &dsn, const QString &file)
+{
+    return NodeKey::Child(File(dsn, file), "FD", file);
+}
+inline QString Field(const QString &dsn, const QString &file, const QString &field)
+{
+    return NodeKey::Child(FieldsFolder(dsn, file), "fd", field);
+}
+inline QString DatabasesFolder(const QString &dsn) { return NodeKey::Build({{"DSN", dsn}, {"DB", dsn}}); }
+inline QString Database(const QString &dsn, const QString &db)
+{
+    return NodeKey::Child(DatabasesFolder(dsn), "db", db);
+}
+inline QString TablesFolder(const QString &dsn, const QString &db)
+{
+    return NodeKey::Child(Database(dsn, db), "TA", db);
+}
+inline QString Table(const QString &dsn, const QString &db, const QString &table)
+{
+    return NodeKey::Child(TablesFolder(dsn, db), "ta", table);
+}
+inline QString ColumnsFolder(const QString &dsn, const QString &db, const QString &table)
+{
+    return NodeKey::Child(Table(dsn, db, table), "CO", table);
+}
+inline QString Column(const QString &dsn, const QString &db, const QString &table, const QString &column)
+{
+    return NodeKey::Child(ColumnsFolder(dsn, db, table), "co", column);
+}
+
+}
 
 inline QStringList Questions(const ScriptedPrompt &prompt)
 {
@@ -122,32 +171,39 @@ struct EditorSession {
     std::unique_ptr<DirectCatalog> db;
     std::unique_ptr<ShellTestSupport::MainWindowSession> session;
 
-    // The data source under fresh settings; its catalog and the settings
-    // can still be changed before a window reads them.
-    void MakeDataSource(const QString &name)
+    // The window shown and active over a data source of its own; before
+    // runs first, for the settings and catalog rows the window must find
+    // as it loads. False when the window never became active, which keys
+    // and focus need.
+    bool Start(const QString &prefix, const std::function<void()> &before = {})
     {
-        ShellTestSupport::ClearSettings();
-        dsn = name;
-        db = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn));
-    }
-
-    // Loading the window connects it to the data sources; it stays hidden
-    // for the tests of dialogs, which need no active window.
-    void LoadWindow() { session = std::make_unique<ShellTestSupport::MainWindowSession>(); }
-
-    // Keys and focus reach the panes only in an active window; false when
-    // the window never became active.
-    bool ShowWindow()
-    {
+        MakeDataSource(prefix);
+        if (before)
+            before();
+        session = std::make_unique<ShellTestSupport::MainWindowSession>();
         session->Main().show();
         return QTest::qWaitForWindowActive(&session->Main());
     }
 
-    bool Start(const QString &name)
+    // The window loaded but hidden over a data source of its own, for the
+    // tests of dialogs, which need no active window; false when it did not
+    // connect to the data source.
+    bool Load(const QString &prefix)
     {
-        MakeDataSource(name);
-        LoadWindow();
-        return ShowWindow();
+        MakeDataSource(prefix);
+        session = std::make_unique<ShellTestSupport::MainWindowSession>();
+        return Connections().Item(dsn) != nullptr;
+    }
+
+    // Expands the tree down to the node as a user would; false when a step
+    // on the way is missing.
+    bool Open(const QString &key) const { return TreeTestSupport::Open(Tree(), key) != nullptr; }
+
+    // Displays the pane for the values as the window routes a node to it.
+    void Display(const QString &form, const QStringList &values)
+    {
+        QCOMPARE(session->Main().PaneDisplay(form, values), 0);
+        QVERIFY(session->Main().LoadedForm(form));
     }
 
     // Every question answered and no unexpected error, whatever failed.
@@ -190,6 +246,22 @@ struct EditorSession {
         pane->tbr_ButtonClick(button);
     }
 
+    // Presses OK on a record pane whose checks must refuse the record with
+    // message: the one question is an information under the program's
+    // title, nothing is written, and the action stays pending.
+    void ExpectRefusedCommit(RecordPane *pane, const QString &toolbar, const QString &message,
+                             const QString &pendingAction)
+    {
+        const QStringList before = db->Dump();
+        Prompt().Answer(Prompt::Ok);
+        Click(pane, toolbar, QStringLiteral("OK"));
+        QCOMPARE(Questions(), QStringList{message});
+        QCOMPARE(Prompt().Questions().first().icon, Prompt::Information);
+        QCOMPARE(Prompt().Questions().first().caption, AppInfo::Title());
+        QCOMPARE(db->Dump(), before);
+        QCOMPARE(pane->PendingAction(), pendingAction);
+    }
+
     // Types text into the cell and leaves the row, whose check must refuse
     // it with message on failingCol: nothing is written, and the row stays
     // pending with the editor open again on the failing cell.
@@ -212,6 +284,18 @@ struct EditorSession {
         QVERIFY(pane->RowChanged());
         QVERIFY(!pane->CellEditor()->isHidden());
     }
+
+private:
+    // A data source of its own for each test function, named by the prefix
+    // and a running number, under fresh settings.
+    void MakeDataSource(const QString &prefix)
+    {
+        ShellTestSupport::ClearSettings();
+        dsn = prefix + QString::number(++made_);
+        db = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn));
+    }
+
+    int made_ = 0;
 };
 
 }

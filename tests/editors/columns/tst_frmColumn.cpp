@@ -63,12 +63,11 @@ private:
     frmColumn *pane() const { return editor_.Loaded<frmColumn>("frmColumn"); }
     QString folderKey(const QString &db, const QString &table) const
     {
-        return NodeKey::Build(
-            {{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", db}, {"TA", db}, {"ta", table}, {"CO", table}});
+        return CatalogKeys::ColumnsFolder(editor_.dsn, db, table);
     }
     QString columnKey(const QString &db, const QString &table, const QString &column) const
     {
-        return NodeKey::Child(folderKey(db, table), "co", column);
+        return CatalogKeys::Column(editor_.dsn, db, table, column);
     }
     QAction *button(const QString &key) const { return editor_.Button("tbrColumn", key); }
     void click(const QString &key) { editor_.Click(pane(), "tbrColumn", key); }
@@ -108,20 +107,18 @@ private:
             "TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column + "'");
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmColumn::init()
 {
-    editor_.MakeDataSource(QStringLiteral("COLUMN%1").arg(++count_));
-    Store("Options", "Items", "0");
-    editor_.db->Exec(
-        "INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
-    QVERIFY(Open(editor_.Tree(), folderKey("SALES", "CUSTOMERS")));
-    QVERIFY(Open(editor_.Tree(), folderKey("SALES", "ORDERS")));
+    QVERIFY(editor_.Start("COLUMN", [this] {
+        Store("Options", "Items", "0");
+        editor_.db->Exec(
+            "INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
+    }));
+    QVERIFY(editor_.Open(folderKey("SALES", "CUSTOMERS")));
+    QVERIFY(editor_.Open(folderKey("SALES", "ORDERS")));
 }
 
 void tst_frmColumn::cleanup() { editor_.Finish(); }

@@ -65,18 +65,15 @@ private:
         QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmColumnReorder::init()
 {
-    editor_.MakeDataSource(QStringLiteral("COLREORDER%1").arg(++count_));
     // The grid may still be in the making; a stand-in records its display.
     if (!PaneRegistry::IsRegistered("frmColumns"))
         RecordingPane::RegisterAs("frmColumns");
-    editor_.LoadWindow();
-    QVERIFY(Connections().Item(editor_.dsn));
+    QVERIFY(editor_.Load("COLREORDER"));
 }
 
 void tst_frmColumnReorder::cleanup() { editor_.Finish(); }

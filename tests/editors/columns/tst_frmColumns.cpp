@@ -50,16 +50,11 @@ private slots:
 private:
     frmColumns *pane() const { return editor_.Loaded<frmColumns>("frmColumns"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString tableKey(const QString &table) const
-    {
-        return NodeKey::Build(
-            {{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", table}});
-    }
-    QString folderKey(const QString &table) const { return NodeKey::Child(tableKey(table), "CO", table); }
+    QString tableKey(const QString &table) const { return CatalogKeys::Table(editor_.dsn, "SALES", table); }
+    QString folderKey(const QString &table) const { return CatalogKeys::ColumnsFolder(editor_.dsn, "SALES", table); }
     void show(const QString &database, const QString &table)
     {
-        QCOMPARE(editor_.Main().PaneDisplay("frmColumns", {editor_.dsn, database, table}), 0);
-        QVERIFY(pane());
+        editor_.Display("frmColumns", {editor_.dsn, database, table});
     }
     // The column's name stands in the second cell, after its number.
     int rowOf(const QString &column) const { return RowOf(grid(), column, 1); }
@@ -80,18 +75,16 @@ private:
             "AND COLUMN_NAME = '" + column + "'");
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmColumns::init()
 {
-    editor_.MakeDataSource(QStringLiteral("COLUMNS%1").arg(++count_));
-    editor_.db->Exec(
-        "INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
-    QVERIFY(Open(editor_.Tree(), folderKey("CUSTOMERS")));
+    QVERIFY(editor_.Start("COLUMNS", [this] {
+        editor_.db->Exec(
+            "INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
+    }));
+    QVERIFY(editor_.Open(folderKey("CUSTOMERS")));
     show("SALES", "CUSTOMERS");
 }
 

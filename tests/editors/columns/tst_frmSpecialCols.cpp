@@ -47,8 +47,7 @@ private:
     void click(const QString &key) { editor_.Click(pane(), "tbrSpecialCols", key); }
     void show(const QString &database, const QString &table)
     {
-        QCOMPARE(editor_.Main().PaneDisplay(QStringLiteral("frmSpecialCols"), {editor_.dsn, database, table}), 0);
-        QVERIFY(pane());
+        editor_.Display("frmSpecialCols", {editor_.dsn, database, table});
     }
     QList<int> ticked() const
     {
@@ -84,15 +83,12 @@ private:
         QVERIFY(!pane()->Editing());
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmSpecialCols::init()
 {
-    editor_.MakeDataSource(QStringLiteral("SPECIAL%1").arg(++count_));
-    editor_.LoadWindow();
-    QVERIFY(Connections().Item(editor_.dsn));
+    QVERIFY(editor_.Load("SPECIAL"));
 }
 
 void tst_frmSpecialCols::cleanup() { editor_.Finish(); }

@@ -44,16 +44,12 @@ private:
         return qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_RecordPaneKeys::init()
 {
-    editor_.MakeDataSource(QStringLiteral("KEYS%1").arg(++count_));
-    Store("Options", "Items", "0");
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
+    QVERIFY(editor_.Start("KEYS", [] { Store("Options", "Items", "0"); }));
 }
 
 void tst_RecordPaneKeys::cleanup() { editor_.Finish(); }

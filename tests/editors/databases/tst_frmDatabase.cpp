@@ -70,24 +70,22 @@ private slots:
 
 private:
     frmDatabase *pane() const { return editor_.Loaded<frmDatabase>("frmDatabase"); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}); }
-    QString dbKey(const QString &db) const { return NodeKey::Child(folderKey(), "db", db); }
+    QString folderKey() const { return CatalogKeys::DatabasesFolder(editor_.dsn); }
+    QString dbKey(const QString &db) const { return CatalogKeys::Database(editor_.dsn, db); }
     QAction *button(const QString &key) const { return editor_.Button("tbrDatabase", key); }
     void click(const QString &key) { editor_.Click(pane(), "tbrDatabase", key); }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmDatabase::init()
 {
-    editor_.MakeDataSource(QStringLiteral("DBS%1").arg(++count_));
-    Store("Options", "Items", "0");
-    Store("Options", "SysTables", "1");
-    editor_.db->Exec("INSERT INTO KX_DRIVER VALUES ('AAA')");
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
-    QVERIFY(Open(editor_.Tree(), folderKey()));
+    QVERIFY(editor_.Start("DBS", [this] {
+        Store("Options", "Items", "0");
+        Store("Options", "SysTables", "1");
+        editor_.db->Exec("INSERT INTO KX_DRIVER VALUES ('AAA')");
+    }));
+    QVERIFY(editor_.Open(folderKey()));
 }
 
 void tst_frmDatabase::cleanup() { editor_.Finish(); }
@@ -240,7 +238,7 @@ void tst_frmDatabase::renameCarriesTheNameIntoTheDependentRows()
 {
     const QString tables = editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'");
     const QString columns = editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'");
-    QVERIFY(Open(editor_.Tree(), dbKey("SALES")));
+    QVERIFY(editor_.Open(dbKey("SALES")));
     editor_.Main().PaneEdit("frmDatabase", {editor_.dsn, "SALES"});
     pane()->SetText("DATABASE_NAME", "SALES2");
     pane()->SetText("DISPLAY_NAME", "Sales2");
@@ -260,7 +258,7 @@ void tst_frmDatabase::renameCarriesTheNameIntoTheDependentRows()
 
 void tst_frmDatabase::deleteRemovesTheDependentRowsWithItsStatusTexts()
 {
-    QVERIFY(Open(editor_.Tree(), dbKey("O'HARA")));
+    QVERIFY(editor_.Open(dbKey("O'HARA")));
     const QString otherTables = editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME <> 'O''HARA'");
     const QString files = editor_.db->Value("SELECT COUNT(*) FROM KX_FILE");
     StatusRecorder status(editor_.Main().statusBar());

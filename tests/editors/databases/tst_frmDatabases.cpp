@@ -42,23 +42,21 @@ private slots:
 private:
     frmDatabases *pane() const { return editor_.Loaded<frmDatabases>("frmDatabases"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}); }
-    QString dbKey(const QString &db) const { return NodeKey::Child(folderKey(), "db", db); }
+    QString folderKey() const { return CatalogKeys::DatabasesFolder(editor_.dsn); }
+    QString dbKey(const QString &db) const { return CatalogKeys::Database(editor_.dsn, db); }
     QString countIn(const QString &table, const QString &database)
     {
         return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + Quoted(database) + "'");
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmDatabases::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("DBGRID%1").arg(++count_)));
-    QVERIFY(Open(editor_.Tree(), folderKey()));
-    QCOMPARE(editor_.Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
-    QVERIFY(pane());
+    QVERIFY(editor_.Start("DBGRID"));
+    QVERIFY(editor_.Open(folderKey()));
+    editor_.Display("frmDatabases", {editor_.dsn});
 }
 
 void tst_frmDatabases::cleanup() { editor_.Finish(); }

@@ -50,13 +50,10 @@ private slots:
 
 private:
     frmTable *pane() const { return editor_.Loaded<frmTable>("frmTable"); }
-    QString folderKey(const QString &db) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", db}, {"TA", db}});
-    }
+    QString folderKey(const QString &db) const { return CatalogKeys::TablesFolder(editor_.dsn, db); }
     QString tableKey(const QString &db, const QString &table) const
     {
-        return NodeKey::Child(folderKey(db), "ta", table);
+        return CatalogKeys::Table(editor_.dsn, db, table);
     }
     QAction *button(const QString &key) const { return editor_.Button("tbrTable", key); }
     void click(const QString &key) { editor_.Click(pane(), "tbrTable", key); }
@@ -69,17 +66,13 @@ private:
         pane()->SetText("NUMBER_COLUMNS", count);
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmTable::init()
 {
-    editor_.MakeDataSource(QStringLiteral("TABLES%1").arg(++count_));
-    Store("Options", "Items", "0");
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
-    QVERIFY(Open(editor_.Tree(), folderKey("SALES")));
+    QVERIFY(editor_.Start("TABLES", [] { Store("Options", "Items", "0"); }));
+    QVERIFY(editor_.Open(folderKey("SALES")));
 }
 
 void tst_frmTable::cleanup() { editor_.Finish(); }
@@ -237,7 +230,7 @@ void tst_frmTable::renameCarriesColumnsAndPrivileges()
 {
     const QString columns =
         editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
-    QVERIFY(Open(editor_.Tree(), tableKey("SALES", "ORDERS")));
+    QVERIFY(editor_.Open(tableKey("SALES", "ORDERS")));
     editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     pane()->SetText("TABLE_NAME", "ORDERS2");
     pane()->SetText("DISPLAY_NAME", "Orders2");
@@ -260,7 +253,7 @@ void tst_frmTable::deleteRemovesThisDatabasesRowsOnly()
         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'A')");
     editor_.db->Exec(
         "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'CLERK')");
-    QVERIFY(Open(editor_.Tree(), tableKey("SALES", "ORDERS")));
+    QVERIFY(editor_.Open(tableKey("SALES", "ORDERS")));
     editor_.Prompt().Answer(Prompt::Yes);
     editor_.Main().PaneDelete("frmTable", {editor_.dsn, "SALES", "ORDERS"});
 

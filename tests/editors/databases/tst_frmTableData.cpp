@@ -82,21 +82,19 @@ private:
         ini.write(("DefaultDatabase = " + name + "\n").toUtf8());
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmTableData::init()
 {
-    editor_.MakeDataSource(QStringLiteral("DATA%1").arg(++count_));
-    Store("Options", "Items", "0");
-    // The demo's data table under the name by which the data source serves
-    // SALES ORDERS, with rows of the test's own.
-    editor_.db->ExecScript("DELETE FROM SALES_ORDERS;"
-                           "INSERT INTO SALES_ORDERS VALUES (1, 10, '2001-01-30', 5), (2, 11, '2001-01-31', 7),"
-                           " (3, 10, '2001-02-01', 9);");
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
+    QVERIFY(editor_.Start("DATA", [this] {
+        Store("Options", "Items", "0");
+        // The demo's data table under the name by which the data source
+        // serves SALES ORDERS, with rows of the test's own.
+        editor_.db->ExecScript("DELETE FROM SALES_ORDERS;"
+                               "INSERT INTO SALES_ORDERS VALUES (1, 10, '2001-01-30', 5), (2, 11, '2001-01-31', 7),"
+                               " (3, 10, '2001-02-01', 9);");
+    }));
 }
 
 void tst_frmTableData::cleanup() { editor_.Finish(); }

@@ -48,23 +48,16 @@ private slots:
 private:
     frmTables *pane() const { return editor_.Loaded<frmTables>("frmTables"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString dbKey(const QString &db) const
-    {
-        return NodeKey::Child(NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}), "db", db);
-    }
-    QString folderKey(const QString &db) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", db}, {"TA", db}});
-    }
+    QString dbKey(const QString &db) const { return CatalogKeys::Database(editor_.dsn, db); }
+    QString folderKey(const QString &db) const { return CatalogKeys::TablesFolder(editor_.dsn, db); }
     QString tableKey(const QString &db, const QString &table) const
     {
-        return NodeKey::Child(folderKey(db), "ta", table);
+        return CatalogKeys::Table(editor_.dsn, db, table);
     }
     void display(const QString &database)
     {
-        QVERIFY(Open(editor_.Tree(), folderKey(database)));
-        QCOMPARE(editor_.Main().PaneDisplay("frmTables", {editor_.dsn, database}), 0);
-        QVERIFY(pane());
+        QVERIFY(editor_.Open(folderKey(database)));
+        editor_.Display("frmTables", {editor_.dsn, database});
     }
     QString countOf(const QString &table, const QString &database, const QString &name)
     {
@@ -72,13 +65,12 @@ private:
                           "' AND TABLE_NAME = '" + Quoted(name) + "'");
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmTables::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("TAGRID%1").arg(++count_)));
+    QVERIFY(editor_.Start("TAGRID"));
     display("SALES");
 }
 

@@ -56,13 +56,10 @@ private slots:
 
 private:
     frmField *pane() const { return editor_.Loaded<frmField>("frmField"); }
-    QString folderKey(const QString &file) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}, {"FD", file}});
-    }
+    QString folderKey(const QString &file) const { return CatalogKeys::FieldsFolder(editor_.dsn, file); }
     QString fieldKey(const QString &file, const QString &field) const
     {
-        return NodeKey::Child(folderKey(file), "fd", field);
+        return CatalogKeys::Field(editor_.dsn, file, field);
     }
     void click(const QString &key) { editor_.Click(pane(), "tbrField", key); }
     void chooseType(const QString &type) { pane()->cboDropdown(0)->setEditText(type); }
@@ -72,19 +69,16 @@ private:
                QString::number(pane()->spnUpDn(spinner)->Max());
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmField::init()
 {
-    editor_.MakeDataSource(QStringLiteral("FIELDS%1").arg(++count_));
     // The grid of fields is another pane; here it only records that it was shown.
     RecordingPane::RegisterAs("frmFields");
     RecordingPane::Log().clear();
-    editor_.LoadWindow();
-    QVERIFY(editor_.ShowWindow());
-    QVERIFY(Open(editor_.Tree(), folderKey("CUSTOMER")));
+    QVERIFY(editor_.Start("FIELDS"));
+    QVERIFY(editor_.Open(folderKey("CUSTOMER")));
 }
 
 void tst_frmField::cleanup() { editor_.Finish(); }
@@ -288,15 +282,7 @@ void tst_frmField::validationInOrder()
     pane()->SetText("LENGTH", length);
     pane()->SetText("PRECISION", precision);
     pane()->SetText("SCALE", scale);
-    const QStringList before = editor_.db->Dump();
-    editor_.Prompt().Answer(Prompt::Ok);
-    click("OK");
-
-    QCOMPARE(editor_.Questions(), QStringList{message});
-    QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Information);
-    QCOMPARE(editor_.Prompt().Questions().first().caption, AppInfo::Title());
-    QCOMPARE(editor_.db->Dump(), before);
-    QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
+    editor_.ExpectRefusedCommit(pane(), "tbrField", message, "Field Add");
     QWidget *focused = pane()->findChild<QWidget *>(focus);
     QVERIFY(focused);
     // A box the type's rules locked cannot take the focus.

@@ -49,15 +49,12 @@ private:
         return reorder;
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmFieldReorder::init()
 {
-    editor_.MakeDataSource(QStringLiteral("REORDER%1").arg(++count_));
-    editor_.LoadWindow();
-    QVERIFY(Connections().Item(editor_.dsn));
+    QVERIFY(editor_.Load("REORDER"));
 }
 
 void tst_frmFieldReorder::cleanup() { editor_.Finish(); }

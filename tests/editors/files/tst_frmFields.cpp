@@ -56,19 +56,12 @@ private slots:
 private:
     frmFields *pane() const { return editor_.Loaded<frmFields>("frmFields"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString fileKey(const QString &file) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}});
-    }
-    QString folderKey(const QString &file) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}, {"FD", file}});
-    }
-    QString fieldKey(const QString &field) const { return NodeKey::Child(folderKey("CUSTOMER"), "fd", field); }
+    QString fileKey(const QString &file) const { return CatalogKeys::File(editor_.dsn, file); }
+    QString folderKey(const QString &file) const { return CatalogKeys::FieldsFolder(editor_.dsn, file); }
+    QString fieldKey(const QString &field) const { return CatalogKeys::Field(editor_.dsn, "CUSTOMER", field); }
     void display(const QString &file = QStringLiteral("CUSTOMER"))
     {
-        QCOMPARE(editor_.Main().PaneDisplay("frmFields", {editor_.dsn, file}), 0);
-        QVERIFY(pane());
+        editor_.Display("frmFields", {editor_.dsn, file});
     }
     int rowOf(const QString &field) const { return RowOf(grid(), field); }
     int blankRow() const { return grid()->Rows() - 1; }
@@ -77,17 +70,16 @@ private:
     void edit(int row, int col, const QString &text) { QVERIFY(Edit(pane(), row, col, text)); }
     void escape() { Escape(pane()); }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmFields::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("FIELDGRID%1").arg(++count_)));
+    QVERIFY(editor_.Start("FIELDGRID"));
     // A binary type whose second item is STRING, read when the data source connects.
     editor_.db->Exec("INSERT INTO KX_LOCDT VALUES ('BINARY_STRING', 'BINARY', "
               "'BINARY;STRING;DEFAULT_LENGTH=6;DEFAULT_PRECISION=1;MIN_LENGTH=2;MAX_LENGTH=40;', '')");
-    QVERIFY(Open(editor_.Tree(), folderKey("CUSTOMER")));
+    QVERIFY(editor_.Open(folderKey("CUSTOMER")));
     display();
 }
 

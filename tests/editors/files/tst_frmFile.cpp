@@ -50,8 +50,8 @@ private slots:
 
 private:
     frmFile *pane() const { return editor_.Loaded<frmFile>("frmFile"); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}}); }
-    QString fileKey(const QString &file) const { return NodeKey::Child(folderKey(), "fi", file); }
+    QString folderKey() const { return CatalogKeys::FilesFolder(editor_.dsn); }
+    QString fileKey(const QString &file) const { return CatalogKeys::File(editor_.dsn, file); }
     void click(const QString &key) { editor_.Click(pane(), "tbrFile", key); }
     void fill(const QString &name, const QString &organisation, const QString &type, const QString &size)
     {
@@ -61,14 +61,13 @@ private:
         pane()->SetText("RECORD_SIZE", size);
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmFile::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("FILES%1").arg(++count_)));
-    QVERIFY(Open(editor_.Tree(), folderKey()));
+    QVERIFY(editor_.Start("FILES"));
+    QVERIFY(editor_.Open(folderKey()));
 }
 
 void tst_frmFile::cleanup() { editor_.Finish(); }
@@ -215,15 +214,7 @@ void tst_frmFile::validationStopsAtTheFirstFailure()
     QFETCH(QString, focus);
     editor_.Main().PaneAddNew("frmFile", {editor_.dsn});
     fill(name, organisation, type, size);
-    const QStringList before = editor_.db->Dump();
-    editor_.Prompt().Answer(Prompt::Ok);
-    click("OK");
-
-    QCOMPARE(editor_.Questions(), QStringList{QString(message).replace("%1", editor_.dsn)});
-    QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Information);
-    QCOMPARE(editor_.Prompt().Questions().first().caption, AppInfo::Title());
-    QCOMPARE(editor_.db->Dump(), before);
-    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Add"));
+    editor_.ExpectRefusedCommit(pane(), "tbrFile", QString(message).replace("%1", editor_.dsn), "File Add");
     QCOMPARE(pane()->Text("FILE_NAME"), name);
     QWidget *focused = pane()->findChild<QWidget *>(focus);
     QVERIFY(focused);
@@ -263,7 +254,7 @@ void tst_frmFile::renameCarriesTheNameIntoFieldsAndTables()
     QFETCH(QString, newName);
     QFETCH(int, fields);
     QFETCH(int, tables);
-    QVERIFY(Open(editor_.Tree(), fileKey(oldName)));
+    QVERIFY(editor_.Open(fileKey(oldName)));
     editor_.Main().PaneEdit("frmFile", {editor_.dsn, oldName});
     pane()->SetText("FILE_NAME", newName);
     click("OK");
@@ -291,7 +282,7 @@ void tst_frmFile::renameWhoseInsertFailsLeavesEverythingAsBefore()
 {
     editor_.db->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'CLIENT' "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    QVERIFY(Open(editor_.Tree(), fileKey("CUSTOMER")));
+    QVERIFY(editor_.Open(fileKey("CUSTOMER")));
     const QStringList before = editor_.db->Dump();
     editor_.Main().PaneEdit("frmFile", {editor_.dsn, "CUSTOMER"});
     pane()->SetText("FILE_NAME", "CLIENT");
@@ -340,7 +331,7 @@ void tst_frmFile::deleteAsksItsQuestions()
     QFETCH(bool, deleted);
     editor_.db->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 0, 'INDEXED', 'FIXED', '')");
     editor_.Tree()->SetExpanded(editor_.Tree()->Find(folderKey()), false);
-    QVERIFY(Open(editor_.Tree(), fileKey(file)));
+    QVERIFY(editor_.Open(fileKey(file)));
     const QStringList before = editor_.db->Dump();
     for (int answer : answers)
         editor_.Prompt().Answer(answer);

@@ -53,7 +53,7 @@ private slots:
 private:
     frmFiles *pane() const { return editor_.Loaded<frmFiles>("frmFiles"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}}); }
+    QString folderKey() const { return CatalogKeys::FilesFolder(editor_.dsn); }
     int rowOf(const QString &file) const { return RowOf(grid(), file); }
     void edit(int row, int col, const QString &text) { QVERIFY(Edit(pane(), row, col, text)); }
     // Opens the cell's editor with Enter, as the user does from the keyboard.
@@ -75,16 +75,14 @@ private:
         return QApplication::focusWidget();
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmFiles::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("GRID%1").arg(++count_)));
-    QVERIFY(Open(editor_.Tree(), folderKey()));
-    QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
-    QVERIFY(pane());
+    QVERIFY(editor_.Start("GRID"));
+    QVERIFY(editor_.Open(folderKey()));
+    editor_.Display("frmFiles", {editor_.dsn});
 }
 
 void tst_frmFiles::cleanup() { editor_.Finish(); }

@@ -16,11 +16,6 @@ using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
-namespace {
-const QString Mask = QStringLiteral("**********");
-const QString Notice = QStringLiteral("User Name has changed - password will be set to blank");
-}
-
 // The database and table privileges grids.
 class tst_PrivilegeGrids : public QObject {
     Q_OBJECT
@@ -44,18 +39,17 @@ private:
     // As a user reaches a grid: its folder open in the tree.
     int show(const QString &form, const QStringList &values, const QString &folder)
     {
-        if (!Open(editor_.Tree(), folder))
+        if (!editor_.Open(folder))
             return -2;
         return editor_.Main().PaneDisplay(form, values);
     }
     QString sales() const { return SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES"); }
     QString orders() const { return SecurityKeys::TablePrivilegesFolder(editor_.dsn, "SALES", "ORDERS"); }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
-void tst_PrivilegeGrids::init() { QVERIFY(editor_.Start(QStringLiteral("PRVGRID%1").arg(++count_))); }
+void tst_PrivilegeGrids::init() { QVERIFY(editor_.Start("PRVGRID")); }
 
 void tst_PrivilegeGrids::cleanup() { editor_.Finish(); }
 
@@ -66,10 +60,10 @@ void tst_PrivilegeGrids::databaseGridMasksPasswordsAndShowsRights()
     QCOMPARE(Cells(grid, 0), (QStringList{"User Name", "Database Username", "Database Password", "Security Level",
                                           "Allow Select", "Allow Insert", "Allow Update", "Allow Delete", "Remarks"}));
     QCOMPARE(Cells(grid, RowOf(grid, "CLERK")),
-             (QStringList{"CLERK", "CLERK", Mask, "TABLE", "Yes", "Yes", "Yes", "No", "Table rights below"}));
+             (QStringList{"CLERK", "CLERK", PasswordMask, "TABLE", "Yes", "Yes", "Yes", "No", "Table rights below"}));
     // The new row takes the level of the row above and no rights.
     QCOMPARE(Cells(grid, grid->Rows() - 1),
-             (QStringList{"", "", Mask, Cells(grid, grid->Rows() - 2).at(3), "No", "No", "No", "No", ""}));
+             (QStringList{"", "", PasswordMask, Cells(grid, grid->Rows() - 2).at(3), "No", "No", "No", "No", ""}));
     // The users are read as a user cell opens.
     grid->SetRow(1);
     grid->SetCol(0);
@@ -92,7 +86,7 @@ void tst_PrivilegeGrids::databaseGridAddsARowWithItsPassword()
     QCOMPARE(editor_.Prompt().Questions().size(), 0);
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'JÖRG'"),
              QStringList{"JÖRG|SALES||GEHEIM-2|1|0|0|0|" + grid->TextMatrix(row, 3) + "|"});
-    QCOMPARE(grid->TextMatrix(row, 2), Mask);
+    QCOMPARE(grid->TextMatrix(row, 2), PasswordMask);
     QVERIFY(databases()->TypedSecret().isEmpty());
     QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "JÖRG")));
 }
@@ -116,7 +110,7 @@ void tst_PrivilegeGrids::databaseGridChangeOfUser()
     QVERIFY(Edit(databases(), row, 0, "JÖRG"));
     editor_.Prompt().Answer(Prompt::Ok);
     grid->SetRow(OtherRow(row));
-    QCOMPARE(editor_.Questions(), QStringList{Notice});
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
     QCOMPARE(
         editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
         QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});

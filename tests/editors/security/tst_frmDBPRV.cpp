@@ -41,14 +41,13 @@ private:
     void click(const QString &key) { editor_.Click(pane(), "tbrDBPRV", key); }
     QString folder() const { return SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES"); }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmDBPRV::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("DBPRV%1").arg(++count_)));
-    QVERIFY(Open(editor_.Tree(), folder()));
+    QVERIFY(editor_.Start("DBPRV"));
+    QVERIFY(editor_.Open(folder()));
 }
 
 void tst_frmDBPRV::cleanup() { editor_.Finish(); }

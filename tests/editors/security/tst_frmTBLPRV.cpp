@@ -45,14 +45,13 @@ private:
         return SecurityKeys::TablePrivilege(editor_.dsn, "SALES", "ORDERS", user);
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmTBLPRV::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("TBLPRV%1").arg(++count_)));
-    QVERIFY(Open(editor_.Tree(), folder()));
+    QVERIFY(editor_.Start("TBLPRV"));
+    QVERIFY(editor_.Open(folder()));
 }
 
 void tst_frmTBLPRV::cleanup() { editor_.Finish(); }

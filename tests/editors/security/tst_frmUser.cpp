@@ -52,14 +52,13 @@ private:
     }
     QString usersFolder() const { return SecurityKeys::UsersFolder(editor_.dsn); }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmUser::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("USERS%1").arg(++count_)));
-    QVERIFY(Open(editor_.Tree(), usersFolder()));
+    QVERIFY(editor_.Start("USERS"));
+    QVERIFY(editor_.Open(usersFolder()));
 }
 
 void tst_frmUser::cleanup() { editor_.Finish(); }
@@ -130,14 +129,7 @@ void tst_frmUser::addRefusals()
     editor_.Main().PaneAddNew("frmUser", {editor_.dsn});
     pane()->SetText("USER_NAME", name);
     typePassword(password, confirm);
-    const QStringList before = editor_.db->Dump();
-    editor_.Prompt().Answer(Prompt::Ok);
-    click("OK");
-    QCOMPARE(editor_.Questions(), QStringList{message});
-    QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Information);
-    QCOMPARE(editor_.Prompt().Questions().first().caption, AppInfo::Title());
-    QCOMPARE(editor_.db->Dump(), before);
-    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+    editor_.ExpectRefusedCommit(pane(), "tbrUser", message, "User Add");
 }
 
 void tst_frmUser::addWithoutPasswordAsksFirst_data()
@@ -210,7 +202,7 @@ void tst_frmUser::renameCarriesThePrivilegesAndTheTree()
     QFETCH(QString, stored);
     QFETCH(bool, asked);
     const QString sales = SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES");
-    QVERIFY(Open(editor_.Tree(), sales));
+    QVERIFY(editor_.Open(sales));
     editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
     pane()->SetText("USER_NAME", "CLERK'S_AIDE");
     typePassword(password, password);
@@ -265,7 +257,7 @@ void tst_frmUser::renameWhosePrivilegeFailsLeavesEverythingAsBefore()
 
 void tst_frmUser::deleteTakesThePrivilegesAlong()
 {
-    QVERIFY(Open(editor_.Tree(), SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES")));
+    QVERIFY(editor_.Open(SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES")));
     editor_.Prompt().Answer(Prompt::Yes);
     editor_.Main().PaneDelete("frmUser", {editor_.dsn, "CLERK"});
     QCOMPARE(editor_.Questions(), QStringList{"Are you sure you want to delete this user?"});

@@ -14,11 +14,6 @@ using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
-namespace {
-const QString Mask = QStringLiteral("**********");
-const QString Notice = QStringLiteral("User Name has changed - password will be set to blank");
-}
-
 class tst_frmUsers : public QObject {
     Q_OBJECT
 private slots:
@@ -43,13 +38,12 @@ private:
     FlexGrid *grid() const { return pane()->grd(); }
     int blankRow() const { return grid()->Rows() - 1; }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmUsers::init()
 {
-    QVERIFY(editor_.Start(QStringLiteral("USERSGRID%1").arg(++count_)));
+    QVERIFY(editor_.Start("USERSGRID"));
     QCOMPARE(editor_.Main().PaneDisplay("frmUsers", {editor_.dsn}), 0);
 }
 
@@ -58,11 +52,11 @@ void tst_frmUsers::cleanup() { editor_.Finish(); }
 void tst_frmUsers::everyPasswordCellShowsTheMask()
 {
     QCOMPARE(Cells(grid(), 0), (QStringList{"User Name", "User Password", "Remarks"}));
-    QCOMPARE(Cells(grid(), 1), (QStringList{"ADMIN", Mask, "The catalog administrator"}));
-    QCOMPARE(Cells(grid(), 2), (QStringList{"CLERK", Mask, "Enters orders"}));
-    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", Mask, ""}));
+    QCOMPARE(Cells(grid(), 1), (QStringList{"ADMIN", PasswordMask, "The catalog administrator"}));
+    QCOMPARE(Cells(grid(), 2), (QStringList{"CLERK", PasswordMask, "Enters orders"}));
+    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", PasswordMask, ""}));
     for (int row = 1; row < grid()->Rows(); ++row)
-        QCOMPARE(grid()->TextMatrix(row, 1), Mask);
+        QCOMPARE(grid()->TextMatrix(row, 1), PasswordMask);
     QCOMPARE(pane()->txtCell(1)->echoMode(), QLineEdit::Password);
 }
 
@@ -78,8 +72,8 @@ void tst_frmUsers::newUserWithPassword()
     QCOMPARE(editor_.Prompt().Questions().size(), 0);
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEW''BIE'"),
              QStringList{"NEW'BIE|S3CRET-1|Starts 'Monday'"});
-    QCOMPARE(grid()->TextMatrix(row, 1), Mask);
-    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", Mask, ""}));
+    QCOMPARE(grid()->TextMatrix(row, 1), PasswordMask);
+    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", PasswordMask, ""}));
     QVERIFY(pane()->TypedSecret().isEmpty());
     QVERIFY(editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "NEW'BIE")));
 }
@@ -89,7 +83,7 @@ void tst_frmUsers::newUserWithoutPasswordGetsTheNotice()
     QVERIFY(Edit(pane(), blankRow(), 0, "NEWBIE"));
     editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(1);
-    QCOMPARE(editor_.Questions(), QStringList{Notice});
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"), QStringList{"NEWBIE||"});
 }
 
@@ -115,13 +109,13 @@ void tst_frmUsers::typedPasswordReplacesTheMaskAndIsForgotten()
     pane()->grd_DblClick();
     auto *editor = pane()->txtCell(1);
     QCOMPARE(pane()->CellEditor(), editor);
-    QCOMPARE(editor->text(), Mask);
-    QCOMPARE(editor->selectedText(), Mask);
+    QCOMPARE(editor->text(), PasswordMask);
+    QCOMPARE(editor->selectedText(), PasswordMask);
     QTest::keyClicks(editor, "nEw-pw");
     QCOMPARE(editor->text(), QStringLiteral("NEW-PW"));
     grid()->SetCol(2);
-    QCOMPARE(grid()->TextMatrix(row, 1), Mask);
-    QCOMPARE(editor->text(), Mask);
+    QCOMPARE(grid()->TextMatrix(row, 1), PasswordMask);
+    QCOMPARE(editor->text(), PasswordMask);
     QCOMPARE(pane()->TypedSecret(), QStringLiteral("NEW-PW"));
     grid()->SetRow(1);
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"),
@@ -135,7 +129,7 @@ void tst_frmUsers::unchangedMaskWritesNothing()
 {
     const QStringList before = editor_.db->Dump();
     const int row = RowOf(grid(), "CLERK");
-    QVERIFY(Edit(pane(), row, 1, Mask));
+    QVERIFY(Edit(pane(), row, 1, PasswordMask));
     grid()->SetCol(2);
     QVERIFY(!pane()->RowChanged());
     grid()->SetRow(1);
@@ -148,7 +142,7 @@ void tst_frmUsers::renameCarriesThePrivileges()
     QVERIFY(Edit(pane(), row, 0, "CLERK_2"));
     editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(1);
-    QCOMPARE(editor_.Questions(), QStringList{Notice});
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"),
              QStringList{"CLERK_2||Enters orders"});
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("1"));
