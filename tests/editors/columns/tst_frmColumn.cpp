@@ -541,8 +541,7 @@ void tst_frmColumn::addFromTheColumnsFolderMenu()
 // to re-key, and the names' apostrophes reach every statement doubled.
 void tst_frmColumn::renameWithApostrophesAndNoNodeInTheTree()
 {
-    QVERIFY(!editor_.Tree()->Exists(
-        NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", "O'HARA"}, {"TA", "O'HARA"}})));
+    QVERIFY(!editor_.Tree()->Exists(CatalogKeys::TablesFolder(editor_.dsn, "O'HARA")));
     editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "O'HARA", "O'BRIEN'S LOG", "MESSAGE"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
     QCOMPARE(pane()->cboDropdown(0)->count(), 2);

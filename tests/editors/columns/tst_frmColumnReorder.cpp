@@ -246,8 +246,7 @@ void tst_frmColumnReorder::displayIsModalAndRegistered()
 
 void tst_frmColumnReorder::reorderCommandRereadsTheColumnsFolder()
 {
-    const QString table = NodeKey::Build(
-        {{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", "CUSTOMERS"}});
+    const QString table = CatalogKeys::Table(editor_.dsn, "SALES", "CUSTOMERS");
     ExplorerTree *tree = editor_.Tree();
     QTreeWidgetItem *node = TreeTestSupport::Open(tree, table);
     QVERIFY(node);

@@ -128,12 +128,8 @@ void tst_frmSpecialCols::displayShowsThePresentSpecialColumns()
 
 void tst_frmSpecialCols::shownForTheSpecialColumnsFolder()
 {
-    const QString key = NodeKey::Build({{"DSN", editor_.dsn},
-                                        {"DB", editor_.dsn},
-                                        {"db", "O'HARA"},
-                                        {"TA", "O'HARA"},
-                                        {"ta", "O'BRIEN'S LOG"},
-                                        {"SCO", "O'BRIEN'S LOG"}});
+    const QString key =
+        NodeKey::Child(CatalogKeys::Table(editor_.dsn, "O'HARA", "O'BRIEN'S LOG"), "SCO", "O'BRIEN'S LOG");
     QTreeWidgetItem *folder = TreeTestSupport::Open(editor_.Tree(), key);
     QVERIFY(folder);
     static_cast<PaneRouter &>(editor_.Main()).DisplayNode(editor_.Main().NodeToDragItem(folder));
