@@ -4,20 +4,75 @@
 #include "ScriptedPrompt.h"
 #include "ShellTestSupport.h"
 #include "TestFixture.h"
+#include "TreeTestSupport.h"
+#include "core/AppInfo.h"
+#include "core/Connections.h"
 #include "editors/common/GridPane.h"
+#include "editors/common/RecordPane.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
+#include "shell/kit/Pane.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modBoundControls.h"
+#include "shell/window/mdiMain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QToolBar>
+#include <functional>
 #include <memory>
 #include <optional>
 
-// What the editor tests do alike: read the questions asked, find a grid's
-// rows and work its cells as a user would.
+// What the editor tests do alike: set up a window over a data source of
+// their own, reach its nodes, read the questions asked, press a pane's
+// buttons, find a grid's rows and work its cells as a user would.
 namespace EditorTestSupport {
+
+// What the users and privileges grids show in place of a password, and
+// what they tell when a user's name changes under one.
+inline const QString PasswordMask = QStringLiteral("**********");
+inline const QString PasswordNotice = QStringLiteral("User Name has changed - password will be set to blank");
+
+// The tree keys of the catalog's objects below a data source, spelled out
+// step by step as the explorer files them.
+namespace CatalogKeys {
+
+inline QString FilesFolder(const QString &dsn) { return NodeKey::Build({{"DSN", dsn}, {"FI", dsn}}); }
+inline QString File(const QString &dsn, const QString &file) { return NodeKey::Child(FilesFolder(dsn), "fi", file); }
+inline QString FieldsFolder(const QString &dsn, const QString &file)
+{
+    return NodeKey::Child(File(dsn, file), "FD", file);
+}
+inline QString Field(const QString &dsn, const QString &file, const QString &field)
+{
+    return NodeKey::Child(FieldsFolder(dsn, file), "fd", field);
+}
+inline QString DatabasesFolder(const QString &dsn) { return NodeKey::Build({{"DSN", dsn}, {"DB", dsn}}); }
+inline QString Database(const QString &dsn, const QString &db)
+{
+    return NodeKey::Child(DatabasesFolder(dsn), "db", db);
+}
+inline QString TablesFolder(const QString &dsn, const QString &db)
+{
+    return NodeKey::Child(Database(dsn, db), "TA", db);
+}
+inline QString Table(const QString &dsn, const QString &db, const QString &table)
+{
+    return NodeKey::Child(TablesFolder(dsn, db), "ta", table);
+}
+inline QString ColumnsFolder(const QString &dsn, const QString &db, const QString &table)
+{
+    return NodeKey::Child(Table(dsn, db, table), "CO", table);
+}
+inline QString Column(const QString &dsn, const QString &db, const QString &table, const QString &column)
+{
+    return NodeKey::Child(ColumnsFolder(dsn, db, table), "co", column);
+}
+
+}
 
 inline QStringList Questions(const ScriptedPrompt &prompt)
 {
@@ -58,14 +113,37 @@ inline QStringList Cells(const FlexGrid *grid, int row)
     return cells;
 }
 
-// Moves the cursor to the cell as the user would, opens its editor and
-// types text over its content; false when no editor opened.
-inline bool Edit(GridPane *pane, int row, int col, const QString &text)
+// Moves the cursor to the cell as the user would and opens its editor with
+// a double click; false when no editor opened.
+inline bool OpenCell(GridPane *pane, int row, int col)
 {
     pane->grd()->SetRow(row);
     pane->grd()->SetCol(col);
     pane->grd_DblClick();
-    if (pane->CellEditor()->isHidden())
+    return !pane->CellEditor()->isHidden();
+}
+
+// Moves the cursor to the cell on the grid with the focus and no editor
+// open, where the next key goes to the grid as the user types it.
+inline void FocusCell(GridPane *pane, int row, int col)
+{
+    pane->grd()->SetRow(row);
+    pane->grd()->SetCol(col);
+    pane->grd()->setFocus();
+}
+
+// Esc in the open cell editor, which drops its edit.
+inline void Escape(GridPane *pane)
+{
+    int escape = 27;
+    pane->Cell_Keypress(escape);
+}
+
+// Moves the cursor to the cell as the user would, opens its editor and
+// types text over its content; false when no editor opened.
+inline bool Edit(GridPane *pane, int row, int col, const QString &text)
+{
+    if (!OpenCell(pane, row, col))
         return false;
     modBoundControls::SetValue(pane->CellEditor(), text);
     return true;
@@ -76,33 +154,56 @@ inline bool Edit(GridPane *pane, int row, int col, const QString &text)
 // and drops the edit with Esc.
 inline std::optional<QString> TypedOnCell(GridPane *pane, int row, int col, char key)
 {
-    pane->grd()->SetRow(row);
-    pane->grd()->SetCol(col);
-    pane->grd()->setFocus();
+    FocusCell(pane, row, col);
     QTest::keyClick(pane->grd(), key);
     if (pane->CellEditor()->isHidden())
         return std::nullopt;
     const QString shown = modBoundControls::Value(pane->CellEditor());
-    int escape = 27;
-    pane->Cell_Keypress(escape);
+    Escape(pane);
     return shown;
 }
 
 // The main window of a test on a demo data source of its own, with the
-// direct handle on its catalog.
+// direct handle on its catalog, and the ways a test reaches the window's
+// panes, toolbars and questions.
 struct EditorSession {
     QString dsn;
     std::unique_ptr<DirectCatalog> db;
     std::unique_ptr<ShellTestSupport::MainWindowSession> session;
 
-    void Start(const QString &name)
+    // The window shown and active over a data source of its own; before
+    // runs first, for the settings and catalog rows the window must find
+    // as it loads. False when the window never became active, which keys
+    // and focus need.
+    bool Start(const QString &prefix, const std::function<void()> &before = {})
     {
-        ShellTestSupport::ClearSettings();
-        dsn = name;
-        db = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn));
+        MakeDataSource(prefix);
+        if (before)
+            before();
         session = std::make_unique<ShellTestSupport::MainWindowSession>();
         session->Main().show();
-        QVERIFY(QTest::qWaitForWindowActive(&session->Main()));
+        return QTest::qWaitForWindowActive(&session->Main());
+    }
+
+    // The window loaded but hidden over a data source of its own, for the
+    // tests of dialogs, which need no active window; false when it did not
+    // connect to the data source.
+    bool Load(const QString &prefix)
+    {
+        MakeDataSource(prefix);
+        session = std::make_unique<ShellTestSupport::MainWindowSession>();
+        return Connections().Item(dsn) != nullptr;
+    }
+
+    // Expands the tree down to the node as a user would; false when a step
+    // on the way is missing.
+    bool Open(const QString &key) const { return TreeTestSupport::Open(Tree(), key) != nullptr; }
+
+    // Displays the pane for the values as the window routes a node to it.
+    void Display(const QString &form, const QStringList &values)
+    {
+        QCOMPARE(session->Main().PaneDisplay(form, values), 0);
+        QVERIFY(session->Main().LoadedForm(form));
     }
 
     // Every question answered and no unexpected error, whatever failed.
@@ -114,6 +215,51 @@ struct EditorSession {
         db.reset();
         QCOMPARE(unanswered, 0);
         QCOMPARE(unexpected, 0);
+    }
+
+    mdiMain &Main() const { return session->Main(); }
+    ExplorerTree *Tree() const { return session->Main().tvwExplorer(); }
+    ScriptedPrompt &Prompt() const { return session->prompt; }
+    ScriptedResponder &Responder() const { return session->responder; }
+    QStringList Questions() const { return EditorTestSupport::Questions(session->prompt); }
+
+    // The pane loaded under that form name; nullptr when none is, or one
+    // of another class.
+    template <class P>
+    P *Loaded(const QString &form) const
+    {
+        return qobject_cast<P *>(session->Main().LoadedForm(form));
+    }
+
+    QAction *Button(const QString &toolbar, const QString &key) const
+    {
+        return session->Main().Toolbar(toolbar)->findChild<QAction *>(key);
+    }
+
+    // Presses the toolbar's button on the pane, as the window does when the
+    // user clicks it.
+    void Click(Pane *pane, const QString &toolbar, const QString &key) const
+    {
+        QAction *button = Button(toolbar, key);
+        QVERIFY2(button, qPrintable(key));
+        QVERIFY(pane);
+        pane->tbr_ButtonClick(button);
+    }
+
+    // Presses OK on a record pane whose checks must refuse the record with
+    // message: the one question is an information under the program's
+    // title, nothing is written, and the action stays pending.
+    void ExpectRefusedCommit(RecordPane *pane, const QString &toolbar, const QString &message,
+                             const QString &pendingAction)
+    {
+        const QStringList before = db->Dump();
+        Prompt().Answer(Prompt::Ok);
+        Click(pane, toolbar, QStringLiteral("OK"));
+        QCOMPARE(Questions(), QStringList{message});
+        QCOMPARE(Prompt().Questions().first().icon, Prompt::Information);
+        QCOMPARE(Prompt().Questions().first().caption, AppInfo::Title());
+        QCOMPARE(db->Dump(), before);
+        QCOMPARE(pane->PendingAction(), pendingAction);
     }
 
     // Types text into the cell and leaves the row, whose check must refuse
@@ -129,7 +275,7 @@ struct EditorSession {
         QVERIFY(Edit(pane, row, col, text));
         grid->SetRow(OtherRow(row));
 
-        QCOMPARE(Questions(session->prompt), QStringList{message});
+        QCOMPARE(Questions(), QStringList{message});
         QCOMPARE(session->prompt.Questions().first().icon, Prompt::Information);
         QCOMPARE(db->Dump(), before);
         QCOMPARE(grid->Rows(), rows);
@@ -138,6 +284,18 @@ struct EditorSession {
         QVERIFY(pane->RowChanged());
         QVERIFY(!pane->CellEditor()->isHidden());
     }
+
+private:
+    // A data source of its own for each test function, named by the prefix
+    // and a running number, under fresh settings.
+    void MakeDataSource(const QString &prefix)
+    {
+        ShellTestSupport::ClearSettings();
+        dsn = prefix + QString::number(++made_);
+        db = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn));
+    }
+
+    int made_ = 0;
 };
 
 }

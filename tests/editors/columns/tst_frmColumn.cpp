@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -58,36 +60,17 @@ private slots:
     void renameWithApostrophesAndNoNodeInTheTree();
 
 private:
-    frmColumn *pane() const
-    {
-        return qobject_cast<frmColumn *>(session_->Main().LoadedForm(QStringLiteral("frmColumn")));
-    }
-    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
+    frmColumn *pane() const { return editor_.Loaded<frmColumn>("frmColumn"); }
     QString folderKey(const QString &db, const QString &table) const
     {
-        return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", db}, {"TA", db}, {"ta", table}, {"CO", table}});
+        return CatalogKeys::ColumnsFolder(editor_.dsn, db, table);
     }
     QString columnKey(const QString &db, const QString &table, const QString &column) const
     {
-        return NodeKey::Child(folderKey(db, table), "co", column);
+        return CatalogKeys::Column(editor_.dsn, db, table, column);
     }
-    QAction *button(const QString &key) const
-    {
-        return session_->Main().Toolbar(QStringLiteral("tbrColumn"))->findChild<QAction *>(key);
-    }
-    void click(const QString &key)
-    {
-        QAction *action = button(key);
-        QVERIFY(action);
-        pane()->tbr_ButtonClick(action);
-    }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
+    QAction *button(const QString &key) const { return editor_.Button("tbrColumn", key); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrColumn", key); }
     void choose(int combo, const QString &text)
     {
         QComboBox *box = pane()->cboDropdown(combo);
@@ -100,7 +83,7 @@ private:
     // by the row's pairs of column and text.
     void addColumn(const QStringList &changes)
     {
-        session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "CUSTOMERS"});
+        editor_.Main().PaneAddNew("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS"});
         QVERIFY(pane());
         pane()->cboDropdown(0)->setEditText("PHONE");
         pane()->SetText("COLUMN_NAME", "PHONE");
@@ -116,44 +99,33 @@ private:
     }
     QString row(const QString &table, const QString &column)
     {
-        return db_->Value("SELECT COLUMN_NUMBER || '|' || FIELD_NAME || '|' || SQL_TYPE_NAME || '|' || LENGTH || '|' || "
-                          "PRECISION || '|' || SCALE || '|' || NULLABLE || UNSIGNED_ATTRIBUTE || UPDATABLE || VISIBLE "
-                          "|| MONEY || AUTO_INCREMENT || CASE_SENSITIVE || '|' || SEARCHABLE || '|' || RADIX || '|' "
-                          "|| COLUMN_TYPE || '|' || REMARKS FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND "
-                          "TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column + "'");
+        return editor_.db->Value(
+            "SELECT COLUMN_NUMBER || '|' || FIELD_NAME || '|' || SQL_TYPE_NAME || '|' || LENGTH || '|' || "
+            "PRECISION || '|' || SCALE || '|' || NULLABLE || UNSIGNED_ATTRIBUTE || UPDATABLE || VISIBLE "
+            "|| MONEY || AUTO_INCREMENT || CASE_SENSITIVE || '|' || SEARCHABLE || '|' || RADIX || '|' "
+            "|| COLUMN_TYPE || '|' || REMARKS FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND "
+            "TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column + "'");
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmColumn::init()
 {
-    ClearSettings();
-    Store("Options", "Items", "0");
-    dsn_ = QStringLiteral("COLUMN%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    db_->Exec("INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
-    QVERIFY(Open(tree(), folderKey("SALES", "CUSTOMERS")));
-    QVERIFY(Open(tree(), folderKey("SALES", "ORDERS")));
+    QVERIFY(editor_.Start("COLUMN", [this] {
+        Store("Options", "Items", "0");
+        editor_.db->Exec(
+            "INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
+    }));
+    QVERIFY(editor_.Open(folderKey("SALES", "CUSTOMERS")));
+    QVERIFY(editor_.Open(folderKey("SALES", "ORDERS")));
 }
 
-void tst_frmColumn::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmColumn::cleanup() { editor_.Finish(); }
 
 void tst_frmColumn::displayShowsTheStoredRow()
 {
-    QCOMPARE(session_->Main().PaneDisplay("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CREDIT"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "CREDIT"}), 0);
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMERS.CREDIT - Column Properties"));
     // The stored values stand, though the type DECIMAL has others.
@@ -179,22 +151,23 @@ void tst_frmColumn::displayShowsTheStoredRow()
 
 void tst_frmColumn::systemDatabaseIsLocked()
 {
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     // The system database is exactly "KX": a database kx is an ordinary one.
-    db_->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, SQL_TYPE_NAME, COLUMN_TYPE) "
-              "VALUES ('kx', 'T', 1, 'C', 'CHAR', 0)");
-    QCOMPARE(session_->Main().PaneDisplay("frmColumn", {dsn_, "kx", "T", "C"}), 0);
+    editor_.db->Exec(
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, SQL_TYPE_NAME, COLUMN_TYPE) "
+        "VALUES ('kx', 'T', 1, 'C', 'CHAR', 0)");
+    QCOMPARE(editor_.Main().PaneDisplay("frmColumn", {editor_.dsn, "kx", "T", "C"}), 0);
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
-    db_->Exec("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'kx'");
+    editor_.db->Exec("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'kx'");
 
-    session_->Main().PaneEdit("frmColumn", {dsn_, "KX", "KX_FILE", "FILE_NAME"});
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "KX", "KX_FILE", "FILE_NAME"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
     for (const char *key : {"Column Add", "Column Edit", "Column Delete"})
         QVERIFY(!button(key)->isEnabled());
     QVERIFY(!pane()->txtProperty(2)->isEnabled());
     QVERIFY(!pane()->chkProperty(4)->isEnabled());
     click("OK");
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmColumn::addTakesTheTypeDefaults_data()
@@ -215,7 +188,7 @@ void tst_frmColumn::addTakesTheTypeDefaults()
     QFETCH(QString, type);
     QFETCH(QString, length);
     QFETCH(QString, stored);
-    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "CUSTOMERS"});
+    editor_.Main().PaneAddNew("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS"});
     QVERIFY(pane());
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Column to SALES"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
@@ -238,17 +211,17 @@ void tst_frmColumn::addTakesTheTypeDefaults()
     QVERIFY(pane()->cmdAction()->isEnabled());
     pane()->cmdAction_Click();
 
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(row("CUSTOMERS", "PHONE"), stored);
     // The pane begins the next addition; the folder lists the new column.
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
     QCOMPARE(pane()->Text("COLUMN_NAME"), QString());
-    QVERIFY(tree()->Exists(columnKey("SALES", "CUSTOMERS", "PHONE")));
+    QVERIFY(editor_.Tree()->Exists(columnKey("SALES", "CUSTOMERS", "PHONE")));
 }
 
 void tst_frmColumn::characterTypeOpensTheGovernedControls()
 {
-    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "CUSTOMERS"});
+    editor_.Main().PaneAddNew("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS"});
     QVERIFY(pane());
     pane()->SetText("SCALE", "3");
     choose(1, "INTEGER");
@@ -334,27 +307,27 @@ void tst_frmColumn::validationInOrder()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     addColumn(changes);
-    const QStringList before = db_->Dump();
-    session_->prompt.Answer(Prompt::Ok);
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList{message});
-    const auto &asked = session_->prompt.Questions().first();
+    QCOMPARE(editor_.Questions(), QStringList{message});
+    const auto &asked = editor_.Prompt().Questions().first();
     QCOMPARE(asked.caption, message.startsWith("Please enter a Column Name") ? QStringLiteral("Missing COLUMN_NAME")
                                                                            : AppInfo::Title());
     QWidget *focused = QApplication::focusWidget();
     if (focused && qobject_cast<QComboBox *>(focused->parentWidget()))
         focused = focused->parentWidget();
     QCOMPARE(focused ? focused->objectName() : QString(), focus);
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
 
     // The lower bounds pass: scale -32 is written as such.
     if (focus == "txtProperty(7)") {
-        session_->prompt.Reset();
+        editor_.Prompt().Reset();
         pane()->SetText("SCALE", "-32");
         pane()->cmdAction_Click();
-        QCOMPARE(questions(), QStringList());
-        QCOMPARE(db_->Value("SELECT SCALE FROM KX_COLUMN WHERE COLUMN_NAME = 'PHONE'"), QStringLiteral("-32"));
+        QCOMPARE(editor_.Questions(), QStringList());
+        QCOMPARE(editor_.db->Value("SELECT SCALE FROM KX_COLUMN WHERE COLUMN_NAME = 'PHONE'"), QStringLiteral("-32"));
     }
 }
 
@@ -377,14 +350,14 @@ void tst_frmColumn::editChecksAgainstTheOtherColumns()
 {
     QFETCH(QStringList, changes);
     QFETCH(QString, message);
-    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CITY"});
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "CITY"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
     for (qsizetype i = 0; i + 1 < changes.size(); i += 2)
         pane()->SetText(changes[i], changes[i + 1]);
     if (!message.isEmpty())
-        session_->prompt.Answer(Prompt::Ok);
+        editor_.Prompt().Answer(Prompt::Ok);
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(editor_.Questions(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(int(pane()->CurrentMode()), int(message.isEmpty() ? RecordPane::Mode::View : RecordPane::Mode::Editing));
 }
 
@@ -393,7 +366,7 @@ void tst_frmColumn::editChecksAgainstTheOtherColumns()
 void tst_frmColumn::editAppliesTheTypeAgainAndKeepsItsRadix()
 {
     const QString before = row("CUSTOMERS", "CREDIT");
-    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CREDIT"});
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "CREDIT"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMERS.CREDIT - Edit Column Properties"));
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("16"));
     QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("31"));
@@ -404,22 +377,23 @@ void tst_frmColumn::editAppliesTheTypeAgainAndKeepsItsRadix()
 
     pane()->SetText("REMARKS", "O'Brien's limit");
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(row("CUSTOMERS", "CREDIT"), QStringLiteral("5|CREDIT|DECIMAL|16|31|2|1011000|2|10|0|O'Brien's limit"));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
-    QVERIFY(tree()->Exists(columnKey("SALES", "CUSTOMERS", "CREDIT")));
+    QVERIFY(editor_.Tree()->Exists(columnKey("SALES", "CUSTOMERS", "CREDIT")));
 }
 
 void tst_frmColumn::columnOneEditableBesideASpecialColumn()
 {
     const QString special = "SELECT * FROM KX_COLUMN WHERE COLUMN_TYPE <> 0";
-    const QStringList specials = db_->Rows(special);
-    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CUST_NO"});
+    const QStringList specials = editor_.db->Rows(special);
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "CUST_NO"});
     pane()->SetText("REMARKS", "first");
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList());
-    QCOMPARE(db_->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO' AND TABLE_NAME = 'CUSTOMERS'"),
-             QStringLiteral("first"));
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(
+        editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO' AND TABLE_NAME = 'CUSTOMERS'"),
+        QStringLiteral("first"));
 
     // Renumbering it away from 1 and back re-keys the ordinary row only.
     click("Column Edit");
@@ -429,8 +403,8 @@ void tst_frmColumn::columnOneEditableBesideASpecialColumn()
     pane()->SetText("COLUMN_NUMBER", "");
     pane()->SetText("COLUMN_NUMBER", "1");
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList());
-    QCOMPARE(db_->Rows(special), specials);
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Rows(special), specials);
     QCOMPARE(row("CUSTOMERS", "CUST_NO"), QStringLiteral("1|CUST_NO|INTEGER|4|10|0|1011000|2|10|0|first"));
 }
 
@@ -438,20 +412,21 @@ void tst_frmColumn::columnOneEditableBesideASpecialColumn()
 // the criteria that name the column keep the old name.
 void tst_frmColumn::renameRekeysTheRowAndTheNode()
 {
-    db_->Exec("UPDATE KX_TABLE SET CRITERIA = 'SALES_ORDERS.AMOUNT > 0' WHERE TABLE_NAME = 'ORDERS'");
-    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "ORDERS", "AMOUNT"});
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = 'SALES_ORDERS.AMOUNT > 0' WHERE TABLE_NAME = 'ORDERS'");
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "SALES", "ORDERS", "AMOUNT"});
     pane()->SetText("COLUMN_NAME", "TOTAL");
     pane()->SetText("DISPLAY_NAME", "total");
     QVERIFY(pane()->KeyChanged());
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList());
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT'"), QStringLiteral("0"));
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT'"), QStringLiteral("0"));
     QCOMPARE(row("ORDERS", "TOTAL"), QStringLiteral("4|AMOUNT|DECIMAL|16|31|2|1011000|2|10|0|"));
-    QCOMPARE(db_->Value("SELECT DISPLAY_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'TOTAL'"), QStringLiteral("total"));
-    QCOMPARE(db_->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'TOTAL'"),
+             QStringLiteral("total"));
+    QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
              QStringLiteral("SALES_ORDERS.AMOUNT > 0"));
-    QVERIFY(!tree()->Exists(columnKey("SALES", "ORDERS", "AMOUNT")));
-    QVERIFY(tree()->Exists(columnKey("SALES", "ORDERS", "TOTAL")));
+    QVERIFY(!editor_.Tree()->Exists(columnKey("SALES", "ORDERS", "AMOUNT")));
+    QVERIFY(editor_.Tree()->Exists(columnKey("SALES", "ORDERS", "TOTAL")));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS.TOTAL - Column Properties"));
 }
 
@@ -476,21 +451,21 @@ void tst_frmColumn::deleteAsksAboutTheCriteria()
     QFETCH(QList<int>, answers);
     QFETCH(int, asked);
     QFETCH(bool, deleted);
-    db_->Exec("UPDATE KX_TABLE SET CRITERIA = '" + criteria + "' WHERE TABLE_NAME = 'ORDERS'");
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + criteria + "' WHERE TABLE_NAME = 'ORDERS'");
     for (int answer : answers)
-        session_->prompt.Answer(answer);
-    session_->Main().PaneDelete("frmColumn", {dsn_, "SALES", "ORDERS", "AMOUNT"});
-    QCOMPARE(questions().size(), asked);
-    QCOMPARE(questions().first(), QStringLiteral("Are you sure you want to delete this column?"));
+        editor_.Prompt().Answer(answer);
+    editor_.Main().PaneDelete("frmColumn", {editor_.dsn, "SALES", "ORDERS", "AMOUNT"});
+    QCOMPARE(editor_.Questions().size(), asked);
+    QCOMPARE(editor_.Questions().first(), QStringLiteral("Are you sure you want to delete this column?"));
     if (asked == 2)
-        QCOMPARE(questions().last(), QStringLiteral("This coulm is used as part of the Table criteria for this "
-                                                    "table.  Removing it will invalidate your criteria.\r\n"
-                                                    "Are you sure you want to delete this Column?"));
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT' AND TABLE_NAME = 'ORDERS'"),
+        QCOMPARE(editor_.Questions().last(), QStringLiteral("This coulm is used as part of the Table criteria for this "
+                                                            "table.  Removing it will invalidate your criteria.\r\n"
+                                                            "Are you sure you want to delete this Column?"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT' AND TABLE_NAME = 'ORDERS'"),
              deleted ? QStringLiteral("0") : QStringLiteral("1"));
-    QCOMPARE(tree()->Exists(columnKey("SALES", "ORDERS", "AMOUNT")), !deleted);
+    QCOMPARE(editor_.Tree()->Exists(columnKey("SALES", "ORDERS", "AMOUNT")), !deleted);
     if (deleted)
-        QVERIFY(session_->Main().LoadedForm("frmColumns") && session_->Main().LoadedForm("frmColumns")->isVisible());
+        QVERIFY(editor_.Main().LoadedForm("frmColumns") && editor_.Main().LoadedForm("frmColumns")->isVisible());
     else
         QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Deleting));
 }
@@ -505,44 +480,44 @@ void tst_frmColumn::undoAndCancel()
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Column Add"));
     QVERIFY(!button("Undo")->isEnabled());
 
-    session_->Main().PaneEdit("frmColumn", {dsn_, "SALES", "CUSTOMERS", "CITY"});
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "CITY"});
     pane()->SetText("REMARKS", "typed");
     click("Undo");
     QCOMPARE(pane()->Text("REMARKS"), QString());
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Column Edit"));
 
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     pane()->SetText("COLUMN_NAME", "TOWN");
     click("Cancel");
-    QCOMPARE(db_->Dump(), before);
-    QVERIFY(session_->Main().LoadedForm("frmColumns")->isVisible());
+    QCOMPARE(editor_.db->Dump(), before);
+    QVERIFY(editor_.Main().LoadedForm("frmColumns")->isVisible());
 }
 
 void tst_frmColumn::vanishedRowAndNoConnection()
 {
-    session_->prompt.Answer(Prompt::Ok);
-    QCOMPARE(session_->Main().PaneDisplay("frmColumn", {dsn_, "SALES", "CUSTOMERS", "GONE"}), -1);
-    QCOMPARE(questions(), QStringList{"This Column has been deleted"});
-    QCOMPARE(int(session_->prompt.Questions().first().icon), int(Prompt::Critical));
+    editor_.Prompt().Answer(Prompt::Ok);
+    QCOMPARE(editor_.Main().PaneDisplay("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "GONE"}), -1);
+    QCOMPARE(editor_.Questions(), QStringList{"This Column has been deleted"});
+    QCOMPARE(int(editor_.Prompt().Questions().first().icon), int(Prompt::Critical));
 
     // Without a main window and a data source nothing is shown or written.
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     frmColumn alone;
     QCOMPARE(alone.AddNew({}), -1);
     alone.cmdAction_Click();
     alone.cmdNextColumnNumber_Click();
     alone.tbr_ButtonClick(nullptr);
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 // The way a user takes: the Columns folder's Add command opens the pane on
 // the folder's table, and the new column shows in the tree and the grid.
 void tst_frmColumn::addFromTheColumnsFolderMenu()
 {
-    QTreeWidgetItem *folder = Open(tree(), folderKey("SALES", "CUSTOMERS"));
+    QTreeWidgetItem *folder = Open(editor_.Tree(), folderKey("SALES", "CUSTOMERS"));
     QVERIFY(folder);
-    session_->Main().CurrentItem() = session_->Main().NodeToDragItem(folder);
-    QAction *add = session_->Main().Menus().Item("mnu_ColumnAddNew");
+    editor_.Main().CurrentItem() = editor_.Main().NodeToDragItem(folder);
+    QAction *add = editor_.Main().Menus().Item("mnu_ColumnAddNew");
     QVERIFY(add);
     add->trigger();
     QVERIFY(pane() && pane()->isVisible());
@@ -552,11 +527,11 @@ void tst_frmColumn::addFromTheColumnsFolderMenu()
     pane()->SetText("COLUMN_NAME", "PHONE");
     choose(1, "SMALLINT");
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList());
-    QVERIFY(tree()->Exists(columnKey("SALES", "CUSTOMERS", "PHONE")));
+    QCOMPARE(editor_.Questions(), QStringList());
+    QVERIFY(editor_.Tree()->Exists(columnKey("SALES", "CUSTOMERS", "PHONE")));
 
-    QCOMPARE(session_->Main().PaneDisplay("frmColumns", {dsn_, "SALES", "CUSTOMERS"}), 0);
-    auto *grid = qobject_cast<frmColumns *>(session_->Main().LoadedForm("frmColumns"))->grd();
+    QCOMPARE(editor_.Main().PaneDisplay("frmColumns", {editor_.dsn, "SALES", "CUSTOMERS"}), 0);
+    auto *grid = qobject_cast<frmColumns *>(editor_.Main().LoadedForm("frmColumns"))->grd();
     QCOMPARE(grid->TextMatrix(6, 1), QStringLiteral("PHONE"));
     QCOMPARE(grid->TextMatrix(6, 4), QStringLiteral("SMALLINT"));
     QCOMPARE(grid->TextMatrix(6, 5), QStringLiteral("2"));
@@ -566,23 +541,23 @@ void tst_frmColumn::addFromTheColumnsFolderMenu()
 // to re-key, and the names' apostrophes reach every statement doubled.
 void tst_frmColumn::renameWithApostrophesAndNoNodeInTheTree()
 {
-    QVERIFY(!tree()->Exists(NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "O'HARA"}, {"TA", "O'HARA"}})));
-    session_->Main().PaneEdit("frmColumn", {dsn_, "O'HARA", "O'BRIEN'S LOG", "MESSAGE"});
+    QVERIFY(!editor_.Tree()->Exists(CatalogKeys::TablesFolder(editor_.dsn, "O'HARA")));
+    editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "O'HARA", "O'BRIEN'S LOG", "MESSAGE"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
     QCOMPARE(pane()->cboDropdown(0)->count(), 2);
     pane()->SetText("COLUMN_NAME", "MR O'BRIEN'S WORDS");
     pane()->SetText("DISPLAY_NAME", "");
     pane()->SetText("DEFAULT_VALUE", "it's quiet");
     pane()->cmdAction_Click();
-    QCOMPARE(questions(), QStringList());
-    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, DEFAULT_VALUE, REMARKS FROM KX_COLUMN "
-                       "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, DEFAULT_VALUE, REMARKS FROM KX_COLUMN "
+                              "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
              QStringList({"1|LOGGED_AT|LOGGED_AT||", "2|MR O'BRIEN'S WORDS|MESSAGE|it's quiet|What happened"}));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("O'BRIEN'S LOG.MR O'BRIEN'S WORDS - Column Properties"));
 
-    session_->prompt.Answer(Prompt::Yes);
+    editor_.Prompt().Answer(Prompt::Yes);
     click("Column Delete");
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA'"), QStringLiteral("1"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA'"), QStringLiteral("1"));
 }
 
 // Keys typed into a drop-down of a new column of ORDERS, one at a time on
@@ -605,7 +580,7 @@ void tst_frmColumn::typeAheadKeyByKey()
     QFETCH(int, combo);
     QFETCH(QString, keys);
     QFETCH(QString, chosen);
-    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "ORDERS"});
+    editor_.Main().PaneAddNew("frmColumn", {editor_.dsn, "SALES", "ORDERS"});
     QVERIFY(pane());
     QComboBox *box = pane()->cboDropdown(combo);
     QVERIFY(box->count() > 0);
@@ -618,13 +593,13 @@ void tst_frmColumn::typeAheadKeyByKey()
         const int first = box->findText(typed, Qt::MatchStartsWith);
         if (first >= 0)
             QCOMPARE(box->currentText(), box->itemText(first));
-        QVERIFY2(session_->responder.Errors().isEmpty(),
-                 qPrintable(session_->responder.Errors().value(0).description));
+        QVERIFY2(editor_.Responder().Errors().isEmpty(), qPrintable(editor_.Responder().Errors().value(0).description));
     }
     QCOMPARE(box->currentText(), chosen);
     QCOMPARE(pane()->Text(combo == 1 ? "SQL_TYPE_NAME" : "FIELD_NAME"), chosen);
     if (combo == 1) {
-        QCOMPARE(pane()->Text("LENGTH"), db_->Value("SELECT LENGTH FROM KX_SQLDT WHERE SQL_TYPE_NAME = '" + chosen + "'"));
+        QCOMPARE(pane()->Text("LENGTH"),
+                 editor_.db->Value("SELECT LENGTH FROM KX_SQLDT WHERE SQL_TYPE_NAME = '" + chosen + "'"));
         QVERIFY(!pane()->txtProperty(5)->isEnabled());
     }
 }
@@ -633,7 +608,7 @@ void tst_frmColumn::typeAheadKeyByKey()
 // changes none of the values a type governs; the next real type applies.
 void tst_frmColumn::textNamingNoTypeAppliesNothing()
 {
-    session_->Main().PaneAddNew("frmColumn", {dsn_, "SALES", "ORDERS"});
+    editor_.Main().PaneAddNew("frmColumn", {editor_.dsn, "SALES", "ORDERS"});
     QVERIFY(pane());
     QComboBox *box = pane()->cboDropdown(1);
     box->setFocus();
@@ -643,13 +618,13 @@ void tst_frmColumn::textNamingNoTypeAppliesNothing()
     QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
     pane()->cboDropdown(1)->setEditText("INTEG");
     QCOMPARE(pane()->Text("SQL_TYPE_NAME"), QStringLiteral("INTEG"));
-    QVERIFY(session_->responder.Errors().isEmpty());
+    QVERIFY(editor_.Responder().Errors().isEmpty());
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("7"));
     QVERIFY(pane()->txtProperty(5)->isEnabled());
 
     pane()->cboDropdown(1)->setEditText("INTEGER");
-    QCOMPARE(pane()->Text("LENGTH"), db_->Value("SELECT LENGTH FROM KX_SQLDT WHERE SQL_TYPE_NAME = 'INTEGER'"));
-    QVERIFY(session_->responder.Errors().isEmpty());
+    QCOMPARE(pane()->Text("LENGTH"), editor_.db->Value("SELECT LENGTH FROM KX_SQLDT WHERE SQL_TYPE_NAME = 'INTEGER'"));
+    QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 
 KX_TEST_MAIN(tst_frmColumn)

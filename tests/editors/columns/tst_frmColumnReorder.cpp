@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The column reorder dialog against a real catalog: its orders and moves,
@@ -43,51 +45,38 @@ private slots:
 private:
     std::unique_ptr<frmColumnReorder> dialog(const QString &database, const QString &table)
     {
-        auto reorder = std::make_unique<frmColumnReorder>(&session_->Main());
-        reorder->SetRouter(&session_->Main());
-        if (!reorder->Prepare(dsn_, database, table))
+        auto reorder = std::make_unique<frmColumnReorder>(&editor_.Main());
+        reorder->SetRouter(&editor_.Main());
+        if (!reorder->Prepare(editor_.dsn, database, table))
             return nullptr;
         return reorder;
     }
     QStringList numbers(const QString &table = QStringLiteral("CUSTOMERS"))
     {
-        return db_->Rows("SELECT COLUMN_NAME || ' ' || COLUMN_NUMBER || ' ' || COLUMN_TYPE FROM KX_COLUMN "
-                         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" + table + "' "
-                         "ORDER BY COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME");
+        return editor_.db->Rows("SELECT COLUMN_NAME || ' ' || COLUMN_NUMBER || ' ' || COLUMN_TYPE FROM KX_COLUMN "
+                                "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" + table + "' "
+                                "ORDER BY COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME");
     }
     void expectGridShown()
     {
-        Pane *grid = session_->Main().LoadedForm(QStringLiteral("frmColumns"));
+        Pane *grid = editor_.Main().LoadedForm(QStringLiteral("frmColumns"));
         QVERIFY(grid);
         QVERIFY(!grid->isHidden());
-        QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+        QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmColumnReorder::init()
 {
-    ClearSettings();
     // The grid may still be in the making; a stand-in records its display.
     if (!PaneRegistry::IsRegistered("frmColumns"))
         RecordingPane::RegisterAs("frmColumns");
-    dsn_ = QStringLiteral("COLREORDER%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    QVERIFY(Connections().Item(dsn_));
+    QVERIFY(editor_.Load("COLREORDER"));
 }
 
-void tst_frmColumnReorder::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmColumnReorder::cleanup() { editor_.Finish(); }
 
 void tst_frmColumnReorder::listOrdersAndMoves()
 {
@@ -101,7 +90,7 @@ void tst_frmColumnReorder::listOrdersAndMoves()
     QCOMPARE(reorder->Names(), QStringList({"CITY", "CREDIT", "CUST_NAME", "CUST_NO", "OPENED"}));
     reorder->chkSortAlpha()->click();
     QCOMPARE(reorder->Names(), QStringList({"CREDIT", "OPENED", "CITY", "CUST_NAME", "CUST_NO"}));
-    db_->Exec("UPDATE KX_FIELD SET OFFSET = 1 WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'");
+    editor_.db->Exec("UPDATE KX_FIELD SET OFFSET = 1 WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'");
     reorder->chkOffset()->click();
     QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CREDIT", "CUST_NAME", "CITY", "OPENED"}));
     // Clearing the offset toggle lists by offset, highest first.
@@ -130,12 +119,12 @@ void tst_frmColumnReorder::listOrdersAndMoves()
 void tst_frmColumnReorder::okAtOnceReversesTheOrder()
 {
     auto reorder = dialog("SALES", "CUSTOMERS");
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     reorder->cmdOK_Click();
     QCOMPARE(numbers(), QStringList({"CREDIT 1 0", "OPENED 2 0", "CITY 3 0", "CUST_NAME 4 0", "CUST_NO 5 0",
                                      "ROWID 1 6"}));
-    QCOMPARE(session_->prompt.Questions().size(), 1);
-    QCOMPARE(session_->prompt.Questions().first().text, QStringLiteral("Column re-ordering complete"));
+    QCOMPARE(editor_.Prompt().Questions().size(), 1);
+    QCOMPARE(editor_.Prompt().Questions().first().text, QStringLiteral("Column re-ordering complete"));
     QVERIFY(reorder->dialog()->isHidden());
     expectGridShown();
 }
@@ -144,39 +133,41 @@ void tst_frmColumnReorder::okRenumbersInListOrder()
 {
     // ZIP, AMOUNT and BRANCH numbered 1, 2 and 5 beside a special column,
     // in a database and table whose names need quoting.
-    db_->ExecScript("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA';"
-                    "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
-                    "VALUES ('O''HARA', 'O''BRIEN''S LOG', 'ZIP', 1, 0), ('O''HARA', 'O''BRIEN''S LOG', 'AMOUNT', 2, 0), "
-                    "('O''HARA', 'O''BRIEN''S LOG', 'BRANCH', 5, 0), ('O''HARA', 'O''BRIEN''S LOG', 'zip', 3, 0), "
-                    "('O''HARA', 'O''BRIEN''S LOG', 'TABLE_ORDER', 1, 5);");
-    const QStringList others = db_->Rows("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME <> 'O''HARA' ORDER BY 1, 2, 4");
+    editor_.db->ExecScript(
+        "DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA';"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+        "VALUES ('O''HARA', 'O''BRIEN''S LOG', 'ZIP', 1, 0), ('O''HARA', 'O''BRIEN''S LOG', 'AMOUNT', 2, 0), "
+        "('O''HARA', 'O''BRIEN''S LOG', 'BRANCH', 5, 0), ('O''HARA', 'O''BRIEN''S LOG', 'zip', 3, 0), "
+        "('O''HARA', 'O''BRIEN''S LOG', 'TABLE_ORDER', 1, 5);");
+    const QStringList others =
+        editor_.db->Rows("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME <> 'O''HARA' ORDER BY 1, 2, 4");
     auto reorder = dialog("O'HARA", "O'BRIEN'S LOG");
     reorder->chkSortAlpha()->click();
     QCOMPARE(reorder->Names(), QStringList({"AMOUNT", "BRANCH", "ZIP", "zip"}));
     reorder->lstColumn()->setCurrentRow(3);
     reorder->cmdUp_Click();
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     reorder->cmdOK_Click();
-    QCOMPARE(db_->Rows("SELECT COLUMN_NAME || ' ' || COLUMN_NUMBER || ' ' || COLUMN_TYPE FROM KX_COLUMN "
-                       "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_TYPE, COLUMN_NUMBER"),
+    QCOMPARE(editor_.db->Rows("SELECT COLUMN_NAME || ' ' || COLUMN_NUMBER || ' ' || COLUMN_TYPE FROM KX_COLUMN "
+                              "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_TYPE, COLUMN_NUMBER"),
              QStringList({"AMOUNT 1 0", "BRANCH 2 0", "zip 3 0", "ZIP 4 0", "TABLE_ORDER 1 5"}));
-    QCOMPARE(db_->Rows("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME <> 'O''HARA' ORDER BY 1, 2, 4"), others);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME <> 'O''HARA' ORDER BY 1, 2, 4"), others);
     expectGridShown();
     const auto &shown = RecordingPane::Log();
     if (!shown.isEmpty() && shown.last().pane == QLatin1String("frmColumns"))
-        QCOMPARE(shown.last().values, QStringList({dsn_, "O'HARA", "O'BRIEN'S LOG"}));
+        QCOMPARE(shown.last().values, QStringList({editor_.dsn, "O'HARA", "O'BRIEN'S LOG"}));
 }
 
 void tst_frmColumnReorder::offsetOrderLeavesSpecialColumnsAlone()
 {
     // The special column maps a field of the record file by chance.
-    db_->Exec("UPDATE KX_COLUMN SET FIELD_NAME = 'CITY' WHERE COLUMN_NAME = 'ROWID'");
+    editor_.db->Exec("UPDATE KX_COLUMN SET FIELD_NAME = 'CITY' WHERE COLUMN_NAME = 'ROWID'");
     auto reorder = dialog("SALES", "CUSTOMERS");
     reorder->chkOffset()->click();
     QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));
     reorder->lstColumn()->setCurrentRow(4);
     reorder->cmdUp_Click();
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     reorder->cmdOK_Click();
     QCOMPARE(numbers(), QStringList({"CUST_NO 1 0", "CUST_NAME 2 0", "CITY 3 0", "CREDIT 4 0", "OPENED 5 0",
                                      "ROWID 1 6"}));
@@ -184,18 +175,18 @@ void tst_frmColumnReorder::offsetOrderLeavesSpecialColumnsAlone()
 
 void tst_frmColumnReorder::failureHalfWayLeavesTheOldNumbers()
 {
-    db_->Exec("CREATE TRIGGER BLOCK BEFORE UPDATE ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'CITY' "
-              "BEGIN SELECT RAISE(ABORT, 'blocked here'); END;");
-    const QStringList before = db_->Dump();
+    editor_.db->Exec("CREATE TRIGGER BLOCK BEFORE UPDATE ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'CITY' "
+                     "BEGIN SELECT RAISE(ABORT, 'blocked here'); END;");
+    const QStringList before = editor_.db->Dump();
     auto reorder = dialog("SALES", "CUSTOMERS");
-    session_->responder.Answer(ErrorResponder::Ignore);
+    editor_.Responder().Answer(ErrorResponder::Ignore);
     reorder->cmdOK_Click();
-    QCOMPARE(session_->responder.Errors().size(), 1);
-    QCOMPARE(session_->responder.Errors().first().routine, QStringLiteral("frmColumnReorder.cmdOK_Click"));
-    QCOMPARE(db_->Dump(), before);
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NUMBER < 1"), QStringLiteral("0"));
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    QCOMPARE(editor_.Responder().Errors().first().routine, QStringLiteral("frmColumnReorder.cmdOK_Click"));
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NUMBER < 1"), QStringLiteral("0"));
     // No completion is claimed; the grid shows the numbers as they stand.
-    QVERIFY(session_->prompt.Questions().isEmpty());
+    QVERIFY(editor_.Prompt().Questions().isEmpty());
     QVERIFY(reorder->dialog()->isHidden());
     expectGridShown();
 }
@@ -205,11 +196,11 @@ void tst_frmColumnReorder::cancelWritesNothing()
     auto reorder = dialog("SALES", "CUSTOMERS");
     reorder->lstColumn()->setCurrentRow(1);
     reorder->cmdUp_Click();
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     reorder->cmdCancel_Click();
-    QCOMPARE(db_->Dump(), before);
-    QVERIFY(session_->prompt.Questions().isEmpty());
-    QVERIFY(!session_->Main().LoadedForm(QStringLiteral("frmColumns")));
+    QCOMPARE(editor_.db->Dump(), before);
+    QVERIFY(editor_.Prompt().Questions().isEmpty());
+    QVERIFY(!editor_.Main().LoadedForm(QStringLiteral("frmColumns")));
 }
 
 void tst_frmColumnReorder::keepsItsPosition()
@@ -227,7 +218,7 @@ void tst_frmColumnReorder::keepsItsPosition()
     auto again = dialog("SALES", "ORDERS");
     QCOMPARE(again->dialog()->pos(), QPoint(40, 60));
     again->dialog()->move(80, 20);
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     again->cmdOK_Click();
     QCOMPARE(Settings::Get("frmColumnReorder", "Left").toString(), QStringLiteral("1200"));
     QCOMPARE(Settings::Get("frmColumnReorder", "Top").toString(), QStringLiteral("300"));
@@ -237,8 +228,8 @@ void tst_frmColumnReorder::displayIsModalAndRegistered()
 {
     QVERIFY(PaneRegistry::IsRegistered("frmColumnReorder"));
     QCOMPARE(PaneRegistry::Traits("frmColumnReorder").displayValues, 3);
-    frmColumnReorder reorder(&session_->Main());
-    QCOMPARE(reorder.Display({dsn_, "SALES"}), -1);
+    frmColumnReorder reorder(&editor_.Main());
+    QCOMPARE(reorder.Display({editor_.dsn, "SALES"}), -1);
     bool wasModal = false;
     QStringList listed;
     QTimer::singleShot(0, &reorder, [&] {
@@ -246,7 +237,7 @@ void tst_frmColumnReorder::displayIsModalAndRegistered()
         listed = reorder.Names();
         reorder.dialog()->close();
     });
-    QCOMPARE(reorder.Display({dsn_, "SALES", "ORDERS"}), 0);
+    QCOMPARE(reorder.Display({editor_.dsn, "SALES", "ORDERS"}), 0);
     QVERIFY(wasModal);
     QCOMPARE(listed, QStringList({"AMOUNT", "ORDER_DATE", "CUST_NO", "ORDER_NO"}));
     // Closing by the window frame stores the position too.
@@ -255,25 +246,24 @@ void tst_frmColumnReorder::displayIsModalAndRegistered()
 
 void tst_frmColumnReorder::reorderCommandRereadsTheColumnsFolder()
 {
-    const QString table =
-        NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", "CUSTOMERS"}});
-    ExplorerTree *tree = session_->Main().tvwExplorer();
+    const QString table = CatalogKeys::Table(editor_.dsn, "SALES", "CUSTOMERS");
+    ExplorerTree *tree = editor_.Tree();
     QTreeWidgetItem *node = TreeTestSupport::Open(tree, table);
     QVERIFY(node);
     tree->SetSelectedItem(node);
-    session_->Main().CurrentItem() = session_->Main().NodeToDragItem(node);
-    session_->prompt.Answer(Prompt::Ok);
-    QTimer::singleShot(0, &session_->Main(), [this] {
-        auto *reorder = session_->Main().findChild<frmColumnReorder *>("frmColumnReorder");
+    editor_.Main().CurrentItem() = editor_.Main().NodeToDragItem(node);
+    editor_.Prompt().Answer(Prompt::Ok);
+    QTimer::singleShot(0, &editor_.Main(), [this] {
+        auto *reorder = editor_.Main().findChild<frmColumnReorder *>("frmColumnReorder");
         QVERIFY(reorder && reorder->dialog()->isVisible());
         reorder->chkSortAlpha()->click();
         reorder->cmdOK_Click();
     });
-    ObjectCommands::ColumnReorder(session_->Explorer());
+    ObjectCommands::ColumnReorder(editor_.session->Explorer());
     QCOMPARE(numbers(), QStringList({"CITY 1 0", "CREDIT 2 0", "CUST_NAME 3 0", "CUST_NO 4 0", "OPENED 5 0",
                                      "ROWID 1 6"}));
     QCOMPARE(ExplorerTree::Key(tree->SelectedItem()), NodeKey::Child(table, "CO", "CUSTOMERS"));
-    QVERIFY(!session_->Main().findChild<frmColumnReorder *>("frmColumnReorder"));
+    QVERIFY(!editor_.Main().findChild<frmColumnReorder *>("frmColumnReorder"));
 }
 
 KX_TEST_MAIN(tst_frmColumnReorder)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -47,91 +48,47 @@ private slots:
     void noCrashWithoutADataSourceOrNames();
 
 private:
-    frmColumns *pane() const
-    {
-        return qobject_cast<frmColumns *>(session_->Main().LoadedForm(QStringLiteral("frmColumns")));
-    }
+    frmColumns *pane() const { return editor_.Loaded<frmColumns>("frmColumns"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString tableKey(const QString &table) const
-    {
-        return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "SALES"}, {"TA", "SALES"}, {"ta", table}});
-    }
-    QString folderKey(const QString &table) const { return NodeKey::Child(tableKey(table), "CO", table); }
+    QString tableKey(const QString &table) const { return CatalogKeys::Table(editor_.dsn, "SALES", table); }
+    QString folderKey(const QString &table) const { return CatalogKeys::ColumnsFolder(editor_.dsn, "SALES", table); }
     void show(const QString &database, const QString &table)
     {
-        QCOMPARE(session_->Main().PaneDisplay("frmColumns", {dsn_, database, table}), 0);
-        QVERIFY(pane());
+        editor_.Display("frmColumns", {editor_.dsn, database, table});
     }
-    int rowOf(const QString &column) const
-    {
-        for (int row = 1; row < grid()->Rows(); ++row)
-            if (grid()->TextMatrix(row, 1) == column)
-                return row;
-        return -1;
-    }
-    QStringList cells(int row) const
-    {
-        QStringList texts;
-        for (int col = 0; col < grid()->Cols(); ++col)
-            texts << grid()->TextMatrix(row, col);
-        return texts;
-    }
-    // Opens the cell's editor as the user would; false when none opens.
-    bool open(int row, int col)
-    {
-        grid()->SetRow(row);
-        grid()->SetCol(col);
-        pane()->grd_DblClick();
-        return !pane()->CellEditor()->isHidden();
-    }
+    // The column's name stands in the second cell, after its number.
+    int rowOf(const QString &column) const { return RowOf(grid(), column, 1); }
+    QStringList cells(int row) const { return Cells(grid(), row); }
+    bool open(int row, int col) { return OpenCell(pane(), row, col); }
     void edit(int row, int col, const QString &text)
     {
-        QVERIFY2(open(row, col), qPrintable(QString::number(col)));
-        modBoundControls::SetValue(pane()->CellEditor(), text);
-    }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
+        QVERIFY2(Edit(pane(), row, col, text), qPrintable(QString::number(col)));
     }
     QString stored(const QString &column)
     {
-        return db_->Value("SELECT COLUMN_NUMBER || '|' || FIELD_NAME || '|' || SQL_TYPE_NAME || '|' || LENGTH || '|' || "
-                          "PRECISION || '|' || SCALE || '|' || NULLABLE || UNSIGNED_ATTRIBUTE || UPDATABLE || VISIBLE "
-                          "|| MONEY || AUTO_INCREMENT || CASE_SENSITIVE || '|' || SEARCHABLE || '|' || RADIX || '|' "
-                          "|| SETFILEPARAMETER || '|' || COLUMN_TYPE || '|' || DEFAULT_VALUE || '|' || REMARKS || '|' "
-                          "|| DISPLAY_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' "
-                          "AND COLUMN_NAME = '" + column + "'");
+        return editor_.db->Value(
+            "SELECT COLUMN_NUMBER || '|' || FIELD_NAME || '|' || SQL_TYPE_NAME || '|' || LENGTH || '|' || "
+            "PRECISION || '|' || SCALE || '|' || NULLABLE || UNSIGNED_ATTRIBUTE || UPDATABLE || VISIBLE "
+            "|| MONEY || AUTO_INCREMENT || CASE_SENSITIVE || '|' || SEARCHABLE || '|' || RADIX || '|' "
+            "|| SETFILEPARAMETER || '|' || COLUMN_TYPE || '|' || DEFAULT_VALUE || '|' || REMARKS || '|' "
+            "|| DISPLAY_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' "
+            "AND COLUMN_NAME = '" + column + "'");
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmColumns::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("COLUMNS%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    db_->Exec("INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
-    QVERIFY(Open(session_->Main().tvwExplorer(), folderKey("CUSTOMERS")));
+    QVERIFY(editor_.Start("COLUMNS", [this] {
+        editor_.db->Exec(
+            "INSERT INTO KX_FIELD VALUES ('CUSTOMER', 6, 'PHONE', 'BINARY_INTEGER', 86, 4, 10, 0, 0, '', '', '')");
+    }));
+    QVERIFY(editor_.Open(folderKey("CUSTOMERS")));
     show("SALES", "CUSTOMERS");
 }
 
-void tst_frmColumns::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmColumns::cleanup() { editor_.Finish(); }
 
 void tst_frmColumns::displayShowsTheOrdinaryColumns()
 {
@@ -170,11 +127,11 @@ void tst_frmColumns::newRowTakesTheTypeDefaults()
     edit(blank, 19, "it's new");
     grid()->SetRow(1);
 
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(stored("PHONE"), QStringLiteral("6|PHONE|INTEGER|4|10|0|1010000|2|10|0|0||it's new|"));
     QCOMPARE(grid()->Rows(), blank + 2);
     QCOMPARE(grid()->Row(), blank + 1);
-    QVERIFY(session_->Main().tvwExplorer()->Exists(NodeKey::Child(folderKey("CUSTOMERS"), "co", "PHONE")));
+    QVERIFY(editor_.Tree()->Exists(NodeKey::Child(folderKey("CUSTOMERS"), "co", "PHONE")));
 }
 
 void tst_frmColumns::typeGovernedCellsOpenNoEditor()
@@ -196,14 +153,14 @@ void tst_frmColumns::typeGovernedCellsOpenNoEditor()
     QVERIFY(open(blank, 5));
     // A stored INTEGER row shows its type's values as soon as the type editor
     // opens; the catalog keeps its own until the row is committed.
-    db_->Exec("UPDATE KX_COLUMN SET LENGTH = 3 WHERE COLUMN_NAME = 'CUST_NO'");
+    editor_.db->Exec("UPDATE KX_COLUMN SET LENGTH = 3 WHERE COLUMN_NAME = 'CUST_NO'");
     show("SALES", "CUSTOMERS");
     const int row = rowOf("CUST_NO");
     QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("3"));
     QVERIFY(open(row, 4));
     QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("4"));
     grid()->SetRow(2);
-    QCOMPARE(db_->Value("SELECT LENGTH FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO'"), QStringLiteral("3"));
+    QCOMPARE(editor_.db->Value("SELECT LENGTH FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO'"), QStringLiteral("3"));
 }
 
 void tst_frmColumns::badRowWritesNothingAndSaysWhy_data()
@@ -262,21 +219,21 @@ void tst_frmColumns::badRowWritesNothingAndSaysWhy()
     QFETCH(QString, message);
     QFETCH(int, failingCol);
     const int row = rowOf(column);
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     edit(row, col, text);
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(questions(), QStringList{message});
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList{message});
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(grid()->Row(), row);
     QCOMPARE(grid()->Col(), failingCol);
     QVERIFY(pane()->RowChanged());
     // Every further try to leave says it again.
-    session_->prompt.Reset();
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Reset();
+    editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(questions(), QStringList{message});
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList{message});
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmColumns::remarksOnlyIsOneUpdate()
@@ -286,7 +243,7 @@ void tst_frmColumns::remarksOnlyIsOneUpdate()
     edit(row, 19, "O'Brien's town");
     edit(row, 18, "Zürich");
     grid()->SetRow(1);
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
     QString expected = before;
     expected.replace("|Zürich||", "|Zürich|O'Brien's town|");
     QCOMPARE(stored("CITY"), expected);
@@ -311,17 +268,17 @@ void tst_frmColumns::renameOfColumnOneLeavesTheSpecialColumn()
     QFETCH(QString, name);
     QFETCH(QString, number);
     const QString special = "SELECT * FROM KX_COLUMN WHERE COLUMN_TYPE <> 0";
-    const QStringList specials = db_->Rows(special);
+    const QStringList specials = editor_.db->Rows(special);
     const int row = rowOf("CUST_NO");
     edit(row, col, text);
     edit(row, 2, "");
     grid()->SetRow(2);
-    QCOMPARE(questions(), QStringList());
-    QCOMPARE(db_->Rows(special), specials);
-    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, REMARKS FROM KX_COLUMN WHERE FIELD_NAME = 'CUST_NO' "
-                       "AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE = 0"),
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Rows(special), specials);
+    QCOMPARE(editor_.db->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, REMARKS FROM KX_COLUMN WHERE FIELD_NAME = 'CUST_NO' "
+                              "AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE = 0"),
              QStringList{number + "|" + name + "|Customer number"});
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS'"), QStringLiteral("6"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS'"), QStringLiteral("6"));
 }
 
 void tst_frmColumns::nextNumberLookup_data()
@@ -344,7 +301,7 @@ void tst_frmColumns::nextNumberLookup()
     QFETCH(QString, setup);
     QFETCH(QString, next);
     if (!setup.isEmpty())
-        db_->ExecScript(setup);
+        editor_.db->ExecScript(setup);
     show("SALES", table);
     QVERIFY(open(grid()->Rows() - 1, 0));
     pane()->ctlLUCell_ButtonClick();
@@ -398,17 +355,17 @@ void tst_frmColumns::systemDatabaseIsReadOnly()
 
 void tst_frmColumns::upShowsTheTable()
 {
-    QToolBar *band = session_->Main().Toolbar(QStringLiteral("tbrColumns"));
+    QToolBar *band = editor_.Main().Toolbar(QStringLiteral("tbrColumns"));
     QAction *up = band->findChild<QAction *>(QStringLiteral("Up1"));
     QVERIFY(up);
     // An editor left open in the row commits nothing by itself.
     edit(1, 18, "pending");
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     pane()->tbr_ButtonClick(up);
-    QCOMPARE(db_->Dump(), before);
-    QWidget *table = session_->Main().LoadedForm(QStringLiteral("frmTable"));
+    QCOMPARE(editor_.db->Dump(), before);
+    QWidget *table = editor_.Main().LoadedForm(QStringLiteral("frmTable"));
     QVERIFY(table && table->isVisible());
-    QCOMPARE(session_->Main().tvwExplorer()->currentItem(), session_->Main().tvwExplorer()->Find(tableKey("CUSTOMERS")));
+    QCOMPARE(editor_.Tree()->currentItem(), editor_.Tree()->Find(tableKey("CUSTOMERS")));
 }
 
 void tst_frmColumns::apostrophesInEveryName()
@@ -420,24 +377,24 @@ void tst_frmColumns::apostrophesInEveryName()
     edit(2, 2, "");
     edit(2, 19, "it's new");
     grid()->SetRow(1);
-    QCOMPARE(questions(), QStringList());
-    QCOMPARE(db_->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, REMARKS FROM KX_COLUMN "
-                       "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, REMARKS FROM KX_COLUMN "
+                              "WHERE DATABASE_NAME = 'O''HARA' ORDER BY COLUMN_NUMBER"),
              QStringList({"1|LOGGED_AT|LOGGED_AT|", "2|MR O'BRIEN'S WORDS|MESSAGE|it's new"}));
 }
 
 void tst_frmColumns::noCrashWithoutADataSourceOrNames()
 {
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     frmColumns alone;
     QCOMPARE(alone.Display({}), -1);
-    QCOMPARE(alone.Display({dsn_, "SALES"}), -1);
+    QCOMPARE(alone.Display({editor_.dsn, "SALES"}), -1);
     alone.ctlLUCell_ButtonClick();
     alone.tbr_ButtonClick(nullptr);
     alone.grd_DblClick();
     alone.grd_EnterCell();
     QVERIFY(alone.CellEditor()->isHidden());
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 KX_TEST_MAIN(tst_frmColumns)

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The special columns pane over a real catalog: what it shows, which boxes
@@ -40,24 +42,12 @@ private slots:
     void noCrashWithoutADataSourceOrNames();
 
 private:
-    frmSpecialCols *pane() const
-    {
-        return qobject_cast<frmSpecialCols *>(session_->Main().LoadedForm(QStringLiteral("frmSpecialCols")));
-    }
-    QAction *button(const QString &key) const
-    {
-        return session_->Main().Toolbar(QStringLiteral("tbrSpecialCols"))->findChild<QAction *>(key);
-    }
-    void click(const QString &key)
-    {
-        QAction *action = button(key);
-        QVERIFY(action);
-        pane()->tbr_ButtonClick(action);
-    }
+    frmSpecialCols *pane() const { return editor_.Loaded<frmSpecialCols>("frmSpecialCols"); }
+    QAction *button(const QString &key) const { return editor_.Button("tbrSpecialCols", key); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrSpecialCols", key); }
     void show(const QString &database, const QString &table)
     {
-        QCOMPARE(session_->Main().PaneDisplay(QStringLiteral("frmSpecialCols"), {dsn_, database, table}), 0);
-        QVERIFY(pane());
+        editor_.Display("frmSpecialCols", {editor_.dsn, database, table});
     }
     QList<int> ticked() const
     {
@@ -77,9 +67,9 @@ private:
     }
     QStringList rows(const QString &table = QStringLiteral("CUSTOMERS"))
     {
-        return db_->Rows("SELECT COLUMN_TYPE || ' ' || COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' "
-                         "AND TABLE_NAME = '" + table + "' AND COLUMN_NUMBER = 1 AND COLUMN_TYPE > 0 "
-                         "ORDER BY COLUMN_TYPE");
+        return editor_.db->Rows("SELECT COLUMN_TYPE || ' ' || COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' "
+                                "AND TABLE_NAME = '" + table + "' AND COLUMN_NUMBER = 1 AND COLUMN_TYPE > 0 "
+                                "ORDER BY COLUMN_TYPE");
     }
     void expectViewMode()
     {
@@ -93,28 +83,15 @@ private:
         QVERIFY(!pane()->Editing());
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmSpecialCols::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("SPECIAL%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    QVERIFY(Connections().Item(dsn_));
+    QVERIFY(editor_.Load("SPECIAL"));
 }
 
-void tst_frmSpecialCols::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmSpecialCols::cleanup() { editor_.Finish(); }
 
 void tst_frmSpecialCols::displayShowsThePresentSpecialColumns()
 {
@@ -122,12 +99,12 @@ void tst_frmSpecialCols::displayShowsThePresentSpecialColumns()
     QCOMPARE(PaneRegistry::Traits("frmSpecialCols").displayValues, 3);
     // Index Name under number 2 is no special column; a type above the
     // eight has no box and is passed over.
-    db_->ExecScript("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
-                    "VALUES ('SALES', 'CUSTOMERS', 'INDEX_NAME', 2, 3);"
-                    "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
-                    "VALUES ('SALES', 'CUSTOMERS', 'FUTURE', 1, 9);"
-                    "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE, "
-                    "REMARKS) VALUES ('SALES', 'CUSTOMERS', 'RELATIVE_INDEX', 1, 8, 'CUST_NO');");
+    editor_.db->ExecScript("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+                           "VALUES ('SALES', 'CUSTOMERS', 'INDEX_NAME', 2, 3);"
+                           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+                           "VALUES ('SALES', 'CUSTOMERS', 'FUTURE', 1, 9);"
+                           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE, "
+                           "REMARKS) VALUES ('SALES', 'CUSTOMERS', 'RELATIVE_INDEX', 1, 8, 'CUST_NO');");
     show("SALES", "CUSTOMERS");
     QCOMPARE(ticked(), QList<int>({6, 8}));
     QVERIFY(pane()->WasPresent(6));
@@ -151,11 +128,11 @@ void tst_frmSpecialCols::displayShowsThePresentSpecialColumns()
 
 void tst_frmSpecialCols::shownForTheSpecialColumnsFolder()
 {
-    const QString key = NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", "O'HARA"}, {"TA", "O'HARA"},
-                                        {"ta", "O'BRIEN'S LOG"}, {"SCO", "O'BRIEN'S LOG"}});
-    QTreeWidgetItem *folder = TreeTestSupport::Open(session_->Main().tvwExplorer(), key);
+    const QString key =
+        NodeKey::Child(CatalogKeys::Table(editor_.dsn, "O'HARA", "O'BRIEN'S LOG"), "SCO", "O'BRIEN'S LOG");
+    QTreeWidgetItem *folder = TreeTestSupport::Open(editor_.Tree(), key);
     QVERIFY(folder);
-    static_cast<PaneRouter &>(session_->Main()).DisplayNode(session_->Main().NodeToDragItem(folder));
+    static_cast<PaneRouter &>(editor_.Main()).DisplayNode(editor_.Main().NodeToDragItem(folder));
     QVERIFY(pane());
     QVERIFY(!pane()->isHidden());
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("O'BRIEN'S LOG - Special Columns"));
@@ -164,7 +141,7 @@ void tst_frmSpecialCols::shownForTheSpecialColumnsFolder()
     click("Special Column Edit");
     pane()->chkActive(6)->click();
     pane()->cmdAction_Click();
-    QCOMPARE(db_->Rows("SELECT TABLE_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND COLUMN_TYPE = 6"),
+    QCOMPARE(editor_.db->Rows("SELECT TABLE_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND COLUMN_TYPE = 6"),
              QStringList({"O'BRIEN'S LOG"}));
 }
 
@@ -187,12 +164,13 @@ void tst_frmSpecialCols::switchedOnAndOff()
     QFETCH(QString, driver);
     QFETCH(QString, organisation);
     QFETCH(QList<int>, offered);
-    db_->Exec("UPDATE KX_DB SET DRIVER_NAME = '" + driver + "' WHERE DATABASE_NAME = 'SALES'");
+    editor_.db->Exec("UPDATE KX_DB SET DRIVER_NAME = '" + driver + "' WHERE DATABASE_NAME = 'SALES'");
     if (organisation == "-")
-        db_->Exec("DELETE FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'");
+        editor_.db->Exec("DELETE FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'");
     else
-        db_->Exec("UPDATE KX_FILE SET FILE_ORGANISATION = '" + organisation + "' WHERE FILE_NAME = 'CUSTOMER'");
-    const QStringList otherTables = db_->Rows("SELECT * FROM KX_COLUMN WHERE TABLE_NAME <> 'CUSTOMERS' ORDER BY 1, 2, 4");
+        editor_.db->Exec("UPDATE KX_FILE SET FILE_ORGANISATION = '" + organisation + "' WHERE FILE_NAME = 'CUSTOMER'");
+    const QStringList otherTables =
+        editor_.db->Rows("SELECT * FROM KX_COLUMN WHERE TABLE_NAME <> 'CUSTOMERS' ORDER BY 1, 2, 4");
     show("SALES", "CUSTOMERS");
     QCOMPARE(ticked(), QList<int>({6}));
 
@@ -225,11 +203,11 @@ void tst_frmSpecialCols::switchedOnAndOff()
     QCOMPARE(rows(), expected);
     QCOMPARE(ticked(), present);
     if (offered.contains(8))
-        QCOMPARE(db_->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
+        QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
                  QStringLiteral("O'NEIL'S COLUMN"));
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE > 0 "
-                        "AND (COLUMN_NUMBER <> 1 OR FIELD_NAME <> COLUMN_NAME AND COLUMN_TYPE <> 6 "
-                        "OR UPDATABLE <> 0 OR VISIBLE <> 1 OR DEFAULT_VALUE <> '')"),
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE > 0 "
+                               "AND (COLUMN_NUMBER <> 1 OR FIELD_NAME <> COLUMN_NAME AND COLUMN_TYPE <> 6 "
+                               "OR UPDATABLE <> 0 OR VISIBLE <> 1 OR DEFAULT_VALUE <> '')"),
              QStringLiteral("0"));
     expectViewMode();
 
@@ -238,19 +216,19 @@ void tst_frmSpecialCols::switchedOnAndOff()
         pane()->chkActive(type)->click();
     click("OK");
     QCOMPARE(rows(), offered.contains(6) ? QStringList() : QStringList({"6 ROWID"}));
-    QCOMPARE(db_->Rows("SELECT * FROM KX_COLUMN WHERE TABLE_NAME <> 'CUSTOMERS' ORDER BY 1, 2, 4"), otherTables);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_COLUMN WHERE TABLE_NAME <> 'CUSTOMERS' ORDER BY 1, 2, 4"), otherTables);
     expectViewMode();
 }
 
 void tst_frmSpecialCols::relativeIndexKeepsItsColumn()
 {
-    db_->Exec("UPDATE KX_DB SET DRIVER_NAME = 'VAX-RMS' WHERE DATABASE_NAME = 'SALES'");
+    editor_.db->Exec("UPDATE KX_DB SET DRIVER_NAME = 'VAX-RMS' WHERE DATABASE_NAME = 'SALES'");
     show("SALES", "CUSTOMERS");
     // Ticked without a column chosen: the remarks stay empty.
     click("Special Column Edit");
     pane()->chkActive(8)->click();
     pane()->cmdAction_Click();
-    QCOMPARE(db_->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"), QString());
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"), QString());
 
     // Choosing a column from the list is a change; typing is not, but OK
     // writes what the box holds all the same.
@@ -265,32 +243,34 @@ void tst_frmSpecialCols::relativeIndexKeepsItsColumn()
     QVERIFY(pane()->cmdAction()->isEnabled());
     pane()->cboRIColumn()->setEditText("D'ARCY");
     click("OK");
-    QCOMPARE(db_->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"), QStringLiteral("D'ARCY"));
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
+             QStringLiteral("D'ARCY"));
     QCOMPARE(pane()->cboRIColumn()->currentText(), QStringLiteral("D'ARCY"));
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"), QStringLiteral("1"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
+             QStringLiteral("1"));
 }
 
 void tst_frmSpecialCols::cancelRestoresTheBoxes()
 {
     show("SALES", "CUSTOMERS");
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     click("Special Column Edit");
     pane()->chkActive(6)->click();
     pane()->chkActive(2)->click();
     pane()->cmdCancel_Click();
     QCOMPARE(ticked(), QList<int>({6}));
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
     expectViewMode();
     // OK with nothing changed writes nothing.
     click("Special Column Edit");
     click("OK");
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmSpecialCols::systemDatabaseIsReadOnly()
 {
-    db_->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
-              "VALUES ('KX', 'KX_FILE', 'TABLE_ORDER', 1, 5)");
+    editor_.db->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+                     "VALUES ('KX', 'KX_FILE', 'TABLE_ORDER', 1, 5)");
     show("KX", "KX_FILE");
     QCOMPARE(ticked(), QList<int>({5}));
     QVERIFY(!button("Special Column Edit")->isEnabled());
@@ -304,19 +284,19 @@ void tst_frmSpecialCols::systemDatabaseIsReadOnly()
 
 void tst_frmSpecialCols::failedCommitWritesNothingAndStaysInEdit()
 {
-    db_->Exec("CREATE TRIGGER BLOCK BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_TYPE = 4 "
-              "BEGIN SELECT RAISE(ABORT, 'blocked here'); END;");
+    editor_.db->Exec("CREATE TRIGGER BLOCK BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_TYPE = 4 "
+                     "BEGIN SELECT RAISE(ABORT, 'blocked here'); END;");
     show("SALES", "CUSTOMERS");
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     click("Special Column Edit");
     for (int type : {2, 4, 5, 6})
         pane()->chkActive(type)->click();
-    session_->responder.Answer(ErrorResponder::Ignore);
+    editor_.Responder().Answer(ErrorResponder::Ignore);
     click("OK");
-    QCOMPARE(session_->responder.Errors().size(), 1);
-    QCOMPARE(session_->responder.Errors().first().routine, QStringLiteral("frmSpecialCols.tbr_ButtonClick"));
-    QVERIFY(session_->responder.Errors().first().additional.contains("'INDEX_COLUMNS'"));
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    QCOMPARE(editor_.Responder().Errors().first().routine, QStringLiteral("frmSpecialCols.tbr_ButtonClick"));
+    QVERIFY(editor_.Responder().Errors().first().additional.contains("'INDEX_COLUMNS'"));
+    QCOMPARE(editor_.db->Dump(), before);
     QVERIFY(pane()->Editing());
     QCOMPARE(ticked(), QList<int>({2, 4, 5}));
     QVERIFY(pane()->WasPresent(6));
@@ -329,14 +309,14 @@ void tst_frmSpecialCols::upShowsTheTable()
         RecordingPane::RegisterAs("frmTable");
     show("SALES", "CUSTOMERS");
     click("Up1");
-    QVERIFY(session_->Main().LoadedForm(QStringLiteral("frmTable")));
-    QVERIFY(!session_->Main().LoadedForm(QStringLiteral("frmTable"))->isHidden());
+    QVERIFY(editor_.Main().LoadedForm(QStringLiteral("frmTable")));
+    QVERIFY(!editor_.Main().LoadedForm(QStringLiteral("frmTable"))->isHidden());
 }
 
 void tst_frmSpecialCols::noCrashWithoutADataSourceOrNames()
 {
     frmSpecialCols alone;
-    QVERIFY(alone.Display({dsn_, "SALES"}) != 0);
+    QVERIFY(alone.Display({editor_.dsn, "SALES"}) != 0);
     QVERIFY(alone.Display({}) != 0);
     QAction edit(QStringLiteral("Special Column Edit"));
     edit.setObjectName(QStringLiteral("Special Column Edit"));
@@ -346,7 +326,7 @@ void tst_frmSpecialCols::noCrashWithoutADataSourceOrNames()
     QVERIFY(!alone.Editing());
     // Without a main window there is no toolbar: the pane still shows and
     // commits through its own buttons.
-    QCOMPARE(alone.Display({dsn_, "SALES", "ORDERS"}), 0);
+    QCOMPARE(alone.Display({editor_.dsn, "SALES", "ORDERS"}), 0);
     alone.tbr_ButtonClick(&edit);
     QVERIFY(alone.Editing());
     alone.chkActive(3)->click();

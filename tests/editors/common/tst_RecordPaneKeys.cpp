@@ -1,5 +1,6 @@
 #include "../ComboTyping.h"
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The drop-downs of the record panes take keys as the user types them on
@@ -38,34 +40,19 @@ private slots:
 private:
     RecordPane *open(const QString &form, const QStringList &values)
     {
-        session_->Main().PaneAddNew(form, values);
-        return qobject_cast<RecordPane *>(session_->Main().LoadedForm(form));
+        editor_.Main().PaneAddNew(form, values);
+        return qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_RecordPaneKeys::init()
 {
-    ClearSettings();
-    Store("Options", "Items", "0");
-    dsn_ = QStringLiteral("KEYS%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(editor_.Start("KEYS", [] { Store("Options", "Items", "0"); }));
 }
 
-void tst_RecordPaneKeys::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_RecordPaneKeys::cleanup() { editor_.Finish(); }
 
 void tst_RecordPaneKeys::typeAheadOnEveryDropdown_data()
 {
@@ -89,20 +76,20 @@ void tst_RecordPaneKeys::typeAheadOnEveryDropdown()
     QFETCH(QString, form);
     QFETCH(QStringList, parents);
     QFETCH(int, combo);
-    RecordPane *pane = open(form, QStringList{dsn_} + parents);
+    RecordPane *pane = open(form, QStringList{editor_.dsn} + parents);
     QVERIFY(pane);
     QComboBox *box = pane->cboDropdown(combo);
     QVERIFY(box);
     QVERIFY(box->count() > 0);
     box->setFocus();
     ComboTyping::CheckTypeAhead(box, box->itemText(box->count() - 1).left(2).toLower());
-    QVERIFY(session_->responder.Errors().isEmpty());
+    QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 
 // Pasted text comes in as if typed: it can only complete to entries.
 void tst_RecordPaneKeys::pasteGoesThroughTheTypeAhead()
 {
-    RecordPane *pane = open("frmTable", {dsn_, "SALES"});
+    RecordPane *pane = open("frmTable", {editor_.dsn, "SALES"});
     QVERIFY(pane);
     QComboBox *box = pane->cboDropdown(1);
     QVERIFY(box->count() > 0);
@@ -110,7 +97,7 @@ void tst_RecordPaneKeys::pasteGoesThroughTheTypeAhead()
     box->setFocus();
     QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
     QVERIFY(box->currentText().isEmpty() || box->findText(box->currentText(), Qt::MatchExactly) >= 0);
-    QVERIFY(session_->responder.Errors().isEmpty());
+    QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 
 namespace {
@@ -151,14 +138,14 @@ void tst_RecordPaneKeys::selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked()
     QFETCH(QStringList, node);
     QFETCH(QString, focus);
     Store("Options", "Items", "1");
-    ExplorerTree *tree = session_->Main().tvwExplorer();
-    QTreeWidgetItem *item = TreeTestSupport::Open(tree, KeyOf(node, dsn_));
+    ExplorerTree *tree = editor_.Tree();
+    QTreeWidgetItem *item = TreeTestSupport::Open(tree, KeyOf(node, editor_.dsn));
     QVERIFY(item);
     tree->scrollToItem(item);
     tree->setFocus();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 
-    auto *pane = qobject_cast<RecordPane *>(session_->Main().LoadedForm(form));
+    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
     QVERIFY(pane);
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Editing));
     QWidget *expected = focus.isEmpty() ? static_cast<QWidget *>(tree) : pane->findChild<QWidget *>(focus);
@@ -185,9 +172,9 @@ void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked()
     QFETCH(QString, form);
     QFETCH(QStringList, parents);
     QFETCH(QString, focus);
-    ExplorerTree *tree = session_->Main().tvwExplorer();
+    ExplorerTree *tree = editor_.Tree();
     tree->setFocus();
-    RecordPane *pane = open(form, QStringList{dsn_} + parents);
+    RecordPane *pane = open(form, QStringList{editor_.dsn} + parents);
     QVERIFY(pane);
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Adding));
     QWidget *expected = focus.isEmpty() ? static_cast<QWidget *>(tree) : pane->findChild<QWidget *>(focus);

@@ -40,30 +40,23 @@ private slots:
     void upButtonChangesNothing();
 
 private:
-    frmDatabases *pane() const
-    {
-        return qobject_cast<frmDatabases *>(editor_.session->Main().LoadedForm(QStringLiteral("frmDatabases")));
-    }
+    frmDatabases *pane() const { return editor_.Loaded<frmDatabases>("frmDatabases"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    ExplorerTree *tree() const { return editor_.session->Main().tvwExplorer(); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}); }
-    QString dbKey(const QString &db) const { return NodeKey::Child(folderKey(), "db", db); }
+    QString folderKey() const { return CatalogKeys::DatabasesFolder(editor_.dsn); }
+    QString dbKey(const QString &db) const { return CatalogKeys::Database(editor_.dsn, db); }
     QString countIn(const QString &table, const QString &database)
     {
         return editor_.db->Value("SELECT COUNT(*) FROM " + table + " WHERE DATABASE_NAME = '" + Quoted(database) + "'");
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmDatabases::init()
 {
-    editor_.Start(QStringLiteral("DBGRID%1").arg(++count_));
-    QVERIFY(!QTest::currentTestFailed());
-    QVERIFY(Open(tree(), folderKey()));
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
-    QVERIFY(pane());
+    QVERIFY(editor_.Start("DBGRID"));
+    QVERIFY(editor_.Open(folderKey()));
+    editor_.Display("frmDatabases", {editor_.dsn});
 }
 
 void tst_frmDatabases::cleanup() { editor_.Finish(); }
@@ -81,7 +74,7 @@ void tst_frmDatabases::displayListsTheDatabasesAndABlankRow()
     QFETCH(QString, sysTables);
     QFETCH(QStringList, names);
     Store("Options", "SysTables", sysTables);
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
 
     QCOMPARE(pane()->findChild<QLabel *>("lblTitle(0)")->text(), editor_.dsn + " - Databases");
     QCOMPARE(grid()->Rows(), int(names.size()) + 2);
@@ -101,7 +94,7 @@ void tst_frmDatabases::displayListsTheDatabasesAndABlankRow()
     // Without any database shown the blank row has no driver to take.
     editor_.db->Exec("DELETE FROM KX_DB WHERE DATABASE_NAME <> 'KX'");
     Store("Options", "SysTables", "0");
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
     QCOMPARE(grid()->Rows(), 2);
     QCOMPARE(Cells(grid(), 1), QStringList(7));
 }
@@ -109,7 +102,7 @@ void tst_frmDatabases::displayListsTheDatabasesAndABlankRow()
 void tst_frmDatabases::systemDatabaseRowOpensNoEditor()
 {
     Store("Options", "SysTables", "1");
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
     const int kx = RowOf(grid(), "KX");
     QVERIFY(!Edit(pane(), kx, 2, "/elsewhere"));
     int backspace = 8;
@@ -124,7 +117,7 @@ void tst_frmDatabases::systemDatabaseRowOpensNoEditor()
     // ignore case, is not to list both.)
     editor_.db->Exec("INSERT INTO KX_DB VALUES ('kx', '', 'DISAM', '', '', '', '')");
     Store("Options", "SysTables", "0");
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmDatabases", {editor_.dsn}), 0);
     QVERIFY(Edit(pane(), RowOf(grid(), "kx"), 6, "editable"));
     QVERIFY(Edit(pane(), RowOf(grid(), "SALES"), 6, "The sales office's books"));
     QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_DB WHERE DATABASE_NAME = 'kx'"), QStringLiteral("editable"));
@@ -157,7 +150,7 @@ void tst_frmDatabases::newRowIsInserted()
     QCOMPARE(grid()->TextMatrix(rows, 3), QStringLiteral("RMS"));
     QVERIFY(!pane()->RowChanged());
     QVERIFY(pane()->OrigDatabaseName().isEmpty());
-    QVERIFY(tree()->Find(dbKey(name)));
+    QVERIFY(editor_.Tree()->Find(dbKey(name)));
 }
 
 void tst_frmDatabases::changedCellsAreUpdatedByTheStoredName()
@@ -212,8 +205,8 @@ void tst_frmDatabases::renameCarriesTheNameIntoTheDependentRows()
     QCOMPARE(after, before);
     QCOMPARE(left, QStringList(4, "0"));
     QVERIFY(!pane()->RowChanged());
-    QVERIFY(!tree()->Find(dbKey(from)));
-    QVERIFY(tree()->Find(dbKey(to)));
+    QVERIFY(!editor_.Tree()->Find(dbKey(from)));
+    QVERIFY(editor_.Tree()->Find(dbKey(to)));
 }
 
 // The rename and the update are one change: a cascade step the user
@@ -223,18 +216,18 @@ void tst_frmDatabases::failedRenameChangesNothing()
     editor_.db->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_TBLPRV BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const QStringList before = editor_.db->Dump();
     const int row = RowOf(grid(), "SALES");
-    editor_.session->responder.Answer(Prompt::Ignore);
+    editor_.Responder().Answer(Prompt::Ignore);
     QVERIFY(Edit(pane(), row, 0, "SALES2"));
     QVERIFY(Edit(pane(), row, 1, ""));
     grid()->SetRow(OtherRow(row));
 
-    QCOMPARE(editor_.session->responder.Errors().size(), 1);
-    QCOMPARE(editor_.session->responder.Errors().first().routine.section('.', -1), QStringLiteral("UpdateTBLPRV"));
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    QCOMPARE(editor_.Responder().Errors().first().routine.section('.', -1), QStringLiteral("UpdateTBLPRV"));
     QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(grid()->Row(), row);
     QVERIFY(pane()->RowChanged());
     QVERIFY(pane()->KeyChanged());
-    QVERIFY(tree()->Find(dbKey("SALES")));
+    QVERIFY(editor_.Tree()->Find(dbKey("SALES")));
 }
 
 void tst_frmDatabases::badRowWritesNothingAndSaysWhy_data()
@@ -278,8 +271,7 @@ void tst_frmDatabases::driverListIsReadAgainWhenItDropsDown()
     QCOMPARE(Items(drivers), (QStringList{"CISAM", "DISAM", "RMS", "ÖKO'S"}));
     // Reading the list is no change of the cell.
     QCOMPARE(drivers->currentText(), QStringLiteral("DISAM"));
-    int escape = 27;
-    pane()->Cell_Keypress(escape);
+    Escape(pane());
     QVERIFY(!pane()->RowChanged());
 }
 
@@ -287,14 +279,13 @@ void tst_frmDatabases::upButtonChangesNothing()
 {
     const QStringList before = editor_.db->Dump();
     QVERIFY(Edit(pane(), RowOf(grid(), "SALES"), 6, "pending"));
-    QAction *up = editor_.session->Main().Toolbar("tbrDatabases")->findChild<QAction *>("Up1");
+    QAction *up = editor_.Main().Toolbar("tbrDatabases")->findChild<QAction *>("Up1");
     QVERIFY(up);
     pane()->tbr_ButtonClick(up);
     QCOMPARE(editor_.db->Dump(), before);
-    QCOMPARE(editor_.session->Main().LoadedForm("frmDatabases"), static_cast<QWidget *>(pane()));
+    QCOMPARE(editor_.Main().LoadedForm("frmDatabases"), static_cast<QWidget *>(pane()));
     QVERIFY(pane()->isVisible());
-    int escape = 27;
-    pane()->Cell_Keypress(escape);
+    Escape(pane());
 }
 
 KX_TEST_MAIN(tst_frmDatabases)

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -47,33 +49,14 @@ private slots:
     void criteriaBuilderRefusesATableWithoutColumns();
 
 private:
-    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
-    frmTable *pane() const { return qobject_cast<frmTable *>(session_->Main().LoadedForm(QStringLiteral("frmTable"))); }
-    QString folderKey(const QString &db) const
-    {
-        return NodeKey::Build({{"DSN", dsn_}, {"DB", dsn_}, {"db", db}, {"TA", db}});
-    }
+    frmTable *pane() const { return editor_.Loaded<frmTable>("frmTable"); }
+    QString folderKey(const QString &db) const { return CatalogKeys::TablesFolder(editor_.dsn, db); }
     QString tableKey(const QString &db, const QString &table) const
     {
-        return NodeKey::Child(folderKey(db), "ta", table);
+        return CatalogKeys::Table(editor_.dsn, db, table);
     }
-    QAction *button(const QString &key) const
-    {
-        return session_->Main().Toolbar(QStringLiteral("tbrTable"))->findChild<QAction *>(key);
-    }
-    void click(const QString &key)
-    {
-        QAction *action = button(key);
-        QVERIFY(action);
-        pane()->tbr_ButtonClick(action);
-    }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
+    QAction *button(const QString &key) const { return editor_.Button("tbrTable", key); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrTable", key); }
     void fill(const QString &name, const QString &file, const QString &spec, const QString &count)
     {
         pane()->SetText("TABLE_NAME", name);
@@ -83,35 +66,20 @@ private:
         pane()->SetText("NUMBER_COLUMNS", count);
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmTable::init()
 {
-    ClearSettings();
-    Store("Options", "Items", "0");
-    dsn_ = QStringLiteral("TABLES%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
-    QVERIFY(Open(tree(), folderKey("SALES")));
+    QVERIFY(editor_.Start("TABLES", [] { Store("Options", "Items", "0"); }));
+    QVERIFY(editor_.Open(folderKey("SALES")));
 }
 
-void tst_frmTable::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmTable::cleanup() { editor_.Finish(); }
 
 void tst_frmTable::displayShowsTheRowWithOnlyItsFile()
 {
-    QCOMPARE(session_->Main().PaneDisplay("frmTable", {dsn_, "O'HARA", "O'BRIEN'S LOG"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmTable", {editor_.dsn, "O'HARA", "O'BRIEN'S LOG"}), 0);
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("O'BRIEN'S LOG - Table Properties"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("O'HARA"));
@@ -124,20 +92,20 @@ void tst_frmTable::displayShowsTheRowWithOnlyItsFile()
 
 void tst_frmTable::systemTableIsReadOnly()
 {
-    const QStringList before = db_->Dump();
-    session_->Main().PaneEdit("frmTable", {dsn_, "KX", "KX_FILE"});
+    const QStringList before = editor_.db->Dump();
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "KX", "KX_FILE"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("KX_FILE - Table Properties"));
     QCOMPARE(pane()->cboDropdown(1)->count(), 1);
     for (const char *key : {"Table Add", "Table Edit", "Table Delete", "ViewData"})
         QVERIFY(!button(key)->isEnabled());
     click("OK");
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmTable::addInsertsIntoTheDatabaseAndTheFolderListsIt()
 {
-    session_->Main().PaneAddNew("frmTable", {dsn_, "SALES"});
+    editor_.Main().PaneAddNew("frmTable", {editor_.dsn, "SALES"});
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Table Add"));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Table to SALES"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
@@ -147,18 +115,19 @@ void tst_frmTable::addInsertsIntoTheDatabaseAndTheFolderListsIt()
     fill("D'ARCY", "CUSTOMER", "/data/d'arcy.dat", "");
     pane()->SetText("REMARKS", "it's");
     pane()->cmdAction_Click();
-    QCOMPARE(db_->Rows("SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'D''ARCY'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE TABLE_NAME = 'D''ARCY'"),
              QStringList{"SALES|D'ARCY|TABLE|CUSTOMER|/data/d'arcy.dat|0||it's|"});
-    QVERIFY(tree()->Find(tableKey("SALES", "D'ARCY")));
+    QVERIFY(editor_.Tree()->Find(tableKey("SALES", "D'ARCY")));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Table Add"));
     QCOMPARE(pane()->Text("TABLE_NAME"), QString());
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
 
     // The same name in another database is no clash.
-    session_->Main().PaneAddNew("frmTable", {dsn_, "MÜNCHEN"});
+    editor_.Main().PaneAddNew("frmTable", {editor_.dsn, "MÜNCHEN"});
     fill("ORDERS", "ORDERS", "/x", "4");
     pane()->cmdAction_Click();
-    QCOMPARE(db_->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Value(
+                 "SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
              QStringLiteral("4"));
 }
 
@@ -197,16 +166,16 @@ void tst_frmTable::validationStopsAtTheFirstFailure()
     QFETCH(QString, count);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    session_->Main().PaneAddNew("frmTable", {dsn_, "SALES"});
+    editor_.Main().PaneAddNew("frmTable", {editor_.dsn, "SALES"});
     fill(name, file, spec, count);
     pane()->SetText("DISPLAY_NAME", display);
-    const QStringList before = db_->Dump();
-    session_->prompt.Answer(Prompt::Ok);
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
     click("OK");
 
-    QCOMPARE(questions(), QStringList{message});
-    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList{message});
+    QCOMPARE(editor_.Prompt().Questions().first().caption, AppInfo::Title());
+    QCOMPARE(editor_.db->Dump(), before);
     QWidget *focused = pane()->findChild<QWidget *>(focus);
     QVERIFY(focused);
     QVERIFY(focused == QApplication::focusWidget() || focused->isAncestorOf(QApplication::focusWidget()));
@@ -227,8 +196,8 @@ void tst_frmTable::fileListFollowsTheSystemTablesOption()
     QFETCH(bool, systemFiles);
     if (!option.isNull())
         Store("Options", "SysTables", option);
-    db_->Exec("UPDATE KX_TABLE SET FILE_NAME = 'FILE' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
-    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    editor_.db->Exec("UPDATE KX_TABLE SET FILE_NAME = 'FILE' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     QComboBox *files = pane()->cboDropdown(1);
     QCOMPARE(files->findText("FILE") >= 0, systemFiles);
     QVERIFY(files->findText("CUSTOMER") >= 0);
@@ -239,8 +208,8 @@ void tst_frmTable::fileListFollowsTheSystemTablesOption()
 
 void tst_frmTable::editWritesEveryColumnBack()
 {
-    db_->Exec("UPDATE KX_TABLE SET TABLE_TYPE = 'VIEW' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
-    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    editor_.db->Exec("UPDATE KX_TABLE SET TABLE_TYPE = 'VIEW' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS - Edit Table Properties"));
     QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Update"));
     QVERIFY(pane()->cmdCalcColumns()->isEnabled());
@@ -252,7 +221,7 @@ void tst_frmTable::editWritesEveryColumnBack()
     pane()->SetText("NUMBER_COLUMNS", "");
     click("OK");
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
              QStringList{"SALES|ORDERS|VIEW|ORDERS|/o'ther|0|AMOUNT > 0|Orders with an amount|orders"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
@@ -260,52 +229,56 @@ void tst_frmTable::editWritesEveryColumnBack()
 void tst_frmTable::renameCarriesColumnsAndPrivileges()
 {
     const QString columns =
-        db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
-    QVERIFY(Open(tree(), tableKey("SALES", "ORDERS")));
-    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+        editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    QVERIFY(editor_.Open(tableKey("SALES", "ORDERS")));
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     pane()->SetText("TABLE_NAME", "ORDERS2");
     pane()->SetText("DISPLAY_NAME", "Orders2");
     click("OK");
 
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), QStringLiteral("0"));
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS2'"),
-             columns);
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS2'"), QStringLiteral("1"));
-    QVERIFY(!tree()->Find(tableKey("SALES", "ORDERS")));
-    QVERIFY(tree()->Find(tableKey("SALES", "ORDERS2")));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), QStringLiteral("0"));
+    QCOMPARE(
+        editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS2'"),
+        columns);
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS2'"), QStringLiteral("1"));
+    QVERIFY(!editor_.Tree()->Find(tableKey("SALES", "ORDERS")));
+    QVERIFY(editor_.Tree()->Find(tableKey("SALES", "ORDERS2")));
     QCOMPARE(pane()->RowKey(), QStringLiteral("ORDERS2"));
 }
 
 void tst_frmTable::deleteRemovesThisDatabasesRowsOnly()
 {
-    db_->Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('MÜNCHEN', 'ORDERS')");
-    db_->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'A')");
-    db_->Exec("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'CLERK')");
-    QVERIFY(Open(tree(), tableKey("SALES", "ORDERS")));
-    session_->prompt.Answer(Prompt::Yes);
-    session_->Main().PaneDelete("frmTable", {dsn_, "SALES", "ORDERS"});
+    editor_.db->Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('MÜNCHEN', 'ORDERS')");
+    editor_.db->Exec(
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'A')");
+    editor_.db->Exec(
+        "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'CLERK')");
+    QVERIFY(editor_.Open(tableKey("SALES", "ORDERS")));
+    editor_.Prompt().Answer(Prompt::Yes);
+    editor_.Main().PaneDelete("frmTable", {editor_.dsn, "SALES", "ORDERS"});
 
-    QCOMPARE(questions(), QStringList{"Are you sure you want to delete this Table?"});
+    QCOMPARE(editor_.Questions(), QStringList{"Are you sure you want to delete this Table?"});
     for (const char *table : {"KX_TABLE", "KX_COLUMN", "KX_TBLPRV"}) {
-        QCOMPARE(db_->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
-                            " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+        QCOMPARE(editor_.db->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                                   " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
                  QStringLiteral("0"));
-        QCOMPARE(db_->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
-                            " WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
+        QCOMPARE(editor_.db->Value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                                   " WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
                  QStringLiteral("1"));
     }
-    QVERIFY(!tree()->Find(tableKey("SALES", "ORDERS")));
+    QVERIFY(!editor_.Tree()->Find(tableKey("SALES", "ORDERS")));
 }
 
 void tst_frmTable::columnCount()
 {
-    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "CUSTOMERS"});
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "CUSTOMERS"});
     pane()->SetText("NUMBER_COLUMNS", "99");
     pane()->cmdCalcColumns_Click();
-    QCOMPARE(pane()->Text("NUMBER_COLUMNS"),
-             db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS'"));
+    QCOMPARE(
+        pane()->Text("NUMBER_COLUMNS"),
+        editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS'"));
 
-    session_->Main().PaneAddNew("frmTable", {dsn_, "SALES"});
+    editor_.Main().PaneAddNew("frmTable", {editor_.dsn, "SALES"});
     pane()->cmdCalcColumns_Click();
     QCOMPARE(pane()->Text("NUMBER_COLUMNS"), QStringLiteral("0"));
     QVERIFY(button("Undo")->isEnabled());
@@ -314,9 +287,10 @@ void tst_frmTable::columnCount()
 void tst_frmTable::criteriaBuilderAppendsAndAnswers()
 {
     frmCriteriaBuilder *builder = frmCriteriaBuilder::Instance();
-    QVERIFY(builder->Prepare(dsn_, "SALES", "ORDERS", "A=1"));
+    QVERIFY(builder->Prepare(editor_.dsn, "SALES", "ORDERS", "A=1"));
     QCOMPARE(builder->lstColumns()->count(),
-             db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'").toInt());
+             editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'")
+                 .toInt());
     builder->cmdComp_Click(6);
     QCOMPARE(builder->txtCriteria()->toPlainText(), QStringLiteral("A=1AND "));
 
@@ -338,7 +312,7 @@ void tst_frmTable::criteriaBuilderAppendsAndAnswers()
     QCOMPARE(builder->Result("old"), built);
 
     // The next use starts afresh; Cancel gives the caller its own text.
-    QVERIFY(builder->Prepare(dsn_, "O'HARA", "O'BRIEN'S LOG", "X"));
+    QVERIFY(builder->Prepare(editor_.dsn, "O'HARA", "O'BRIEN'S LOG", "X"));
     QVERIFY(builder->lstColumns()->count() > 0);
     QCOMPARE(builder->txtCriteria()->toPlainText(), QStringLiteral("X"));
     builder->cmdClear_Click();
@@ -361,7 +335,7 @@ void tst_frmTable::criteriaBuilderFromThePane()
 {
     QFETCH(QString, how);
     QFETCH(QString, expected);
-    session_->Main().PaneEdit("frmTable", {dsn_, "SALES", "ORDERS"});
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     QTimer::singleShot(0, this, [how] {
         auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
         QVERIFY(builder);
@@ -387,14 +361,15 @@ void tst_frmTable::criteriaBuilderFromThePane()
 
 void tst_frmTable::criteriaBuilderRefusesATableWithoutColumns()
 {
-    session_->prompt.Answer(Prompt::Ok);
-    QCOMPARE(frmCriteriaBuilder::GetCriteria(dsn_, "SALES", "NONE", "keep"), QStringLiteral("keep"));
-    QCOMPARE(questions(), QStringList{"This Table contains no columns.\r\nAdd some columns before entering a table "
-                                      "criteria."});
+    editor_.Prompt().Answer(Prompt::Ok);
+    QCOMPARE(frmCriteriaBuilder::GetCriteria(editor_.dsn, "SALES", "NONE", "keep"), QStringLiteral("keep"));
+    QCOMPARE(editor_.Questions(),
+             QStringList{"This Table contains no columns.\r\nAdd some columns before entering a table "
+                         "criteria."});
     // A data source that cannot be opened says why, and no builder shows.
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     QCOMPARE(frmCriteriaBuilder::GetCriteria("NO SUCH SOURCE", "SALES", "ORDERS", "keep"), QStringLiteral("keep"));
-    QCOMPARE(questions().size(), 2);
+    QCOMPARE(editor_.Questions().size(), 2);
 }
 
 KX_TEST_MAIN(tst_frmTable)

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The sample query dialog and the table data pane, against a data table
@@ -46,13 +48,10 @@ private slots:
     void defaultDatabaseRefusesOtherDatabases();
 
 private:
-    frmTableData *pane() const
-    {
-        return qobject_cast<frmTableData *>(session_->Main().LoadedForm(QStringLiteral("frmTableData")));
-    }
+    frmTableData *pane() const { return editor_.Loaded<frmTableData>("frmTableData"); }
     QAction *refresh() const
     {
-        return session_->Main().Toolbar(QStringLiteral("tbrViewData"))->findChild<QAction *>("Refresh");
+        return editor_.Main().Toolbar(QStringLiteral("tbrViewData"))->findChild<QAction *>("Refresh");
     }
     // Answers the dialog the pane opens, once it is up.
     void answerDialog(std::function<void(frmTableCriteria &)> answer)
@@ -83,35 +82,22 @@ private:
         ini.write(("DefaultDatabase = " + name + "\n").toUtf8());
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmTableData::init()
 {
-    ClearSettings();
-    Store("Options", "Items", "0");
-    dsn_ = QStringLiteral("DATA%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    // The demo's data table under the name by which the data source serves
-    // SALES ORDERS, with rows of the test's own.
-    db_->ExecScript("DELETE FROM SALES_ORDERS;"
-                    "INSERT INTO SALES_ORDERS VALUES (1, 10, '2001-01-30', 5), (2, 11, '2001-01-31', 7),"
-                    " (3, 10, '2001-02-01', 9);");
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    QVERIFY(editor_.Start("DATA", [this] {
+        Store("Options", "Items", "0");
+        // The demo's data table under the name by which the data source
+        // serves SALES ORDERS, with rows of the test's own.
+        editor_.db->ExecScript("DELETE FROM SALES_ORDERS;"
+                               "INSERT INTO SALES_ORDERS VALUES (1, 10, '2001-01-30', 5), (2, 11, '2001-01-31', 7),"
+                               " (3, 10, '2001-02-01', 9);");
+    }));
 }
 
-void tst_frmTableData::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmTableData::cleanup() { editor_.Finish(); }
 
 void tst_frmTableData::queries_data()
 {
@@ -142,7 +128,7 @@ void tst_frmTableData::queries()
     QFETCH(QStringList, rows);
     QFETCH(QString, expected);
     frmTableCriteria dialog;
-    QVERIFY(dialog.Prepare(dsn_, "SALES", "ORDERS"));
+    QVERIFY(dialog.Prepare(editor_.dsn, "SALES", "ORDERS"));
     QCOMPARE(dialog.lblTable()->text(), QStringLiteral("From SALES_ORDERS"));
     for (const QString &column : selected)
         dialog.lstColumns()->findItems(column, Qt::MatchExactly).first()->setSelected(true);
@@ -163,12 +149,13 @@ void tst_frmTableData::queries()
 void tst_frmTableData::okWithoutColumnsAsks()
 {
     frmTableCriteria dialog;
-    QVERIFY(dialog.Prepare(dsn_, "SALES", "ORDERS"));
+    QVERIFY(dialog.Prepare(editor_.dsn, "SALES", "ORDERS"));
     QVERIFY(!dialog.cmdSelectNone()->isEnabled());
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     dialog.cmdOK_Click();
-    QCOMPARE(session_->prompt.Questions().size(), 1);
-    QCOMPARE(session_->prompt.Questions().first().text, QStringLiteral("You must select at least one column to return."));
+    QCOMPARE(editor_.Prompt().Questions().size(), 1);
+    QCOMPARE(editor_.Prompt().Questions().first().text,
+             QStringLiteral("You must select at least one column to return."));
     QCOMPARE(dialog.Answer(), frmTableCriteria::Cancelled);
     dialog.cmdSelectAll_Click();
     QVERIFY(dialog.cmdSelectNone()->isEnabled());
@@ -179,7 +166,7 @@ void tst_frmTableData::okWithoutColumnsAsks()
 void tst_frmTableData::conditionRowsFollowTheirJoiners()
 {
     frmTableCriteria dialog;
-    QVERIFY(dialog.Prepare(dsn_, "SALES", "ORDERS"));
+    QVERIFY(dialog.Prepare(editor_.dsn, "SALES", "ORDERS"));
     QVERIFY(!dialog.cboAndOr(1)->isEnabled());
     QVERIFY(!dialog.cboColumn(0)->isEnabled());
     dialog.cboAndOr(0)->setCurrentIndex(1);
@@ -204,7 +191,7 @@ void tst_frmTableData::conditionRowsFollowTheirJoiners()
 void tst_frmTableData::theWholeQueryCanBeRead()
 {
     answerOrdersSince("2001-01-31");
-    QCOMPARE(session_->Main().PaneDisplay("frmTableData", {dsn_, "SALES", "ORDERS"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmTableData", {editor_.dsn, "SALES", "ORDERS"}), 0);
     QLabel *text = pane()->lblDescription();
     QScrollArea *box = pane()->scrDescription();
     QVERIFY(text->text().contains("[SALES_ORDERS]"));
@@ -228,12 +215,12 @@ void tst_frmTableData::theWholeQueryCanBeRead()
 void tst_frmTableData::rowsOfTheSample()
 {
     answerOrdersSince("2001-01-31");
-    QCOMPARE(session_->Main().PaneDisplay("frmTableData", {dsn_, "SALES", "ORDERS"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmTableData", {editor_.dsn, "SALES", "ORDERS"}), 0);
 
     QCOMPARE(pane()->Query(), QStringLiteral("SELECT * FROM [SALES_ORDERS] WHERE [ORDER_DATE] >= #2001-01-31# "));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("SALES_ORDERS - Table Data"));
     QVERIFY(pane()->lblDescription()->text().startsWith("This is the results of a sample snapshot query:\r\n\r\n"));
-    QVERIFY(pane()->lblDescription()->text().endsWith(" run against the Datasource '" + dsn_ + "'"));
+    QVERIFY(pane()->lblDescription()->text().endsWith(" run against the Datasource '" + editor_.dsn + "'"));
     QVERIFY(pane()->dbgEdit()->isVisible());
     QVERIFY(pane()->lblExplain()->isHidden());
     QCOMPARE(pane()->dbgEdit()->model()->rowCount(), 2);
@@ -243,14 +230,14 @@ void tst_frmTableData::rowsOfTheSample()
     QCOMPARE(pane()->datPrimary()->text(), QStringLiteral("Record 2 of 2"));
     QVERIFY(refresh()->isEnabled());
 
-    db_->Exec("INSERT INTO SALES_ORDERS VALUES (4, 12, '2002-01-01', 1)");
+    editor_.db->Exec("INSERT INTO SALES_ORDERS VALUES (4, 12, '2002-01-01', 1)");
     pane()->tbr_ButtonClick(refresh());
     QCOMPARE(pane()->dbgEdit()->model()->rowCount(), 3);
 
     // Another pane routed to discards the sample.
-    session_->Main().PaneDisplay("frmTable", {dsn_, "SALES", "ORDERS"});
+    editor_.Main().PaneDisplay("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     FlushDeletes();
-    QVERIFY(!session_->Main().LoadedForm("frmTableData"));
+    QVERIFY(!editor_.Main().LoadedForm("frmTableData"));
 }
 
 void tst_frmTableData::demoDataTablesShowTheirRows_data()
@@ -274,13 +261,13 @@ void tst_frmTableData::demoDataTablesShowTheirRows()
     QFETCH(QString, table);
     QFETCH(QString, dataTable);
     QFETCH(QStringList, texts);
-    const int rows = db_->Value("SELECT COUNT(*) FROM \"" + dataTable + "\"").toInt();
+    const int rows = editor_.db->Value("SELECT COUNT(*) FROM \"" + dataTable + "\"").toInt();
     QVERIFY(rows >= 5);
     answerDialog([](frmTableCriteria &dialog) {
         dialog.cmdSelectAll_Click();
         dialog.cmdOK_Click();
     });
-    QCOMPARE(session_->Main().PaneDisplay("frmTableData", {dsn_, database, table}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmTableData", {editor_.dsn, database, table}), 0);
 
     QCOMPARE(pane()->Query(), "SELECT * FROM [" + dataTable + "] ");
     QVERIFY2(pane()->lblExplain()->isHidden(), qPrintable(pane()->lblExplain()->text()));
@@ -319,21 +306,21 @@ void tst_frmTableData::explanations()
         }
         dialog.cmdOK_Click();
     });
-    session_->Main().PaneDisplay("frmTableData", {dsn_, table.section('|', 0, 0), table.section('|', 1)});
+    editor_.Main().PaneDisplay("frmTableData", {editor_.dsn, table.section('|', 0, 0), table.section('|', 1)});
     QVERIFY2(pane()->lblExplain()->text().startsWith(explanation), qPrintable(pane()->lblExplain()->text()));
     QVERIFY(pane()->lblExplain()->isVisible());
     QVERIFY(pane()->dbgEdit()->isHidden());
     QVERIFY(!refresh()->isEnabled());
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Table Data"));
     QVERIFY(pane()->lblDescription()->text().startsWith("This is the results of a sample snapshot query (SELECT"));
-    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
 }
 
 void tst_frmTableData::cancelShowsTheTableRecord()
 {
     answerDialog([](frmTableCriteria &dialog) { dialog.cmdCancel_Click(); });
-    session_->Main().PaneDisplay("frmTableData", {dsn_, "SALES", "ORDERS"});
-    auto *table = qobject_cast<frmTable *>(session_->Main().LoadedForm("frmTable"));
+    editor_.Main().PaneDisplay("frmTableData", {editor_.dsn, "SALES", "ORDERS"});
+    auto *table = qobject_cast<frmTable *>(editor_.Main().LoadedForm("frmTable"));
     QVERIFY(table);
     QVERIFY(table->isVisible());
     QCOMPARE(table->RowKey(), QStringLiteral("ORDERS"));
@@ -360,14 +347,14 @@ void tst_frmTableData::defaultDatabaseRefusesOtherDatabases()
             dialog.cmdCancel_Click();
         });
     }
-    session_->Main().PaneDisplay("frmTableData", {dsn_, database, "ORDERS"});
+    editor_.Main().PaneDisplay("frmTableData", {editor_.dsn, database, "ORDERS"});
     if (refused) {
         QCOMPARE(pane()->lblExplain()->text(),
                  QStringLiteral("You cannot view data from any Table in this Database because\r\n"
                                 "the datasource specifies the default Database as 'SALES'"));
         QVERIFY(pane()->dbgEdit()->isHidden());
     } else {
-        QVERIFY(session_->Main().LoadedForm("frmTable"));
+        QVERIFY(editor_.Main().LoadedForm("frmTable"));
     }
 }
 

@@ -46,29 +46,18 @@ private slots:
     void upShowsTheDatabase();
 
 private:
-    frmTables *pane() const
-    {
-        return qobject_cast<frmTables *>(editor_.session->Main().LoadedForm(QStringLiteral("frmTables")));
-    }
+    frmTables *pane() const { return editor_.Loaded<frmTables>("frmTables"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    ExplorerTree *tree() const { return editor_.session->Main().tvwExplorer(); }
-    QString dbKey(const QString &db) const
-    {
-        return NodeKey::Child(NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}}), "db", db);
-    }
-    QString folderKey(const QString &db) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"DB", editor_.dsn}, {"db", db}, {"TA", db}});
-    }
+    QString dbKey(const QString &db) const { return CatalogKeys::Database(editor_.dsn, db); }
+    QString folderKey(const QString &db) const { return CatalogKeys::TablesFolder(editor_.dsn, db); }
     QString tableKey(const QString &db, const QString &table) const
     {
-        return NodeKey::Child(folderKey(db), "ta", table);
+        return CatalogKeys::Table(editor_.dsn, db, table);
     }
     void display(const QString &database)
     {
-        QVERIFY(Open(tree(), folderKey(database)));
-        QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, database}), 0);
-        QVERIFY(pane());
+        QVERIFY(editor_.Open(folderKey(database)));
+        editor_.Display("frmTables", {editor_.dsn, database});
     }
     QString countOf(const QString &table, const QString &database, const QString &name)
     {
@@ -76,14 +65,12 @@ private:
                           "' AND TABLE_NAME = '" + Quoted(name) + "'");
     }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmTables::init()
 {
-    editor_.Start(QStringLiteral("TAGRID%1").arg(++count_));
-    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(editor_.Start("TAGRID"));
     display("SALES");
 }
 
@@ -110,7 +97,7 @@ void tst_frmTables::displayListsTheTablesAndABlankRow()
 
 void tst_frmTables::systemDatabaseIsReadOnly()
 {
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, "KX"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmTables", {editor_.dsn, "KX"}), 0);
     QVERIFY(pane()->ReadOnly());
     const QString tables = editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'KX'");
     QCOMPARE(grid()->Rows(), tables.toInt() + 1);
@@ -130,12 +117,11 @@ void tst_frmTables::systemDatabaseIsReadOnly()
 
     // A database called kx is an ordinary one.
     editor_.db->Exec("INSERT INTO KX_DB VALUES ('kx', '', 'DISAM', '', '', '', '')");
-    QCOMPARE(editor_.session->Main().PaneDisplay("frmTables", {editor_.dsn, "kx"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmTables", {editor_.dsn, "kx"}), 0);
     QVERIFY(!pane()->ReadOnly());
     QCOMPARE(grid()->Rows(), 2);
     QVERIFY(Edit(pane(), 1, 0, "T"));
-    int escape = 27;
-    pane()->Cell_Keypress(escape);
+    Escape(pane());
 }
 
 void tst_frmTables::fileListFollowsSysTables_data()
@@ -192,7 +178,7 @@ void tst_frmTables::newRowIsInserted()
     QCOMPARE(Cells(grid(), rows), (QStringList{"", "", "TABLE", "", "", "0", "", ""}));
     QVERIFY(pane()->OrigTableName().isEmpty());
     QVERIFY(!pane()->RowChanged());
-    QVERIFY(tree()->Find(tableKey(database, name)));
+    QVERIFY(editor_.Tree()->Find(tableKey(database, name)));
 }
 
 void tst_frmTables::changedCellsAreUpdatedByTheStoredName()
@@ -245,8 +231,8 @@ void tst_frmTables::renameCarriesTheNameIntoColumnsAndPrivileges()
     QCOMPARE(countOf("KX_COLUMN", database, from), QStringLiteral("0"));
     QCOMPARE(countOf("KX_TBLPRV", database, from), QStringLiteral("0"));
     QVERIFY(!pane()->RowChanged());
-    QVERIFY(!tree()->Find(tableKey(database, from)));
-    QVERIFY(tree()->Find(tableKey(database, to)));
+    QVERIFY(!editor_.Tree()->Find(tableKey(database, from)));
+    QVERIFY(editor_.Tree()->Find(tableKey(database, to)));
 }
 
 void tst_frmTables::badRowWritesNothingAndSaysWhy_data()
@@ -290,8 +276,7 @@ void tst_frmTables::columnCountLookup()
     QVERIFY(Edit(pane(), blank, 5, "7"));
     pane()->ctlLUCell_ButtonClick(0);
     QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("0"));
-    int escape = 27;
-    pane()->Cell_Keypress(escape);
+    Escape(pane());
 
     // A renamed but not yet committed row counts under its stored name,
     // special columns included.
@@ -320,12 +305,11 @@ void tst_frmTables::criteriaLookup()
     QFETCH(bool, accept);
     QFETCH(QString, stored);
     // Without a name there is no table to build for.
-    editor_.session->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     QVERIFY(Edit(pane(), grid()->Rows() - 1, 6, ""));
     pane()->ctlLUCell_ButtonClick(1);
-    QCOMPARE(Questions(editor_.session->prompt), QStringList{"Please enter a Table Name before adding criteria."});
-    int escape = 27;
-    pane()->Cell_Keypress(escape);
+    QCOMPARE(editor_.Questions(), QStringList{"Please enter a Table Name before adding criteria."});
+    Escape(pane());
 
     const int row = RowOf(grid(), "ORDERS");
     QVERIFY(Edit(pane(), row, 6, "AMOUNT > 0"));
@@ -349,14 +333,14 @@ void tst_frmTables::upShowsTheDatabase()
 {
     const QStringList before = editor_.db->Dump();
     QVERIFY(Edit(pane(), RowOf(grid(), "ORDERS"), 7, "left pending"));
-    QAction *up = editor_.session->Main().Toolbar("tbrTables")->findChild<QAction *>("Up1");
+    QAction *up = editor_.Main().Toolbar("tbrTables")->findChild<QAction *>("Up1");
     QVERIFY(up);
     pane()->tbr_ButtonClick(up);
-    auto *database = qobject_cast<frmDatabase *>(editor_.session->Main().LoadedForm("frmDatabase"));
+    auto *database = qobject_cast<frmDatabase *>(editor_.Main().LoadedForm("frmDatabase"));
     QVERIFY(database);
     QVERIFY(database->isVisible());
     QCOMPARE(database->RowKey(), QStringLiteral("SALES"));
-    QCOMPARE(tree()->currentItem(), tree()->Find(dbKey("SALES")));
+    QCOMPARE(editor_.Tree()->currentItem(), editor_.Tree()->Find(dbKey("SALES")));
     QCOMPARE(editor_.db->Dump(), before);
 }
 

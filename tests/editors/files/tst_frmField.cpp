@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -53,64 +55,33 @@ private slots:
     void systemFileFieldIsLocked();
 
 private:
-    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
-    frmField *pane() const { return qobject_cast<frmField *>(session_->Main().LoadedForm(QStringLiteral("frmField"))); }
-    QString folderKey(const QString &file) const
-    {
-        return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}, {"FD", file}});
-    }
+    frmField *pane() const { return editor_.Loaded<frmField>("frmField"); }
+    QString folderKey(const QString &file) const { return CatalogKeys::FieldsFolder(editor_.dsn, file); }
     QString fieldKey(const QString &file, const QString &field) const
     {
-        return NodeKey::Child(folderKey(file), "fd", field);
+        return CatalogKeys::Field(editor_.dsn, file, field);
     }
-    void click(const QString &key)
-    {
-        for (QAction *button : session_->Main().Toolbar(QStringLiteral("tbrField"))->actions())
-            if (button->objectName() == key)
-                return pane()->tbr_ButtonClick(button);
-        QFAIL("no such button");
-    }
+    void click(const QString &key) { editor_.Click(pane(), "tbrField", key); }
     void chooseType(const QString &type) { pane()->cboDropdown(0)->setEditText(type); }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
     QString range(int spinner) const
     {
         return QString::number(pane()->spnUpDn(spinner)->Min()) + ".." +
                QString::number(pane()->spnUpDn(spinner)->Max());
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmField::init()
 {
-    ClearSettings();
     // The grid of fields is another pane; here it only records that it was shown.
     RecordingPane::RegisterAs("frmFields");
     RecordingPane::Log().clear();
-    dsn_ = QStringLiteral("FIELDS%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
-    QVERIFY(Open(tree(), folderKey("CUSTOMER")));
+    QVERIFY(editor_.Start("FIELDS"));
+    QVERIFY(editor_.Open(folderKey("CUSTOMER")));
 }
 
-void tst_frmField::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmField::cleanup() { editor_.Finish(); }
 
 void tst_frmField::typeRulesDriveTheBoxes_data()
 {
@@ -147,7 +118,7 @@ void tst_frmField::typeRulesDriveTheBoxes()
     QFETCH(QString, scaleLabel);
     QFETCH(QString, format);
     QFETCH(bool, formatEditable);
-    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    editor_.Main().PaneAddNew("frmField", {editor_.dsn, "CUSTOMER"});
     QCOMPARE(pane()->lblMinMax(0)->text(), QStringLiteral("(Set the Local Type)"));
     QVERIFY(!pane()->cmdFormat()->isEnabled());
     QVERIFY(pane()->cboDropdown(0)->count() >= 9);
@@ -170,7 +141,7 @@ void tst_frmField::typeRulesDriveTheBoxes()
 void tst_frmField::viewShowsTheStoredValues()
 {
     Store("Options", "Items", "0");
-    session_->Main().PaneDisplay("frmField", {dsn_, "CUSTOMER", "CREDIT"});
+    editor_.Main().PaneDisplay("frmField", {editor_.dsn, "CUSTOMER", "CREDIT"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMER.CREDIT - Field Properties"));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("82"));
@@ -185,8 +156,8 @@ void tst_frmField::viewShowsTheStoredValues()
     QVERIFY(!pane()->KeyChanged());
 
     // The stored length stands beside a format of another length.
-    db_->Exec("UPDATE KX_FIELD SET LENGTH = 10 WHERE FIELD_NAME = 'OPENED'");
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "OPENED"});
+    editor_.db->Exec("UPDATE KX_FIELD SET LENGTH = 10 WHERE FIELD_NAME = 'OPENED'");
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "OPENED"});
     QCOMPARE(pane()->Text("FORMAT"), QStringLiteral("YYYYMMDD"));
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("10"));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Edit"));
@@ -198,7 +169,7 @@ void tst_frmField::viewShowsTheStoredValues()
 
 void tst_frmField::formatAndLengthRules()
 {
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CREDIT"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "CREDIT"});
     QVERIFY(!pane()->LengthChanged());
     pane()->SetText("LENGTH", "50");
     QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("100"));
@@ -206,7 +177,7 @@ void tst_frmField::formatAndLengthRules()
     QCOMPARE(range(3), QStringLiteral("100..101"));
     QVERIFY(pane()->LengthChanged());
 
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "CITY"});
     pane()->SetText("FORMAT", "YYYY-MM-DD");
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("10"));
     QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("10"));
@@ -222,7 +193,7 @@ void tst_frmField::formatAndLengthRules()
 
 void tst_frmField::encryptionMirror()
 {
-    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    editor_.Main().PaneAddNew("frmField", {editor_.dsn, "CUSTOMER"});
     QCOMPARE(pane()->cboDropdown(1)->currentIndex(), -1);
     pane()->SetText("ENCRYPTED", "2");
     QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read Only"));
@@ -236,7 +207,7 @@ void tst_frmField::encryptionMirror()
 // A demo date field reaches the date format builder from its button.
 void tst_frmField::formatButtonOpensTheBuilderOfTheType()
 {
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "OPENED"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "OPENED"});
     QVERIFY(pane()->cmdFormat()->isEnabled());
     QString caption;
     QTimer::singleShot(0, this, [&] {
@@ -303,7 +274,7 @@ void tst_frmField::validationInOrder()
     QFETCH(QString, scale);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    editor_.Main().PaneAddNew("frmField", {editor_.dsn, "CUSTOMER"});
     chooseType(type);
     pane()->SetText("FIELD_NAME", name);
     pane()->SetText("FIELD_NUMBER", number);
@@ -311,15 +282,7 @@ void tst_frmField::validationInOrder()
     pane()->SetText("LENGTH", length);
     pane()->SetText("PRECISION", precision);
     pane()->SetText("SCALE", scale);
-    const QStringList before = db_->Dump();
-    session_->prompt.Answer(Prompt::Ok);
-    click("OK");
-
-    QCOMPARE(questions(), QStringList{message});
-    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
-    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
-    QCOMPARE(db_->Dump(), before);
-    QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
+    editor_.ExpectRefusedCommit(pane(), "tbrField", message, "Field Add");
     QWidget *focused = pane()->findChild<QWidget *>(focus);
     QVERIFY(focused);
     // A box the type's rules locked cannot take the focus.
@@ -348,23 +311,24 @@ void tst_frmField::numberComparedAsNumber()
     QFETCH(QString, number);
     QFETCH(QStringList, messages);
     QFETCH(QString, stored);
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "CITY"});
     pane()->SetText("FIELD_NAME", name);
     pane()->SetText("FIELD_NUMBER", number);
     if (!messages.isEmpty())
-        session_->prompt.Answer(Prompt::Ok);
+        editor_.Prompt().Answer(Prompt::Ok);
     click("OK");
 
-    QCOMPARE(questions(), messages);
-    QCOMPARE(db_->Rows("SELECT FIELD_NAME, FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND OFFSET = 44"),
-             QStringList{stored});
+    QCOMPARE(editor_.Questions(), messages);
+    QCOMPARE(
+        editor_.db->Rows("SELECT FIELD_NAME, FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND OFFSET = 44"),
+        QStringList{stored});
     QCOMPARE(int(pane()->CurrentMode()), int(messages.isEmpty() ? RecordPane::Mode::View : RecordPane::Mode::Editing));
 }
 
 void tst_frmField::proposalsOfNumberAndOffset()
 {
-    db_->Exec("UPDATE KX_FIELD SET FIELD_NUMBER = 9 WHERE FIELD_NAME = 'CREDIT'");
-    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    editor_.db->Exec("UPDATE KX_FIELD SET FIELD_NUMBER = 9 WHERE FIELD_NAME = 'CREDIT'");
+    editor_.Main().PaneAddNew("frmField", {editor_.dsn, "CUSTOMER"});
     QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("CUSTOMER"));
     QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("10"));
     QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("86"));
@@ -379,15 +343,15 @@ void tst_frmField::proposalsOfNumberAndOffset()
     pane()->cmdCalcOffset_Click();
     QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("10"));
 
-    db_->Exec("DELETE FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'");
-    session_->Main().PaneAddNew("frmField", {dsn_, "O'BRIEN_LOG"});
+    editor_.db->Exec("DELETE FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'");
+    editor_.Main().PaneAddNew("frmField", {editor_.dsn, "O'BRIEN_LOG"});
     QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("1"));
     QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("0"));
 }
 
 void tst_frmField::addInsertsAndTheTreeFollows()
 {
-    session_->Main().PaneAddNew("frmField", {dsn_, "CUSTOMER"});
+    editor_.Main().PaneAddNew("frmField", {editor_.dsn, "CUSTOMER"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New Field to CUSTOMER"));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
     QVERIFY(!pane()->cmdAction()->isEnabled());
@@ -396,10 +360,10 @@ void tst_frmField::addInsertsAndTheTreeFollows()
     pane()->SetText("REMARKS", "Straße 'one'");
     pane()->cmdAction_Click();
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'ZIP''CODE'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'ZIP''CODE'"),
              QStringList{"CUSTOMER|6|ZIP'CODE|STRING|86|10|10|0|0|||Straße 'one'"});
-    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
+    QVERIFY(editor_.Tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fieldKey("CUSTOMER", "ZIP'CODE")));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Add"));
     QCOMPARE(pane()->Text("FIELD_NUMBER"), QStringLiteral("7"));
     QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("96"));
@@ -408,35 +372,37 @@ void tst_frmField::addInsertsAndTheTreeFollows()
 
 void tst_frmField::renameCarriesTheNameAndRekeysTheNode()
 {
-    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "CITY")));
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    QVERIFY(editor_.Tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "CITY"});
     pane()->SetText("FIELD_NAME", "TOWN'S");
     pane()->SetText("REMARKS", "renamed");
     click("OK");
 
-    QCOMPARE(db_->Rows("SELECT FIELD_NUMBER, OFFSET, LENGTH, REMARKS FROM KX_FIELD WHERE FIELD_NAME = 'TOWN''S'"),
-             QStringList{"3|44|30|renamed"});
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
-    QCOMPARE(db_->Rows("SELECT DATABASE_NAME FROM KX_COLUMN WHERE FIELD_NAME = 'TOWN''S' ORDER BY DATABASE_NAME"),
-             QStringList({"MÜNCHEN", "SALES"}));
-    QVERIFY(!tree()->Find(fieldKey("CUSTOMER", "CITY")));
-    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "TOWN'S")));
-    QCOMPARE(tree()->SelectedItem()->text(0), QStringLiteral("TOWN'S"));
+    QCOMPARE(
+        editor_.db->Rows("SELECT FIELD_NUMBER, OFFSET, LENGTH, REMARKS FROM KX_FIELD WHERE FIELD_NAME = 'TOWN''S'"),
+        QStringList{"3|44|30|renamed"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(
+        editor_.db->Rows("SELECT DATABASE_NAME FROM KX_COLUMN WHERE FIELD_NAME = 'TOWN''S' ORDER BY DATABASE_NAME"),
+        QStringList({"MÜNCHEN", "SALES"}));
+    QVERIFY(!editor_.Tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QVERIFY(editor_.Tree()->Find(fieldKey("CUSTOMER", "TOWN'S")));
+    QCOMPARE(editor_.Tree()->SelectedItem()->text(0), QStringLiteral("TOWN'S"));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMER.TOWN'S - Field Properties"));
 }
 
 void tst_frmField::offsetOnlyRekeysTheRowNotTheNode()
 {
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "CITY"});
     pane()->SetText("OFFSET", "50");
     click("OK");
-    QCOMPARE(db_->Rows("SELECT FIELD_NAME, OFFSET, LENGTH FROM KX_FIELD WHERE FIELD_NUMBER = 3 AND FILE_NAME = "
-                       "'CUSTOMER'"),
+    QCOMPARE(editor_.db->Rows("SELECT FIELD_NAME, OFFSET, LENGTH FROM KX_FIELD WHERE FIELD_NUMBER = 3 AND FILE_NAME = "
+                              "'CUSTOMER'"),
              QStringList{"CITY|50|30"});
-    QVERIFY(tree()->Find(fieldKey("CUSTOMER", "CITY")));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "CITY")));
-    QVERIFY(session_->prompt.Questions().isEmpty());
+    QVERIFY(editor_.Tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QVERIFY(editor_.Prompt().Questions().isEmpty());
 }
 
 void tst_frmField::lengthCascade_data()
@@ -451,25 +417,25 @@ void tst_frmField::lengthCascade()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, columns);
-    session_->Main().PaneEdit("frmField", {dsn_, "CUSTOMER", "CITY"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "CITY"});
     pane()->SetText("LENGTH", "35");
     pane()->SetText("PRECISION", "35");
-    session_->prompt.Answer(answer);
+    editor_.Prompt().Answer(answer);
     if (answer == Prompt::Yes)
-        session_->prompt.Answer(Prompt::Ok);
+        editor_.Prompt().Answer(Prompt::Ok);
     click("OK");
 
     QStringList expected{"You have changed the length of this Field.\r\nDo you want to update the length of any "
                          "columns\r\nthat refer to this Field to match?"};
     if (answer == Prompt::Yes)
         expected << "Columns lengths updated";
-    QCOMPARE(questions(), expected);
-    QCOMPARE(db_->Value("SELECT LENGTH FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("35"));
-    QCOMPARE(db_->Rows("SELECT DATABASE_NAME, LENGTH, PRECISION FROM KX_COLUMN WHERE FIELD_NAME = 'CITY' "
-                       "ORDER BY DATABASE_NAME"),
+    QCOMPARE(editor_.Questions(), expected);
+    QCOMPARE(editor_.db->Value("SELECT LENGTH FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("35"));
+    QCOMPARE(editor_.db->Rows("SELECT DATABASE_NAME, LENGTH, PRECISION FROM KX_COLUMN WHERE FIELD_NAME = 'CITY' "
+                              "ORDER BY DATABASE_NAME"),
              columns);
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(fieldKey("CUSTOMER", "CITY")));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fieldKey("CUSTOMER", "CITY")));
 }
 
 void tst_frmField::deleteAsksAboutTheColumnThatUsesIt_data()
@@ -488,22 +454,22 @@ void tst_frmField::deleteAsksAboutTheColumnThatUsesIt()
     QFETCH(QList<int>, answers);
     QFETCH(bool, deleted);
     for (int answer : answers)
-        session_->prompt.Answer(answer);
-    session_->Main().PaneDelete("frmField", {dsn_, "CUSTOMER", field});
+        editor_.Prompt().Answer(answer);
+    editor_.Main().PaneDelete("frmField", {editor_.dsn, "CUSTOMER", field});
 
     QStringList expected{"Are you sure you want to delete this field?"};
     if (answers.size() > 1)
         expected << "This Field is used by Column 'CITY' in Database 'SALES', Table 'CUSTOMERS'\r\n"
                     "Are you sure you want to delete it?";
-    QCOMPARE(questions(), expected);
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), deleted ? "0" : "1");
-    QCOMPARE(bool(tree()->Find(fieldKey("CUSTOMER", field))), !deleted);
+    QCOMPARE(editor_.Questions(), expected);
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), deleted ? "0" : "1");
+    QCOMPARE(bool(editor_.Tree()->Find(fieldKey("CUSTOMER", field))), !deleted);
     // Columns that used the field stay.
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
     if (deleted) {
         QCOMPARE(RecordingPane::Log().size(), 1);
         QCOMPARE(RecordingPane::Log().first().pane, QStringLiteral("frmFields"));
-        QCOMPARE(RecordingPane::Log().first().values, QStringList({dsn_, "CUSTOMER"}));
+        QCOMPARE(RecordingPane::Log().first().values, QStringList({editor_.dsn, "CUSTOMER"}));
     } else {
         QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Delete"));
     }
@@ -511,14 +477,14 @@ void tst_frmField::deleteAsksAboutTheColumnThatUsesIt()
 
 void tst_frmField::systemFileFieldIsLocked()
 {
-    session_->Main().PaneEdit("frmField", {dsn_, "LOCDT", "ATTRIBUTES"});
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "LOCDT", "ATTRIBUTES"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
     QVERIFY(pane()->PendingAction().isEmpty());
     QVERIFY(!pane()->txtProperty(2)->isEnabled());
     QCOMPARE(pane()->cboDropdown(0)->count(), 1);
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     click("OK");
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 KX_TEST_MAIN(tst_frmField)

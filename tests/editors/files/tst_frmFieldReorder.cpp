@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The two small dialogs of the field editors: the field reorder dialog
@@ -40,35 +42,22 @@ private slots:
 private:
     std::unique_ptr<frmFieldReorder> dialog(const QString &file)
     {
-        auto reorder = std::make_unique<frmFieldReorder>(&session_->Main());
-        reorder->SetRouter(&session_->Main());
-        if (!reorder->Prepare(dsn_, file))
+        auto reorder = std::make_unique<frmFieldReorder>(&editor_.Main());
+        reorder->SetRouter(&editor_.Main());
+        if (!reorder->Prepare(editor_.dsn, file))
             return nullptr;
         return reorder;
     }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmFieldReorder::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("REORDER%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    QVERIFY(Connections().Item(dsn_));
+    QVERIFY(editor_.Load("REORDER"));
 }
 
-void tst_frmFieldReorder::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmFieldReorder::cleanup() { editor_.Finish(); }
 
 void tst_frmFieldReorder::listOrdersAndMoves()
 {
@@ -78,7 +67,7 @@ void tst_frmFieldReorder::listOrdersAndMoves()
     reorder->chkSortAlpha()->setChecked(true);
     reorder->chkSortAlpha_Click();
     QCOMPARE(reorder->Names(), QStringList({"CITY", "CREDIT", "CUST_NAME", "CUST_NO", "OPENED"}));
-    db_->Exec("UPDATE KX_FIELD SET OFFSET = 1 WHERE FIELD_NAME = 'CREDIT'");
+    editor_.db->Exec("UPDATE KX_FIELD SET OFFSET = 1 WHERE FIELD_NAME = 'CREDIT'");
     reorder->chkSortOffset()->setChecked(true);
     reorder->chkSortOffset_Click();
     QCOMPARE(reorder->Names(), QStringList({"CUST_NO", "CREDIT", "CUST_NAME", "CITY", "OPENED"}));
@@ -105,31 +94,32 @@ void tst_frmFieldReorder::listOrdersAndMoves()
 void tst_frmFieldReorder::okRenumbersInListOrder()
 {
     // Eleven fields with gaps and a repeat, in a file whose name needs quoting.
-    db_->Exec("UPDATE KX_FIELD SET FIELD_NUMBER = FIELD_NUMBER * 3 WHERE FILE_NAME = 'O''BRIEN_LOG'");
+    editor_.db->Exec("UPDATE KX_FIELD SET FIELD_NUMBER = FIELD_NUMBER * 3 WHERE FILE_NAME = 'O''BRIEN_LOG'");
     for (int i = 0; i < 9; ++i)
-        db_->Exec(QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
-                                 "VALUES ('O''BRIEN_LOG', %1, 'F''%2', 0, 1)")
-                      .arg(100 + i / 2)
-                      .arg(i));
+        editor_.db->Exec(QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+                                        "VALUES ('O''BRIEN_LOG', %1, 'F''%2', 0, 1)")
+                             .arg(100 + i / 2)
+                             .arg(i));
     auto reorder = dialog("O'BRIEN_LOG");
     QVERIFY(reorder);
     QCOMPARE(reorder->Names().size(), 11);
     reorder->lstField()->setCurrentRow(1);
     reorder->cmdUp_Click();
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     reorder->cmdOK_Click();
 
-    QCOMPARE(session_->prompt.Questions().size(), 1);
-    QCOMPARE(session_->prompt.Questions().first().text, QStringLiteral("Field re-ordering complete"));
-    QCOMPARE(db_->Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' "
-                       "ORDER BY FIELD_NUMBER")
+    QCOMPARE(editor_.Prompt().Questions().size(), 1);
+    QCOMPARE(editor_.Prompt().Questions().first().text, QStringLiteral("Field re-ordering complete"));
+    QCOMPARE(editor_.db
+                 ->Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' "
+                        "ORDER BY FIELD_NUMBER")
                  .mid(0, 2),
              QStringList({"1|MESSAGE", "2|LOGGED_AT"}));
-    QCOMPARE(db_->Value("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'F''8'"), QStringLiteral("11"));
-    QCOMPARE(db_->Value("SELECT COUNT(DISTINCT FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'"),
+    QCOMPARE(editor_.db->Value("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'F''8'"), QStringLiteral("11"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(DISTINCT FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'"),
              QStringLiteral("11"));
     QVERIFY(!reorder->dialog()->isVisible());
-    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Reording Field 'F'8'"));
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Reording Field 'F'8'"));
 }
 
 void tst_frmFieldReorder::cancelWritesNothing()
@@ -137,10 +127,10 @@ void tst_frmFieldReorder::cancelWritesNothing()
     auto reorder = dialog("CUSTOMER");
     reorder->lstField()->setCurrentRow(1);
     reorder->cmdUp_Click();
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     reorder->cmdCancel_Click();
-    QCOMPARE(db_->Dump(), before);
-    QVERIFY(session_->prompt.Questions().isEmpty());
+    QCOMPARE(editor_.db->Dump(), before);
+    QVERIFY(editor_.Prompt().Questions().isEmpty());
 }
 
 void tst_frmFieldReorder::opensWhereTheColumnDialogWasLeft_data()
@@ -175,13 +165,13 @@ void tst_frmFieldReorder::displayIsModalAndRegistered()
     QCOMPARE(PaneRegistry::Traits("frmFieldReorder").displayValues, 2);
     QVERIFY(PaneRegistry::IsRegistered("frmField"));
     QCOMPARE(PaneRegistry::Traits("frmField").editValues, 3);
-    frmFieldReorder reorder(&session_->Main());
+    frmFieldReorder reorder(&editor_.Main());
     bool wasModal = false;
     QTimer::singleShot(0, &reorder, [&] {
         wasModal = reorder.dialog()->isVisible() && reorder.dialog()->isModal();
         reorder.cmdCancel_Click();
     });
-    QCOMPARE(reorder.Display({dsn_, "CUSTOMER"}), 0);
+    QCOMPARE(reorder.Display({editor_.dsn, "CUSTOMER"}), 0);
     QVERIFY(wasModal);
 }
 
@@ -214,7 +204,7 @@ void tst_frmFieldReorder::formatBuildersGiveTheirFormat()
     QFETCH(QString, format);
     QFETCH(QString, example);
     const QDateTime moment(QDate(2024, 3, 7), QTime(14, 5, 9));
-    FormatBuilderDialog builder(FormatBuilder::Kind(kind), &session_->Main(), [moment] { return moment; });
+    FormatBuilderDialog builder(FormatBuilder::Kind(kind), &editor_.Main(), [moment] { return moment; });
     builder.Begin(start);
     QCOMPARE(builder.lblFormat()->text(), start);
     for (const QString &caption : presses) {
@@ -240,7 +230,7 @@ void tst_frmFieldReorder::formatBuildersGiveTheirFormat()
 // hands back the text it was given, whatever was built meanwhile.
 void tst_frmFieldReorder::closeBoxOfAFormatBuilderIsCancel()
 {
-    FormatBuilderDialog builder(FormatBuilder::Kind::Date, &session_->Main());
+    FormatBuilderDialog builder(FormatBuilder::Kind::Date, &editor_.Main());
     QTimer::singleShot(0, &builder, [&builder] {
         builder.cmdComp_Click(0);
         QVERIFY(builder.lblFormat()->text() != QStringLiteral("MMM"));

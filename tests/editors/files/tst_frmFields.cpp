@@ -54,57 +54,32 @@ private slots:
     void upButtonShowsTheFile();
 
 private:
-    frmFields *pane() const
-    {
-        return qobject_cast<frmFields *>(editor_.session->Main().LoadedForm(QStringLiteral("frmFields")));
-    }
+    frmFields *pane() const { return editor_.Loaded<frmFields>("frmFields"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    ExplorerTree *tree() const { return editor_.session->Main().tvwExplorer(); }
-    QString fileKey(const QString &file) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}});
-    }
-    QString folderKey(const QString &file) const
-    {
-        return NodeKey::Build({{"DSN", editor_.dsn}, {"FI", editor_.dsn}, {"fi", file}, {"FD", file}});
-    }
-    QString fieldKey(const QString &field) const { return NodeKey::Child(folderKey("CUSTOMER"), "fd", field); }
+    QString fileKey(const QString &file) const { return CatalogKeys::File(editor_.dsn, file); }
+    QString folderKey(const QString &file) const { return CatalogKeys::FieldsFolder(editor_.dsn, file); }
+    QString fieldKey(const QString &field) const { return CatalogKeys::Field(editor_.dsn, "CUSTOMER", field); }
     void display(const QString &file = QStringLiteral("CUSTOMER"))
     {
-        QCOMPARE(editor_.session->Main().PaneDisplay("frmFields", {editor_.dsn, file}), 0);
-        QVERIFY(pane());
+        editor_.Display("frmFields", {editor_.dsn, file});
     }
     int rowOf(const QString &field) const { return RowOf(grid(), field); }
     int blankRow() const { return grid()->Rows() - 1; }
     QStringList cells(int row) const { return Cells(grid(), row); }
-    // Moves the cursor there as the user would and opens the cell's editor;
-    // false when the cell refuses to open.
-    bool open(int row, int col)
-    {
-        grid()->SetRow(row);
-        grid()->SetCol(col);
-        pane()->grd_DblClick();
-        return !pane()->CellEditor()->isHidden();
-    }
+    bool open(int row, int col) { return OpenCell(pane(), row, col); }
     void edit(int row, int col, const QString &text) { QVERIFY(Edit(pane(), row, col, text)); }
-    void escape()
-    {
-        int key = 27;
-        pane()->Cell_Keypress(key);
-    }
-    QStringList questions() const { return Questions(editor_.session->prompt); }
+    void escape() { Escape(pane()); }
 
-    int count_ = 0;
     EditorSession editor_;
 };
 
 void tst_frmFields::init()
 {
-    editor_.Start(QStringLiteral("FIELDGRID%1").arg(++count_));
+    QVERIFY(editor_.Start("FIELDGRID"));
     // A binary type whose second item is STRING, read when the data source connects.
     editor_.db->Exec("INSERT INTO KX_LOCDT VALUES ('BINARY_STRING', 'BINARY', "
               "'BINARY;STRING;DEFAULT_LENGTH=6;DEFAULT_PRECISION=1;MIN_LENGTH=2;MAX_LENGTH=40;', '')");
-    QVERIFY(Open(tree(), folderKey("CUSTOMER")));
+    QVERIFY(editor_.Open(folderKey("CUSTOMER")));
     display();
 }
 
@@ -170,7 +145,7 @@ void tst_frmFields::newFieldIsInsertedWhenTheCursorLeavesIt()
     QCOMPARE(grid()->TextMatrix(rows, 7), QStringLiteral("No"));
     QVERIFY(!pane()->RowChanged());
     QVERIFY(pane()->OrigFieldName().isEmpty());
-    QVERIFY(tree()->Find(fieldKey(name)));
+    QVERIFY(editor_.Tree()->Find(fieldKey(name)));
 }
 
 // The row's own number, however written, is no collision.
@@ -189,14 +164,14 @@ void tst_frmFields::changedCellsOfAStoredFieldAreUpdated()
              QStringList{"CUSTOMER|3|CITY|STRING|50|30|30|0|2||Zürich's|Head office's city"});
     QCOMPARE(grid()->Rows(), rows);
     QVERIFY(!pane()->RowChanged());
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 // A rename in the grid moves the one row: the columns that map the field keep
 // the old name, and the tree's Fields folder lists the new one.
 void tst_frmFields::renameMovesTheOneRow()
 {
-    QVERIFY(tree()->Find(fieldKey("CITY")));
+    QVERIFY(editor_.Tree()->Find(fieldKey("CITY")));
     const int row = rowOf("CITY");
     edit(row, 0, "STÄDT'S");
     grid()->SetRow(OtherRow(row));
@@ -205,8 +180,8 @@ void tst_frmFields::renameMovesTheOneRow()
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"),
              QStringList{"CUSTOMER|3|STÄDT'S|STRING|44|30|30|0|0||Zürich|Head office's city"});
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
-    QVERIFY(tree()->Find(fieldKey("STÄDT'S")));
-    QVERIFY(!tree()->Find(fieldKey("CITY")));
+    QVERIFY(editor_.Tree()->Find(fieldKey("STÄDT'S")));
+    QVERIFY(!editor_.Tree()->Find(fieldKey("CITY")));
     QVERIFY(pane()->OrigFieldName().isEmpty());
 }
 
@@ -255,7 +230,7 @@ void tst_frmFields::typeChoiceFillsAndGovernsTheCells()
             escape();
     }
     QVERIFY(pane()->CellEditor()->isHidden());
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 // Only a type chosen and written into its cell rewrites the governed cells.
@@ -309,7 +284,7 @@ void tst_frmFields::precisionFollowsTheLength()
     grid()->SetRow(OtherRow(row));
     QCOMPARE(editor_.db->Rows("SELECT LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = '" + field + "'"),
              QStringList{stored});
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 // A stored type that the local type catalog no longer holds: the governed
@@ -331,10 +306,10 @@ void tst_frmFields::typeMissingFromTheCatalogAppliesNoRules()
     QCOMPARE(editor_.db->Rows("SELECT LOCAL_TYPE_NAME, LENGTH, PRECISION FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"),
              QStringList{"GONE'S_TYPE|300|300"});
 
-    editor_.session->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     edit(row, 6, "33");
     grid()->SetRow(OtherRow(row));
-    QCOMPARE(questions(), QStringList{"Scale is out of range.\r\nPlease enter a value between -32 and 32."});
+    QCOMPARE(editor_.Questions(), QStringList{"Scale is out of range.\r\nPlease enter a value between -32 and 32."});
     QCOMPARE(editor_.db->Value("SELECT SCALE FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
     escape();
 }
@@ -382,10 +357,10 @@ void tst_frmFields::badRowWritesNothingAndSaysWhy()
 void tst_frmFields::lookupsProposeNumberAndOffset()
 {
     const int row = blankRow();
-    editor_.session->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     QVERIFY(open(row, 2));
     pane()->ctlLUCell_ButtonClick(1);
-    QCOMPARE(questions(), QStringList{"Please enter a Field Number for this Field."});
+    QCOMPARE(editor_.Questions(), QStringList{"Please enter a Field Number for this Field."});
     QCOMPARE(pane()->ctlLUCell(1)->Text(), QString());
     escape();
 
@@ -406,9 +381,9 @@ void tst_frmFields::lookupsProposeNumberAndOffset()
     edit(row, 1, "3 OR 1=1");
     grid()->SetCol(2);
     pane()->grd_DblClick();
-    editor_.session->prompt.Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     pane()->ctlLUCell_ButtonClick(1);
-    QCOMPARE(questions().size(), 2);
+    QCOMPARE(editor_.Questions().size(), 2);
     QCOMPARE(pane()->ctlLUCell(1)->Text(), QStringLiteral("86"));
     escape();
 }
@@ -453,7 +428,7 @@ void tst_frmFields::keysTypedOnTheTypeDropdownPickAType()
     box->setFocus();
     ComboTyping::CheckTypeAhead(box, box->itemText(box->count() - 1).left(2).toLower());
     escape();
-    QCOMPARE(questions(), QStringList());
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 void tst_frmFields::systemFileIsReadOnly()
@@ -474,12 +449,12 @@ void tst_frmFields::systemFileIsReadOnly()
 
 void tst_frmFields::upButtonShowsTheFile()
 {
-    QToolBar *band = editor_.session->Main().Toolbar(QStringLiteral("tbrFields"));
+    QToolBar *band = editor_.Main().Toolbar(QStringLiteral("tbrFields"));
     QVERIFY(band);
     QVERIFY(band->isVisible());
     pane()->tbr_ButtonClick(band->actions().value(0));
-    QCOMPARE(editor_.session->Main().ActivePane()->objectName(), QStringLiteral("frmFile"));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey("CUSTOMER")));
+    QCOMPARE(editor_.Main().ActivePane()->objectName(), QStringLiteral("frmFile"));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fileKey("CUSTOMER")));
 }
 
 KX_TEST_MAIN(tst_frmFields)

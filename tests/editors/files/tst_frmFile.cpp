@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -47,17 +49,10 @@ private slots:
     void reachedFromTheTreeAndTheToolbar();
 
 private:
-    ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
-    frmFile *pane() const { return qobject_cast<frmFile *>(session_->Main().LoadedForm(QStringLiteral("frmFile"))); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}}); }
-    QString fileKey(const QString &file) const { return NodeKey::Child(folderKey(), "fi", file); }
-    void click(const QString &key)
-    {
-        for (QAction *button : session_->Main().Toolbar(QStringLiteral("tbrFile"))->actions())
-            if (button->objectName() == key)
-                return pane()->tbr_ButtonClick(button);
-        QFAIL("no such button");
-    }
+    frmFile *pane() const { return editor_.Loaded<frmFile>("frmFile"); }
+    QString folderKey() const { return CatalogKeys::FilesFolder(editor_.dsn); }
+    QString fileKey(const QString &file) const { return CatalogKeys::File(editor_.dsn, file); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrFile", key); }
     void fill(const QString &name, const QString &organisation, const QString &type, const QString &size)
     {
         pane()->SetText("FILE_NAME", name);
@@ -65,38 +60,17 @@ private:
         pane()->cboDropdown(1)->setEditText(type);
         pane()->SetText("RECORD_SIZE", size);
     }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmFile::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("FILES%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
-    QVERIFY(Open(tree(), folderKey()));
+    QVERIFY(editor_.Start("FILES"));
+    QVERIFY(editor_.Open(folderKey()));
 }
 
-void tst_frmFile::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmFile::cleanup() { editor_.Finish(); }
 
 void tst_frmFile::displayShowsTheStoredRow_data()
 {
@@ -116,7 +90,7 @@ void tst_frmFile::displayShowsTheStoredRow()
     QFETCH(QString, organisation);
     QFETCH(QString, remarks);
     Store("Options", "Items", "0");
-    QCOMPARE(session_->Main().PaneDisplay("frmFile", {dsn_, file}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmFile", {editor_.dsn, file}), 0);
 
     QCOMPARE(int(pane()->CurrentMode()), mode);
     QCOMPARE(pane()->lblTitle(0)->text(), file + " - File Properties");
@@ -129,21 +103,21 @@ void tst_frmFile::displayShowsTheStoredRow()
     QVERIFY(pane()->PendingAction().isEmpty());
     QVERIFY(!pane()->txtProperty(0)->isEnabled());
     QVERIFY(pane()->cmdAction()->isHidden());
-    auto *bar = session_->Main().Toolbar("tbrFile");
+    auto *bar = editor_.Main().Toolbar("tbrFile");
     const auto enabled = [bar](const char *key) { return bar->findChild<QAction *>(key)->isEnabled(); };
     QCOMPARE(enabled("File Edit"), mode == int(RecordPane::Mode::View));
     QCOMPARE(enabled("OK"), mode == int(RecordPane::Mode::Locked));
     QVERIFY(!enabled("Undo"));
 
     // OK with no pending action commits nothing.
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     click("OK");
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmFile::textsAreCutToTheColumnAndMirrorTheDropdowns()
 {
-    session_->Main().PaneEdit("frmFile", {dsn_, "ORDERS"});
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "ORDERS"});
     QVERIFY(!pane()->KeyChanged());
     QVERIFY(!pane()->cmdAction()->isEnabled());
 
@@ -151,7 +125,7 @@ void tst_frmFile::textsAreCutToTheColumnAndMirrorTheDropdowns()
     QCOMPARE(pane()->Text("FILE_NAME"), QString(32, QLatin1Char('A')));
     QVERIFY(pane()->KeyChanged());
     QVERIFY(pane()->cmdAction()->isEnabled());
-    QVERIFY(session_->Main().Toolbar("tbrFile")->findChild<QAction *>("Undo")->isEnabled());
+    QVERIFY(editor_.Main().Toolbar("tbrFile")->findChild<QAction *>("Undo")->isEnabled());
 
     auto *name = qobject_cast<QLineEdit *>(pane()->txtProperty(0));
     name->clear();
@@ -168,7 +142,7 @@ void tst_frmFile::textsAreCutToTheColumnAndMirrorTheDropdowns()
 
 void tst_frmFile::addInsertsAndTheFolderListsTheFile()
 {
-    session_->Main().PaneAddNew("frmFile", {dsn_});
+    editor_.Main().PaneAddNew("frmFile", {editor_.dsn});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("File Add"));
     QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Add"));
@@ -180,10 +154,10 @@ void tst_frmFile::addInsertsAndTheFolderListsTheFile()
     pane()->SetText("REMARKS", "Straße 'one'");
     pane()->cmdAction_Click();
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ZÜRICH''S_LOG'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ZÜRICH''S_LOG'"),
              QStringList{"ZÜRICH'S_LOG||120|RELATIVE|VARIABLE|Straße 'one'"});
-    QVERIFY(tree()->Find(fileKey(name)));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey(name)));
+    QVERIFY(editor_.Tree()->Find(fileKey(name)));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fileKey(name)));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
     QCOMPARE(pane()->Text("FILE_NAME"), QString());
     QVERIFY(pane()->RowKey().isEmpty());
@@ -193,7 +167,7 @@ void tst_frmFile::addInsertsAndTheFolderListsTheFile()
 // may change a character of it.
 void tst_frmFile::openStringTakesAPathTypedAndPasted()
 {
-    session_->Main().PaneAddNew("frmFile", {dsn_});
+    editor_.Main().PaneAddNew("frmFile", {editor_.dsn});
     QTest::keyClicks(QApplication::focusWidget(), "invoice");
     auto *open = qobject_cast<QLineEdit *>(pane()->txtProperty(1));
     QTest::keyClicks(open, "/data/sales/Invoice.dat");
@@ -205,7 +179,7 @@ void tst_frmFile::openStringTakesAPathTypedAndPasted()
     fill(pane()->Text("FILE_NAME"), "INDEXED", "FIXED", "0");
     pane()->cmdAction_Click();
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'INVOICE'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'INVOICE'"),
              QStringList{"INVOICE|/data/sales/invoice.dat|0|INDEXED|FIXED|"});
 }
 
@@ -238,17 +212,9 @@ void tst_frmFile::validationStopsAtTheFirstFailure()
     QFETCH(QString, size);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    session_->Main().PaneAddNew("frmFile", {dsn_});
+    editor_.Main().PaneAddNew("frmFile", {editor_.dsn});
     fill(name, organisation, type, size);
-    const QStringList before = db_->Dump();
-    session_->prompt.Answer(Prompt::Ok);
-    click("OK");
-
-    QCOMPARE(questions(), QStringList{QString(message).replace("%1", dsn_)});
-    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
-    QCOMPARE(session_->prompt.Questions().first().caption, AppInfo::Title());
-    QCOMPARE(db_->Dump(), before);
-    QCOMPARE(pane()->PendingAction(), QStringLiteral("File Add"));
+    editor_.ExpectRefusedCommit(pane(), "tbrFile", QString(message).replace("%1", editor_.dsn), "File Add");
     QCOMPARE(pane()->Text("FILE_NAME"), name);
     QWidget *focused = pane()->findChild<QWidget *>(focus);
     QVERIFY(focused);
@@ -257,7 +223,7 @@ void tst_frmFile::validationStopsAtTheFirstFailure()
 
 void tst_frmFile::editWithoutRenameUpdatesTheRowOnly()
 {
-    session_->Main().PaneEdit("frmFile", {dsn_, "ORDERS"});
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "ORDERS"});
     QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("ORDERS - Edit File Definition"));
     QVERIFY(!pane()->cmdCalcRecordSize()->isHidden());
@@ -265,11 +231,11 @@ void tst_frmFile::editWithoutRenameUpdatesTheRowOnly()
     pane()->SetText("RECORD_SIZE", "65535");
     click("OK");
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
              QStringList{"ORDERS|/elsewhere/orders.dat|65535|INDEXED|FIXED|Order headers"});
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("4"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("4"));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(fileKey("ORDERS")));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fileKey("ORDERS")));
 }
 
 void tst_frmFile::renameCarriesTheNameIntoFieldsAndTables_data()
@@ -288,18 +254,21 @@ void tst_frmFile::renameCarriesTheNameIntoFieldsAndTables()
     QFETCH(QString, newName);
     QFETCH(int, fields);
     QFETCH(int, tables);
-    QVERIFY(Open(tree(), fileKey(oldName)));
-    session_->Main().PaneEdit("frmFile", {dsn_, oldName});
+    QVERIFY(editor_.Open(fileKey(oldName)));
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, oldName});
     pane()->SetText("FILE_NAME", newName);
     click("OK");
 
     const auto quoted = [](QString name) { return "'" + name.replace("'", "''") + "'"; };
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = " + quoted(oldName)), QStringLiteral("0"));
-    QCOMPARE(db_->Value("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = " + quoted(newName)), newName);
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = " + quoted(newName)), QString::number(fields));
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = " + quoted(newName)), QString::number(tables));
-    QVERIFY(!tree()->Find(fileKey(oldName)));
-    QTreeWidgetItem *node = tree()->Find(fileKey(newName));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = " + quoted(oldName)),
+             QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = " + quoted(newName)), newName);
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = " + quoted(newName)),
+             QString::number(fields));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = " + quoted(newName)),
+             QString::number(tables));
+    QVERIFY(!editor_.Tree()->Find(fileKey(oldName)));
+    QTreeWidgetItem *node = editor_.Tree()->Find(fileKey(newName));
     QVERIFY(node);
     QCOMPARE(node->text(0), newName);
     QCOMPARE(Nodes().Item(fileKey(newName))->NodeData(), newName);
@@ -311,23 +280,23 @@ void tst_frmFile::renameCarriesTheNameIntoFieldsAndTables()
 // row fails, Ignore is answered, and nothing of it stays.
 void tst_frmFile::renameWhoseInsertFailsLeavesEverythingAsBefore()
 {
-    db_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'CLIENT' "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    QVERIFY(Open(tree(), fileKey("CUSTOMER")));
-    const QStringList before = db_->Dump();
-    session_->Main().PaneEdit("frmFile", {dsn_, "CUSTOMER"});
+    editor_.db->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'CLIENT' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(editor_.Open(fileKey("CUSTOMER")));
+    const QStringList before = editor_.db->Dump();
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "CUSTOMER"});
     pane()->SetText("FILE_NAME", "CLIENT");
     pane()->SetText("REMARKS", "changed");
-    session_->responder.Answer(Prompt::Ignore);
+    editor_.Responder().Answer(Prompt::Ignore);
     click("OK");
 
-    QCOMPARE(session_->responder.Errors().size(), 1);
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
     QCOMPARE(pane()->RowKey(), QStringLiteral("CUSTOMER"));
     QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("CLIENT"));
-    QVERIFY(tree()->Find(fileKey("CUSTOMER")));
-    QVERIFY(!tree()->Find(fileKey("CLIENT")));
+    QVERIFY(editor_.Tree()->Find(fileKey("CUSTOMER")));
+    QVERIFY(!editor_.Tree()->Find(fileKey("CLIENT")));
 }
 
 void tst_frmFile::deleteAsksItsQuestions_data()
@@ -360,29 +329,29 @@ void tst_frmFile::deleteAsksItsQuestions()
     QFETCH(QList<int>, answers);
     QFETCH(QStringList, asked);
     QFETCH(bool, deleted);
-    db_->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 0, 'INDEXED', 'FIXED', '')");
-    tree()->SetExpanded(tree()->Find(folderKey()), false);
-    QVERIFY(Open(tree(), fileKey(file)));
-    const QStringList before = db_->Dump();
+    editor_.db->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 0, 'INDEXED', 'FIXED', '')");
+    editor_.Tree()->SetExpanded(editor_.Tree()->Find(folderKey()), false);
+    QVERIFY(editor_.Open(fileKey(file)));
+    const QStringList before = editor_.db->Dump();
     for (int answer : answers)
-        session_->prompt.Answer(answer);
-    session_->Main().PaneDelete("frmFile", {dsn_, file});
+        editor_.Prompt().Answer(answer);
+    editor_.Main().PaneDelete("frmFile", {editor_.dsn, file});
 
-    QCOMPARE(questions(), asked);
+    QCOMPARE(editor_.Questions(), asked);
     const QString where = " WHERE FILE_NAME = '" + file + "'";
     if (deleted) {
-        QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE" + where), QStringLiteral("0"));
-        QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD" + where), QStringLiteral("0"));
-        QVERIFY(!tree()->Find(fileKey(file)));
+        QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE" + where), QStringLiteral("0"));
+        QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD" + where), QStringLiteral("0"));
+        QVERIFY(!editor_.Tree()->Find(fileKey(file)));
         QCOMPARE(Nodes().Item(fileKey(file)), nullptr);
     } else {
-        QCOMPARE(db_->Dump(), before);
-        QVERIFY(tree()->Find(fileKey(file)));
+        QCOMPARE(editor_.db->Dump(), before);
+        QVERIFY(editor_.Tree()->Find(fileKey(file)));
         QCOMPARE(pane()->PendingAction(), QStringLiteral("File Delete"));
         QCOMPARE(pane()->lblTitle(0)->text(), file + " - Delete File Definition");
     }
     // The tables that presented the file keep it.
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("2"));
 }
 
 void tst_frmFile::systemFileIsLockedForEditAndDelete_data()
@@ -396,24 +365,24 @@ void tst_frmFile::systemFileIsLockedForEditAndDelete()
 {
     QFETCH(bool, remove);
     Store("Options", "SysTables", "1");
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     if (remove)
-        session_->Main().PaneDelete("frmFile", {dsn_, "FILE"});
+        editor_.Main().PaneDelete("frmFile", {editor_.dsn, "FILE"});
     else
-        session_->Main().PaneEdit("frmFile", {dsn_, "FILE"});
+        editor_.Main().PaneEdit("frmFile", {editor_.dsn, "FILE"});
 
-    QVERIFY(questions().isEmpty());
+    QVERIFY(editor_.Questions().isEmpty());
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Locked));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("FILE - File Properties"));
     QVERIFY(!pane()->txtProperty(0)->isEnabled());
     click("OK");
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmFile::cancelAndUndo()
 {
-    auto *undo = session_->Main().Toolbar("tbrFile")->findChild<QAction *>("Undo");
-    session_->Main().PaneAddNew("frmFile", {dsn_});
+    auto *undo = editor_.Main().Toolbar("tbrFile")->findChild<QAction *>("Undo");
+    editor_.Main().PaneAddNew("frmFile", {editor_.dsn});
     fill("NEW", "RELATIVE", "FIXED", "5");
     QVERIFY(undo->isEnabled());
     click("Undo");
@@ -422,7 +391,7 @@ void tst_frmFile::cancelAndUndo()
     QCOMPARE(pane()->Text("FILE_ORGANISATION"), QString());
     QVERIFY(!undo->isEnabled());
 
-    session_->Main().PaneEdit("frmFile", {dsn_, "ORDERS"});
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "ORDERS"});
     pane()->SetText("FILE_NAME", "OTHER");
     pane()->SetText("OPEN_STRING", "x");
     click("Undo");
@@ -435,7 +404,7 @@ void tst_frmFile::cancelAndUndo()
     click("Cancel");
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->Text("OPEN_STRING"), QStringLiteral("/data/sales/orders.dat"));
-    QCOMPARE(db_->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
              QStringLiteral("/data/sales/orders.dat"));
 }
 
@@ -451,8 +420,8 @@ void tst_frmFile::recordSizeFromTheFields()
 {
     QFETCH(QString, file);
     QFETCH(QString, size);
-    db_->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 77, 'INDEXED', 'FIXED', '')");
-    session_->Main().PaneEdit("frmFile", {dsn_, file});
+    editor_.db->Exec("INSERT INTO KX_FILE VALUES ('LONE', '', 77, 'INDEXED', 'FIXED', '')");
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, file});
     pane()->SetText("FILE_NAME", "TYPED_SINCE");
     pane()->cmdCalcRecordSize()->click();
     QCOMPARE(pane()->Text("RECORD_SIZE"), size);
@@ -463,30 +432,30 @@ void tst_frmFile::recordSizeFromTheFields()
 // buttons reach the active pane.
 void tst_frmFile::reachedFromTheTreeAndTheToolbar()
 {
-    QTreeWidgetItem *node = Open(tree(), fileKey("ORDERS"));
+    QTreeWidgetItem *node = Open(editor_.Tree(), fileKey("ORDERS"));
     QVERIFY(node);
-    session_->Explorer().CurrentItem() = session_->Explorer().NodeToDragItem(node);
-    session_->Explorer().DisplayNode();
-    QCOMPARE(session_->Main().ActivePane(), static_cast<Pane *>(pane()));
+    editor_.session->Explorer().CurrentItem() = editor_.session->Explorer().NodeToDragItem(node);
+    editor_.session->Explorer().DisplayNode();
+    QCOMPARE(editor_.Main().ActivePane(), static_cast<Pane *>(pane()));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("File Edit"));
-    QToolBar *band = session_->Main().Toolbar("tbrFile");
+    QToolBar *band = editor_.Main().Toolbar("tbrFile");
     QVERIFY(!band->isHidden());
 
     band->findChild<QAction *>("Cancel")->trigger();
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     band->findChild<QAction *>("File Add")->trigger();
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
-    QCOMPARE(pane()->lblTitle(0)->text(), "Add New File Definition to " + dsn_);
+    QCOMPARE(pane()->lblTitle(0)->text(), "Add New File Definition to " + editor_.dsn);
     band->findChild<QAction *>("Cancel")->trigger();
-    QCOMPARE(session_->Main().ActivePane()->FormName(), QStringLiteral("frmFiles"));
-    QVERIFY(!session_->Main().Toolbar("tbrFiles")->isHidden());
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmFiles"));
+    QVERIFY(!editor_.Main().Toolbar("tbrFiles")->isHidden());
     QVERIFY(band->isHidden());
 
-    session_->Explorer().CurrentItem() = session_->Explorer().NodeToDragItem(node);
-    session_->Explorer().DisplayNode();
+    editor_.session->Explorer().CurrentItem() = editor_.session->Explorer().NodeToDragItem(node);
+    editor_.session->Explorer().DisplayNode();
     band->findChild<QAction *>("Up1")->trigger();
-    QCOMPARE(session_->Main().ActivePane()->FormName(), QStringLiteral("frmFiles"));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(folderKey()));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmFiles"));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(folderKey()));
 }
 
 KX_TEST_MAIN(tst_frmFile)

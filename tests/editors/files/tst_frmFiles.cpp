@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
@@ -50,34 +51,15 @@ private slots:
     void recordSizeButton();
 
 private:
-    frmFiles *pane() const
-    {
-        return qobject_cast<frmFiles *>(session_->Main().LoadedForm(QStringLiteral("frmFiles")));
-    }
+    frmFiles *pane() const { return editor_.Loaded<frmFiles>("frmFiles"); }
     FlexGrid *grid() const { return pane()->grd(); }
-    QString folderKey() const { return NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}}); }
-    int rowOf(const QString &file) const
-    {
-        for (int row = 1; row < grid()->Rows(); ++row)
-            if (grid()->TextMatrix(row, 0) == file)
-                return row;
-        return -1;
-    }
-    // Moves the cursor there as the user would and opens the cell's editor.
-    void edit(int row, int col, const QString &text)
-    {
-        grid()->SetRow(row);
-        grid()->SetCol(col);
-        pane()->grd_DblClick();
-        QVERIFY(!pane()->CellEditor()->isHidden());
-        modBoundControls::SetValue(pane()->CellEditor(), text);
-    }
+    QString folderKey() const { return CatalogKeys::FilesFolder(editor_.dsn); }
+    int rowOf(const QString &file) const { return RowOf(grid(), file); }
+    void edit(int row, int col, const QString &text) { QVERIFY(Edit(pane(), row, col, text)); }
     // Opens the cell's editor with Enter, as the user does from the keyboard.
     QWidget *openByEnter(int row, int col)
     {
-        grid()->SetRow(row);
-        grid()->SetCol(col);
-        grid()->setFocus();
+        FocusCell(pane(), row, col);
         QTest::keyClick(grid(), Qt::Key_Return);
         return pane()->CellEditor()->isHidden() ? nullptr : QApplication::focusWidget();
     }
@@ -85,49 +67,25 @@ private:
     // into the editor; the editor, or nullptr when none opened.
     QWidget *typeOn(int row, int col, const QString &text)
     {
-        grid()->SetRow(row);
-        grid()->SetCol(col);
-        grid()->setFocus();
+        FocusCell(pane(), row, col);
         QTest::keyClick(grid(), text.at(0).toLatin1());
         if (pane()->CellEditor()->isHidden())
             return nullptr;
         QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
         return QApplication::focusWidget();
     }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto &asked : session_->prompt.Questions())
-            texts << asked.text;
-        return texts;
-    }
 
-    int count_ = 0;
-    QString dsn_;
-    std::unique_ptr<DirectCatalog> db_;
-    std::unique_ptr<MainWindowSession> session_;
+    EditorSession editor_;
 };
 
 void tst_frmFiles::init()
 {
-    ClearSettings();
-    dsn_ = QStringLiteral("GRID%1").arg(++count_);
-    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
-    session_ = std::make_unique<MainWindowSession>();
-    session_->Main().show();
-    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
-    QVERIFY(Open(session_->Main().tvwExplorer(), folderKey()));
-    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
-    QVERIFY(pane());
+    QVERIFY(editor_.Start("GRID"));
+    QVERIFY(editor_.Open(folderKey()));
+    editor_.Display("frmFiles", {editor_.dsn});
 }
 
-void tst_frmFiles::cleanup()
-{
-    QCOMPARE(session_->prompt.Unanswered(), 0);
-    QCOMPARE(session_->Close(), 0);
-    session_.reset();
-    db_.reset();
-}
+void tst_frmFiles::cleanup() { editor_.Finish(); }
 
 void tst_frmFiles::displayListsTheFilesAndABlankRow_data()
 {
@@ -144,9 +102,9 @@ void tst_frmFiles::displayListsTheFilesAndABlankRow()
     QFETCH(QString, sysTables);
     QFETCH(QString, query);
     Store("Options", "SysTables", sysTables);
-    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
 
-    QStringList files = db_->Rows(query);
+    QStringList files = editor_.db->Rows(query);
     QCOMPARE(grid()->Rows(), int(files.size()) + 2);
     QStringList shown;
     for (int row = 1; row < grid()->Rows() - 1; ++row)
@@ -188,7 +146,7 @@ void tst_frmFiles::newRowIsInsertedWhenTheCursorLeavesIt()
 
     QString quoted = name;
     quoted.replace("'", "''");
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = '" + quoted + "'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = '" + quoted + "'"),
              QStringList{name + "||0|RELATIVE|FIXED|It's new"});
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
@@ -196,7 +154,7 @@ void tst_frmFiles::newRowIsInsertedWhenTheCursorLeavesIt()
     QCOMPARE(grid()->TextMatrix(rows, 3), QStringLiteral("INDEXED"));
     QVERIFY(!pane()->RowChanged());
     QVERIFY(pane()->OrigFileName().isEmpty());
-    QVERIFY(session_->Main().tvwExplorer()->Find(NodeKey::Child(folderKey(), "fi", name)));
+    QVERIFY(editor_.Tree()->Find(NodeKey::Child(folderKey(), "fi", name)));
 }
 
 void tst_frmFiles::changedCellsOfAStoredFileAreUpdated()
@@ -207,7 +165,7 @@ void tst_frmFiles::changedCellsOfAStoredFileAreUpdated()
     edit(row, 2, "65535");
     grid()->SetRow(row == 1 ? 2 : 1);
 
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
              QStringList{"ORDERS|/moved/orders.dat|65535|INDEXED|FIXED|Order headers"});
     QCOMPARE(grid()->Rows(), rows);
     QVERIFY(!pane()->RowChanged());
@@ -221,47 +179,47 @@ void tst_frmFiles::renameMovesTheOneRow()
     edit(row, 0, "ÖBRIEN_ÄUDIT");
     grid()->SetRow(row == 1 ? 2 : 1);
 
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("0"));
-    QCOMPARE(db_->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ÖBRIEN_ÄUDIT'"),
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ÖBRIEN_ÄUDIT'"),
              QStringList{"ÖBRIEN_ÄUDIT|/data/audit/obrien.log|48|SEQUENTIAL|VARIABLE|Mr O'Brien's audit trail"});
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("2"));
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("1"));
-    QVERIFY(session_->Main().tvwExplorer()->Find(NodeKey::Child(folderKey(), "fi", "ÖBRIEN_ÄUDIT")));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("1"));
+    QVERIFY(editor_.Tree()->Find(NodeKey::Child(folderKey(), "fi", "ÖBRIEN_ÄUDIT")));
 }
 
 void tst_frmFiles::movesWithinThePendingRowCommitNothing()
 {
     const int row = rowOf("ORDERS");
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     edit(row, 0, "ORDERS2");
     edit(row, 1, "/x");
     grid()->SetCol(4);
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(grid()->TextMatrix(row, 0), QStringLiteral("ORDERS2"));
     QCOMPARE(pane()->OrigFileName(), QStringLiteral("ORDERS"));
 
     // Leaving the row deletes the old row and inserts the whole new one.
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("0"));
-    QCOMPARE(db_->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'ORDERS2'"), QStringLiteral("/x"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'ORDERS2'"), QStringLiteral("/x"));
 }
 
 void tst_frmFiles::tabOnTheLastCellCommitsTheRow()
 {
     const int rows = grid()->Rows();
-    const QStringList before = db_->Dump();
+    const QStringList before = editor_.db->Dump();
     // An editor opened and left unchanged writes nothing back.
     edit(1, 5, grid()->TextMatrix(1, 5));
     grid()->SetRow(2);
     QVERIFY(!pane()->RowChanged());
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 
     edit(rows - 1, 0, "TABBED");
     grid()->SetCol(5);
     int tab = 9;
     pane()->grd_KeyPress(tab);
     QCOMPARE(tab, 0);
-    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'TABBED'"), QStringLiteral("1"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'TABBED'"), QStringLiteral("1"));
     QCOMPARE(grid()->Rows(), rows + 1);
     QCOMPARE(grid()->Row(), rows);
     QCOMPARE(grid()->Col(), 0);
@@ -293,14 +251,14 @@ void tst_frmFiles::badRowWritesNothingAndSaysWhy()
     QFETCH(int, failingCol);
     const int row = file.isEmpty() ? grid()->Rows() - 1 : rowOf(file);
     const int rows = grid()->Rows();
-    const QStringList before = db_->Dump();
-    session_->prompt.Answer(Prompt::Ok);
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
     edit(row, col, text);
     grid()->SetRow(row == 1 ? 2 : 1);
 
-    QCOMPARE(questions(), QStringList{message});
-    QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Information);
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList{message});
+    QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Information);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(grid()->Rows(), rows);
     QCOMPARE(grid()->Row(), row);
     QCOMPARE(grid()->Col(), failingCol);
@@ -312,30 +270,28 @@ void tst_frmFiles::badRowWritesNothingAndSaysWhy()
 // row pending, with no new blank row: it is not shown as saved.
 void tst_frmFiles::failedCommitStaysPending()
 {
-    db_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'BAD' "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    editor_.db->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'BAD' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const int rows = grid()->Rows();
-    const QStringList before = db_->Dump();
-    session_->responder.Answer(Prompt::Ignore);
+    const QStringList before = editor_.db->Dump();
+    editor_.Responder().Answer(Prompt::Ignore);
     edit(rows - 1, 0, "BAD");
     grid()->SetRow(1);
 
-    QCOMPARE(session_->responder.Errors().size(), 1);
-    QCOMPARE(session_->responder.Errors().first().routine, QStringLiteral("frmFiles.EnterCell"));
-    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    QCOMPARE(editor_.Responder().Errors().first().routine, QStringLiteral("frmFiles.EnterCell"));
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(grid()->Rows(), rows);
     QCOMPARE(grid()->Row(), rows - 1);
     QVERIFY(pane()->RowChanged());
     QVERIFY(pane()->KeyChanged());
-    QVERIFY(!session_->Main().tvwExplorer()->Find(NodeKey::Child(folderKey(), "fi", "BAD")));
+    QVERIFY(!editor_.Tree()->Find(NodeKey::Child(folderKey(), "fi", "BAD")));
 }
 
 void tst_frmFiles::keysOnTheGridAndInTheEditor()
 {
     const int row = rowOf("ORDERS");
-    grid()->SetRow(row);
-    grid()->SetCol(5);
-    grid()->setFocus();
+    FocusCell(pane(), row, 5);
 
     // A full stop is typed like any other character.
     QTest::keyClick(grid(), '.');
@@ -359,16 +315,15 @@ void tst_frmFiles::keysOnTheGridAndInTheEditor()
 
     // Typing in a name cell goes through the name rule, also on a name
     // as long as its column allows.
-    db_->Exec("UPDATE KX_FILE SET FILE_NAME = '" + QString(32, 'L') + "' WHERE FILE_NAME = 'ORDERS'");
-    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
+    editor_.db->Exec("UPDATE KX_FILE SET FILE_NAME = '" + QString(32, 'L') + "' WHERE FILE_NAME = 'ORDERS'");
+    QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
     grid()->SetRow(rowOf(QString(32, 'L')));
     grid()->SetCol(0);
     grid()->setFocus();
     QTest::keyClick(grid(), 'q');
     QCOMPARE(modBoundControls::Value(pane()->CellEditor()), QStringLiteral("Q"));
     QVERIFY(pane()->CellEditor() == pane()->txtCell());
-    int escape2 = 27;
-    pane()->Cell_Keypress(escape2);
+    Escape(pane());
 }
 
 void tst_frmFiles::tabInAnEditorKeepsTheKeyboardInTheGrid_data()
@@ -427,7 +382,7 @@ void tst_frmFiles::escapeInAnEditorDropsTheEditAndMovesOn()
     QFETCH(QString, typed);
     const int row = rowOf("ORDERS");
     const QString before = grid()->TextMatrix(row, col);
-    const QStringList stored = db_->Dump();
+    const QStringList stored = editor_.db->Dump();
     QVERIFY(typeOn(row, col, typed));
     QVERIFY(pane()->CellChanged());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -439,7 +394,7 @@ void tst_frmFiles::escapeInAnEditorDropsTheEditAndMovesOn()
     QCOMPARE(grid()->TextMatrix(row, col), before);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid()));
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(db_->Dump(), stored);
+    QCOMPARE(editor_.db->Dump(), stored);
 }
 
 // The arrow of a drop-down editor opens its list and a click on an entry
@@ -472,7 +427,7 @@ void tst_frmFiles::dropDownListOpenedWithTheMouseKeepsTheEditor()
     QCOMPARE(grid()->Col(), 4);
     QCOMPARE(grid()->TextMatrix(row, 3), QStringLiteral("SEQUENTIAL"));
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(db_->Value("SELECT FILE_ORGANISATION FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Value("SELECT FILE_ORGANISATION FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"),
              QStringLiteral("SEQUENTIAL"));
 }
 
@@ -497,7 +452,7 @@ void tst_frmFiles::typedKeysFollowTheirColumnsField()
     QFETCH(int, col);
     QFETCH(QString, key);
     QFETCH(QString, shown);
-    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
     const std::optional<QString> typed =
         EditorTestSupport::TypedOnCell(pane(), rowOf("ORDERS"), col, key.at(0).toLatin1());
     QVERIFY(typed);
@@ -523,14 +478,14 @@ void tst_frmFiles::openStringTakesAPathTypedAndPasted()
     QCOMPARE(pane()->txtCell()->text(), QStringLiteral("/data/sales/invoice.dat"));
 
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(db_->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"),
+    QCOMPARE(editor_.db->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"),
              QStringLiteral("/data/sales/invoice.dat"));
 }
 
 void tst_frmFiles::systemFileRowsAreReadOnly()
 {
     Store("Options", "SysTables", "1");
-    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
     grid()->SetRow(rowOf("FILE"));
     grid()->SetCol(1);
     pane()->grd_DblClick();
@@ -543,14 +498,14 @@ void tst_frmFiles::systemFileRowsAreReadOnly()
 
 void tst_frmFiles::recordSizeButton()
 {
-    db_->Exec("UPDATE KX_FILE SET RECORD_SIZE = 1 WHERE FILE_NAME = 'CUSTOMER'");
-    QCOMPARE(session_->Main().PaneDisplay("frmFiles", {dsn_}), 0);
-    session_->prompt.Answer(Prompt::Ok);
+    editor_.db->Exec("UPDATE KX_FILE SET RECORD_SIZE = 1 WHERE FILE_NAME = 'CUSTOMER'");
+    QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
+    editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(grid()->Rows() - 1);
     grid()->SetCol(2);
     pane()->grd_DblClick();
     pane()->ctlLUCell_ButtonClick();
-    QCOMPARE(questions(),
+    QCOMPARE(editor_.Questions(),
              QStringList{"You need to add some Fields to this File before I can calculate the Record Size.."});
     QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("0"));
 
@@ -562,7 +517,7 @@ void tst_frmFiles::recordSizeButton()
     QCOMPARE(pane()->ctlLUCell(0)->Text(), QStringLiteral("86"));
     QVERIFY(pane()->CellChanged());
     grid()->SetRow(row == 1 ? 2 : 1);
-    QCOMPARE(db_->Value("SELECT RECORD_SIZE FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("86"));
+    QCOMPARE(editor_.db->Value("SELECT RECORD_SIZE FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("86"));
 }
 
 KX_TEST_MAIN(tst_frmFiles)

@@ -16,11 +16,6 @@ using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
-namespace {
-const QString Mask = QStringLiteral("**********");
-const QString Notice = QStringLiteral("User Name has changed - password will be set to blank");
-}
-
 // The database and table privileges grids.
 class tst_PrivilegeGrids : public QObject {
     Q_OBJECT
@@ -38,54 +33,49 @@ private slots:
     void tableGridOfTheSystemDatabaseIsReadOnly();
 
 private:
-    mdiMain &main() const { return session_.session->Main(); }
-    ScriptedPrompt &prompt() const { return session_.session->prompt; }
-    DirectCatalog &db() const { return *session_.db; }
-    frmDBPRVs *databases() const { return qobject_cast<frmDBPRVs *>(main().LoadedForm(QStringLiteral("frmDBPRVs"))); }
-    frmTBLPRVs *tables() const { return qobject_cast<frmTBLPRVs *>(main().LoadedForm(QStringLiteral("frmTBLPRVs"))); }
+    frmDBPRVs *databases() const { return editor_.Loaded<frmDBPRVs>("frmDBPRVs"); }
+    frmTBLPRVs *tables() const { return editor_.Loaded<frmTBLPRVs>("frmTBLPRVs"); }
 
     // As a user reaches a grid: its folder open in the tree.
     int show(const QString &form, const QStringList &values, const QString &folder)
     {
-        if (!Open(main().tvwExplorer(), folder))
+        if (!editor_.Open(folder))
             return -2;
-        return main().PaneDisplay(form, values);
+        return editor_.Main().PaneDisplay(form, values);
     }
-    QString sales() const { return SecurityKeys::DatabasePrivilegesFolder(session_.dsn, "SALES"); }
-    QString orders() const { return SecurityKeys::TablePrivilegesFolder(session_.dsn, "SALES", "ORDERS"); }
+    QString sales() const { return SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES"); }
+    QString orders() const { return SecurityKeys::TablePrivilegesFolder(editor_.dsn, "SALES", "ORDERS"); }
 
-    int count_ = 0;
-    mutable EditorSession session_;
+    EditorSession editor_;
 };
 
-void tst_PrivilegeGrids::init() { session_.Start(QStringLiteral("PRVGRID%1").arg(++count_)); }
+void tst_PrivilegeGrids::init() { QVERIFY(editor_.Start("PRVGRID")); }
 
-void tst_PrivilegeGrids::cleanup() { session_.Finish(); }
+void tst_PrivilegeGrids::cleanup() { editor_.Finish(); }
 
 void tst_PrivilegeGrids::databaseGridMasksPasswordsAndShowsRights()
 {
-    QCOMPARE(show("frmDBPRVs", {session_.dsn, "SALES"}, sales()), 0);
+    QCOMPARE(show("frmDBPRVs", {editor_.dsn, "SALES"}, sales()), 0);
     FlexGrid *grid = databases()->grd();
     QCOMPARE(Cells(grid, 0), (QStringList{"User Name", "Database Username", "Database Password", "Security Level",
                                           "Allow Select", "Allow Insert", "Allow Update", "Allow Delete", "Remarks"}));
     QCOMPARE(Cells(grid, RowOf(grid, "CLERK")),
-             (QStringList{"CLERK", "CLERK", Mask, "TABLE", "Yes", "Yes", "Yes", "No", "Table rights below"}));
+             (QStringList{"CLERK", "CLERK", PasswordMask, "TABLE", "Yes", "Yes", "Yes", "No", "Table rights below"}));
     // The new row takes the level of the row above and no rights.
     QCOMPARE(Cells(grid, grid->Rows() - 1),
-             (QStringList{"", "", Mask, Cells(grid, grid->Rows() - 2).at(3), "No", "No", "No", "No", ""}));
+             (QStringList{"", "", PasswordMask, Cells(grid, grid->Rows() - 2).at(3), "No", "No", "No", "No", ""}));
     // The users are read as a user cell opens.
     grid->SetRow(1);
     grid->SetCol(0);
     databases()->grd_DblClick();
     QCOMPARE(databases()->CellEditor(), databases()->cboCell(0));
     QCOMPARE(Items(databases()->cboCell(0)), (QStringList{"ADMIN", "CLERK", "D'ARCY", "JÖRG"}));
-    int escape = 27;
-    databases()->Cell_Keypress(escape);
+    Escape(databases());
 }
 
 void tst_PrivilegeGrids::databaseGridAddsARowWithItsPassword()
 {
-    show("frmDBPRVs", {session_.dsn, "SALES"}, sales());
+    show("frmDBPRVs", {editor_.dsn, "SALES"}, sales());
     FlexGrid *grid = databases()->grd();
     const int row = grid->Rows() - 1;
     QVERIFY(Edit(databases(), row, 0, "JÖRG"));
@@ -93,79 +83,80 @@ void tst_PrivilegeGrids::databaseGridAddsARowWithItsPassword()
     QCOMPARE(databases()->CellEditor(), databases()->txtCell(1));
     QVERIFY(Edit(databases(), row, 4, "Yes"));
     grid->SetRow(1);
-    QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'JÖRG'"),
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'JÖRG'"),
              QStringList{"JÖRG|SALES||GEHEIM-2|1|0|0|0|" + grid->TextMatrix(row, 3) + "|"});
-    QCOMPARE(grid->TextMatrix(row, 2), Mask);
+    QCOMPARE(grid->TextMatrix(row, 2), PasswordMask);
     QVERIFY(databases()->TypedSecret().isEmpty());
-    QVERIFY(main().tvwExplorer()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "JÖRG")));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "JÖRG")));
 }
 
 void tst_PrivilegeGrids::databaseGridLevelOnlyKeepsThePassword()
 {
-    show("frmDBPRVs", {session_.dsn, "SALES"}, sales());
+    show("frmDBPRVs", {editor_.dsn, "SALES"}, sales());
     FlexGrid *grid = databases()->grd();
     const int row = RowOf(grid, "CLERK");
     QVERIFY(Edit(databases(), row, 3, "DATABASE"));
     grid->SetRow(OtherRow(row));
-    QCOMPARE(db().Rows("SELECT DATABASE_PASSWORD, SECURITY_LEVEL FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"),
+    QCOMPARE(editor_.db->Rows("SELECT DATABASE_PASSWORD, SECURITY_LEVEL FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"),
              QStringList{"DB-PW|DATABASE"});
 }
 
 void tst_PrivilegeGrids::databaseGridChangeOfUser()
 {
-    show("frmDBPRVs", {session_.dsn, "SALES"}, sales());
+    show("frmDBPRVs", {editor_.dsn, "SALES"}, sales());
     FlexGrid *grid = databases()->grd();
     const int row = RowOf(grid, "CLERK");
     QVERIFY(Edit(databases(), row, 0, "JÖRG"));
-    prompt().Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     grid->SetRow(OtherRow(row));
-    QCOMPARE(Questions(prompt()), QStringList{Notice});
-    QCOMPARE(db().Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
-             QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
+    QCOMPARE(
+        editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
+        QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});
 }
 
 void tst_PrivilegeGrids::databaseGridDuplicateUser()
 {
-    show("frmDBPRVs", {session_.dsn, "SALES"}, sales());
-    session_.ExpectRefusal(databases(), RowOf(databases()->grd(), "CLERK"), 0, "D'ARCY",
-                           "The User Name 'D'ARCY' already has privileges set for this Database.", 0);
+    show("frmDBPRVs", {editor_.dsn, "SALES"}, sales());
+    editor_.ExpectRefusal(databases(), RowOf(databases()->grd(), "CLERK"), 0, "D'ARCY",
+                          "The User Name 'D'ARCY' already has privileges set for this Database.", 0);
 }
 
 void tst_PrivilegeGrids::tableGridAddsAndChangesRows()
 {
-    QCOMPARE(show("frmTBLPRVs", {session_.dsn, "SALES", "ORDERS"}, orders()), 0);
+    QCOMPARE(show("frmTBLPRVs", {editor_.dsn, "SALES", "ORDERS"}, orders()), 0);
     FlexGrid *grid = tables()->grd();
     QCOMPARE(Cells(grid, 1), (QStringList{"CLERK", "Yes", "Yes", "Yes", "No", "May not delete orders"}));
     QCOMPARE(Cells(grid, 2), (QStringList{"", "No", "No", "No", "No", ""}));
     QVERIFY(Edit(tables(), 2, 0, "D'ARCY"));
     QVERIFY(Edit(tables(), 2, 5, "O'Brien's"));
     grid->SetRow(1);
-    QCOMPARE(db().Rows("SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'D''ARCY'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'D''ARCY'"),
              QStringList{"SALES|ORDERS|D'ARCY|0|0|0|0|O'Brien's"});
     QVERIFY(Edit(tables(), 1, 4, "Yes"));
     grid->SetRow(2);
-    QCOMPARE(db().Rows("SELECT ALLOW_DELETE FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT ALLOW_DELETE FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
              QStringList{"1"});
-    session_.ExpectRefusal(tables(), 1, 0, "D'ARCY", "This Table already has privileges set for User 'D'ARCY'", 0);
+    editor_.ExpectRefusal(tables(), 1, 0, "D'ARCY", "This Table already has privileges set for User 'D'ARCY'", 0);
 }
 
 // Text pasted into a right's cell reaches no statement: the cell is a yes
 // or a no.
 void tst_PrivilegeGrids::tableGridPastedTextInARightCell()
 {
-    show("frmTBLPRVs", {session_.dsn, "SALES", "ORDERS"}, orders());
+    show("frmTBLPRVs", {editor_.dsn, "SALES", "ORDERS"}, orders());
     QVERIFY(Edit(tables(), 1, 1, "1, 1, 1, 1, ''); DELETE FROM KX_USER; --"));
     tables()->grd()->SetRow(2);
-    QCOMPARE(db().Rows("SELECT ALLOW_SELECT FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT ALLOW_SELECT FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
              QStringList{"0"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_USER"), QStringLiteral("4"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER"), QStringLiteral("4"));
 }
 
 void tst_PrivilegeGrids::tableGridOfTheSystemDatabaseIsReadOnly()
 {
-    db().Exec("INSERT INTO KX_TBLPRV VALUES ('KX', 'KX_USER', 'CLERK', 1, 0, 0, 0, '')");
-    QCOMPARE(main().PaneDisplay("frmTBLPRVs", {session_.dsn, "KX", "KX_USER"}), 0);
+    editor_.db->Exec("INSERT INTO KX_TBLPRV VALUES ('KX', 'KX_USER', 'CLERK', 1, 0, 0, 0, '')");
+    QCOMPARE(editor_.Main().PaneDisplay("frmTBLPRVs", {editor_.dsn, "KX", "KX_USER"}), 0);
     QVERIFY(tables()->ReadOnly());
     QCOMPARE(tables()->grd()->Rows(), 2);
     QVERIFY(!Edit(tables(), 1, 1, "Yes"));

@@ -37,36 +37,25 @@ private slots:
     void deleteTakesTheOneRow();
 
 private:
-    mdiMain &main() const { return session_.session->Main(); }
-    ScriptedPrompt &prompt() const { return session_.session->prompt; }
-    DirectCatalog &db() const { return *session_.db; }
-    ExplorerTree *tree() const { return main().tvwExplorer(); }
-    frmDBPRV *pane() const { return qobject_cast<frmDBPRV *>(main().LoadedForm(QStringLiteral("frmDBPRV"))); }
-    void click(const QString &key)
-    {
-        for (QAction *button : main().Toolbar(QStringLiteral("tbrDBPRV"))->actions())
-            if (button->objectName() == key)
-                return pane()->tbr_ButtonClick(button);
-        QFAIL("no such button");
-    }
-    QString folder() const { return SecurityKeys::DatabasePrivilegesFolder(session_.dsn, "SALES"); }
+    frmDBPRV *pane() const { return editor_.Loaded<frmDBPRV>("frmDBPRV"); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrDBPRV", key); }
+    QString folder() const { return SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES"); }
 
-    int count_ = 0;
-    mutable EditorSession session_;
+    EditorSession editor_;
 };
 
 void tst_frmDBPRV::init()
 {
-    session_.Start(QStringLiteral("DBPRV%1").arg(++count_));
-    QVERIFY(Open(tree(), folder()));
+    QVERIFY(editor_.Start("DBPRV"));
+    QVERIFY(editor_.Open(folder()));
 }
 
-void tst_frmDBPRV::cleanup() { session_.Finish(); }
+void tst_frmDBPRV::cleanup() { editor_.Finish(); }
 
 void tst_frmDBPRV::displayNeverShowsThePassword()
 {
     Store("Options", "Items", "0");
-    QCOMPARE(main().PaneDisplay("frmDBPRV", {session_.dsn, "SALES", "CLERK"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmDBPRV", {editor_.dsn, "SALES", "CLERK"}), 0);
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CLERK - User Database Privileges"));
     QCOMPARE(Items(pane()->cboDropdown(0)), QStringList{"CLERK"});
     QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("CLERK"));
@@ -82,7 +71,7 @@ void tst_frmDBPRV::displayNeverShowsThePassword()
     QVERIFY(!pane()->chkProperty(0)->isEnabled());
     QVERIFY(!pane()->KeyChanged());
 
-    main().PaneEdit("frmDBPRV", {session_.dsn, "SALES", "CLERK"});
+    editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
     QCOMPARE(Items(pane()->cboDropdown(0)), (QStringList{"ADMIN", "CLERK", "D'ARCY", "JÖRG"}));
     QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("CLERK"));
     QVERIFY(!pane()->KeyChanged());
@@ -92,7 +81,7 @@ void tst_frmDBPRV::displayNeverShowsThePassword()
 
 void tst_frmDBPRV::addWritesTheRightsFromTheCheckBoxes()
 {
-    main().PaneAddNew("frmDBPRV", {session_.dsn, "SALES"});
+    editor_.Main().PaneAddNew("frmDBPRV", {editor_.dsn, "SALES"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("Add New User Privileges to SALES"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
     pane()->cboDropdown(0)->setCurrentIndex(Items(pane()->cboDropdown(0)).indexOf("JÖRG"));
@@ -106,9 +95,9 @@ void tst_frmDBPRV::addWritesTheRightsFromTheCheckBoxes()
     pane()->SetText("REMARKS", "O'Brien's 'branch'");
     pane()->cmdAction_Click();
 
-    QCOMPARE(db().Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'JÖRG'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'JÖRG'"),
              QStringList{"JÖRG|SALES|jo'erg|GE-HEIM|1|0|0|1|DATABASE|O'Brien's 'branch'"});
-    QVERIFY(tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "JÖRG")));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "JÖRG")));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
     QVERIFY(!pane()->chkProperty(0)->isChecked());
 }
@@ -117,16 +106,18 @@ void tst_frmDBPRV::addWritesTheRightsFromTheCheckBoxes()
 // box's yes or no, so no text of a box reaches it bare.
 void tst_frmDBPRV::mirrorTextNeverReachesTheStatement()
 {
-    main().PaneAddNew("frmDBPRV", {session_.dsn, "SALES"});
+    editor_.Main().PaneAddNew("frmDBPRV", {editor_.dsn, "SALES"});
     pane()->cboDropdown(0)->setCurrentIndex(Items(pane()->cboDropdown(0)).indexOf("JÖRG"));
     pane()->cboDropdown(1)->setCurrentIndex(1);
     pane()->SetText("ALLOW_SELECT", "1, 1, 1, 1, 'x', 'y'); DELETE FROM KX_USER; --");
     pane()->SetText("ALLOW_INSERT", "1");
-    prompt().Answer(Prompt::No);
+    editor_.Prompt().Answer(Prompt::No);
     pane()->cmdAction_Click();
-    QCOMPARE(db().Rows("SELECT ALLOW_SELECT, ALLOW_INSERT FROM KX_DBPRV WHERE USER_NAME = 'JÖRG' AND DATABASE_NAME = 'SALES'"),
-             QStringList{"0|1"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_USER"), QStringLiteral("4"));
+    QCOMPARE(
+        editor_.db->Rows(
+            "SELECT ALLOW_SELECT, ALLOW_INSERT FROM KX_DBPRV WHERE USER_NAME = 'JÖRG' AND DATABASE_NAME = 'SALES'"),
+        QStringList{"0|1"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER"), QStringLiteral("4"));
 }
 
 void tst_frmDBPRV::addRefusals_data()
@@ -155,16 +146,16 @@ void tst_frmDBPRV::addRefusals()
     QFETCH(QString, password);
     QFETCH(QString, confirm);
     QFETCH(QStringList, asked);
-    main().PaneAddNew("frmDBPRV", {session_.dsn, "SALES"});
+    editor_.Main().PaneAddNew("frmDBPRV", {editor_.dsn, "SALES"});
     pane()->cboDropdown(0)->setEditText(user);
     pane()->cboDropdown(1)->setEditText(level);
     pane()->SetText("DATABASE_PASSWORD", password);
     pane()->txtConfirm()->setText(confirm);
-    const QStringList before = db().Dump();
-    prompt().Answer(password.isEmpty() ? Prompt::Yes : Prompt::Ok);
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(password.isEmpty() ? Prompt::Yes : Prompt::Ok);
     click("OK");
-    QCOMPARE(Questions(prompt()), asked);
-    QCOMPARE(db().Dump(), before);
+    QCOMPARE(editor_.Questions(), asked);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
 }
 
@@ -182,13 +173,14 @@ void tst_frmDBPRV::editEachRight()
 {
     QFETCH(int, right);
     QFETCH(QString, stored);
-    main().PaneEdit("frmDBPRV", {session_.dsn, "SALES", "CLERK"});
+    editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
     pane()->chkProperty(right)->click();
     QVERIFY(pane()->cmdAction()->isEnabled());
     click("OK");
-    QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, DATABASE_PASSWORD FROM KX_DBPRV "
-                       "WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'"),
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    QCOMPARE(editor_.db->Rows(
+                 "SELECT ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, DATABASE_PASSWORD FROM KX_DBPRV "
+                 "WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'"),
              QStringList{stored + "|DB-PW"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
@@ -197,28 +189,29 @@ void tst_frmDBPRV::editEachRight()
 // question says.
 void tst_frmDBPRV::changeOfUserMovesRowAndTablePrivileges()
 {
-    main().PaneEdit("frmDBPRV", {session_.dsn, "SALES", "CLERK"});
+    editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
     pane()->cboDropdown(0)->setCurrentIndex(Items(pane()->cboDropdown(0)).indexOf("JÖRG"));
     QVERIFY(pane()->KeyChanged());
-    prompt().Answer(Prompt::No);
+    editor_.Prompt().Answer(Prompt::No);
     click("OK");
-    QCOMPARE(db().Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
-             QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'JÖRG'"), QStringLiteral("2"));
-    QVERIFY(tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "JÖRG")));
-    QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));
+    QCOMPARE(
+        editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
+        QStringList{"JÖRG|SALES|CLERK||1|1|1|0|TABLE|Table rights below"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'JÖRG'"), QStringLiteral("2"));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "JÖRG")));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
     QCOMPARE(pane()->RowKey(), QStringLiteral("JÖRG"));
 }
 
 void tst_frmDBPRV::deleteTakesTheOneRow()
 {
-    prompt().Answer(Prompt::Yes);
-    main().PaneDelete("frmDBPRV", {session_.dsn, "SALES", "CLERK"});
-    QCOMPARE(Questions(prompt()), QStringList{"Are you sure you wish to delete this users database privileges?"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("0"));
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("2"));
-    QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));
-    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmDBPRVs"));
+    editor_.Prompt().Answer(Prompt::Yes);
+    editor_.Main().PaneDelete("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
+    QCOMPARE(editor_.Questions(), QStringList{"Are you sure you wish to delete this users database privileges?"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("2"));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmDBPRVs"));
 }
 
 KX_TEST_MAIN(tst_frmDBPRV)

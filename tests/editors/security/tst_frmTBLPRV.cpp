@@ -33,49 +33,38 @@ private slots:
     void deleteTakesTheRow();
 
 private:
-    mdiMain &main() const { return session_.session->Main(); }
-    ScriptedPrompt &prompt() const { return session_.session->prompt; }
-    DirectCatalog &db() const { return *session_.db; }
-    ExplorerTree *tree() const { return main().tvwExplorer(); }
-    frmTBLPRV *pane() const { return qobject_cast<frmTBLPRV *>(main().LoadedForm(QStringLiteral("frmTBLPRV"))); }
-    void click(const QString &key)
-    {
-        for (QAction *button : main().Toolbar(QStringLiteral("tbrTBLPRV"))->actions())
-            if (button->objectName() == key)
-                return pane()->tbr_ButtonClick(button);
-        QFAIL("no such button");
-    }
+    frmTBLPRV *pane() const { return editor_.Loaded<frmTBLPRV>("frmTBLPRV"); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrTBLPRV", key); }
     void choose(const QString &user)
     {
         pane()->cboDropdown(0)->setCurrentIndex(Items(pane()->cboDropdown(0)).indexOf(user));
     }
-    QString folder() const { return SecurityKeys::TablePrivilegesFolder(session_.dsn, "SALES", "ORDERS"); }
+    QString folder() const { return SecurityKeys::TablePrivilegesFolder(editor_.dsn, "SALES", "ORDERS"); }
     QString node(const QString &user) const
     {
-        return SecurityKeys::TablePrivilege(session_.dsn, "SALES", "ORDERS", user);
+        return SecurityKeys::TablePrivilege(editor_.dsn, "SALES", "ORDERS", user);
     }
 
-    int count_ = 0;
-    mutable EditorSession session_;
+    EditorSession editor_;
 };
 
 void tst_frmTBLPRV::init()
 {
-    session_.Start(QStringLiteral("TBLPRV%1").arg(++count_));
-    QVERIFY(Open(tree(), folder()));
+    QVERIFY(editor_.Start("TBLPRV"));
+    QVERIFY(editor_.Open(folder()));
 }
 
-void tst_frmTBLPRV::cleanup() { session_.Finish(); }
+void tst_frmTBLPRV::cleanup() { editor_.Finish(); }
 
 // The way a user takes: the folder's menu opens the pane, and the new row
 // shows under the folder.
 void tst_frmTBLPRV::addFromTheTablesPrivilegeFolderMenu()
 {
-    main().CurrentItem() = main().NodeToDragItem(tree()->Find(folder()));
-    QAction *add = main().Menus().Item("mnu_TBLPRVAddNew");
+    editor_.Main().CurrentItem() = editor_.Main().NodeToDragItem(editor_.Tree()->Find(folder()));
+    QAction *add = editor_.Main().Menus().Item("mnu_TBLPRVAddNew");
     QVERIFY(add && add->isEnabled());
     add->trigger();
-    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmTBLPRV"));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmTBLPRV"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
     QCOMPARE(pane()->Text("TABLE_NAME"), QStringLiteral("ORDERS"));
     QVERIFY(!pane()->txtProperty(1)->isEnabled());
@@ -83,10 +72,10 @@ void tst_frmTBLPRV::addFromTheTablesPrivilegeFolderMenu()
     pane()->chkProperty(0)->click();
     pane()->SetText("REMARKS", "Reads 'all'");
     pane()->cmdAction_Click();
-    QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'D''ARCY'"),
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'D''ARCY'"),
              QStringList{"SALES|ORDERS|D'ARCY|1|0|0|0|Reads 'all'"});
-    QVERIFY(tree()->Find(node("D'ARCY")));
+    QVERIFY(editor_.Tree()->Find(node("D'ARCY")));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
 }
 
@@ -102,50 +91,50 @@ void tst_frmTBLPRV::refusals()
 {
     QFETCH(QString, user);
     QFETCH(QString, message);
-    main().PaneAddNew("frmTBLPRV", {session_.dsn, "SALES", "ORDERS"});
+    editor_.Main().PaneAddNew("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS"});
     pane()->cboDropdown(0)->setEditText(user);
-    const QStringList before = db().Dump();
-    prompt().Answer(Prompt::Ok);
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
     click("OK");
-    QCOMPARE(Questions(prompt()), QStringList{message});
-    QCOMPARE(db().Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList{message});
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmTBLPRV::editChangesTheRightsOnly()
 {
-    main().PaneEdit("frmTBLPRV", {session_.dsn, "SALES", "ORDERS", "CLERK"});
+    editor_.Main().PaneEdit("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS", "CLERK"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CLERK - Edit User Privileges"));
     QVERIFY(pane()->chkProperty(1)->isChecked());
     pane()->chkProperty(1)->click();
     pane()->chkProperty(3)->click();
     click("OK");
-    QCOMPARE(db().Rows("SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
              QStringList{"SALES|ORDERS|CLERK|1|0|1|1|May not delete orders"});
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
 
 void tst_frmTBLPRV::changeOfUserMovesTheRow()
 {
-    main().PaneEdit("frmTBLPRV", {session_.dsn, "SALES", "ORDERS", "CLERK"});
+    editor_.Main().PaneEdit("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS", "CLERK"});
     choose("JÖRG");
     pane()->chkProperty(0)->click();
     click("OK");
-    QCOMPARE(db().Rows("SELECT * FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"),
              QStringList{"SALES|ORDERS|JÖRG|0|1|1|0|May not delete orders"});
-    QVERIFY(tree()->Find(node("JÖRG")));
-    QVERIFY(!tree()->Find(node("CLERK")));
+    QVERIFY(editor_.Tree()->Find(node("JÖRG")));
+    QVERIFY(!editor_.Tree()->Find(node("CLERK")));
 }
 
 void tst_frmTBLPRV::deleteTakesTheRow()
 {
-    prompt().Answer(Prompt::No);
-    main().PaneDelete("frmTBLPRV", {session_.dsn, "SALES", "ORDERS", "CLERK"});
-    QCOMPARE(Questions(prompt()), QStringList{"Are you sure you want to delete this users table privileges?"});
+    editor_.Prompt().Answer(Prompt::No);
+    editor_.Main().PaneDelete("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS", "CLERK"});
+    QCOMPARE(editor_.Questions(), QStringList{"Are you sure you want to delete this users table privileges?"});
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Delete"));
     click("OK");
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"), QStringLiteral("0"));
-    QVERIFY(!tree()->Find(node("CLERK")));
-    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmTBLPRVs"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"), QStringLiteral("0"));
+    QVERIFY(!editor_.Tree()->Find(node("CLERK")));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmTBLPRVs"));
 }
 
 KX_TEST_MAIN(tst_frmTBLPRV)

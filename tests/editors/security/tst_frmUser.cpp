@@ -43,41 +43,30 @@ private slots:
     void statusLineNeverShowsAPassword();
 
 private:
-    mdiMain &main() const { return session_.session->Main(); }
-    ScriptedPrompt &prompt() const { return session_.session->prompt; }
-    DirectCatalog &db() const { return *session_.db; }
-    ExplorerTree *tree() const { return main().tvwExplorer(); }
-    frmUser *pane() const { return qobject_cast<frmUser *>(main().LoadedForm(QStringLiteral("frmUser"))); }
-    void click(const QString &key)
-    {
-        for (QAction *button : main().Toolbar(QStringLiteral("tbrUser"))->actions())
-            if (button->objectName() == key)
-                return pane()->tbr_ButtonClick(button);
-        QFAIL("no such button");
-    }
+    frmUser *pane() const { return editor_.Loaded<frmUser>("frmUser"); }
+    void click(const QString &key) { editor_.Click(pane(), "tbrUser", key); }
     void typePassword(const QString &password, const QString &confirm)
     {
         pane()->SetText("USER_PASSWORD", password);
         pane()->txtConfirm()->setText(confirm);
     }
-    QString usersFolder() const { return SecurityKeys::UsersFolder(session_.dsn); }
+    QString usersFolder() const { return SecurityKeys::UsersFolder(editor_.dsn); }
 
-    int count_ = 0;
-    mutable EditorSession session_;
+    EditorSession editor_;
 };
 
 void tst_frmUser::init()
 {
-    session_.Start(QStringLiteral("USERS%1").arg(++count_));
-    QVERIFY(Open(tree(), usersFolder()));
+    QVERIFY(editor_.Start("USERS"));
+    QVERIFY(editor_.Open(usersFolder()));
 }
 
-void tst_frmUser::cleanup() { session_.Finish(); }
+void tst_frmUser::cleanup() { editor_.Finish(); }
 
 void tst_frmUser::displayNeverShowsThePassword()
 {
     Store("Options", "Items", "0");
-    QCOMPARE(main().PaneDisplay("frmUser", {session_.dsn, "CLERK"}), 0);
+    QCOMPARE(editor_.Main().PaneDisplay("frmUser", {editor_.dsn, "CLERK"}), 0);
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CLERK - User Properties"));
     QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("CLERK"));
     QCOMPARE(pane()->Text("REMARKS"), QStringLiteral("Enters orders"));
@@ -91,13 +80,13 @@ void tst_frmUser::displayNeverShowsThePassword()
         QVERIFY2(!box->text().contains("CLERK-PW"), qPrintable(box->objectName()));
     QVERIFY(!pane()->txtConfirm()->isEnabled());
     QVERIFY(!pane()->KeyChanged());
-    QVERIFY(!main().Toolbar("tbrUser")->findChild<QAction *>("Undo")->isEnabled());
+    QVERIFY(!editor_.Main().Toolbar("tbrUser")->findChild<QAction *>("Undo")->isEnabled());
 }
 
 void tst_frmUser::addWithConfirmedPassword()
 {
-    main().PaneAddNew("frmUser", {session_.dsn});
-    QCOMPARE(pane()->lblTitle(0)->text(), "Add New User to " + session_.dsn);
+    editor_.Main().PaneAddNew("frmUser", {editor_.dsn});
+    QCOMPARE(pane()->lblTitle(0)->text(), "Add New User to " + editor_.dsn);
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
     QVERIFY(pane()->txtConfirm()->text().isEmpty());
     pane()->SetText("USER_NAME", "O'NEIL");
@@ -105,10 +94,10 @@ void tst_frmUser::addWithConfirmedPassword()
     pane()->SetText("REMARKS", "Joins 'today'");
     pane()->cmdAction_Click();
 
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'O''NEIL'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'O''NEIL'"),
              QStringList{"O'NEIL|Pa'ss-1|Joins 'today'"});
-    QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "O'NEIL")));
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(usersFolder()));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "O'NEIL")));
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(usersFolder()));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
     QVERIFY(pane()->Text("USER_NAME").isEmpty());
     QVERIFY(pane()->Text("USER_PASSWORD").isEmpty());
@@ -137,17 +126,10 @@ void tst_frmUser::addRefusals()
     QFETCH(QString, password);
     QFETCH(QString, confirm);
     QFETCH(QString, message);
-    main().PaneAddNew("frmUser", {session_.dsn});
+    editor_.Main().PaneAddNew("frmUser", {editor_.dsn});
     pane()->SetText("USER_NAME", name);
     typePassword(password, confirm);
-    const QStringList before = db().Dump();
-    prompt().Answer(Prompt::Ok);
-    click("OK");
-    QCOMPARE(Questions(prompt()), QStringList{message});
-    QCOMPARE(prompt().Questions().first().icon, Prompt::Information);
-    QCOMPARE(prompt().Questions().first().caption, AppInfo::Title());
-    QCOMPARE(db().Dump(), before);
-    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+    editor_.ExpectRefusedCommit(pane(), "tbrUser", message, "User Add");
 }
 
 void tst_frmUser::addWithoutPasswordAsksFirst_data()
@@ -162,14 +144,14 @@ void tst_frmUser::addWithoutPasswordAsksFirst()
 {
     QFETCH(int, answer);
     QFETCH(QString, stored);
-    main().PaneAddNew("frmUser", {session_.dsn});
+    editor_.Main().PaneAddNew("frmUser", {editor_.dsn});
     pane()->SetText("USER_NAME", "NEWBIE");
-    prompt().Answer(answer);
+    editor_.Prompt().Answer(answer);
     click("OK");
-    QCOMPARE(Questions(prompt()), QStringList{"The password will be re-set to blank unless you specify a new one.\r\n"
+    QCOMPARE(editor_.Questions(), QStringList{"The password will be re-set to blank unless you specify a new one.\r\n"
                                               "Do you wish to specify a new password now?"});
-    QCOMPARE(prompt().Questions().first().icon, Prompt::Question);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"),
+    QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Question);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"),
              stored.isEmpty() ? QStringList() : QStringList{stored});
     if (stored.isEmpty())
         QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(1));
@@ -177,27 +159,29 @@ void tst_frmUser::addWithoutPasswordAsksFirst()
 
 void tst_frmUser::editRemarksKeepsThePasswordByteForByte()
 {
-    db().Exec("UPDATE KX_USER SET USER_PASSWORD = ' pä''ss  ' WHERE USER_NAME = 'JÖRG'");
-    const QString stored = db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'");
-    main().PaneEdit("frmUser", {session_.dsn, "JÖRG"});
+    editor_.db->Exec("UPDATE KX_USER SET USER_PASSWORD = ' pä''ss  ' WHERE USER_NAME = 'JÖRG'");
+    const QString stored = editor_.db->Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'");
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "JÖRG"});
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
     QVERIFY(!pane()->cmdAction()->isEnabled());
     pane()->SetText("REMARKS", "Moved to Köln");
     QVERIFY(pane()->cmdAction()->isEnabled());
     click("OK");
 
-    QCOMPARE(db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'"), stored);
-    QCOMPARE(db().Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'JÖRG'"), QStringLiteral("Moved to Köln"));
+    QCOMPARE(editor_.db->Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'"), stored);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'JÖRG'"),
+             QStringLiteral("Moved to Köln"));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->Text("USER_PASSWORD"), QString(31, QLatin1Char(' ')));
 }
 
 void tst_frmUser::editChangesThePassword()
 {
-    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
     typePassword("NEW-PW_2", "NEW-PW_2");
     click("OK");
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|NEW-PW_2|Enters orders"});
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"),
+             QStringList{"CLERK|NEW-PW_2|Enters orders"});
     // The typed password is gone from the pane once saved.
     QCOMPARE(pane()->Text("USER_PASSWORD"), QString(31, QLatin1Char(' ')));
     QCOMPARE(pane()->txtConfirm()->text(), QString(31, QLatin1Char(' ')));
@@ -217,140 +201,142 @@ void tst_frmUser::renameCarriesThePrivilegesAndTheTree()
     QFETCH(QString, password);
     QFETCH(QString, stored);
     QFETCH(bool, asked);
-    const QString sales = SecurityKeys::DatabasePrivilegesFolder(session_.dsn, "SALES");
-    QVERIFY(Open(tree(), sales));
-    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    const QString sales = SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES");
+    QVERIFY(editor_.Open(sales));
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
     pane()->SetText("USER_NAME", "CLERK'S_AIDE");
     typePassword(password, password);
     if (asked)
-        prompt().Answer(Prompt::No);
+        editor_.Prompt().Answer(Prompt::No);
     click("OK");
 
-    QCOMPARE(prompt().Questions().size(), asked ? 1 : 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"),
+    QCOMPARE(editor_.Prompt().Questions().size(), asked ? 1 : 0);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"),
              QStringList{"CLERK'S_AIDE|" + stored + "|Enters orders"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK''S_AIDE'"), QStringLiteral("1"));
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK''S_AIDE'"), QStringLiteral("2"));
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
-                 db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK''S_AIDE'"), QStringLiteral("1"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK''S_AIDE'"),
+             QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
              QStringLiteral("00"));
-    QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "CLERK'S_AIDE")));
-    QVERIFY(!tree()->Find(SecurityKeys::User(session_.dsn, "CLERK")));
-    QVERIFY(tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK'S_AIDE")));
-    QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "CLERK'S_AIDE")));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "CLERK")));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK'S_AIDE")));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
     QCOMPARE(pane()->RowKey(), QStringLiteral("CLERK'S_AIDE"));
 }
 
 void tst_frmUser::nameTypedBackIsNoRename()
 {
-    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
     pane()->SetText("USER_NAME", "CLERKX");
     pane()->SetText("USER_NAME", "CLERK");
     QVERIFY(pane()->KeyChanged());
     click("OK");
-    QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|CLERK-PW|Enters orders"});
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"),
+             QStringList{"CLERK|CLERK-PW|Enters orders"});
 }
 
 // The rename and the row's own UPDATE are one change: when the privileges
 // cannot follow, the user keeps its name, password and privileges.
 void tst_frmUser::renameWhosePrivilegeFailsLeavesEverythingAsBefore()
 {
-    db().Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_TBLPRV WHEN NEW.USER_NAME = 'CLERK2' "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    const QStringList before = db().Dump();
-    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    editor_.db->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_TBLPRV WHEN NEW.USER_NAME = 'CLERK2' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = editor_.db->Dump();
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
     pane()->SetText("USER_NAME", "CLERK2");
     typePassword("NEWPW", "NEWPW");
-    session_.session->responder.Answer(ErrorResponder::Ignore);
+    editor_.session->responder.Answer(ErrorResponder::Ignore);
     click("OK");
-    QCOMPARE(session_.session->responder.Errors().size(), 1);
-    QCOMPARE(db().Dump(), before);
+    QCOMPARE(editor_.session->responder.Errors().size(), 1);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
 }
 
 void tst_frmUser::deleteTakesThePrivilegesAlong()
 {
-    QVERIFY(Open(tree(), SecurityKeys::DatabasePrivilegesFolder(session_.dsn, "SALES")));
-    prompt().Answer(Prompt::Yes);
-    main().PaneDelete("frmUser", {session_.dsn, "CLERK"});
-    QCOMPARE(Questions(prompt()), QStringList{"Are you sure you want to delete this user?"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK'") +
-                 db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
-                 db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+    QVERIFY(editor_.Open(SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES")));
+    editor_.Prompt().Answer(Prompt::Yes);
+    editor_.Main().PaneDelete("frmUser", {editor_.dsn, "CLERK"});
+    QCOMPARE(editor_.Questions(), QStringList{"Are you sure you want to delete this user?"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK'") +
+                 editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
              QStringLiteral("000"));
-    QVERIFY(!tree()->Find(SecurityKeys::User(session_.dsn, "CLERK")));
-    QVERIFY(!tree()->Find(SecurityKeys::DatabasePrivilege(session_.dsn, "SALES", "CLERK")));
-    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUsers"));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "CLERK")));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmUsers"));
 }
 
 void tst_frmUser::adminIsNeitherDeletedNorRenamed()
 {
-    const QStringList before = db().Dump();
+    const QStringList before = editor_.db->Dump();
     // From the menu: the warning, and the pane waits in delete mode.
-    prompt().Answer(Prompt::Ok);
-    main().PaneDelete("frmUser", {session_.dsn, "ADMIN"});
-    QCOMPARE(Questions(prompt()), QStringList{"You cannot delete User 'ADMIN'"});
-    QCOMPARE(prompt().Questions().first().icon, Prompt::Critical);
+    editor_.Prompt().Answer(Prompt::Ok);
+    editor_.Main().PaneDelete("frmUser", {editor_.dsn, "ADMIN"});
+    QCOMPARE(editor_.Questions(), QStringList{"You cannot delete User 'ADMIN'"});
+    QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Critical);
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Delete"));
-    prompt().Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     click("OK");
-    QCOMPARE(prompt().Questions().last().text, QStringLiteral("You cannot delete the ADMIN User!"));
+    QCOMPARE(editor_.Prompt().Questions().last().text, QStringLiteral("You cannot delete the ADMIN User!"));
 
     // From the toolbar in view mode.
     Store("Options", "Items", "0");
-    main().PaneDisplay("frmUser", {session_.dsn, "ADMIN"});
-    prompt().Answer(Prompt::Ok);
+    editor_.Main().PaneDisplay("frmUser", {editor_.dsn, "ADMIN"});
+    editor_.Prompt().Answer(Prompt::Ok);
     click("User Delete");
-    QCOMPARE(prompt().Questions().last().text, QStringLiteral("You cannot delete the ADMIN User!"));
+    QCOMPARE(editor_.Prompt().Questions().last().text, QStringLiteral("You cannot delete the ADMIN User!"));
     QCOMPARE(pane()->PendingAction(), QString());
 
     // A rename is refused, the name put back, and the next OK saves the
     // password without blanking anything.
-    main().PaneEdit("frmUser", {session_.dsn, "ADMIN"});
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "ADMIN"});
     pane()->SetText("USER_NAME", "BOSS");
-    prompt().Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     click("OK");
-    QCOMPARE(prompt().Questions().last().text, QStringLiteral("You cannot change the name of the ADMIN user."));
+    QCOMPARE(editor_.Prompt().Questions().last().text, QStringLiteral("You cannot change the name of the ADMIN user."));
     QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("ADMIN"));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
-    QCOMPARE(db().Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
     typePassword("ROOT", "ROOT");
     click("OK");
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'"),
              QStringList{"ADMIN|ROOT|The catalog administrator"});
-    QCOMPARE(prompt().Questions().size(), 4);
+    QCOMPARE(editor_.Prompt().Questions().size(), 4);
 }
 
 void tst_frmUser::reachedFromTheUsersFolderMenu()
 {
-    QTreeWidgetItem *folder = Open(tree(), usersFolder());
+    QTreeWidgetItem *folder = Open(editor_.Tree(), usersFolder());
     QVERIFY(folder);
-    main().CurrentItem() = main().NodeToDragItem(folder);
-    QAction *add = main().Menus().Item("mnu_UserAddNew");
+    editor_.Main().CurrentItem() = editor_.Main().NodeToDragItem(folder);
+    QAction *add = editor_.Main().Menus().Item("mnu_UserAddNew");
     QVERIFY(add && add->isEnabled());
     add->trigger();
-    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUser"));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmUser"));
     pane()->SetText("USER_NAME", "FROM_MENU");
     typePassword("PW", "PW");
     pane()->cmdAction_Click();
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'FROM_MENU'"), QStringLiteral("1"));
-    QVERIFY(tree()->Find(SecurityKeys::User(session_.dsn, "FROM_MENU")));
-    QCOMPARE(main().ActivePane()->FormName(), QStringLiteral("frmUser"));
-    QVERIFY(!main().Toolbar("tbrUser")->isHidden());
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'FROM_MENU'"), QStringLiteral("1"));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "FROM_MENU")));
+    QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmUser"));
+    QVERIFY(!editor_.Main().Toolbar("tbrUser")->isHidden());
 }
 
 // A password saved by the pane is masked in whatever text comes to the
 // status line afterwards, as are the forms that carry one.
 void tst_frmUser::statusLineNeverShowsAPassword()
 {
-    main().PaneEdit("frmUser", {session_.dsn, "CLERK"});
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
     typePassword("ST4TUS-PW", "ST4TUS-PW");
     click("OK");
-    main().Status("Connected with ST4TUS-PW");
-    QCOMPARE(main().StatusText(), QStringLiteral("Connected with ********"));
-    main().Status("DSN=SALES;UID=clerk;PWD=DB-PW;");
-    QCOMPARE(main().StatusText(), QStringLiteral("DSN=SALES;UID=clerk;PWD=********;"));
+    editor_.Main().Status("Connected with ST4TUS-PW");
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Connected with ********"));
+    editor_.Main().Status("DSN=SALES;UID=clerk;PWD=DB-PW;");
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("DSN=SALES;UID=clerk;PWD=********;"));
 }
 
 KX_TEST_MAIN(tst_frmUser)

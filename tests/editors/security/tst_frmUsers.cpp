@@ -14,11 +14,6 @@ using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 using namespace TreeTestSupport;
 
-namespace {
-const QString Mask = QStringLiteral("**********");
-const QString Notice = QStringLiteral("User Name has changed - password will be set to blank");
-}
-
 class tst_frmUsers : public QObject {
     Q_OBJECT
 private slots:
@@ -39,33 +34,29 @@ private slots:
     void failedCommitStaysPending();
 
 private:
-    mdiMain &main() const { return session_.session->Main(); }
-    ScriptedPrompt &prompt() const { return session_.session->prompt; }
-    DirectCatalog &db() const { return *session_.db; }
-    frmUsers *pane() const { return qobject_cast<frmUsers *>(main().LoadedForm(QStringLiteral("frmUsers"))); }
+    frmUsers *pane() const { return editor_.Loaded<frmUsers>("frmUsers"); }
     FlexGrid *grid() const { return pane()->grd(); }
     int blankRow() const { return grid()->Rows() - 1; }
 
-    int count_ = 0;
-    mutable EditorSession session_;
+    EditorSession editor_;
 };
 
 void tst_frmUsers::init()
 {
-    session_.Start(QStringLiteral("USERSGRID%1").arg(++count_));
-    QCOMPARE(main().PaneDisplay("frmUsers", {session_.dsn}), 0);
+    QVERIFY(editor_.Start("USERSGRID"));
+    QCOMPARE(editor_.Main().PaneDisplay("frmUsers", {editor_.dsn}), 0);
 }
 
-void tst_frmUsers::cleanup() { session_.Finish(); }
+void tst_frmUsers::cleanup() { editor_.Finish(); }
 
 void tst_frmUsers::everyPasswordCellShowsTheMask()
 {
     QCOMPARE(Cells(grid(), 0), (QStringList{"User Name", "User Password", "Remarks"}));
-    QCOMPARE(Cells(grid(), 1), (QStringList{"ADMIN", Mask, "The catalog administrator"}));
-    QCOMPARE(Cells(grid(), 2), (QStringList{"CLERK", Mask, "Enters orders"}));
-    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", Mask, ""}));
+    QCOMPARE(Cells(grid(), 1), (QStringList{"ADMIN", PasswordMask, "The catalog administrator"}));
+    QCOMPARE(Cells(grid(), 2), (QStringList{"CLERK", PasswordMask, "Enters orders"}));
+    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", PasswordMask, ""}));
     for (int row = 1; row < grid()->Rows(); ++row)
-        QCOMPARE(grid()->TextMatrix(row, 1), Mask);
+        QCOMPARE(grid()->TextMatrix(row, 1), PasswordMask);
     QCOMPARE(pane()->txtCell(1)->echoMode(), QLineEdit::Password);
 }
 
@@ -78,32 +69,33 @@ void tst_frmUsers::newUserWithPassword()
     QVERIFY(Edit(pane(), row, 2, "Starts 'Monday'"));
     grid()->SetRow(1);
 
-    QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEW''BIE'"),
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEW''BIE'"),
              QStringList{"NEW'BIE|S3CRET-1|Starts 'Monday'"});
-    QCOMPARE(grid()->TextMatrix(row, 1), Mask);
-    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", Mask, ""}));
+    QCOMPARE(grid()->TextMatrix(row, 1), PasswordMask);
+    QCOMPARE(Cells(grid(), blankRow()), (QStringList{"", PasswordMask, ""}));
     QVERIFY(pane()->TypedSecret().isEmpty());
-    QVERIFY(main().tvwExplorer()->Find(SecurityKeys::User(session_.dsn, "NEW'BIE")));
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "NEW'BIE")));
 }
 
 void tst_frmUsers::newUserWithoutPasswordGetsTheNotice()
 {
     QVERIFY(Edit(pane(), blankRow(), 0, "NEWBIE"));
-    prompt().Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(1);
-    QCOMPARE(Questions(prompt()), QStringList{Notice});
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"), QStringList{"NEWBIE||"});
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"), QStringList{"NEWBIE||"});
 }
 
 void tst_frmUsers::remarksOnlyKeepThePasswordByteForByte()
 {
-    const QString stored = db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'");
+    const QString stored = editor_.db->Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'");
     const int row = RowOf(grid(), "JÖRG");
     QVERIFY(Edit(pane(), row, 2, "Now in Köln"));
     grid()->SetRow(1);
-    QCOMPARE(db().Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'"), stored);
-    QCOMPARE(db().Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'JÖRG'"), QStringLiteral("Now in Köln"));
+    QCOMPARE(editor_.db->Value("SELECT hex(USER_PASSWORD) FROM KX_USER WHERE USER_NAME = 'JÖRG'"), stored);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'JÖRG'"),
+             QStringLiteral("Now in Köln"));
 }
 
 // The editor opens on the mask with all of it selected, so the first key
@@ -117,16 +109,17 @@ void tst_frmUsers::typedPasswordReplacesTheMaskAndIsForgotten()
     pane()->grd_DblClick();
     auto *editor = pane()->txtCell(1);
     QCOMPARE(pane()->CellEditor(), editor);
-    QCOMPARE(editor->text(), Mask);
-    QCOMPARE(editor->selectedText(), Mask);
+    QCOMPARE(editor->text(), PasswordMask);
+    QCOMPARE(editor->selectedText(), PasswordMask);
     QTest::keyClicks(editor, "nEw-pw");
     QCOMPARE(editor->text(), QStringLiteral("NEW-PW"));
     grid()->SetCol(2);
-    QCOMPARE(grid()->TextMatrix(row, 1), Mask);
-    QCOMPARE(editor->text(), Mask);
+    QCOMPARE(grid()->TextMatrix(row, 1), PasswordMask);
+    QCOMPARE(editor->text(), PasswordMask);
     QCOMPARE(pane()->TypedSecret(), QStringLiteral("NEW-PW"));
     grid()->SetRow(1);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|NEW-PW|Enters orders"});
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"),
+             QStringList{"CLERK|NEW-PW|Enters orders"});
     QVERIFY(pane()->TypedSecret().isEmpty());
     for (int r = 0; r < grid()->Rows(); ++r)
         QVERIFY(!Cells(grid(), r).join('|').contains("NEW-PW"));
@@ -134,27 +127,28 @@ void tst_frmUsers::typedPasswordReplacesTheMaskAndIsForgotten()
 
 void tst_frmUsers::unchangedMaskWritesNothing()
 {
-    const QStringList before = db().Dump();
+    const QStringList before = editor_.db->Dump();
     const int row = RowOf(grid(), "CLERK");
-    QVERIFY(Edit(pane(), row, 1, Mask));
+    QVERIFY(Edit(pane(), row, 1, PasswordMask));
     grid()->SetCol(2);
     QVERIFY(!pane()->RowChanged());
     grid()->SetRow(1);
-    QCOMPARE(db().Dump(), before);
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_frmUsers::renameCarriesThePrivileges()
 {
     const int row = RowOf(grid(), "CLERK");
     QVERIFY(Edit(pane(), row, 0, "CLERK_2"));
-    prompt().Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
     grid()->SetRow(1);
-    QCOMPARE(Questions(prompt()), QStringList{Notice});
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"), QStringList{"CLERK_2||Enters orders"});
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("1"));
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("2"));
-    QCOMPARE(db().Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
-                 db().Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"),
+             QStringList{"CLERK_2||Enters orders"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("1"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK_2'"), QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
              QStringLiteral("00"));
 }
 
@@ -165,8 +159,9 @@ void tst_frmUsers::nameTypedBackIsNoRename()
     QVERIFY(Edit(pane(), row, 0, "CLERK"));
     QVERIFY(Edit(pane(), row, 2, "Same name"));
     grid()->SetRow(1);
-    QCOMPARE(prompt().Questions().size(), 0);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringList{"CLERK|CLERK-PW|Same name"});
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK'"),
+             QStringList{"CLERK|CLERK-PW|Same name"});
 }
 
 void tst_frmUsers::refusals_data()
@@ -183,7 +178,7 @@ void tst_frmUsers::refusals()
     QFETCH(QString, user);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    session_.ExpectRefusal(pane(), RowOf(grid(), user), 0, name, message, 0);
+    editor_.ExpectRefusal(pane(), RowOf(grid(), user), 0, name, message, 0);
 }
 
 void tst_frmUsers::adminNameCellNeverOpens()
@@ -195,7 +190,7 @@ void tst_frmUsers::adminNameCellNeverOpens()
     QVERIFY(!TypedOnCell(pane(), 1, 0, 'X'));
     QVERIFY(Edit(pane(), 1, 1, "ROOT"));
     grid()->SetRow(2);
-    QCOMPARE(db().Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'"),
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'"),
              QStringList{"ADMIN|ROOT|The catalog administrator"});
 }
 
@@ -203,15 +198,15 @@ void tst_frmUsers::adminNameCellNeverOpens()
 // and nothing of the rename stands.
 void tst_frmUsers::failedCommitStaysPending()
 {
-    db().Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KX_USER BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    const QStringList before = db().Dump();
+    editor_.db->Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KX_USER BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = editor_.db->Dump();
     const int row = RowOf(grid(), "CLERK");
     QVERIFY(Edit(pane(), row, 0, "CLERK_2"));
     QVERIFY(Edit(pane(), row, 1, "PW"));
-    session_.session->responder.Answer(ErrorResponder::Ignore);
+    editor_.session->responder.Answer(ErrorResponder::Ignore);
     grid()->SetRow(1);
-    QCOMPARE(session_.session->responder.Errors().size(), 1);
-    QCOMPARE(db().Dump(), before);
+    QCOMPARE(editor_.session->responder.Errors().size(), 1);
+    QCOMPARE(editor_.db->Dump(), before);
     QVERIFY(pane()->RowChanged());
     QCOMPARE(grid()->Row(), row);
 }
