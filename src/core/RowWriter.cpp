@@ -177,7 +177,7 @@ PreparedStatement &RowWriter::Statement(Layout &layout, int rows)
     return layout.statements.emplace(rows, db_.Prepare(sql)).first->second;
 }
 
-QString RowWriter::Statement(const Row &row) const
+QString RowWriter::Statement(const Row &row, const QStringList &bareColumns) const
 {
     const Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
     QStringList written;
@@ -186,6 +186,8 @@ QString RowWriter::Statement(const Row &row) const
             written << QStringLiteral("NULL");
         else if (layout.text[i] || (i < row.bound.size() && row.bound[i].typeId() == QMetaType::QString))
             written << modDatabase::SQLLiteral(row.values[i]);
+        else if (bareColumns.contains(layout.columns[i], Qt::CaseInsensitive))
+            written << modDatabase::SQLBareNumber(row.values[i]);
         else
             written << modDatabase::SQLNumber(row.values[i]);
     }

@@ -63,7 +63,9 @@ public:
 
     // The INSERT as an error shows it, values written in: the very text
     // modDatabase::BuildInsert gives, with NULL for a missing value.
-    QString Statement(const Row &row) const;
+    // Number columns named in bareColumns show the number alone, without
+    // the leading 0 the others are written with.
+    QString Statement(const Row &row, const QStringList &bareColumns = {}) const;
 
 private:
     struct Layout {

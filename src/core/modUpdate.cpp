@@ -151,8 +151,10 @@ public:
     // anything changes, and values gives the new row's values from it, one
     // per written column of the table in order. The new row is written with
     // its values bound.
+    // The statement shows the number columns named in bareColumns without
+    // their leading 0.
     bool Rekey(const QString &table, const QString &where, bool keyChanges,
-               const std::function<QStringList(const Recordset &)> &values)
+               const std::function<QStringList(const Recordset &)> &values, const QStringList &bareColumns = {})
     {
         Recordset old;
         texts.query = QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + table + QLatin1Char(' ') + where;
@@ -165,7 +167,7 @@ public:
                 if (old.EOF_())
                     ProgramError::Raise(ProgramError::NoCurrentRecord);
                 row = writer.Checked(writer.Shape(table, CatalogSchema::Columns(table), old.Columns()), values(old));
-                texts.insert = writer.Statement(row);
+                texts.insert = writer.Statement(row, bareColumns);
             }))
             return false;
         const auto remove = [&] { db().Execute(texts.remove); };
@@ -444,7 +446,12 @@ bool UpdateColumn(const QString &dsn, const QString &oldDb, const QString &newDb
                                         Value(old, "SETFILEPARAMETER"),
                                         QString::number(columnType),
                                         Value(old, "DISPLAY_NAME")};
-                 }))
+                 },
+                 {QStringLiteral("LENGTH"), QStringLiteral("PRECISION"), QStringLiteral("SCALE"),
+                  QStringLiteral("NULLABLE"), QStringLiteral("UNSIGNED_ATTRIBUTE"), QStringLiteral("UPDATABLE"),
+                  QStringLiteral("VISIBLE"), QStringLiteral("MONEY"), QStringLiteral("AUTO_INCREMENT"),
+                  QStringLiteral("CASE_SENSITIVE"), QStringLiteral("SEARCHABLE"), QStringLiteral("RADIX"),
+                  QStringLiteral("SETFILEPARAMETER"), QStringLiteral("COLUMN_TYPE")}))
         return false;
     return c.Finish();
 }
