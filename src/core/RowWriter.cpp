@@ -95,7 +95,31 @@ RowWriter::Row RowWriter::CheckedOrNull(int shape, const QList<QVariant> &values
 
 void RowWriter::Insert(const Row &row)
 {
-    Statement(layouts_.at(static_cast<size_t>(row.shape)), 1).Execute(row.bound);
+    Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
+    PreparedStatement &statement = Statement(layout, 1);
+    Set(statement, 0, layout, row);
+    statement.Run();
+}
+
+// The row's values go to the markers from first on as they stand, without a
+// list of them made per run: a text from its text, a number as the number
+// Checked read.
+void RowWriter::Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row)
+{
+    if (row.bound.size() != layout.columns.size() || row.values.size() != layout.columns.size())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    for (int i = 0; i < static_cast<int>(row.bound.size()); ++i) {
+        const QVariant &value = row.bound[i];
+        const int marker = first + i;
+        if (value.isNull())
+            statement.SetNull(marker);
+        else if (layout.text[i])
+            statement.SetText(marker, row.values[i]);
+        else if (value.typeId() == QMetaType::Double)
+            statement.SetFraction(marker, value.toDouble());
+        else
+            statement.SetWhole(marker, value.toLongLong());
+    }
 }
 
 int RowWriter::RowsPerStatement(int shape) const
@@ -131,11 +155,13 @@ void RowWriter::InsertAll(const QList<const Row *> &rows)
             Insert(*row);
         return;
     }
-    QList<QVariant> values;
-    values.reserve(rows.size() * layout.columns.size());
-    for (const Row *row : rows)
-        values += row->bound;
-    statement->Execute(values);
+    const int columns = static_cast<int>(layout.columns.size());
+    int first = 0;
+    for (const Row *row : rows) {
+        Set(*statement, first, layout, *row);
+        first += columns;
+    }
+    statement->Run();
 }
 
 PreparedStatement &RowWriter::Statement(Layout &layout, int rows)
