@@ -20,6 +20,17 @@ QVariant NumberOf(const QString &text)
 {
     if (text.isEmpty())
         return QVariant(qlonglong(0));
+    // A short run of digits, as nearly every number is, is read on the spot.
+    const QChar *chars = text.constData();
+    const bool sign = chars[0] == QLatin1Char('-') || chars[0] == QLatin1Char('+');
+    if (text.size() - sign > 0 && text.size() - sign <= 18) {
+        qlonglong value = 0;
+        qsizetype i = sign;
+        for (; i < text.size() && chars[i] >= QLatin1Char('0') && chars[i] <= QLatin1Char('9'); ++i)
+            value = value * 10 + (chars[i].unicode() - u'0');
+        if (i == text.size())
+            return QVariant(chars[0] == QLatin1Char('-') ? -value : value);
+    }
     bool whole = false;
     if (!text.contains(QLatin1Char('.'))) {
         const qlonglong value = text.toLongLong(&whole);
