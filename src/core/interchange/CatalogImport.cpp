@@ -225,7 +225,7 @@ CatalogImport::RowValues CatalogImport::Values(const Record &record)
         const QString columnType = At(record, 11);
         const QList<QString> &attributes = TypeAttributes(UpperCase(At(record, 5)));
         // Special columns are all numbered 1 and leave the ordinary numbering alone.
-        if (CatalogText::ReadsAsNumber(columnType) && columnType.toDouble() != 0) {
+        if (CatalogText::ReadsAsNumber(columnType) && !CatalogText::IsValidNumeric(columnType, 0, 0)) {
             row.number = 1;
         } else {
             row.counter = &ColumnCounter(At(record, 1), At(record, 2));
