@@ -6,51 +6,36 @@
 
 void CatalogKeySet::Add(const QStringList &names, Origin origin, const QString &value)
 {
-    // One lookup: a key not yet there comes in empty and is filled.
-    Entry &entry = entries_[Key(names)];
-    if (entry.origin == Origin::None)
-        entry = Entry{origin, value};
+    Enter(Key(names), origin, value);
 }
 
-void CatalogKeySet::Add(Names names, Origin origin, const QString &value)
-{
-    Entry &entry = entries_[Key(names)];
-    if (entry.origin == Origin::None)
-        entry = Entry{origin, value};
-}
+void CatalogKeySet::Add(Names names, Origin origin, const QString &value) { Enter(Key(names), origin, value); }
 
-CatalogKeySet::Origin CatalogKeySet::Enter(Names names, Origin origin)
+CatalogKeySet::Origin CatalogKeySet::Enter(Names names, Origin origin) { return Enter(Key(names), origin, {}); }
+
+// One lookup: a key not yet there comes in empty and is filled.
+CatalogKeySet::Origin CatalogKeySet::Enter(const QString &key, Origin origin, const QString &value)
 {
-    Entry &entry = entries_[Key(names)];
-    const Origin before = entry.origin;
-    if (before == Origin::None)
-        entry.origin = origin;
+    Origin &entry = entries_[key];
+    const Origin before = entry;
+    if (before == Origin::None) {
+        entry = origin;
+        if (!value.isEmpty())
+            values_.insert(key, value);
+    }
     return before;
 }
 
 CatalogKeySet::Origin CatalogKeySet::Find(const QStringList &names) const
 {
-    const auto found = entries_.constFind(Key(names));
-    return found == entries_.cend() ? Origin::None : found->origin;
+    return entries_.value(Key(names), Origin::None);
 }
 
-CatalogKeySet::Origin CatalogKeySet::Find(Names names) const
-{
-    const auto found = entries_.constFind(Key(names));
-    return found == entries_.cend() ? Origin::None : found->origin;
-}
+CatalogKeySet::Origin CatalogKeySet::Find(Names names) const { return entries_.value(Key(names), Origin::None); }
 
-QString CatalogKeySet::Value(const QStringList &names) const
-{
-    const auto found = entries_.constFind(Key(names));
-    return found == entries_.cend() ? QString() : found->value;
-}
+QString CatalogKeySet::Value(const QStringList &names) const { return values_.value(Key(names)); }
 
-QString CatalogKeySet::Value(Names names) const
-{
-    const auto found = entries_.constFind(Key(names));
-    return found == entries_.cend() ? QString() : found->value;
-}
+QString CatalogKeySet::Value(Names names) const { return values_.value(Key(names)); }
 
 QString CatalogKeySet::Key(const QStringList &names) { return KeyOf(names); }
 

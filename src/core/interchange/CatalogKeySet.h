@@ -35,18 +35,22 @@ public:
     QString Value(const QStringList &names) const;
     QString Value(Names names) const;
 
-    void Clear() { entries_.clear(); }
+    void Clear()
+    {
+        entries_.clear();
+        values_.clear();
+    }
     int Count() const { return static_cast<int>(entries_.size()); }
 
 private:
-    struct Entry {
-        Origin origin = Origin::None;
-        QString value;
-    };
+    Origin Enter(const QString &key, Origin origin, const QString &value);
     static QString Key(const QStringList &names);
     static QString Key(Names names);
     template <typename Range>
     static QString KeyOf(const Range &names);
 
-    QHash<QString, Entry> entries_;
+    // The texts apart from the origins: only the tables' files carry one,
+    // and the large sets of fields and columns grow faster for small entries.
+    QHash<QString, Origin> entries_;
+    QHash<QString, QString> values_;
 };
