@@ -254,7 +254,8 @@ void CatalogChecker::CheckColumn(Line &l)
     if (!keys_.TableKeys.Exists({database, tableName}))
         return l.Error(QStringLiteral("Table ") + Quoted(tableName) + QStringLiteral(" does not exist") + Col(3));
     if (!keys_.TableFiles.Exists({database, tableName}))
-        return l.Error(QStringLiteral("Reference to ") + tableName + QStringLiteral(" has not been defined in catalog"));
+        return l.Error(QStringLiteral("Reference to ") + tableName +
+                       QStringLiteral(" has not been defined in catalog"));
     // A special column that maps no field is no reference to a field.
     const bool mapsField = !l.V(5).isEmpty() || !CatalogText::IsValidNumeric(l.V(12), 1, 8);
     if (mapsField && !keys_.FieldKeys.Exists({keys_.TableFiles.Value({database, tableName}), l.V(5)}))

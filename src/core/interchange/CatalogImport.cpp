@@ -437,7 +437,9 @@ Record Unpacked(int lineNo, const QString &kept, MakeValue value)
     record.lineNo = lineNo;
     const QChar *data = kept.constData();
     const qsizetype size = kept.size();
-    const auto lengthAt = [data](qsizetype at) { return (qsizetype(data[at].unicode()) << 16) | data[at + 1].unicode(); };
+    const auto lengthAt = [data](qsizetype at) {
+        return (qsizetype(data[at].unicode()) << 16) | data[at + 1].unicode();
+    };
     qsizetype count = 0;
     for (qsizetype at = 0; at + 2 <= size; at += 2 + lengthAt(at))
         ++count;
