@@ -20,6 +20,17 @@ QVariant NumberOf(const QString &text)
 {
     if (text.isEmpty())
         return QVariant(qlonglong(0));
+    // A short run of digits, as nearly every number is, is read on the spot.
+    const QChar *chars = text.constData();
+    const bool sign = chars[0] == QLatin1Char('-') || chars[0] == QLatin1Char('+');
+    if (text.size() - sign > 0 && text.size() - sign <= 18) {
+        qlonglong value = 0;
+        qsizetype i = sign;
+        for (; i < text.size() && chars[i] >= QLatin1Char('0') && chars[i] <= QLatin1Char('9'); ++i)
+            value = value * 10 + (chars[i].unicode() - u'0');
+        if (i == text.size())
+            return QVariant(chars[0] == QLatin1Char('-') ? -value : value);
+    }
     bool whole = false;
     if (!text.contains(QLatin1Char('.'))) {
         const qlonglong value = text.toLongLong(&whole);
@@ -116,7 +127,31 @@ RowWriter::Row RowWriter::AsRead(int shape, const QList<QVariant> &values) const
 
 void RowWriter::Insert(const Row &row)
 {
-    Statement(layouts_.at(static_cast<size_t>(row.shape)), 1).Execute(row.bound);
+    Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
+    PreparedStatement &statement = Statement(layout, 1);
+    Set(statement, 0, layout, row);
+    statement.Run();
+}
+
+// The row's values go to the markers from first on as they stand, without a
+// list of them made per run: a text from its text, a number as the number
+// Checked read.
+void RowWriter::Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row)
+{
+    if (row.bound.size() != layout.columns.size() || row.values.size() != layout.columns.size())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    for (int i = 0; i < static_cast<int>(row.bound.size()); ++i) {
+        const QVariant &value = row.bound[i];
+        const int marker = first + i;
+        if (value.isNull())
+            statement.SetNull(marker);
+        else if (layout.text[i])
+            statement.SetText(marker, row.values[i]);
+        else if (value.typeId() == QMetaType::Double)
+            statement.SetFraction(marker, value.toDouble());
+        else
+            statement.SetWhole(marker, value.toLongLong());
+    }
 }
 
 int RowWriter::RowsPerStatement(int shape) const
@@ -152,11 +187,13 @@ void RowWriter::InsertAll(const QList<const Row *> &rows)
             Insert(*row);
         return;
     }
-    QList<QVariant> values;
-    values.reserve(rows.size() * layout.columns.size());
-    for (const Row *row : rows)
-        values += row->bound;
-    statement->Execute(values);
+    const int columns = static_cast<int>(layout.columns.size());
+    int first = 0;
+    for (const Row *row : rows) {
+        Set(*statement, first, layout, *row);
+        first += columns;
+    }
+    statement->Run();
 }
 
 PreparedStatement &RowWriter::Statement(Layout &layout, int rows)

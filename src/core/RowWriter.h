@@ -80,6 +80,7 @@ private:
     };
 
     PreparedStatement &Statement(Layout &layout, int rows);
+    static void Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row);
 
     Database &db_;
     std::vector<Layout> layouts_;

@@ -133,32 +133,49 @@ QString Decode(const char *bytes, qsizetype length)
 
 QByteArray Encode(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size() * MostBytesPerUnit, Qt::Uninitialized);
+    bytes.truncate(EncodeInto(text, bytes.data()));
+    return bytes;
+}
+
+qsizetype EncodeInto(QStringView text, char *out)
+{
     const qsizetype size = text.size();
-    qsizetype start = 0;
-    // Runs without a lone surrogate go through Qt's encoder whole.
-    const auto flush = [&](qsizetype end) {
-        if (end > start)
-            bytes.append(QStringView(text).mid(start, end - start).toUtf8());
+    const QChar *units = text.constData();
+    auto *written = reinterpret_cast<unsigned char *>(out);
+    const auto put = [&](char32_t code) {
+        if (code < 0x80) {
+            *written++ = static_cast<unsigned char>(code);
+        } else if (code < 0x800) {
+            *written++ = static_cast<unsigned char>(0xC0 | (code >> 6));
+            *written++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            *written++ = static_cast<unsigned char>(0xE0 | (code >> 12));
+            *written++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+            *written++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        } else {
+            *written++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+            *written++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+            *written++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+            *written++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        }
     };
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        const char16_t unit = units[i].unicode();
+        if (unit < 0x80) {
+            *written++ = static_cast<unsigned char>(unit);
+        } else if (!QChar::isSurrogate(unit)) {
+            put(unit);
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1].unicode())) {
+            put(QChar::surrogateToUcs4(unit, units[i + 1].unicode()));
             ++i;
-            continue;
+        } else if (IsCarried(unit)) {
+            *written++ = static_cast<unsigned char>(unit - CarriedBase);
+        } else {
+            put(Replacement);
         }
-        if (!QChar::isSurrogate(unit))
-            continue;
-        flush(i);
-        if (IsCarried(unit))
-            bytes.append(static_cast<char>(unit - CarriedBase));
-        else
-            bytes.append(QString(QChar(Replacement)).toUtf8());
-        start = i + 1;
     }
-    flush(size);
-    return bytes;
+    return reinterpret_cast<char *>(written) - out;
 }
 
 QString CaseFolded(const QString &text)

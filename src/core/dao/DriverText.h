@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Text as the driver hands it over and takes it back. A catalog may have
 // been written by a tool in a single-byte code page, so its bytes need not
@@ -19,6 +20,11 @@ inline QString Decode(const QByteArray &bytes) { return Decode(bytes.constData()
 // as UTF-8. A lone surrogate that no decoding could have produced has no
 // bytes of its own and is written as U+FFFD.
 QByteArray Encode(const QString &text);
+// The same into out, which has room for 3 bytes per UTF-16 unit of text;
+// returns the number of bytes written. For a caller that keeps its own
+// buffer, such as a bound value, so that no byte array is made per value.
+qsizetype EncodeInto(QStringView text, char *out);
+inline constexpr qsizetype MostBytesPerUnit = 3;
 
 // Letter case changed as QString does it, except that carried bytes stay as
 // they are: Qt's own conversion turns a lone surrogate into U+FFFD, which

@@ -2,9 +2,11 @@
 
 #include "core/dao/DBEngine.h"
 #include "core/dao/Database.h"
+#include "core/dao/DriverText.h"
 #include "core/dao/OdbcCall.h"
 #include "core/dao/ProgramErrors.h"
 
+#include <algorithm>
 #include <cstring>
 
 PreparedStatement::PreparedStatement(Database &db, OdbcHandle statement, QString sql, int parameterCount)
@@ -22,8 +24,27 @@ void PreparedStatement::Execute(const QList<QVariant> &values)
         ProgramError::Raise(ProgramError::DatabaseClosed);
     if (values.size() != static_cast<qsizetype>(parameters_.size()))
         ProgramError::Raise(ProgramError::InvalidProcedureCall);
-    for (size_t i = 0; i < parameters_.size(); ++i)
-        Set(static_cast<SQLUSMALLINT>(i + 1), *parameters_[i], values[static_cast<qsizetype>(i)]);
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+        const QVariant &value = values[i];
+        if (!value.isValid() || value.isNull()) {
+            SetNull(i);
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong: SetWhole(i, value.toLongLong()); break;
+        case QMetaType::Double: SetFraction(i, value.toDouble()); break;
+        default: SetText(i, value.toString()); break;
+        }
+    }
+    Run();
+}
+
+void PreparedStatement::Run()
+{
+    DBEngine::ClearErrors();
+    if (!db_->IsOpen() || !statement_)
+        ProgramError::Raise(ProgramError::DatabaseClosed);
     const SQLRETURN rc = SQLExecute(statement_.get());
     // The statement's cursor, if any, is let go so that the next run may start.
     SQLFreeStmt(statement_.get(), SQL_CLOSE);
@@ -31,50 +52,60 @@ void PreparedStatement::Execute(const QList<QVariant> &values)
         OdbcCall::Check(rc, SQL_HANDLE_STMT, statement_.get());
 }
 
-void PreparedStatement::Set(SQLUSMALLINT number, Parameter &parameter, const QVariant &value)
+PreparedStatement::Parameter &PreparedStatement::At(int marker)
 {
-    if (!value.isValid() || value.isNull()) {
-        if (parameter.cType == 0)
-            SetText(number, parameter, QString());
-        parameter.indicator = SQL_NULL_DATA;
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        parameter.whole = value.toLongLong();
-        parameter.indicator = 0;
-        if (parameter.cType != SQL_C_SBIGINT)
-            Bind(number, parameter, SQL_C_SBIGINT, SQL_BIGINT, &parameter.whole, 0, 0);
-        return;
-    case QMetaType::Double:
-        parameter.fraction = value.toDouble();
-        parameter.indicator = 0;
-        if (parameter.cType != SQL_C_DOUBLE)
-            Bind(number, parameter, SQL_C_DOUBLE, SQL_DOUBLE, &parameter.fraction, 0, 0);
-        return;
-    default:
-        SetText(number, parameter, value.toString());
-        return;
-    }
+    if (marker < 0 || static_cast<size_t>(marker) >= parameters_.size())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    return *parameters_[static_cast<size_t>(marker)];
 }
 
-void PreparedStatement::SetText(SQLUSMALLINT number, Parameter &parameter, const QString &text)
+void PreparedStatement::SetNull(int marker)
 {
-    const QByteArray bytes = OdbcCall::ToDriver(text);
-    // The driver cuts text at a NUL: such a value goes as bytes, whole.
-    const SQLSMALLINT cType = bytes.contains('\0') ? SQL_C_BINARY : SQL_C_CHAR;
-    const qsizetype needed = bytes.size() + 1;
-    const bool rebind = cType != parameter.cType || needed > parameter.buffer.size();
-    if (needed > parameter.buffer.size())
-        parameter.buffer.resize(std::max<qsizetype>(needed, 2 * parameter.buffer.size()));
+    Parameter &parameter = At(marker);
+    if (parameter.cType == 0)
+        SetText(marker, QStringView());
+    parameter.indicator = SQL_NULL_DATA;
+}
+
+void PreparedStatement::SetWhole(int marker, qint64 value)
+{
+    Parameter &parameter = At(marker);
+    parameter.whole = value;
+    parameter.indicator = 0;
+    if (parameter.cType != SQL_C_SBIGINT)
+        Bind(static_cast<SQLUSMALLINT>(marker + 1), parameter, SQL_C_SBIGINT, SQL_BIGINT, &parameter.whole, 0, 0);
+}
+
+void PreparedStatement::SetFraction(int marker, double value)
+{
+    Parameter &parameter = At(marker);
+    parameter.fraction = value;
+    parameter.indicator = 0;
+    if (parameter.cType != SQL_C_DOUBLE)
+        Bind(static_cast<SQLUSMALLINT>(marker + 1), parameter, SQL_C_DOUBLE, SQL_DOUBLE, &parameter.fraction, 0, 0);
+}
+
+// The text is encoded straight into the marker's buffer: no bytes are made
+// per value on the way.
+void PreparedStatement::SetText(int marker, QStringView text)
+{
+    Parameter &parameter = At(marker);
+    const qsizetype most = text.size() * DriverText::MostBytesPerUnit + 1;
+    bool rebind = false;
+    if (most > parameter.buffer.size()) {
+        parameter.buffer.resize(std::max<qsizetype>(most, 2 * parameter.buffer.size()));
+        rebind = true;
+    }
     char *data = parameter.buffer.data();
-    std::memcpy(data, bytes.constData(), static_cast<size_t>(bytes.size()));
-    data[bytes.size()] = '\0';
-    parameter.indicator = static_cast<SQLLEN>(bytes.size());
-    if (rebind) {
+    const qsizetype size = DriverText::EncodeInto(text, data);
+    data[size] = '\0';
+    parameter.indicator = static_cast<SQLLEN>(size);
+    // The driver cuts text at a NUL: such a value goes as bytes, whole.
+    const SQLSMALLINT cType = std::memchr(data, '\0', static_cast<size_t>(size)) ? SQL_C_BINARY : SQL_C_CHAR;
+    if (rebind || cType != parameter.cType) {
         const qsizetype room = parameter.buffer.size();
-        Bind(number, parameter, cType, SQL_VARCHAR, data, static_cast<SQLULEN>(room - 1), static_cast<SQLLEN>(room));
+        Bind(static_cast<SQLUSMALLINT>(marker + 1), parameter, cType, SQL_VARCHAR, data,
+             static_cast<SQLULEN>(room - 1), static_cast<SQLLEN>(room));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -33,6 +34,15 @@ public:
     // statement that touches no row succeeds.
     void Execute(const QList<QVariant> &values);
 
+    // The same, value by value, for a caller that holds its values in its
+    // own form: each marker (counted from 0) set as above, then Run. A
+    // marker keeps its value until it is set again.
+    void SetNull(int marker);
+    void SetText(int marker, QStringView text);
+    void SetWhole(int marker, qint64 value);
+    void SetFraction(int marker, double value);
+    void Run();
+
 private:
     // A marker's value as the driver reads it at the next run. The buffer is
     // bound once and bound again only when its type changes or a value
@@ -46,8 +56,7 @@ private:
         SQLLEN indicator = 0;
     };
 
-    void Set(SQLUSMALLINT number, Parameter &parameter, const QVariant &value);
-    void SetText(SQLUSMALLINT number, Parameter &parameter, const QString &text);
+    Parameter &At(int marker);
     void Bind(SQLUSMALLINT number, Parameter &parameter, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLPOINTER data,
               SQLULEN size, SQLLEN room);
 

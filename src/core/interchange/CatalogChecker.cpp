@@ -44,9 +44,15 @@ struct CatalogChecker::Line {
     // file, whichever defined the key first. before gives the text ahead of
     // that name, and is asked for only when the key is found.
     template <typename Before>
-    bool Duplicate(const CatalogKeySet &set, const QStringList &key, Before before, int column)
+    bool Duplicate(const CatalogKeySet &set, CatalogKeySet::Names key, Before before, int column)
     {
-        const Origin origin = set.Find(key);
+        return Duplicated(set.Find(key), before, column);
+    }
+    // The same for a key entered at once (CatalogKeySet::Enter): origin is
+    // where it came from before.
+    template <typename Before>
+    bool Duplicated(Origin origin, Before before, int column)
+    {
         if (origin == Origin::None)
             return false;
         Error(before() + (origin == Origin::Catalog ? QStringLiteral("Catalog") : QStringLiteral("CSV")) + Col(column));
@@ -224,14 +230,16 @@ void CatalogChecker::CheckTable(Line &l)
         l.Warning(QStringLiteral("Table Type not set") + Col(4));
     if (!keys_.FileKeys.Exists({l.V(5)}))
         return l.Error(QStringLiteral("File ") + Quoted(l.V(5)) + QStringLiteral(" is not defined") + Col(5));
-    const QStringList table{l.V(2), l.V(3)};
-    const QString name = l.V(2) + QLatin1Char('_') + l.V(3);
+    const QString database = l.V(2);
+    const QString table = l.V(3);
+    const QString name = database + QLatin1Char('_') + table;
     if (!l.Duplicate(
-            keys_.TableKeys, table, [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 3)) {
-        keys_.TableKeys.Add(table, Origin::File);
+            keys_.TableKeys, {database, table},
+            [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 3)) {
+        keys_.TableKeys.Add({database, table}, Origin::File);
         l.Note(name);
     }
-    keys_.TableFiles.Add(table, Origin::File, l.V(5));
+    keys_.TableFiles.Add({database, table}, Origin::File, l.V(5));
 }
 
 void CatalogChecker::CheckColumn(Line &l)
@@ -239,16 +247,18 @@ void CatalogChecker::CheckColumn(Line &l)
     if (l.N() < 12)
         return l.Error(QStringLiteral("Insufficient information to describe a Column"));
     l.Upper({2, 3, 4, 5, 6});
-    const QStringList table{l.V(2), l.V(3)};
-    if (!keys_.DatabaseKeys.Exists({l.V(2)}))
-        return l.Error(QStringLiteral("Database ") + Quoted(l.V(2)) + QStringLiteral(" does not exist") + Col(2));
-    if (!keys_.TableKeys.Exists(table))
-        return l.Error(QStringLiteral("Table ") + Quoted(l.V(3)) + QStringLiteral(" does not exist") + Col(3));
-    if (!keys_.TableFiles.Exists(table))
-        return l.Error(QStringLiteral("Reference to ") + l.V(3) + QStringLiteral(" has not been defined in catalog"));
+    const QString database = l.V(2);
+    const QString tableName = l.V(3);
+    if (!keys_.DatabaseKeys.Exists({database}))
+        return l.Error(QStringLiteral("Database ") + Quoted(database) + QStringLiteral(" does not exist") + Col(2));
+    if (!keys_.TableKeys.Exists({database, tableName}))
+        return l.Error(QStringLiteral("Table ") + Quoted(tableName) + QStringLiteral(" does not exist") + Col(3));
+    if (!keys_.TableFiles.Exists({database, tableName}))
+        return l.Error(QStringLiteral("Reference to ") + tableName +
+                       QStringLiteral(" has not been defined in catalog"));
     // A special column that maps no field is no reference to a field.
     const bool mapsField = !l.V(5).isEmpty() || !CatalogText::IsValidNumeric(l.V(12), 1, 8);
-    if (mapsField && !keys_.FieldKeys.Exists({keys_.TableFiles.Value(table), l.V(5)}))
+    if (mapsField && !keys_.FieldKeys.Exists({keys_.TableFiles.Value({database, tableName}), l.V(5)}))
         return l.Error(QStringLiteral("Field ") + Quoted(l.V(5)) + QStringLiteral(" does not exist") + Col(5));
     if (!IsValidSQLDT(l.V(6)))
         return l.Error(QStringLiteral("SQL Type Name Invalid ") + Quoted(l.V(6)) + Col(6));
@@ -268,14 +278,13 @@ void CatalogChecker::CheckColumn(Line &l)
             return l.Error(QStringLiteral("Column ") + Quoted(l.V(11)) + QStringLiteral(" undefined") + Col(11));
     }
     const QString name = l.V(2) + QLatin1Char('_') + l.V(3) + QLatin1Char('.') + l.V(4);
-    l.Duplicate(keys_.ColumnKeys, {l.V(2), l.V(3), l.V(4)},
-                [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 4);
+    // A duplicate is reported and the line still enters its keys, where the
+    // first entry stays: one lookup does both.
+    l.Duplicated(keys_.ColumnKeys.Enter({l.V(2), l.V(3), l.V(4)}, Origin::File),
+                 [&] { return Quoted(name) + QStringLiteral(" is already defined in "); }, 4);
     if (mapsField)
-        l.Duplicate(keys_.MappedFieldKeys, {l.V(2), l.V(3), l.V(5)},
-                    [&] { return Quoted(l.V(5)) + QStringLiteral(" is already mapped in "); }, 5);
-    keys_.ColumnKeys.Add({l.V(2), l.V(3), l.V(4)}, Origin::File);
-    if (mapsField)
-        keys_.MappedFieldKeys.Add({l.V(2), l.V(3), l.V(5)}, Origin::File);
+        l.Duplicated(keys_.MappedFieldKeys.Enter({l.V(2), l.V(3), l.V(5)}, Origin::File),
+                     [&] { return Quoted(l.V(5)) + QStringLiteral(" is already mapped in "); }, 5);
     l.Note(name);
 }
 

@@ -142,6 +142,8 @@ void CatalogImport::Reset()
 {
     FieldCounters.clear();
     ColumnCounters.clear();
+    lastField_ = {};
+    lastColumn_ = {};
     countersRead_ = false;
     typeAttributes_.clear();
 }
@@ -223,7 +225,7 @@ CatalogImport::RowValues CatalogImport::Values(const Record &record)
         const QString columnType = At(record, 11);
         const QList<QString> &attributes = TypeAttributes(UpperCase(At(record, 5)));
         // Special columns are all numbered 1 and leave the ordinary numbering alone.
-        if (CatalogText::ReadsAsNumber(columnType) && columnType.toDouble() != 0) {
+        if (CatalogText::ReadsAsNumber(columnType) && !CatalogText::IsValidNumeric(columnType, 0, 0)) {
             row.number = 1;
         } else {
             row.counter = &ColumnCounter(At(record, 1), At(record, 2));
@@ -349,7 +351,7 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
         current.lineNo = line.lineNo;
         if (!line.text.isEmpty() || !line.kept.isEmpty()) {
             current.record = line.kept.isEmpty() ? CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_)
-                                                 : Kept(line.lineNo, line.kept);
+                                                 : KeptInPlace(line.lineNo, line.kept);
         }
         if (const CatalogText::Block *block = current.record.FindBlock()) {
             // The row is made once, so that Retry writes it again without
@@ -426,18 +428,42 @@ QString CatalogImport::Keep(const Record &record)
     return kept;
 }
 
-Record CatalogImport::Kept(int lineNo, const QString &kept)
+namespace {
+
+template <typename MakeValue>
+Record Unpacked(int lineNo, const QString &kept, MakeValue value)
 {
     Record record;
     record.lineNo = lineNo;
     const QChar *data = kept.constData();
     const qsizetype size = kept.size();
-    for (qsizetype at = 0; at + 2 <= size;) {
-        const qsizetype length = (qsizetype(data[at].unicode()) << 16) | data[at + 1].unicode();
-        record.values << QString(data + at + 2, length);
-        at += 2 + length;
-    }
+    const auto lengthAt = [data](qsizetype at) {
+        return (qsizetype(data[at].unicode()) << 16) | data[at + 1].unicode();
+    };
+    qsizetype count = 0;
+    for (qsizetype at = 0; at + 2 <= size; at += 2 + lengthAt(at))
+        ++count;
+    record.values.reserve(count);
+    for (qsizetype at = 0; at + 2 <= size; at += 2 + lengthAt(at))
+        record.values << value(data + at + 2, lengthAt(at));
     return record;
+}
+
+}
+
+Record CatalogImport::Kept(int lineNo, const QString &kept)
+{
+    return Unpacked(lineNo, kept, [](const QChar *value, qsizetype length) { return QString(value, length); });
+}
+
+// The values are read where they stand in kept, which the import's lines
+// hold for as long as it runs: a hundred thousand lines would otherwise make
+// a million small texts on the way. Whatever of them outlives the import
+// is copied (TypeAttributes, the counters).
+Record CatalogImport::KeptInPlace(int lineNo, const QString &kept)
+{
+    return Unpacked(lineNo, kept,
+                    [](const QChar *value, qsizetype length) { return QString::fromRawData(value, length); });
 }
 
 const FieldInfos &CatalogImport::Fields(const QString &table)
@@ -473,16 +499,28 @@ void CatalogImport::ReadCounters()
     countersRead_ = true;
 }
 
+// The lines of one file or table follow one another: the counter of the
+// line before is taken again without a lookup. The names are copied, as
+// they may be read in place (KeptInPlace); a counter is found afresh after
+// each new entry, which may move the others.
 int &CatalogImport::FieldCounter(const QString &file)
 {
     ReadCounters();
-    return FieldCounters[CounterKey({file})];
+    if (!lastField_.counter || file != lastField_.names.value(0)) {
+        lastField_.names = {QString(file.constData(), file.size())};
+        lastField_.counter = &FieldCounters[CounterKey({file})];
+    }
+    return *lastField_.counter;
 }
 
 int &CatalogImport::ColumnCounter(const QString &database, const QString &table)
 {
     ReadCounters();
-    return ColumnCounters[CounterKey({database, table})];
+    if (!lastColumn_.counter || table != lastColumn_.names.value(1) || database != lastColumn_.names.value(0)) {
+        lastColumn_.names = {QString(database.constData(), database.size()), QString(table.constData(), table.size())};
+        lastColumn_.counter = &ColumnCounters[CounterKey({database, table})];
+    }
+    return *lastColumn_.counter;
 }
 
 const QList<QString> &CatalogImport::TypeAttributes(const QString &sqlType)
@@ -498,5 +536,5 @@ const QList<QString> &CatalogImport::TypeAttributes(const QString &sqlType)
     QList<QString> attributes;
     for (const QString &column : TypeAttributeColumns)
         attributes << rs.Fields(column).Text();
-    return *typeAttributes_.insert(sqlType, attributes);
+    return *typeAttributes_.insert(QString(sqlType.constData(), sqlType.size()), attributes);
 }

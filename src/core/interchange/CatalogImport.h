@@ -89,6 +89,7 @@ private:
                 *counter = number;
         }
     };
+    static CatalogText::Record KeptInPlace(int lineNo, const QString &kept);
     RowValues Values(const CatalogText::Record &record);
     const QStringList &Columns(const QString &lineId);
     int Shape(RowWriter &writer, const CatalogText::Block &block);
@@ -105,6 +106,13 @@ private:
     // by its database and table names, never by the two run together.
     QHash<QString, int> FieldCounters;
     QHash<QString, int> ColumnCounters;
+    // The counter of the file or table the last line named.
+    struct LastCounter {
+        QStringList names;
+        int *counter = nullptr;
+    };
+    LastCounter lastField_;
+    LastCounter lastColumn_;
     bool countersRead_ = false;
     QHash<QString, QList<QString>> typeAttributes_;
     QHash<QString, QStringList> columns_;

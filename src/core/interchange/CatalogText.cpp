@@ -7,6 +7,7 @@
 #include "core/modDatabase.h"
 
 #include <cmath>
+#include <optional>
 
 namespace CatalogText {
 
@@ -166,9 +167,15 @@ QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
 QString UpperCase(const QString &text)
 {
     // Names mostly stand upper-cased already: those are shared, not copied.
+    // Nearly every character is ASCII, which needs no look into Unicode's
+    // tables.
     qsizetype first = 0;
-    while (first < text.size() && !text[first].isSurrogate() && text[first].toUpper() == text[first])
-        ++first;
+    const QChar *chars = text.constData();
+    for (; first < text.size(); ++first) {
+        const char16_t c = chars[first].unicode();
+        if (c < 0x80 ? (c >= u'a' && c <= u'z') : (QChar::isSurrogate(c) || QChar::toUpper(c) != c))
+            break;
+    }
     if (first == text.size())
         return text;
     QString upper = text;
@@ -345,8 +352,34 @@ Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes,
 // number; unlike them, nothing at all is no number here.
 bool ReadsAsNumber(const QString &value) { return !value.isEmpty() && modDatabase::IsNumber(value); }
 
+namespace {
+
+// A signed run of at most fifteen digits reads as the very double the
+// general conversion gives, without its cost: nearly every number of a
+// catalog file is such a run.
+std::optional<double> ShortWholeNumber(const QString &value)
+{
+    const qsizetype size = value.size();
+    const QChar *chars = value.constData();
+    qsizetype i = size > 0 && (chars[0] == QLatin1Char('-') || chars[0] == QLatin1Char('+')) ? 1 : 0;
+    if (i == size || size - i > 15)
+        return std::nullopt;
+    qint64 number = 0;
+    for (; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c - u'0');
+    }
+    return chars[0] == QLatin1Char('-') ? -double(number) : double(number);
+}
+
+}
+
 bool IsValidNumeric(const QString &value, double min, double max)
 {
+    if (const std::optional<double> number = ShortWholeNumber(value))
+        return *number >= min && *number <= max;
     if (!ReadsAsNumber(value))
         return false;
     bool ok = false;
@@ -356,6 +389,8 @@ bool IsValidNumeric(const QString &value, double min, double max)
 
 bool IsValidWholeNumber(const QString &value, double min, double max)
 {
+    if (const std::optional<double> number = ShortWholeNumber(value))
+        return *number >= min && *number <= max;
     return IsValidNumeric(value, min, max) && std::floor(value.toDouble()) == value.toDouble();
 }
 

@@ -27,6 +27,8 @@ private slots:
     void bytesSurviveTheRoundTrip_data();
     void bytesSurviveTheRoundTrip();
     void anyByteStringRoundTrips();
+    void textIsWrittenAsUtf8ExceptCarriedBytes_data();
+    void textIsWrittenAsUtf8ExceptCarriedBytes();
     void caseChangesKeepStrayBytes_data();
     void caseChangesKeepStrayBytes();
     void strayBytesShowAsReplacementCharacters_data();
@@ -272,6 +274,36 @@ void tst_DataAccess::anyByteStringRoundTrips()
         if (!plain.contains(QChar(0xFFFD)) && text != plain)
             QFAIL(qPrintable("read otherwise than as UTF-8: " + bytes.toHex(' ')));
     }
+}
+
+// A text the program made goes to the driver as UTF-8; a carried byte goes
+// as itself, and a lone surrogate that carries nothing as U+FFFD.
+void tst_DataAccess::textIsWrittenAsUtf8ExceptCarriedBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << QStringLiteral("FIELD_01") << QByteArray("FIELD_01");
+    QTest::newRow("two bytes") << QStringLiteral("Grüße") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e");
+    QTest::newRow("three bytes") << QStringLiteral("\u20AC1") << QByteArray("\xE2\x82\xAC" "1");
+    QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F600") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("NUL inside") << QString(QStringLiteral("A")).append(QChar(0)).append(QLatin1Char('B'))
+                                << QByteArray("A\0B", 3);
+    QTest::newRow("carried byte") << QString(QChar(char16_t(0xDCE9))) + QStringLiteral("t\u00E9")
+                                  << QByteArray("\xE9t\xC3\xA9");
+    QTest::newRow("lone high surrogate") << QString(QChar(char16_t(0xD83D))) + QLatin1Char('x')
+                                         << QByteArray("\xEF\xBF\xBDx");
+    QTest::newRow("lone low surrogate that carries nothing")
+        << QString(QChar(char16_t(0xDC10))) << QByteArray("\xEF\xBF\xBD");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void tst_DataAccess::textIsWrittenAsUtf8ExceptCarriedBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(DriverText::Encode(text), bytes);
+    QByteArray room(text.size() * DriverText::MostBytesPerUnit, '\x7F');
+    QCOMPARE(QByteArray(room.data(), DriverText::EncodeInto(text, room.data())), bytes);
 }
 
 void tst_DataAccess::caseChangesKeepStrayBytes_data()

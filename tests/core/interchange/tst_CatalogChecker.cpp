@@ -375,6 +375,19 @@ void tst_CatalogChecker::keysNeverRunTogether()
     QCOMPARE(set.Find({"x"}), Origin::None);
     set.Add({"1:x"}, Origin::File);
     QVERIFY(!set.Exists({"1", "x"}));
+
+    // The same names given as views of the line's own texts.
+    const QString a = QStringLiteral("a_b");
+    const QString c = QStringLiteral("cD");
+    QVERIFY(set.Exists({QStringView(a), QStringView(c)}));
+    QVERIFY(!set.Exists({QStringView(a).left(1), QStringView(QStringLiteral("B_CD"))}));
+    QCOMPARE(set.Enter({a, c}, Origin::File), Origin::Catalog);
+    QCOMPARE(set.Enter({QStringLiteral("new")}, Origin::File), Origin::None);
+    QCOMPARE(set.Enter({QStringLiteral("NEW")}, Origin::Catalog), Origin::File);
+    QCOMPARE(set.Find({"New"}), Origin::File);
+    QCOMPARE(set.Value({QStringLiteral("münchen"), QStringLiteral("x")}), QString());
+    set.Add({QStringLiteral("münchen"), QStringLiteral("x")}, Origin::File, QStringLiteral("kept"));
+    QCOMPARE(set.Value({"MÜNCHEN", "X"}), QStringLiteral("kept"));
 }
 
 void tst_CatalogChecker::reportsCarryLineAndKind()

@@ -357,6 +357,13 @@ void tst_CatalogText::isValidNumeric_data()
     QTest::newRow("exponent") << "1e3" << false << false;
     QTest::newRow("statement behind a number") << "1); DROP TABLE KX_USER; --" << false << false;
     QTest::newRow("blank inside") << "1 2" << false << false;
+    QTest::newRow("leading plus") << "+7" << true << true;
+    QTest::newRow("leading zeros") << "007" << true << true;
+    QTest::newRow("negative zero") << "-0" << true << true;
+    QTest::newRow("sign alone") << "-" << false << false;
+    QTest::newRow("fifteen digits above") << "000000000065536" << false << false;
+    QTest::newRow("sixteen digits inside") << "0000000000065535" << true << true;
+    QTest::newRow("twenty digits above") << "99999999999999999999" << false << false;
 }
 
 void tst_CatalogText::isValidNumeric()
@@ -393,6 +400,8 @@ void tst_CatalogText::upperCaseKeepsTheLength_data()
     QTest::newRow("umlaut") << "münchen" << "MÜNCHEN";
     QTest::newRow("sharp s stays") << "straße" << "STRAßE";
     QTest::newRow("outside the basic plane") << "𐐨x" << "𐐀X";
+    QTest::newRow("upper case already") << "FIELD_01" << "FIELD_01";
+    QTest::newRow("lower case behind upper case") << "ABCdé" << "ABCDÉ";
 }
 
 void tst_CatalogText::upperCaseKeepsTheLength()
