@@ -145,7 +145,7 @@ void RowWriter::Set(PreparedStatement &statement, int first, const Layout &layou
         const int marker = first + i;
         if (value.isNull())
             statement.SetNull(marker);
-        else if (layout.text[i])
+        else if (layout.text[i] || value.typeId() == QMetaType::QString)
             statement.SetText(marker, row.values[i]);
         else if (value.typeId() == QMetaType::Double)
             statement.SetFraction(marker, value.toDouble());
