@@ -245,7 +245,8 @@ int main(int argc, char **argv)
                 textsRatio <= 2.0 && preparedRatio <= 1.5 ? "met" : "MISSED");
     std::printf("\nBare sides, in one transaction: the same %d SELECTs and INSERTs, the INSERTs as texts (texts) or "
                 "prepared once per table and run per row with the values bound (prepared); peak memory %.0f MB%s\n",
-                static_cast<int>(work.statements.size()), PeakMegabytes(), complete ? "" : "\nSome rows were NOT copied!");
+                static_cast<int>(work.statements.size()), PeakMegabytes(),
+                complete ? "" : "\nSome rows were NOT copied!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;
     return clean && complete ? EXIT_SUCCESS : EXIT_FAILURE;
 }
