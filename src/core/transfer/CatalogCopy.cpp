@@ -87,8 +87,11 @@ public:
     bool Take(const RowPlan &plan, int written, const Recordset &rs)
     {
         Waiting row{&plan, {}};
-        if (!change_.Run(routine_, QString(), [&] { row.row = writer_.CheckedOrNull(written, Values(plan, rs)); }))
+        if (!change_.Run(routine_, QString(), [&] { row.row = writer_.CheckedOrNull(written, Values(plan, rs)); })) {
+            // The change has failed: what waits would never be written.
+            waiting_.clear();
             return false;
+        }
         waiting_.append(std::move(row));
         return waiting_.size() < writer_.RowsPerStatement(written) || Flush();
     }
