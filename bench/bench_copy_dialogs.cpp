@@ -1,10 +1,12 @@
 // Prints the time of the database copy dialog over a large database against
-// the same statements run raw:
+// the same statements run bare:
 // - the copy of a database of many tables of 20 columns each, with the
 //   privileges of a few users on it and on each of its tables, from the
 //   dialog's OK with a typed name, progress texts and tree refresh included;
-// - the same SELECTs and INSERTs through the data layer in one transaction,
-//   with no planning, handler or progress around them.
+// - the same SELECTs and INSERT texts through the data layer in one
+//   transaction, with no planning, handler or progress around them;
+// - the same SELECTs with the same rows written by INSERTs prepared once per
+//   table and run per row with the values bound, in one transaction.
 // Times are the CPU time of the program's thread, painting included.
 //
 // Runs with no arguments from its build folder. "--tables N" sets the number
@@ -18,6 +20,8 @@
 #include "TestFixture.h"
 
 #include "core/Connections.h"
+#include "core/dao/FieldType.h"
+#include "core/dao/PreparedStatement.h"
 #include "core/transfer/CatalogCopy.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/explorer/TreeNavigation.h"
@@ -93,13 +97,40 @@ void Drop(DirectCatalog &direct, const QString &database)
 }
 
 // The statements the copy runs, in its order: each SELECT followed by the
-// INSERTs of its rows, built once outside the timing.
+// INSERTs of its rows, built once outside the timing. An INSERT is both its
+// text and, for the prepared side, the number of its table's prepared
+// INSERT with the values it binds.
 struct Statement {
     bool select;
     QString sql;
+    int prepared = -1;
+    QList<QVariant> values;
 };
 
-std::vector<Statement> CopyStatements(Database &db, const QString &target)
+struct RawWork {
+    std::vector<Statement> statements;
+    QStringList prepared;
+};
+
+// A row's values as a plain program binds them: texts as texts, the new
+// database name in its place, numbers as whole numbers (all of BIG's are), a
+// missing number as NULL.
+QList<QVariant> BoundValues(const CatalogCopy::RowShape &shape, const Recordset &rs, const QString &target)
+{
+    QList<QVariant> values;
+    for (const QString &column : shape.columns) {
+        const Field field = rs.Fields(column);
+        if (column == QStringLiteral("DATABASE_NAME"))
+            values << QVariant(target);
+        else if (FieldType::IsText(field.Type()))
+            values << QVariant(field.Text());
+        else
+            values << (field.IsNull() ? QVariant() : QVariant(field.Text().toLongLong()));
+    }
+    return values;
+}
+
+RawWork CopyStatements(Database &db, const QString &target)
 {
     using namespace CatalogCopy;
     const QList<std::pair<QString, const RowShape *>> steps{
@@ -108,23 +139,40 @@ std::vector<Statement> CopyStatements(Database &db, const QString &target)
         {QStringLiteral("SELECT * FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG'"), &ColumnRow()},
         {QStringLiteral("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'BIG'"), &DatabasePrivilegeRow()},
         {QStringLiteral("SELECT * FROM KX_TBLPRV WHERE DATABASE_NAME = 'BIG'"), &TablePrivilegeRow()}};
-    std::vector<Statement> statements;
+    RawWork work;
     for (const auto &[select, shape] : steps) {
-        statements.push_back({true, select});
+        const int prepared = static_cast<int>(work.prepared.size());
+        work.prepared << QStringLiteral("INSERT INTO ") + shape->table + QStringLiteral(" (") +
+                             shape->columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                             QStringList(shape->columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                             QLatin1Char(')');
+        work.statements.push_back({true, select, -1, {}});
         for (Recordset rs = db.OpenRecordset(select); !rs.EOF_(); rs.MoveNext())
-            statements.push_back({false, BuildRowInsert(*shape, rs, {{QStringLiteral("DATABASE_NAME"), target}})});
+            work.statements.push_back({false, BuildRowInsert(*shape, rs, {{QStringLiteral("DATABASE_NAME"), target}}),
+                                       prepared, BoundValues(*shape, rs, target)});
     }
-    return statements;
+    return work;
 }
 
-void RunRaw(Database &db, const std::vector<Statement> &statements)
+// The bare sides: the INSERT texts sent as they stand, or the INSERTs
+// prepared once each and run per row with the row's values bound.
+enum class Writes { Texts, Prepared };
+
+void RunRaw(Database &db, const RawWork &work, Writes writes)
 {
     db.BeginTrans();
-    for (const Statement &statement : statements) {
+    std::vector<PreparedStatement> prepared;
+    if (writes == Writes::Prepared) {
+        for (const QString &sql : work.prepared)
+            prepared.push_back(db.Prepare(sql));
+    }
+    for (const Statement &statement : work.statements) {
         if (statement.select)
             db.OpenRecordset(statement.sql);
-        else
+        else if (writes == Writes::Texts)
             db.Execute(statement.sql);
+        else
+            prepared[static_cast<size_t>(statement.prepared)].Execute(statement.values);
     }
     db.CommitTrans();
 }
@@ -158,12 +206,13 @@ int main(int argc, char **argv)
     Database &db = Connections().Item(dsn)->db();
     const QString databases = NodeKey::Build({{QStringLiteral("DSN"), dsn}, {QStringLiteral("DB"), dsn}});
     modGUI::SelectNodeByKey(databases);
-    const std::vector<Statement> statements = CopyStatements(db, QStringLiteral("RAW"));
+    const RawWork work = CopyStatements(db, QStringLiteral("RAW"));
 
-    std::vector<double> times[2];
+    // The program, the INSERT texts, the prepared INSERTs.
+    std::vector<double> times[3];
     bool complete = true;
     for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
+        for (int side = 0; side < 3; ++side) {
             Drop(direct, QStringLiteral("COPY"));
             Drop(direct, QStringLiteral("RAW"));
             frmDBCopy dialog(&main);
@@ -175,22 +224,29 @@ int main(int argc, char **argv)
             if (side == 0)
                 dialog.cmdOK_Click();
             else
-                RunRaw(db, statements);
+                RunRaw(db, work, side == 1 ? Writes::Texts : Writes::Prepared);
             QCoreApplication::processEvents();
             times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
             complete = complete && RowsOf(direct, side == 0 ? QStringLiteral("COPY") : QStringLiteral("RAW")) == sourceRows;
         }
     }
     const double program = BenchSupport::Median(times[0]);
-    const double raw = BenchSupport::Median(times[1]);
+    const double texts = BenchSupport::Median(times[1]);
+    const double prepared = BenchSupport::Median(times[2]);
+    const double textsRatio = program / texts;
+    const double preparedRatio = program / prepared;
     std::printf("Database copied: %d tables of %d columns, %d users' privileges on it and on each table: %d rows\n"
                 "Medians of %d rounds, CPU time of the program's thread, painting included\n\n",
                 options.size, ColumnsPerTable, PrivilegedUsers, sourceRows, options.rounds);
-    std::printf("%-28s %10s %10s %7s %5s\n", "", "program ms", "raw ms", "ratio", "aim");
-    std::printf("%-28s %10.1f %10.1f %7.2f %5.1f  %s\n", "Copy of a database", program, raw, program / raw, 2.0,
-                program / raw <= 2.0 ? "met" : "MISSED");
-    std::printf("\nraw = the same %d SELECTs and INSERTs in one transaction; peak memory %.0f MB%s\n",
-                static_cast<int>(statements.size()), PeakMegabytes(), complete ? "" : "\nSome rows were NOT copied!");
+    std::printf("%-22s %10s | %9s %6s %4s | %11s %6s %4s\n", "", "program ms", "texts ms", "ratio", "aim",
+                "prepared ms", "ratio", "aim");
+    std::printf("%-22s %10.1f | %9.1f %6.2f %4.1f | %11.1f %6.2f %4.1f  %s\n", "Copy of a database", program, texts,
+                textsRatio, 2.0, prepared, preparedRatio, 1.5,
+                textsRatio <= 2.0 && preparedRatio <= 1.5 ? "met" : "MISSED");
+    std::printf("\nBare sides, in one transaction: the same %d SELECTs and INSERTs, the INSERTs as texts (texts) or "
+                "prepared once per table and run per row with the values bound (prepared); peak memory %.0f MB%s\n",
+                static_cast<int>(work.statements.size()), PeakMegabytes(),
+                complete ? "" : "\nSome rows were NOT copied!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;
     return clean && complete ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,7 +1,9 @@
 // Prints the time of the heaviest drag and drop: a database of many tables
 // of 20 columns each, with their privileges, copied into another data source
-// (answered Copy), against the same SELECTs and INSERTs sent raw through the
-// data layer in one transaction on each side; and the program's peak memory.
+// (answered Copy), against two bare sides, each in one transaction on each
+// side through the data layer: the same SELECTs and INSERT texts, and the
+// same SELECTs with the same rows written by INSERTs prepared once per table
+// and run per row with the values bound; and the program's peak memory.
 // Times are the CPU time of the program's thread (the driver runs and the
 // window paints off screen in that thread as well), so that other work on a
 // busy machine does not count.
@@ -18,6 +20,8 @@
 
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
+#include "core/dao/FieldType.h"
+#include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
 #include "core/transfer/CatalogRowCopier.h"
 #include "core/transfer/TransferSql.h"
@@ -32,6 +36,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,23 +102,63 @@ int RowsOfBig(DirectCatalog &direct)
     return rows;
 }
 
-// One statement of the raw side: a query or a write, on the source or the
-// target.
+// One statement of the bare sides: a query or a write, on the source or the
+// target. A write is both its INSERT text and, for the prepared side, the
+// number of its table's prepared INSERT with the values it binds.
 struct Statement {
     bool onTarget;
     bool query;
     QString sql;
+    int prepared = -1;
+    QList<QVariant> values;
 };
+
+// The bare sides' statements: those the copy of BIG sends, in its order,
+// and the prepared INSERTs, one per table written.
+struct RawWork {
+    std::vector<Statement> statements;
+    QStringList prepared;
+};
+
+// A row's values as a plain program binds them: texts as texts, the
+// replaced columns' texts in their place, numbers as whole numbers (all of
+// BIG's are), a missing number as NULL.
+QList<QVariant> BoundValues(const QStringList &columns, const Recordset &row, const CatalogRowCopier::Replacements &r)
+{
+    QList<QVariant> values;
+    for (const QString &column : columns) {
+        const Field field = row.Fields(column);
+        if (r.contains(column))
+            values << QVariant(r.value(column));
+        else if (FieldType::IsText(field.Type()))
+            values << QVariant(field.Text());
+        else
+            values << (field.IsNull() ? QVariant() : QVariant(field.Text().toLongLong()));
+    }
+    return values;
+}
 
 // The statements the copy of BIG sends, in its order, with the INSERTs'
 // values read beforehand.
-std::vector<Statement> RawStatements(Database &source)
+RawWork RawStatements(Database &source)
 {
-    std::vector<Statement> out;
-    const auto query = [&](bool onTarget, const QString &sql) { out.push_back({onTarget, true, sql}); };
+    RawWork work;
+    std::vector<Statement> &out = work.statements;
+    QHash<QString, int> prepared;
+    const auto query = [&](bool onTarget, const QString &sql) { out.push_back({onTarget, true, sql, -1, {}}); };
     const auto insert = [&](const QString &table, const QString &read, const CatalogRowCopier::Replacements &r) {
         query(false, read);
-        out.push_back({true, false, CatalogRowCopier::Insert(table, CatalogRowCopier::ReadRow(source, read), r)});
+        const QStringList columns = CatalogSchema::Columns(table);
+        if (!prepared.contains(table)) {
+            prepared.insert(table, static_cast<int>(work.prepared.size()));
+            work.prepared << QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                 columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                 QLatin1Char(')');
+        }
+        const Recordset row = CatalogRowCopier::ReadRow(source, read);
+        out.push_back({true, false, CatalogRowCopier::Insert(table, row, r), prepared.value(table),
+                       BoundValues(columns, row, r)});
     };
     query(true, TransferSql::DatabaseRow("BIG"));
     insert("KX_DB", TransferSql::DatabaseRow("BIG"), {{"DATABASE_NAME", "BIG"}});
@@ -147,19 +192,30 @@ std::vector<Statement> RawStatements(Database &source)
                    {{"DATABASE_NAME", "BIG"}, {"TABLE_NAME", table}, {"USER_NAME", user}});
         }
     }
-    return out;
+    return work;
 }
 
-void RunRaw(Database &source, Database &target, const std::vector<Statement> &statements)
+// The bare sides: the INSERT texts sent as they stand, or the INSERTs
+// prepared once each and run per row with the row's values bound.
+enum class Writes { Texts, Prepared };
+
+void RunRaw(Database &source, Database &target, const RawWork &work, Writes writes)
 {
     source.BeginTrans();
     target.BeginTrans();
-    for (const Statement &s : statements) {
+    std::vector<PreparedStatement> prepared;
+    if (writes == Writes::Prepared) {
+        for (const QString &sql : work.prepared)
+            prepared.push_back(target.Prepare(sql));
+    }
+    for (const Statement &s : work.statements) {
         Database &db = s.onTarget ? target : source;
         if (s.query)
             db.OpenRecordset(s.sql);
-        else
+        else if (writes == Writes::Texts)
             db.Execute(s.sql);
+        else
+            prepared[static_cast<size_t>(s.prepared)].Execute(s.values);
     }
     target.CommitTrans();
     source.CommitTrans();
@@ -215,14 +271,15 @@ int main(int argc, char **argv)
     // Read after the program's first copy, before the raw side's statements
     // take their own memory.
     double peak = 0;
-    std::vector<Statement> statements;
+    RawWork work;
     const QString big = NodeKey::Build({{"DSN", from}, {"DB", from}, {"db", "BIG"}});
     ExplorerContext &context = main.TreeExplorer().Context();
 
-    std::vector<double> times[2];
+    // The program, the INSERT texts, the prepared INSERTs.
+    std::vector<double> times[3];
     bool copied = true;
     for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
+        for (int side = 0; side < 3; ++side) {
             target.ExecScript(RemoveBig);
             modGUI::SelectNodeByKey(big);
             modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
@@ -237,12 +294,12 @@ int main(int argc, char **argv)
                 modDragAndDrop::DoDragDrop(main.tvwExplorer(), context.CurrentItem(), dropOn, main);
                 context.SetDragging(false);
             } else {
-                if (statements.empty()) {
+                if (work.statements.empty()) {
                     const double paused = BenchSupport::ThreadMilliseconds();
-                    statements = RawStatements(sourceDb);
+                    work = RawStatements(sourceDb);
                     start += BenchSupport::ThreadMilliseconds() - paused;
                 }
-                RunRaw(sourceDb, targetDb, statements);
+                RunRaw(sourceDb, targetDb, work, side == 1 ? Writes::Texts : Writes::Prepared);
             }
             QCoreApplication::processEvents();
             times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
@@ -252,13 +309,19 @@ int main(int argc, char **argv)
         }
     }
     const double program = BenchSupport::Median(times[0]);
-    const double raw = BenchSupport::Median(times[1]);
-    const double ratio = program / raw;
-    std::printf("%-28s %10s %10s %7s %5s\n", "", "program ms", "raw ms", "ratio", "aim");
-    std::printf("%-28s %10.1f %10.1f %7.2f %5.1f  %s\n", "Copy of a database", program, raw, ratio, 3.0,
-                ratio <= 3.0 ? "met" : "MISSED");
-    std::printf("\nRaw = the same %d SELECTs and INSERTs in one transaction on each side; the program's peak memory %.1f MB%s\n",
-                static_cast<int>(statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!");
+    const double texts = BenchSupport::Median(times[1]);
+    const double prepared = BenchSupport::Median(times[2]);
+    const double textsRatio = program / texts;
+    const double preparedRatio = program / prepared;
+    std::printf("%-22s %10s | %9s %6s %4s | %11s %6s %4s\n", "", "program ms", "texts ms", "ratio", "aim",
+                "prepared ms", "ratio", "aim");
+    std::printf("%-22s %10.1f | %9.1f %6.2f %4.1f | %11.1f %6.2f %4.1f  %s\n", "Copy of a database", program, texts,
+                textsRatio, 3.0, prepared, preparedRatio, 1.5,
+                textsRatio <= 3.0 && preparedRatio <= 1.5 ? "met" : "MISSED");
+    std::printf("\nBare sides, in one transaction on each side: the same %d SELECTs and INSERTs, the INSERTs as texts "
+                "(texts) or prepared once per table and run per row with the values bound (prepared); the "
+                "program's peak memory %.1f MB%s\n",
+                static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
     if (!clean)
         std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),

@@ -1,6 +1,7 @@
 #include "transfer/TransferItemRun.h"
 
 #include "core/AppInfo.h"
+#include "core/RowWriter.h"
 #include "core/errors/Prompt.h"
 #include "core/transfer/TransferUnit.h"
 #include "transfer/TransferProtocol.h"
@@ -59,10 +60,21 @@ bool TransferItemRun::Copy(const QString &table, const QString &sourceQuery,
     Recordset row;
     if (!unit_.Run(sourceQuery, [&] { row = CatalogRowCopier::ReadRow(sourceDb_, sourceQuery); }))
         return false;
-    QString insert;
-    if (!unit_.Run(sourceQuery, [&] { insert = CatalogRowCopier::Insert(table, row, replacements); }))
+    RowWriter &writer = unit_.Writer();
+    RowWriter::Row bound;
+    if (!unit_.Run(sourceQuery, [&] { bound = CatalogRowCopier::Bound(writer, table, row, replacements); }))
         return false;
-    return unit_.Run(insert, [&] { CatalogRowCopier::Write(targetDb_, insert); });
+    // A failure shows the INSERT with the row's values written in; the text
+    // is built only then, so that a transfer that stands builds none.
+    QString shown;
+    return unit_.Run(shown, [&] {
+        try {
+            writer.Insert(bound);
+        } catch (...) {
+            shown = CatalogRowCopier::Insert(table, row, replacements);
+            throw;
+        }
+    });
 }
 
 bool TransferItemRun::Children(const TransferFamily &family, DragItem source, DragItem target)

@@ -40,7 +40,7 @@ public:
     bool Ask(const QString &text);
 
     // Reads the source row the query finds and writes it into table on the
-    // target, with the replaced columns.
+    // target, with the replaced columns, through the unit's row writer.
     bool Copy(const QString &table, const QString &sourceQuery, const CatalogRowCopier::Replacements &replacements);
 
     // Carries the children with the collection of their family, with the

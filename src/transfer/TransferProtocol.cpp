@@ -5,6 +5,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/transfer/SourceReads.h"
 #include "core/transfer/TransferUnit.h"
 #include "gui/CMouseSleeper.h"
 #include "shell/kit/PaneRouter.h"
@@ -36,7 +37,13 @@ void TransferProtocol::Status(const QString &text)
 {
     if (!router_)
         return;
-    router_->Status(text);
+    // Written at once but painted with the rest of the window below, at most
+    // every PaintEveryMs: painting the line for every object would cost a
+    // long transfer more than some of its statements.
+    {
+        const PaneRouter::HeldStatus held(*router_);
+        router_->Status(text);
+    }
     if (painted_.elapsed() >= PaintEveryMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         painted_.restart();
@@ -131,9 +138,11 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         return false;
     Status(family.processing(source, target));
 
+    SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
     TransferItemRun run(*this, unit, source, target, action, *sourceDb, *targetDb);
     if (!family.carry(run))
         return false;
+    reads.End();
     return unit.Commit();
 }

@@ -1,3 +1,4 @@
+#include "CarriedValues.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "ScriptedPrompt.h"
@@ -42,6 +43,8 @@ private slots:
     void cancelWritesNothing();
     void aFileTravelsWithItsFields_data();
     void aFileTravelsWithItsFields();
+    void aFileCarriesItsValuesExactly_data();
+    void aFileCarriesItsValuesExactly();
     void theFilesFolderLeavesTheSystemFilesOut();
     void aFieldsFolderMeetsFieldsOfTheSameName_data();
     void aFieldsFolderMeetsFieldsOfTheSameName();
@@ -396,6 +399,35 @@ void tst_modDragAndDrop::aFileTravelsWithItsFields()
     QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(bare_, "FI=" + bare_ + ":")));
 }
 
+void tst_modDragAndDrop::aFileCarriesItsValuesExactly_data() { CarriedValues::AddRows(); }
+
+// A value of the source reaches the target as it was, whatever it holds,
+// and the source is left as it was, with no transaction open.
+void tst_modDragAndDrop::aFileCarriesItsValuesExactly()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, carried);
+    const QString file = "FILE_NAME = 'O''BRIEN_LOG'";
+    const QString message = file + " AND FIELD_NAME = 'MESSAGE'";
+    s_->Exec("UPDATE KX_FIELD SET " + column + " = " + value + " WHERE " + message);
+    QStringList others = CarriedValues::FieldColumns();
+    others.removeAll(column);
+    const QStringList sourceValue = CarriedValues::Raw(*s_, {column}, "KX_FIELD", message);
+    const QStringList sourceOthers = CarriedValues::Raw(*s_, others, "KX_FIELD", file);
+    const QStringList source = s_->RawDump();
+    session_->prompt.Answer(2);
+
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":fi=O'BRIEN_LOG:"), Key(bare_)));
+
+    QCOMPARE(CarriedValues::Raw(*n_, {column}, "KX_FIELD", message),
+             carried.isEmpty() ? sourceValue : QStringList{carried});
+    QCOMPARE(CarriedValues::Raw(*n_, others, "KX_FIELD", file), sourceOthers);
+    QCOMPARE(s_->RawDump(), source);
+    QVERIFY(!Connections().Item(src_)->db().InTransaction());
+    QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
 void tst_modDragAndDrop::theFilesFolderLeavesTheSystemFilesOut()
 {
     session_->prompt.Answer(2);
@@ -531,6 +563,7 @@ void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs()
     QCOMPARE(session_->responder.Errors().size(), 1);
     QCOMPARE(session_->responder.Errors().first().routine, "modDragAndDrop.DragColumnToTable");
     QVERIFY(session_->responder.Errors().first().additional.startsWith("INSERT INTO KX_COLUMN"));
+    QVERIFY(session_->responder.Errors().first().additional.contains("'AMOUNT'"));
     QCOMPARE(Questions(session_->prompt).size(), 2);
     QCOMPARE(d_->Dump(), target);
     QCOMPARE(s_->Dump(), source);

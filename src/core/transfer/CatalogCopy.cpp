@@ -1,9 +1,13 @@
 #include "core/transfer/CatalogCopy.h"
 
 #include "core/CatalogChange.h"
+#include "core/RowWriter.h"
+#include "core/dao/FieldType.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/modDatabase.h"
 #include "core/transfer/CatalogRowCopier.h"
+
+#include <algorithm>
 
 namespace CatalogCopy {
 
@@ -24,16 +28,35 @@ RowShape Shape(const char *table, QStringList columns, Spacing spacing = Spacing
     const QString head = QStringLiteral("INSERT INTO ") + QLatin1String(table) +
                          (spacing == Spacing::SpacedValuesTightTable ? QString() : QStringLiteral(" ")) +
                          QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QStringLiteral(") ");
-    return {head, spaced ? QStringLiteral("VALUES ( ") : QStringLiteral("VALUES ("),
+    return {QLatin1String(table), head, spaced ? QStringLiteral("VALUES ( ") : QStringLiteral("VALUES ("),
             spaced ? QStringLiteral(") ") : QStringLiteral(")"), std::move(columns)};
 }
 
+// The statement text of a row in the shape, its values written already.
+QString Written(const RowShape &shape, const QStringList &values)
+{
+    return shape.head + shape.open + values.join(QStringLiteral(", ")) + shape.close;
+}
+
+// The values of the current row of rs for the writer, by the row copier's
+// rules, each replaced column with its new text.
+QList<QVariant> Values(const RowPlan &plan, const Recordset &rs)
+{
+    QList<QVariant> values;
+    values.reserve(plan.places.size());
+    for (const RowPlan::Place &place : plan.places)
+        values << (place.source < 0 ? QVariant(place.replacement) : CatalogRowCopier::Value(rs.Fields(place.source)));
+    return values;
+}
+
 // Runs the rows of one query through the copy: each row's progress text,
-// then its INSERT, each a step of the change.
-class RowWriter {
+// then its INSERT, each a step of the change. The rows of a query wait to
+// be written several to one statement; a statement refused is written
+// again row by row, so that the row refused is the one reported.
+class CopiedRows {
 public:
-    RowWriter(Database &db, CatalogChange &change, const QString &routine, const Status &status)
-        : db_(db), change_(change), routine_(routine), status_(status)
+    CopiedRows(Database &db, CatalogChange &change, const QString &routine, const Status &status)
+        : db_(db), change_(change), writer_(db), routine_(routine), status_(status)
     {
     }
 
@@ -48,20 +71,52 @@ public:
             status_(text);
     }
 
-    bool Write(const RowPlan &plan, const Recordset &rs)
+    // The plan of the query's rows and the writer's shape of them.
+    bool Plan(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements, RowPlan &plan,
+              int &written)
     {
-        QString sql;
-        // The statement is built inside the step, so that a value that is
-        // no number is reported like a refused statement.
-        return change_.Run(routine_, sql, [&] {
-            sql = BuildRowInsert(plan, rs);
-            CatalogRowCopier::Write(db_, sql);
+        return change_.Run(routine_, QString(), [&] {
+            plan = Resolve(shape, rs, replacements);
+            written = writer_.Shape(shape.table, shape.columns, plan.fields);
         });
     }
 
-    bool Plan(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements, RowPlan &plan)
+    // Checks the current row of rs and has it wait for its statement. The
+    // check is a step of its own, so that a value that is no number is
+    // reported like a refused statement, before the row is written.
+    bool Take(const RowPlan &plan, int written, const Recordset &rs)
     {
-        return change_.Run(routine_, QString(), [&] { plan = Resolve(shape, rs, replacements); });
+        Waiting row{&plan, {}};
+        if (!change_.Run(routine_, QString(), [&] { row.row = writer_.CheckedOrNull(written, Values(plan, rs)); })) {
+            // The change has failed: what waits would never be written.
+            waiting_.clear();
+            return false;
+        }
+        waiting_.append(std::move(row));
+        return waiting_.size() < writer_.RowsPerStatement(written) || Flush();
+    }
+
+    // Writes the rows waiting.
+    bool Flush()
+    {
+        QList<const RowWriter::Row *> rows;
+        rows.reserve(waiting_.size());
+        for (const Waiting &waiting : std::as_const(waiting_))
+            rows << &waiting.row;
+        bool whole = rows.size() > 1;
+        if (whole) {
+            try {
+                writer_.InsertAll(rows);
+            } catch (const std::exception &) {
+                // Nothing of the statement stands: its rows go one by one.
+                whole = false;
+            }
+        }
+        bool stood = true;
+        for (qsizetype i = 0; !whole && stood && i < waiting_.size(); ++i)
+            stood = WriteOne(waiting_.at(i));
+        waiting_.clear();
+        return stood;
     }
 
     // Every row of the query, each with the progress text its name gives.
@@ -70,15 +125,16 @@ public:
     {
         Recordset rs;
         RowPlan plan;
-        if (!Read(sql, rs) || !Plan(shape, rs, replacements, plan))
+        int written = -1;
+        if (!Read(sql, rs) || !Plan(shape, rs, replacements, plan, written))
             return false;
         const int name = rs.IndexOf(nameColumn);
         for (; !rs.EOF_(); rs.MoveNext()) {
             Say(prefix + (name >= 0 ? rs.Fields(name).Text() : QString()) + suffix);
-            if (!Write(plan, rs))
+            if (!Take(plan, written, rs))
                 return false;
         }
-        return true;
+        return Flush();
     }
 
     // The one row of the query; a row gone meanwhile is a failure.
@@ -86,14 +142,52 @@ public:
     {
         Recordset rs;
         RowPlan plan;
-        return Read(sql, rs) && Plan(shape, rs, replacements, plan) && Write(plan, rs);
+        int written = -1;
+        return Read(sql, rs) && Plan(shape, rs, replacements, plan, written) && Take(plan, written, rs) && Flush();
     }
 
 private:
+    struct Waiting {
+        const RowPlan *plan;
+        RowWriter::Row row;
+    };
+
+    // A failure shows the row's INSERT with its values written in; the text
+    // is built only then.
+    bool WriteOne(const Waiting &waiting)
+    {
+        QString shown;
+        return change_.Run(routine_, shown, [&] {
+            try {
+                writer_.Insert(waiting.row);
+            } catch (...) {
+                shown = Shown(*waiting.plan, waiting.row);
+                throw;
+            }
+        });
+    }
+
+    static QString Shown(const RowPlan &plan, const RowWriter::Row &row)
+    {
+        QStringList values;
+        values.reserve(plan.places.size());
+        for (qsizetype i = 0; i < plan.places.size(); ++i) {
+            if (row.bound.at(i).isNull())
+                values << QStringLiteral("NULL");
+            else if (plan.places.at(i).text)
+                values << Literal(row.values.at(i));
+            else
+                values << row.values.at(i);
+        }
+        return Written(*plan.shape, values);
+    }
+
     Database &db_;
     CatalogChange &change_;
+    RowWriter writer_;
     const QString &routine_;
     const Status &status_;
+    QList<Waiting> waiting_;
 };
 
 QString Where(const QList<std::pair<const char *, QString>> &conditions)
@@ -212,39 +306,36 @@ const RowShape &FieldRow()
 
 RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements)
 {
-    RowPlan plan{&shape, {}};
+    RowPlan plan{&shape, {}, {}};
     plan.places.reserve(shape.columns.size());
+    plan.fields.reserve(shape.columns.size());
+    const FieldInfos &columns = rs.Columns();
     for (const QString &column : shape.columns) {
         const auto replaced = std::find_if(replacements.begin(), replacements.end(), [&](const Replacement &r) {
             return r.column.compare(column, Qt::CaseInsensitive) == 0;
         });
         if (replaced != replacements.end()) {
-            plan.places.append({-1, Literal(replaced->value)});
+            plan.places.append({-1, replaced->value, true});
+            plan.fields.append({column, FieldType::Text, 0});
             continue;
         }
         const int index = rs.IndexOf(column);
         if (index < 0)
             ProgramError::Raise(ProgramError::ItemNotFound);
-        plan.places.append({index, QString()});
+        const Recordset::Column &source = columns.at(index);
+        plan.places.append({index, QString(), FieldType::IsText(source.type)});
+        plan.fields.append({column, source.type, source.size});
     }
     return plan;
 }
 
 QString BuildRowInsert(const RowPlan &plan, const Recordset &rs)
 {
-    const RowShape &shape = *plan.shape;
-    QString sql = shape.head + shape.open;
-    for (qsizetype i = 0; i < plan.places.size(); ++i) {
-        if (i > 0)
-            sql += QStringLiteral(", ");
-        const RowPlan::Place &place = plan.places.at(i);
-        if (place.source < 0) {
-            sql += place.replacement;
-            continue;
-        }
-        sql += CatalogRowCopier::Literal(rs.Fields(place.source));
-    }
-    return sql + shape.close;
+    QStringList values;
+    values.reserve(plan.places.size());
+    for (const RowPlan::Place &place : plan.places)
+        values << (place.source < 0 ? Literal(place.replacement) : CatalogRowCopier::Literal(rs.Fields(place.source)));
+    return Written(*plan.shape, values);
 }
 
 QString BuildRowInsert(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements)
@@ -256,7 +347,7 @@ bool CopyDatabase(Database &db, const QString &source, const QString &target, co
                   const Status &status)
 {
     CatalogChange change(db);
-    RowWriter rows(db, change, routine, status);
+    CopiedRows rows(db, change, routine, status);
     const QList<Replacement> database{{QStringLiteral("DATABASE_NAME"), target}};
     rows.Say(QStringLiteral("Copying Database..."));
     rows.CopyRow(SelectAll("KX_DB", {{"DATABASE_NAME", source}}), DatabaseRow(),
@@ -279,7 +370,7 @@ bool CopyTable(Database &db, const QString &sourceDatabase, const QString &sourc
                const Status &status)
 {
     CatalogChange change(db);
-    RowWriter rows(db, change, routine, status);
+    CopiedRows rows(db, change, routine, status);
     const QList<std::pair<const char *, QString>> source{{"DATABASE_NAME", sourceDatabase},
                                                           {"TABLE_NAME", sourceTable}};
     const QList<Replacement> table{{QStringLiteral("DATABASE_NAME"), targetDatabase},
@@ -299,7 +390,7 @@ bool CopyFile(Database &db, const QString &source, const QString &target, const 
               const Status &status)
 {
     CatalogChange change(db);
-    RowWriter rows(db, change, routine, status);
+    CopiedRows rows(db, change, routine, status);
     const QList<Replacement> file{{QStringLiteral("FILE_NAME"), target}};
     rows.Say(QStringLiteral("Copying File..."));
     rows.CopyRow(SelectAll("KX_FILE", {{"FILE_NAME", source}}), FileRow(), file) &&

@@ -38,6 +38,7 @@ bool Exists(Database &db, const QString &sql);
 
 // The shape of the INSERT that writes a copied row.
 struct RowShape {
+    QString table;
     QString head;           // "INSERT INTO KX_DB (...) "
     QString open;           // "VALUES (" or "VALUES ( "
     QString close;          // ")" or ") "
@@ -62,7 +63,8 @@ struct Replacement {
 // the row copier (texts quoted, numbers checked and written bare, a null
 // number as NULL), each replaced column with its new text. A number column
 // holding no number raises a type mismatch, so no such value ever reaches
-// the statement.
+// the statement. The copies write their rows with these values bound; the
+// text is what a failure shows.
 QString BuildRowInsert(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements);
 
 // The same with the places of the columns in rs found once, for the rows of
@@ -70,10 +72,13 @@ QString BuildRowInsert(const RowShape &shape, const Recordset &rs, const QList<R
 struct RowPlan {
     struct Place {
         int source = -1;      // the column of rs, or -1 for a replacement
-        QString replacement;  // the replacement's literal
+        QString replacement;  // the replacement's text
+        bool text = true;     // whether the column takes text, as a replacement always does
     };
     const RowShape *shape = nullptr;
     QList<Place> places;
+    // The shape's columns with what each takes, for the row writer.
+    FieldInfos fields;
 };
 RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements);
 QString BuildRowInsert(const RowPlan &plan, const Recordset &rs);

@@ -20,16 +20,50 @@ QString CatalogRowCopier::Text(const QString &value)
     return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\'');
 }
 
-QString CatalogRowCopier::Literal(const Field &field)
+QVariant CatalogRowCopier::Value(const Field &field)
 {
     if (FieldType::IsText(field.Type()))
-        return Text(field.Text());
-    if (field.IsNull() || field.Text().trimmed().isEmpty())
-        return QStringLiteral("NULL");
+        return QVariant(field.IsNull() ? QStringLiteral("") : field.Text());
+    if (field.IsNull())
+        return {};
     const QString number = field.Text().trimmed();
+    return number.isEmpty() ? QVariant() : QVariant(number);
+}
+
+QString CatalogRowCopier::Literal(const Field &field)
+{
+    const QVariant value = Value(field);
+    if (FieldType::IsText(field.Type()))
+        return Text(value.toString());
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    const QString number = value.toString();
     if (!modDatabase::IsNumber(number))
         ProgramError::Raise(ProgramError::TypeMismatch);
     return number;
+}
+
+RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, const Recordset &row,
+                                       const Replacements &replacements)
+{
+    const QStringList columns = CatalogSchema::Columns(table);
+    FieldInfos fields;
+    fields.reserve(columns.size());
+    QList<QVariant> values;
+    values.reserve(columns.size());
+    for (const QString &column : columns) {
+        const auto replaced = replacements.constFind(column);
+        if (replaced != replacements.constEnd()) {
+            // A new name is text whatever the source's column is said to hold.
+            fields.append({column, FieldType::Text, 0});
+            values << QVariant(*replaced);
+            continue;
+        }
+        const Field field = row.Fields(column);
+        fields.append({column, field.Type(), field.Size()});
+        values << Value(field);
+    }
+    return writer.CheckedOrNull(writer.Shape(table, columns, fields), values);
 }
 
 QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, const Replacements &replacements)
@@ -44,5 +78,3 @@ QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, con
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
-
-void CatalogRowCopier::Write(Database &target, const QString &insert) { target.Execute(insert); }

@@ -6,7 +6,8 @@ QList<TransferUnit *> &TransferUnit::Open()
     return units;
 }
 
-TransferUnit::TransferUnit(Database &target, QString routine) : routine_(std::move(routine)), change_(target)
+TransferUnit::TransferUnit(Database &target, QString routine)
+    : target_(target), routine_(std::move(routine)), change_(target)
 {
     if (!Open().isEmpty())
         outer_ = Open().first();
@@ -16,6 +17,14 @@ TransferUnit::TransferUnit(Database &target, QString routine) : routine_(std::mo
 TransferUnit::~TransferUnit() { Open().removeAll(this); }
 
 bool TransferUnit::OuterFailed() { return !Open().isEmpty() && Open().first()->Failed(); }
+
+RowWriter &TransferUnit::Writer()
+{
+    TransferUnit &owner = outer_ && &outer_->target_ == &target_ ? *outer_ : *this;
+    if (!owner.writer_)
+        owner.writer_ = std::make_unique<RowWriter>(owner.target_);
+    return *owner.writer_;
+}
 
 void TransferUnit::DeleteAfterwards(Database &source, const QString &statement)
 {

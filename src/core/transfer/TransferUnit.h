@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/CatalogChange.h"
+#include "core/RowWriter.h"
 #include "core/dao/Database.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <utility>
 
 // The transfer of one object, with everything that travels with it, as one
@@ -35,6 +37,11 @@ public:
 
     bool Failed() const { return change_.Failed(); }
 
+    // The writer of the copied rows on the target. A joined unit writing to
+    // the same target uses the outer unit's, so that each row shape is
+    // prepared once for the whole object and its children.
+    RowWriter &Writer();
+
     // A delete for the source, run once the target's change has stood.
     void DeleteAfterwards(Database &source, const QString &statement);
 
@@ -57,8 +64,11 @@ private:
 
     static QList<TransferUnit *> &Open();
 
+    Database &target_;
     QString routine_;
     CatalogChange change_;
     TransferUnit *outer_ = nullptr;
     QList<Delete> deletes_;
+    // Made at the first row; its statements go before the change ends.
+    std::unique_ptr<RowWriter> writer_;
 };

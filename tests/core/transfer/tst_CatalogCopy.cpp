@@ -1,3 +1,4 @@
+#include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
@@ -20,6 +21,10 @@ private slots:
     void aValueThatIsNoNumberIsNeverWritten();
     void aFailurePartWayLeavesTheCatalogAsItWas_data();
     void aFailurePartWayLeavesTheCatalogAsItWas();
+    void theRefusedRowIsTheOneShown_data();
+    void theRefusedRowIsTheOneShown();
+    void aCopyCarriesValuesExactly_data();
+    void aCopyCarriesValuesExactly();
     void proposedNamesAreFreeAndNeverEmpty();
 };
 
@@ -243,6 +248,79 @@ void tst_CatalogCopy::aFailurePartWayLeavesTheCatalogAsItWas()
     QCOMPARE(responder.Errors().first().routine, Routine);
     QVERIFY(responder.Errors().first().additional.startsWith("INSERT INTO KX_"));
     QCOMPARE(direct.Dump(), before);
+}
+
+void tst_CatalogCopy::theRefusedRowIsTheOneShown_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("refused");
+    QTest::newRow("the only column") << 1 << 1;
+    QTest::newRow("the first of many") << 100 << 1;
+    QTest::newRow("one amid many") << 100 << 50;
+    QTest::newRow("the last of many") << 100 << 100;
+}
+
+// The columns of a table go several to one statement; when one of them is
+// refused, the error shows that column's own INSERT, and nothing stands.
+void tst_CatalogCopy::theRefusedRowIsTheOneShown()
+{
+    QFETCH(int, columns);
+    QFETCH(int, refused);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.ExecScript(
+        QStringLiteral("INSERT INTO KX_TABLE VALUES ('SALES', 'WIDE', 'TABLE', 'ORDERS', '', %1, '', 'It''s wide', "
+                       "'WIDE');"
+                       "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                       "INSERT INTO KX_COLUMN SELECT 'SALES', 'WIDE', i, printf('C%03d', i), printf('C%03d', i), "
+                       "'CHAR', i, i, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, '', 'It''s column ' || i, 0, 0, "
+                       "printf('C%03d', i) FROM c;"
+                       "CREATE TRIGGER BLOCK BEFORE INSERT ON KX_COLUMN WHEN NEW.TABLE_NAME = 'NEW' AND "
+                       "NEW.COLUMN_NUMBER = %2 BEGIN SELECT RAISE(ABORT, 'blocked'); END;")
+            .arg(columns)
+            .arg(refused));
+    const Recordset row = Db(dsn).OpenRecordset(
+        QStringLiteral("SELECT * FROM KX_COLUMN WHERE TABLE_NAME = 'WIDE' AND COLUMN_NUMBER = %1").arg(refused));
+    const QString shown = CatalogCopy::BuildRowInsert(CatalogCopy::ColumnRow(), row,
+                                                      {{"DATABASE_NAME", "SALES"}, {"TABLE_NAME", "NEW"}});
+    const QStringList before = direct.Dump();
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    QVERIFY(!CatalogCopy::CopyTable(Db(dsn), "SALES", "WIDE", "SALES", "NEW", Routine, {}));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().additional, shown);
+    QVERIFY(shown.contains(QStringLiteral("'C%1'").arg(refused, 3, 10, QLatin1Char('0'))));
+    QCOMPARE(direct.Dump(), before);
+}
+
+void tst_CatalogCopy::aCopyCarriesValuesExactly_data() { CarriedValues::AddRows(); }
+
+void tst_CatalogCopy::aCopyCarriesValuesExactly()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, carried);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.Exec("UPDATE KX_FIELD SET " + column + " = " + value +
+                " WHERE FILE_NAME = 'O''BRIEN_LOG' AND FIELD_NAME = 'MESSAGE'");
+    QStringList others = CarriedValues::FieldColumns();
+    others.removeAll(column);
+    ScriptedResponder responder;
+
+    QVERIFY(CatalogCopy::CopyFile(Db(dsn), "O'BRIEN_LOG", "NEW", Routine, {}));
+
+    const auto message = [](const QString &file) { return "FILE_NAME = '" + file + "' AND FIELD_NAME = 'MESSAGE'"; };
+    QCOMPARE(CarriedValues::Raw(direct, {column}, "KX_FIELD", message("NEW")),
+             carried.isEmpty() ? CarriedValues::Raw(direct, {column}, "KX_FIELD", message("O''BRIEN_LOG"))
+                               : QStringList{carried});
+    QCOMPARE(CarriedValues::Raw(direct, others, "KX_FIELD", "FILE_NAME = 'NEW'"),
+             CarriedValues::Raw(direct, others, "KX_FIELD", "FILE_NAME = 'O''BRIEN_LOG'"));
+    QCOMPARE(responder.Errors().size(), 0);
 }
 
 void tst_CatalogCopy::proposedNamesAreFreeAndNeverEmpty()

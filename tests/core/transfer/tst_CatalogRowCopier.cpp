@@ -42,7 +42,7 @@ void tst_CatalogRowCopier::rowTravelsWithItsValues()
     QCOMPARE(insert, "INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, "
                      "REMARKS) VALUES ('O''BRIEN_LOG', '/data/audit/obrien.log', 48, 'SEQUENTIAL', 'VARIABLE', "
                      "'Mr O''Brien''s audit trail')");
-    CatalogRowCopier::Write(pair.Db(pair.target), insert);
+    pair.Db(pair.target).Execute(insert);
     QCOMPARE(pair.t.Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"),
              pair.s.Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"));
     QCOMPARE(pair.t.Value("SELECT typeof(RECORD_SIZE) FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"), "integer");

@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
+#include "core/transfer/SourceReads.h"
 #include "core/transfer/TransferUnit.h"
 
 // The order of a move across two catalogs: the target's change stands
@@ -16,6 +17,7 @@ private slots:
     void aFailureOnTheTargetLeavesBothAsTheyWere();
     void aFailedDeleteLeavesTheObjectInBoth();
     void aJoinedUnitFailsTheOuterOne();
+    void theSourceIsReadInOneTransactionLetGoBeforeTheDeletes();
 };
 
 namespace {
@@ -113,6 +115,33 @@ void tst_TransferUnit::aJoinedUnitFailsTheOuterOne()
     QVERIFY(!TransferUnit::OuterFailed());
     QCOMPARE(pair.t.Dump(), target);
     QCOMPARE(pair.s.Value(Count), "1");
+}
+
+// The reads of a transfer share one transaction of the source, which only
+// the outermost holds and which ends before the target's change stands, so
+// that a move's deletes run in a change of their own.
+void tst_TransferUnit::theSourceIsReadInOneTransactionLetGoBeforeTheDeletes()
+{
+    Pair pair;
+    ScriptedResponder responder;
+    {
+        SourceReads reads(pair.Source(), pair.Target());
+        QVERIFY(reads.Held());
+        QVERIFY(pair.Source().InTransaction());
+        QVERIFY(!SourceReads(pair.Source(), pair.Target()).Held());
+        QVERIFY(pair.Source().InTransaction());
+        QVERIFY(!SourceReads(pair.Target(), pair.Target()).Held());
+        TransferUnit unit(pair.Target(), "modDragAndDrop.DragUserToDSN");
+        QVERIFY(unit.Run(Insert, [&] { pair.Target().Execute(Insert); }));
+        unit.DeleteAfterwards(pair.Source(), Delete);
+        reads.End();
+        QVERIFY(!pair.Source().InTransaction());
+        QVERIFY(unit.Commit());
+    }
+    QVERIFY(!pair.Source().InTransaction());
+    QCOMPARE(pair.t.Value(Count), "1");
+    QCOMPARE(pair.s.Value(Count), "0");
+    QCOMPARE(responder.Errors().size(), 0);
 }
 
 KX_CORE_TEST_MAIN(tst_TransferUnit)
