@@ -1,3 +1,4 @@
+#include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 
@@ -41,13 +42,7 @@ namespace {
 const QString Table = QStringLiteral("KX_FIELD");
 const QString Last = QStringLiteral("FROM KX_FIELD WHERE rowid = (SELECT MAX(rowid) FROM KX_FIELD)");
 
-QString Carried(std::initializer_list<unsigned char> bytes)
-{
-    QString text;
-    for (const unsigned char byte : bytes)
-        text += QChar(char16_t(0xDC00 + byte));
-    return text;
-}
+using CarriedValues::Carried;
 
 }
 

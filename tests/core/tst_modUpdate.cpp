@@ -1,3 +1,4 @@
+#include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
@@ -62,13 +63,7 @@ QString Blocker(const QString &table, const QString &when)
         .arg(table, when);
 }
 
-// Bytes as an SQL value of the catalog file: a text, or a blob where they
-// hold a NUL.
-QString Stored(const QByteArray &bytes)
-{
-    const QString hex = QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-    return bytes.contains('\0') ? hex : QStringLiteral("CAST(") + hex + QStringLiteral(" AS TEXT)");
-}
+using CarriedValues::Stored;
 
 // Very long values with apostrophes and a byte that is not UTF-8, one of
 // them with a NUL.

@@ -6,10 +6,29 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <initializer_list>
 
 // Values a catalog row may hold that a copy of the row must carry byte for
 // byte, and the view of rows that shows whether it did.
 namespace CarriedValues {
+
+// Text holding the carried forms of bytes that are not UTF-8, as the
+// program reads them from a catalog file.
+inline QString Carried(std::initializer_list<unsigned char> bytes)
+{
+    QString text;
+    for (const unsigned char byte : bytes)
+        text += QChar(char16_t(0xDC00 + byte));
+    return text;
+}
+
+// Bytes as an SQL value of the catalog file: a text, or a blob where they
+// hold a NUL, as a tool that wrote them would have stored them.
+inline QString Stored(const QByteArray &bytes)
+{
+    const QString hex = QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
+    return bytes.contains('\0') ? hex : QStringLiteral("CAST(") + hex + QStringLiteral(" AS TEXT)");
+}
 
 // The columns of a field row that every copy carries as they stand.
 inline QStringList FieldColumns()

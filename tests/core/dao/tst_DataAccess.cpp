@@ -1,3 +1,4 @@
+#include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 
@@ -171,14 +172,7 @@ void tst_DataAccess::textRoundTripsAsUtf8()
 
 namespace {
 
-// Text holding the carried forms of bytes that are not UTF-8.
-QString Carried(std::initializer_list<unsigned char> bytes)
-{
-    QString text;
-    for (const unsigned char byte : bytes)
-        text += QChar(char16_t(0xDC00 + byte));
-    return text;
-}
+using CarriedValues::Carried;
 
 }
 

@@ -1,3 +1,4 @@
+#include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
@@ -12,22 +13,9 @@ using FileToTable::Outcome;
 
 namespace {
 
-// Bytes that are not UTF-8, as the program carries them in a text.
-QString Carried(std::initializer_list<unsigned char> bytes)
-{
-    QString text;
-    for (const unsigned char byte : bytes)
-        text += QChar(char16_t(0xDC00 + byte));
-    return text;
-}
+using CarriedValues::Carried;
 
-// Bytes as an SQL value of the catalog file: a text, or a blob where they
-// hold a NUL, as a tool that wrote them would have stored them.
-QString Stored(const QByteArray &bytes)
-{
-    const QString hex = QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-    return bytes.contains('\0') ? hex : QStringLiteral("CAST(") + hex + QStringLiteral(" AS TEXT)");
-}
+using CarriedValues::Stored;
 
 }
 
