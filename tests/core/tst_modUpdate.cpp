@@ -196,22 +196,40 @@ QStringList tst_modUpdate::Counts(DirectCatalog &catalog)
     return counts;
 }
 
-void tst_modUpdate::renameCarriesTheNewName_data()
+namespace {
+
+// A rename: the catalog's rows changed first, the cascade and its names,
+// and the statements that turn the catalog as it was into what the rename
+// must leave.
+struct RenameRow {
+    const char *name;
+    QString setup;
+    QString kind;
+    QStringList args;
+    QString expected;
+};
+
+// Each rename once in a transaction and once without.
+void AddRenameRows(const QList<RenameRow> &rows)
 {
     QTest::addColumn<bool>("transactions");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
+    for (const bool transactions : {true, false}) {
+        for (const RenameRow &row : rows) {
+            QTest::addRow("%s, %s", row.name, transactions ? "in a transaction" : "without transactions")
+                << transactions << row.setup << row.kind << row.args << row.expected;
+        }
+    }
+}
 
-    struct Row {
-        const char *name;
-        QString setup;
-        QString kind;
-        QStringList args;
-        QString expected;
-    };
-    const QList<Row> rows{
+}
+
+void tst_modUpdate::renameCarriesTheNewName_data()
+{
+    AddRenameRows({
         {"file",
          // Copied texts keep every character; a Null text becomes '' and a Null number 0.
          "UPDATE KX_FILE SET OPEN_STRING = NULL, RECORD_SIZE = NULL, REMARKS = 'a, (b)' || char(13, 10) || '  c''d' "
@@ -307,13 +325,7 @@ void tst_modUpdate::renameCarriesTheNewName_data()
          {"SALES", "SALES", "ORDERS", "ORDERS", "CLERK", "D'ARCY"},
          "UPDATE KX_TBLPRV SET USER_NAME = 'D''ARCY' "
          "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK';"},
-    };
-    for (const bool transactions : {true, false}) {
-        for (const Row &row : rows) {
-            QTest::addRow("%s, %s", row.name, transactions ? "in a transaction" : "without transactions")
-                << transactions << row.setup << row.kind << row.args << row.expected;
-        }
-    }
+    });
 }
 
 void tst_modUpdate::renameCarriesTheNewName()
@@ -426,20 +438,7 @@ void tst_modUpdate::renameKeepsBytesThatAreNotUtf8()
 
 void tst_modUpdate::renameKeepsOddValuesExactly_data()
 {
-    QTest::addColumn<bool>("transactions");
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("expected");
-
-    struct Row {
-        const char *name;
-        QString setup;
-        QString kind;
-        QStringList args;
-        QString expected;
-    };
-    const QList<Row> rows{
+    AddRenameRows({
         {"column with numbers at their bounds and long texts",
          "UPDATE KX_COLUMN SET LENGTH = 9223372036854775807, PRECISION = -9223372036854775808, SCALE = -32768, "
          "NULLABLE = 32767, SETFILEPARAMETER = 2147483647, UNSIGNED_ATTRIBUTE = -2147483648, MONEY = 2.5, "
@@ -483,13 +482,7 @@ void tst_modUpdate::renameKeepsOddValuesExactly_data()
          "UPDATE KX_COLUMN SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
          "UPDATE KX_DBPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"
          "UPDATE KX_TBLPRV SET DATABASE_NAME = 'VERKAUF' WHERE DATABASE_NAME = 'SALES';"},
-    };
-    for (const bool transactions : {true, false}) {
-        for (const Row &row : rows) {
-            QTest::addRow("%s, %s", row.name, transactions ? "in a transaction" : "without transactions")
-                << transactions << row.setup << row.kind << row.args << row.expected;
-        }
-    }
+    });
 }
 
 // The moved rows keep every byte of their texts, NULs and apostrophes
