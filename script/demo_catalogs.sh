@@ -55,8 +55,10 @@ kx_make_catalog() {
         fi
     fi
     local part
+    # Each part in one transaction: a statement on its own would wait for
+    # the disk, some hundreds of times for a catalog.
     for part in schema "$@"; do
-        sqlite3 "$file" < "$KX_ROOT/data/$part.sql"
+        { echo "BEGIN;"; cat "$KX_ROOT/data/$part.sql"; echo "COMMIT;"; } | sqlite3 "$file"
     done
     printf 'source=%s\ncatalog=%s\n' "$shipped" "$(kx_checksum < "$file")" > "$stamp"
 }

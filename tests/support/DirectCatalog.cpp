@@ -8,6 +8,9 @@ DirectCatalog::DirectCatalog(const QString &path)
     if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());
     sqlite3_busy_timeout(db_, 5000);
+    // A test's catalog goes with its process: its writes need not wait for
+    // the disk.
+    sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
 }
 
 DirectCatalog::~DirectCatalog() { sqlite3_close(db_); }

@@ -78,10 +78,11 @@ void RunSqlFile(const QString &catalogPath, const QString &fileName)
     QFile file(Environment("KX_DATA_DIR") + QLatin1Char('/') + fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + fileName.toStdString());
-    // Each statement of the script is a transaction of its own: unsynced,
-    // a demo catalog is made without some six hundred waits for the disk.
+    // One transaction: a statement on its own would make and delete a
+    // journal file of its own, hundreds of them for each catalog a test
+    // makes.
     DirectCatalog(catalogPath)
-        .ExecScript(QStringLiteral("PRAGMA synchronous = OFF;\n") + QString::fromUtf8(file.readAll()));
+        .ExecScript(QStringLiteral("BEGIN;\n") + QString::fromUtf8(file.readAll()) + QStringLiteral("\nCOMMIT;\n"));
 }
 
 QString AddDataSource(const QString &name, Catalog catalog, const QString &driver)
