@@ -51,7 +51,21 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
 {
     if (combo_ && watched == combo_)
         return ForwardFromCombo(event);
-    if (watched != box_ || box_->isReadOnly())
+    if (watched != box_)
+        return false;
+    // Only the events taken here ask the box anything: a box being destroyed
+    // still sends its focus events, when it is no longer a line edit.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
+    if (box_->isReadOnly())
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -111,6 +125,8 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
 
 bool KeyRouter::ForwardFromCombo(QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+        return false;
     // The drop-down may have been given a new line edit since.
     if (combo_->lineEdit() != box_)
         return false;
