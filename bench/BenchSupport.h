@@ -1,10 +1,15 @@
 #pragma once
 
 #include "core/dao/Database.h"
+#include "core/dao/FieldType.h"
+#include "core/dao/Recordset.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,6 +124,34 @@ inline void RunRaw(Database &db, const QStringList &statements)
     for (const QString &statement : statements)
         db.Execute(statement);
     db.CommitTrans();
+}
+
+// The INSERT of a table's columns with a marker for each value, as a plain
+// program prepares it.
+inline QString PreparedInsert(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+// A row's values as a plain program binds them: texts as texts, the
+// replaced columns' texts in their place, numbers as whole numbers (all of
+// BIG's are), a missing number as NULL.
+inline QList<QVariant> BoundValues(const QStringList &columns, const Recordset &row,
+                                   const QHash<QString, QString> &replacements)
+{
+    QList<QVariant> values;
+    for (const QString &column : columns) {
+        const Field field = row.Fields(column);
+        if (replacements.contains(column))
+            values << QVariant(replacements.value(column));
+        else if (FieldType::IsText(field.Type()))
+            values << QVariant(field.Text());
+        else
+            values << (field.IsNull() ? QVariant() : QVariant(field.Text().toLongLong()));
+    }
+    return values;
 }
 
 }

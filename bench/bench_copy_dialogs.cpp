@@ -20,7 +20,6 @@
 #include "TestFixture.h"
 
 #include "core/Connections.h"
-#include "core/dao/FieldType.h"
 #include "core/dao/PreparedStatement.h"
 #include "core/transfer/CatalogCopy.h"
 #include "shell/explorer/NodeKey.h"
@@ -112,24 +111,6 @@ struct RawWork {
     QStringList prepared;
 };
 
-// A row's values as a plain program binds them: texts as texts, the new
-// database name in its place, numbers as whole numbers (all of BIG's are), a
-// missing number as NULL.
-QList<QVariant> BoundValues(const CatalogCopy::RowShape &shape, const Recordset &rs, const QString &target)
-{
-    QList<QVariant> values;
-    for (const QString &column : shape.columns) {
-        const Field field = rs.Fields(column);
-        if (column == QStringLiteral("DATABASE_NAME"))
-            values << QVariant(target);
-        else if (FieldType::IsText(field.Type()))
-            values << QVariant(field.Text());
-        else
-            values << (field.IsNull() ? QVariant() : QVariant(field.Text().toLongLong()));
-    }
-    return values;
-}
-
 RawWork CopyStatements(Database &db, const QString &target)
 {
     using namespace CatalogCopy;
@@ -142,14 +123,12 @@ RawWork CopyStatements(Database &db, const QString &target)
     RawWork work;
     for (const auto &[select, shape] : steps) {
         const int prepared = static_cast<int>(work.prepared.size());
-        work.prepared << QStringLiteral("INSERT INTO ") + shape->table + QStringLiteral(" (") +
-                             shape->columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                             QStringList(shape->columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                             QLatin1Char(')');
+        work.prepared << BenchSupport::PreparedInsert(shape->table, shape->columns);
         work.statements.push_back({true, select, -1, {}});
         for (Recordset rs = db.OpenRecordset(select); !rs.EOF_(); rs.MoveNext())
             work.statements.push_back({false, BuildRowInsert(*shape, rs, {{QStringLiteral("DATABASE_NAME"), target}}),
-                                       prepared, BoundValues(*shape, rs, target)});
+                                       prepared,
+                                       BenchSupport::BoundValues(shape->columns, rs, {{QStringLiteral("DATABASE_NAME"), target}})});
     }
     return work;
 }

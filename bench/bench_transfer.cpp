@@ -20,7 +20,6 @@
 
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
-#include "core/dao/FieldType.h"
 #include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
 #include "core/transfer/CatalogRowCopier.h"
@@ -120,24 +119,6 @@ struct RawWork {
     QStringList prepared;
 };
 
-// A row's values as a plain program binds them: texts as texts, the
-// replaced columns' texts in their place, numbers as whole numbers (all of
-// BIG's are), a missing number as NULL.
-QList<QVariant> BoundValues(const QStringList &columns, const Recordset &row, const CatalogRowCopier::Replacements &r)
-{
-    QList<QVariant> values;
-    for (const QString &column : columns) {
-        const Field field = row.Fields(column);
-        if (r.contains(column))
-            values << QVariant(r.value(column));
-        else if (FieldType::IsText(field.Type()))
-            values << QVariant(field.Text());
-        else
-            values << (field.IsNull() ? QVariant() : QVariant(field.Text().toLongLong()));
-    }
-    return values;
-}
-
 // The statements the copy of BIG sends, in its order, with the INSERTs'
 // values read beforehand.
 RawWork RawStatements(Database &source)
@@ -151,14 +132,11 @@ RawWork RawStatements(Database &source)
         const QStringList columns = CatalogSchema::Columns(table);
         if (!prepared.contains(table)) {
             prepared.insert(table, static_cast<int>(work.prepared.size()));
-            work.prepared << QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                 columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                 QLatin1Char(')');
+            work.prepared << BenchSupport::PreparedInsert(table, columns);
         }
         const Recordset row = CatalogRowCopier::ReadRow(source, read);
         out.push_back({true, false, CatalogRowCopier::Insert(table, row, r), prepared.value(table),
-                       BoundValues(columns, row, r)});
+                       BenchSupport::BoundValues(columns, row, r)});
     };
     query(true, TransferSql::DatabaseRow("BIG"));
     insert("KX_DB", TransferSql::DatabaseRow("BIG"), {{"DATABASE_NAME", "BIG"}});
