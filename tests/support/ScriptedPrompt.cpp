@@ -1,17 +1,36 @@
 #include "ScriptedPrompt.h"
 
+std::optional<int> ScriptedPrompt::NextAnswer(const std::function<std::optional<int>()> &escaped)
+{
+    while (!answers_.isEmpty()) {
+        Scripted next = answers_.takeFirst();
+        if (next.before)
+            next.before();
+        if (next.answer != Escape)
+            return next.answer;
+        if (const std::optional<int> answer = escaped())
+            return answer;
+    }
+    ++unanswered_;
+    return std::nullopt;
+}
+
 int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                            DefaultButton defaultButton)
 {
     asked_.append({text, buttons, icon, caption, defaultButton, {}});
-    if (answers_.isEmpty()) {
-        ++unanswered_;
-        return buttons == OkOnly ? Ok : Cancel;
-    }
-    Scripted next = answers_.takeFirst();
-    if (next.before)
-        next.before();
-    return next.answer;
+    const auto escaped = [buttons]() -> std::optional<int> {
+        switch (buttons) {
+        case OkOnly: return Ok;
+        case OkCancel:
+        case YesNoCancel:
+        case RetryCancel: return Cancel;
+        case YesNo:
+        case AbortRetryIgnore: break;
+        }
+        return std::nullopt;
+    };
+    return NextAnswer(escaped).value_or(buttons == OkOnly ? Ok : Cancel);
 }
 
 int ScriptedPrompt::Choose(const Choice &choice)
@@ -20,12 +39,10 @@ int ScriptedPrompt::Choose(const Choice &choice)
     for (const auto &button : choice.buttons)
         captions << button.caption;
     asked_.append({choice.text, OkOnly, choice.icon, choice.caption, DefaultButton1, captions});
-    if (answers_.isEmpty()) {
-        ++unanswered_;
-        return choice.closedAnswer;
-    }
-    Scripted next = answers_.takeFirst();
-    if (next.before)
-        next.before();
-    return next.answer;
+    const auto escaped = [&choice]() -> std::optional<int> {
+        if (choice.escapeButton >= 0 && choice.escapeButton < choice.buttons.size())
+            return choice.buttons[choice.escapeButton].answer;
+        return std::nullopt;
+    };
+    return NextAnswer(escaped).value_or(choice.closedAnswer);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Answers message boxes from a queue and records every question asked.
 class ScriptedPrompt final : public Prompt {
@@ -19,6 +20,11 @@ public:
         // The captions of a question with buttons of its own.
         QStringList choices;
     };
+
+    // A scripted Esc, answered as a real box answers it: Cancel where the
+    // box has one, OK on a box that only informs; any other question stays
+    // open and takes the next answer of the queue.
+    static constexpr int Escape = -1;
 
     ScriptedPrompt() { Install(this); }
     ~ScriptedPrompt() override { Install(nullptr); }
@@ -49,4 +55,8 @@ private:
     QList<Scripted> answers_;
     QList<Asked> asked_;
     int unanswered_ = 0;
+
+    // The next answer, past the Esc presses that leave the question open;
+    // nothing when the queue runs out.
+    std::optional<int> NextAnswer(const std::function<std::optional<int>()> &escaped);
 };

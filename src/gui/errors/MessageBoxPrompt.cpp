@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/Settings.h"
 #include "gui/ArrowWhileAsking.h"
+#include "gui/errors/NoCancelGuard.h"
 
 #include <QApplication>
 #include <QList>
@@ -94,13 +95,12 @@ int MessageBoxPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, co
         box.addButton(button);
     const qsizetype first = defaultButton == DefaultButton3 ? 2 : defaultButton == DefaultButton2 ? 1 : 0;
     box.setDefaultButton(standard.value(first, standard.first()));
-    // Closing a box that has no Cancel still has to give one of its answers.
+    // Esc is Cancel where the box has one and OK on a box that only
+    // informs; any other question waits for one of its own answers.
     if (buttons == OkOnly)
         box.setEscapeButton(QMessageBox::Ok);
-    else if (buttons == AbortRetryIgnore)
-        box.setEscapeButton(QMessageBox::Ignore);
-    else if (buttons == YesNo)
-        box.setEscapeButton(QMessageBox::No);
+    else if (!standard.contains(QMessageBox::Cancel))
+        new NoCancelGuard(&box);
     ArrowWhileAsking pointer;
     box.exec();
     return AnswerOf(box.standardButton(box.clickedButton()));

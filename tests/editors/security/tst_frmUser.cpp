@@ -3,8 +3,10 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/catalog/UserRecord.h"
 #include "editors/security/SecurityKeys.h"
 #include "editors/security/frmUser.h"
+#include "gui/errors/MessageBoxPrompt.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/window/mdiMain.h"
@@ -12,7 +14,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace EditorTestSupport;
@@ -24,6 +29,7 @@ class tst_frmUser : public QObject {
 private slots:
     void init();
     void cleanup();
+    void escapeAtTheBlankPasswordQuestionOfARenameSavesNothing();
 
     void displayNeverShowsThePassword();
     void addWithConfirmedPassword();
@@ -337,6 +343,39 @@ void tst_frmUser::statusLineNeverShowsAPassword()
     QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Connected with ********"));
     editor_.Main().Status("DSN=SALES;UID=clerk;PWD=DB-PW;");
     QCOMPARE(editor_.Main().StatusText(), QStringLiteral("DSN=SALES;UID=clerk;PWD=********;"));
+}
+
+// Esc at the blank-password question of a rename is no answer (No would
+// save the user with a blank password): the real question stays open, and
+// the user's Yes then leaves the pane editing, nothing saved.
+void tst_frmUser::escapeAtTheBlankPasswordQuestionOfARenameSavesNothing()
+{
+    const QStringList before = editor_.db->Dump();
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
+    pane()->SetText("USER_NAME", "CLERK2");
+    MessageBoxPrompt boxes;
+    Prompt::Install(&boxes);
+    QString asked;
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box.data(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        openAfterEscape = box && box->isVisible() && !box->clickedButton();
+        if (box && box->isVisible())
+            box->button(QMessageBox::Yes)->click();
+    });
+    click("OK");
+    Prompt::Install(&editor_.Prompt());
+
+    QCOMPARE(asked, UserRecord::BlankPasswordQuestion().replace("\r\n", "\n"));
+    QVERIFY(openAfterEscape);
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
 }
 
 KX_TEST_MAIN(tst_frmUser)

@@ -1,10 +1,13 @@
 #include "TestMain.h"
 
 #include "core/AppInfo.h"
+#include "core/catalog/MaintenanceSql.h"
+#include "core/catalog/UserRecord.h"
 #include "gui/errors/MessageBoxPrompt.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -13,6 +16,8 @@ class tst_MessageBoxPrompt : public QObject {
 private slots:
     void answers_data();
     void answers();
+    void escapeAnswersOnlyWhereTheBoxHasCancel_data();
+    void escapeAnswersOnlyWhereTheBoxHasCancel();
 };
 
 void tst_MessageBoxPrompt::answers_data()
@@ -33,18 +38,22 @@ void tst_MessageBoxPrompt::answers_data()
     QTest::newRow("yes no, no by default") << int(Prompt::YesNo) << int(Prompt::Question) << int(Prompt::DefaultButton2)
                                            << QStringList{"&Yes", "&No"} << int(QMessageBox::Question) << "&No"
                                            << "&Yes" << int(Prompt::Yes);
-    QTest::newRow("yes no by esc") << int(Prompt::YesNo) << int(Prompt::Question) << int(Prompt::DefaultButton1)
-                                   << QStringList{"&Yes", "&No"} << int(QMessageBox::Question) << "&Yes" << ""
-                                   << int(Prompt::No);
+    QTest::newRow("yes no, no") << int(Prompt::YesNo) << int(Prompt::Question) << int(Prompt::DefaultButton1)
+                                << QStringList{"&Yes", "&No"} << int(QMessageBox::Question) << "&Yes" << "&No"
+                                << int(Prompt::No);
+    QTest::newRow("yes no cancel by esc") << int(Prompt::YesNoCancel) << int(Prompt::Question)
+                                          << int(Prompt::DefaultButton1) << QStringList{"&Yes", "&No", "Cancel"}
+                                          << int(QMessageBox::Question) << "&Yes" << "" << int(Prompt::Cancel);
     QTest::newRow("yes no cancel") << int(Prompt::YesNoCancel) << int(Prompt::Information) << int(Prompt::DefaultButton3)
                                    << QStringList{"&Yes", "&No", "Cancel"} << int(QMessageBox::Information) << "Cancel"
                                    << "&No" << int(Prompt::No);
     QTest::newRow("ok cancel") << int(Prompt::OkCancel) << int(Prompt::Critical) << int(Prompt::DefaultButton1)
                                << QStringList{"OK", "Cancel"} << int(QMessageBox::Critical) << "OK" << "Cancel"
                                << int(Prompt::Cancel);
-    QTest::newRow("abort retry ignore, esc ignores")
+    QTest::newRow("abort retry ignore, ignore")
         << int(Prompt::AbortRetryIgnore) << int(Prompt::Critical) << int(Prompt::DefaultButton1)
-        << QStringList{"Abort", "Retry", "Ignore"} << int(QMessageBox::Critical) << "Abort" << "" << int(Prompt::Ignore);
+        << QStringList{"Abort", "Retry", "Ignore"} << int(QMessageBox::Critical) << "Abort" << "Ignore"
+        << int(Prompt::Ignore);
     QTest::newRow("retry cancel") << int(Prompt::RetryCancel) << int(Prompt::Exclamation) << int(Prompt::DefaultButton1)
                                   << QStringList{"Retry", "Cancel"} << int(QMessageBox::Warning) << "Retry" << "Retry"
                                   << int(Prompt::Retry);
@@ -97,6 +106,94 @@ void tst_MessageBoxPrompt::answers()
     expectedButtons.sort();
     QCOMPARE(shownButtons, expectedButtons);
     QCOMPARE(defaultText, expectedDefault);
+}
+
+// The program's questions as a person meets them: Esc typed at the box and
+// its window asked to close. A question without Cancel stays open, as No
+// may mean "go on" (the blank-password question saves a blank password on
+// No); the person's own answer then closes it.
+void tst_MessageBoxPrompt::escapeAnswersOnlyWhereTheBoxHasCancel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<int>("reply");  // the button clicked when the box is still open
+    QTest::addColumn<int>("answer");
+
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const auto question = [&](const char *name, const QString &text, int reply, int answer,
+                              int defaultButton = Prompt::DefaultButton1) {
+        QTest::newRow(name) << text << int(Prompt::YesNo) << defaultButton << true << reply << answer;
+    };
+    question("blank password of a renamed user or privilege", UserRecord::BlankPasswordQuestion(), yes, Prompt::Yes);
+    question("blank password answered no", UserRecord::BlankPasswordQuestion(), no, Prompt::No);
+    question("delete a user", "Are you sure you want to delete this user?", no, Prompt::No);
+    question("delete database privileges", "Are you sure you wish to delete this users database privileges?", yes,
+             Prompt::Yes);
+    question("delete table privileges", "Are you sure you want to delete this users table privileges?", no, Prompt::No);
+    question("delete a database", "Are you sure you want to delete this database?", no, Prompt::No);
+    question("delete a file and its fields",
+             "Deleteing the File 'CUSTOMER' will also remove the 3 Fields attached to it.\r\n\r\n"
+             "Are you sure you wish to delete this File?",
+             no, Prompt::No);
+    question("clear a catalog, no by default", MaintenanceSql::ClearConfirmationMessage("SALES"), no, Prompt::No,
+             Prompt::DefaultButton2);
+    question("expand all", "This process could take some time.\r\nAre you sure you wish to Expand All?", yes,
+             Prompt::Yes);
+    question("import with warnings", "This CSV has no errors, but has 2 warnings.\r\nDo you wish to import it?", no,
+             Prompt::No);
+    QTest::newRow("abort retry ignore") << "The statement failed." << int(Prompt::AbortRetryIgnore)
+                                        << int(Prompt::DefaultButton1) << true << int(QMessageBox::Retry)
+                                        << int(Prompt::Retry);
+    QTest::newRow("yes no cancel: esc is cancel") << "Save the changes?" << int(Prompt::YesNoCancel)
+                                                  << int(Prompt::DefaultButton1) << false << 0 << int(Prompt::Cancel);
+    QTest::newRow("ok cancel: esc is cancel") << "Go on?" << int(Prompt::OkCancel) << int(Prompt::DefaultButton1)
+                                              << false << 0 << int(Prompt::Cancel);
+    QTest::newRow("retry cancel: esc is cancel") << "Retry?" << int(Prompt::RetryCancel)
+                                                 << int(Prompt::DefaultButton1) << false << 0 << int(Prompt::Cancel);
+    QTest::newRow("ok only: esc is ok") << "Catalog Exported" << int(Prompt::OkOnly) << int(Prompt::DefaultButton1)
+                                        << false << 0 << int(Prompt::Ok);
+}
+
+void tst_MessageBoxPrompt::escapeAnswersOnlyWhereTheBoxHasCancel()
+{
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(bool, staysOpen);
+    QFETCH(int, reply);
+    QFETCH(int, answer);
+
+    MessageBoxPrompt prompt;
+    bool asked = false;
+    bool openAfterEscape = false;
+    bool openAfterClose = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = true;
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box.data(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        openAfterEscape = box && box->isVisible() && !box->clickedButton();
+        if (!openAfterEscape)
+            return;
+        box->close();
+        QCoreApplication::processEvents();
+        openAfterClose = box && box->isVisible() && !box->clickedButton();
+        if (box && box->isVisible())
+            box->button(QMessageBox::StandardButton(reply))->click();
+    });
+    const int result = prompt.MsgBox(text, Prompt::Buttons(buttons), Prompt::Question, QString(),
+                                     Prompt::DefaultButton(defaultButton));
+
+    QVERIFY(asked);
+    QCOMPARE(openAfterEscape, staysOpen);
+    QCOMPARE(openAfterClose, staysOpen);
+    QCOMPARE(result, answer);
 }
 
 KX_TEST_MAIN(tst_MessageBoxPrompt)
