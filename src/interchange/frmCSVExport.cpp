@@ -127,8 +127,9 @@ void frmCSVExport::Export()
         Status(block.status);
         paint();
         std::optional<Recordset> rows;
-        if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), block.sql,
-                                      [&] { rows = connection->db().OpenRecordset(block.sql); })) {
+        const QString query = CatalogExport::Query(block);
+        if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), query,
+                                      [&] { rows = connection->db().OpenRecordset(query); })) {
             file.cancelWriting();
             Status(QStringLiteral("Ready"));
             return;

@@ -1,5 +1,6 @@
 #include "core/interchange/CatalogExport.h"
 
+#include "core/CatalogSchema.h"
 #include "core/dao/Database.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
@@ -9,6 +10,15 @@
 #include <QIODevice>
 
 namespace CatalogExport {
+
+QString Query(const CatalogText::Block &block)
+{
+    if (block.table == QLatin1String(CatalogSchema::KX_FIELD))
+        return block.sql + QStringLiteral(" ORDER BY FILE_NAME, FIELD_NUMBER");
+    if (block.table == QLatin1String(CatalogSchema::KX_COLUMN))
+        return block.sql + QStringLiteral(" ORDER BY DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER");
+    return block.sql;
+}
 
 void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const std::function<void()> &everyRows)
 {
@@ -50,7 +60,7 @@ void Export(Database &db, QIODevice &out, const std::function<void(const QString
     for (const CatalogText::Block &block : CatalogText::Blocks()) {
         if (status)
             status(block.status);
-        Recordset rows = db.OpenRecordset(block.sql);
+        Recordset rows = db.OpenRecordset(Query(block));
         WriteBlock(out, block.lineId, rows);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dao/Recordset.h"
+#include "core/interchange/CatalogText.h"
 
 #include <QString>
 #include <functional>
@@ -10,8 +11,15 @@ class QIODevice;
 
 // The export of a catalog to a catalog text file: the user-defined rows of
 // the eight blocks, without the system files, the system database and the
-// user ADMIN, in the order the data source returns them.
+// user ADMIN, in the order the data source returns them, except that each
+// file's fields and each table's columns come in their number order.
 namespace CatalogExport {
+
+// The query that reads a block for the file. The import numbers a file's
+// fields and a table's columns by their lines, so these are read in number
+// order: rows stored in another order (a copy writes them in key order)
+// would otherwise come back renumbered.
+QString Query(const CatalogText::Block &block);
 
 // How often a long block calls back, so that its caller can let the window paint.
 inline constexpr int RowsBetweenCalls = 256;

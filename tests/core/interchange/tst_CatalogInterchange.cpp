@@ -12,6 +12,7 @@
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
 #include "core/interchange/CatalogTextReader.h"
+#include "core/transfer/CatalogCopy.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -31,6 +32,7 @@ private slots:
     void demoCatalogMovesIntoAFreshOne();
     void exportImportExportGivesTheSameLines();
     void exportAndImportKeepEveryStoredByte();
+    void copiesKeepTheirNumbersThroughExportAndImport();
     void failingLineLeavesTheCatalogAsItWas_data();
     void failingLineLeavesTheCatalogAsItWas();
     void injectionThroughEveryValueChangesNothingElse_data();
@@ -143,7 +145,7 @@ QStringList CheckAndImport(CConnection &target, const QByteArray &bytes, bool *i
 void tst_CatalogInterchange::cleanup() { Connections().Clear(); }
 
 // Every line of the export is a row of its block's query, in the order the
-// data source returns them, and the rows the file never carries stay out.
+// export reads them, and the rows the file never carries stay out.
 void tst_CatalogInterchange::exportOfTheDemoCatalog()
 {
     const Source demo = Open(QStringLiteral("EXPORT_DEMO"), TestFixture::Catalog::Demo);
@@ -173,7 +175,7 @@ void tst_CatalogInterchange::exportOfTheDemoCatalog()
 
     const QHash<QString, QStringList> lines = ByKind(records);
     for (const CatalogText::Block &block : CatalogText::Blocks())
-        QCOMPARE(lines.value(block.lineId), direct.Rows(block.sql));
+        QCOMPARE(lines.value(block.lineId), direct.Rows(CatalogExport::Query(block)));
 
     QCOMPARE(lines["FILE"].size(), 3);
     QVERIFY(!lines["USER"].join(QLatin1Char('\n')).contains(QStringLiteral("ADMIN")));
@@ -323,6 +325,41 @@ void tst_CatalogInterchange::exportAndImportKeepEveryStoredByte()
         QCOMPARE(target.Rows(select), source.Rows(select));
     }
     QCOMPARE(target.Value("SELECT COUNT(*) FROM KX_USER WHERE hex(USER_NAME) IN ('55FE', '55FF')"), "2");
+}
+
+// A file and a table copied by the program hold their rows in key order,
+// not in number order. Exported and imported into a fresh catalog, every
+// field and every column keeps its number.
+void tst_CatalogInterchange::copiesKeepTheirNumbersThroughExportAndImport()
+{
+    const Source demo = Open(QStringLiteral("COPIES_FROM"), TestFixture::Catalog::Demo);
+    const Source fresh = Open(QStringLiteral("COPIES_TO"), TestFixture::Catalog::Fresh);
+    Database &db = demo.connection->db();
+    const auto quiet = [](const QString &) {};
+    QVERIFY(CatalogCopy::CopyFile(db, QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMER_COPY"),
+                                  QStringLiteral("copiesKeepTheirNumbers"), quiet));
+    QVERIFY(CatalogCopy::CopyTable(db, QStringLiteral("SALES"), QStringLiteral("CUSTOMERS"), QStringLiteral("SALES"),
+                                   QStringLiteral("CUSTOMERS_COPY"), QStringLiteral("copiesKeepTheirNumbers"), quiet));
+    DirectCatalog from(demo.path);
+    // The copies' rows as the data source returns them are out of number
+    // order, or the round trip would prove nothing.
+    QVERIFY(from.Value("SELECT group_concat(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER_COPY'") !=
+            QStringLiteral("1,2,3,4,5"));
+    QVERIFY(from.Value("SELECT group_concat(COLUMN_NUMBER) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS_COPY' "
+                       "AND COLUMN_TYPE = 0") != QStringLiteral("1,2,3,4,5"));
+
+    bool imported = false;
+    QCOMPARE(CheckAndImport(*fresh.connection, Exported(db), &imported), QStringList());
+    QVERIFY(imported);
+    DirectCatalog to(fresh.path);
+    const QString fields = QStringLiteral("SELECT FILE_NAME, FIELD_NAME, FIELD_NUMBER FROM KX_FIELD %1 ORDER BY 1, 2")
+                               .arg(CatalogSchema::HideSystemFiles());
+    QCOMPARE(to.Rows(fields), from.Rows(fields));
+    QCOMPARE(to.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER_COPY'"), QStringLiteral("5"));
+    const QString columns = QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER FROM KX_COLUMN "
+                                           "WHERE DATABASE_NAME <> 'KX' ORDER BY 1, 2, 3");
+    QCOMPARE(to.Rows(columns), from.Rows(columns));
+    QCOMPARE(to.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS_COPY'"), QStringLiteral("6"));
 }
 
 void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas_data()
