@@ -16,6 +16,18 @@ QString N(const DragItem &item, int position) { return item.Data.value(position)
 
 QString Q(const char *text) { return QString::fromLatin1(text); }
 
+// "Table 'ORDERS'".
+QString Named(const char *kind, const QString &name) { return Q(kind) + Q(" '") + name + Q("'"); }
+
+// An object with its parents and its data source, as a report names it.
+QString Placed(const QString &object, const QStringList &parents, const QString &dataSource)
+{
+    QString text = object;
+    for (const QString &parent : parents)
+        text += Q(" of ") + parent;
+    return text + Q(" in Datasource '") + dataSource + Q("'");
+}
+
 // A refusal of the target: its message, then no transfer.
 bool Refuse(TransferItemRun &run, const QString &message)
 {
@@ -26,6 +38,9 @@ bool Refuse(TransferItemRun &run, const QString &message)
 TransferFamily BuildFiles()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Named("File", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("File", N(s, 1)), {}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("File", N(s, 1)), {}, N(t, 0)); };
     f.collectionRoutine = Q("DragFilesToDSN");
     f.itemRoutine = Q("DragFileToDSN");
     f.parentNames = 1;
@@ -67,6 +82,9 @@ TransferFamily BuildFiles()
 TransferFamily BuildFields()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Named("Field", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Field", N(s, 2)), {Named("File", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Field", N(s, 2)), {Named("File", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragFieldsToFile");
     f.itemRoutine = Q("DragFieldToFile");
     f.parentNames = 2;
@@ -105,6 +123,9 @@ TransferFamily BuildFields()
 TransferFamily BuildDatabases()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Named("Database", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Database", N(s, 1)), {}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Database", N(s, 1)), {}, N(t, 0)); };
     f.collectionRoutine = Q("DragDBsToDSN");
     f.itemRoutine = Q("DragDBToDSN");
     f.parentNames = 1;
@@ -144,6 +165,9 @@ TransferFamily BuildDatabases()
 TransferFamily BuildTables()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Named("Table", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Table", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Table", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragTablesToDB");
     f.itemRoutine = Q("DragTableToDB");
     f.parentNames = 2;
@@ -198,6 +222,9 @@ TransferFamily BuildTables()
 TransferFamily BuildColumns()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Named("Column", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Column", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Column", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragColumnsToTable");
     f.itemRoutine = Q("DragColumnToTable");
     f.parentNames = 3;
@@ -284,6 +311,9 @@ TransferFamily BuildColumns()
 TransferFamily BuildUsers()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Named("User", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("User", N(s, 1)), {}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("User", N(s, 1)), {}, N(t, 0)); };
     f.collectionRoutine = Q("DragUsersToDSN");
     f.itemRoutine = Q("DragUserToDSN");
     f.parentNames = 1;
@@ -313,6 +343,11 @@ TransferFamily BuildUsers()
                                    user + Q("'!"));
         if (!run.Copy(Q(CatalogSchema::KX_USER), TransferSql::UserRow(user), {{Q("USER_NAME"), user}}))
             return false;
+        if (run.IsMove() && user == QLatin1String(CatalogSchema::AdminUser)) {
+            // No way of the program deletes ADMIN: its Move leaves a copy.
+            run.Stays(Q("ADMIN and its privileges are never deleted"));
+            return true;
+        }
         if (run.IsMove()) {
             // The user's privileges go with the user: left behind, they would
             // be handed to whoever is given the name next.
@@ -346,6 +381,9 @@ bool PrivilegeWelcome(TransferItemRun &run, const QString &user, const QString &
 TransferFamily BuildDatabasePrivileges()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Q("Database Privilege of ") + Named("User", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragDBPRVsToDB");
     f.itemRoutine = Q("DragDBPRVToDB");
     f.parentNames = 2;
@@ -388,6 +426,9 @@ TransferFamily BuildDatabasePrivileges()
 TransferFamily BuildTablePrivileges()
 {
     TransferFamily f;
+    f.named = [](const QString &name) { return Q("Table Privilege of ") + Named("User", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragTBLPRVsToTable");
     f.itemRoutine = Q("DragTBLPRVToTable");
     f.parentNames = 3;

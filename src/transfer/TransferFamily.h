@@ -38,6 +38,12 @@ struct TransferFamily {
     Texts collectionPrompt;
     Texts itemPrompt;
     Texts processing;
+    // One object of the family by its name, as a closing report lists what
+    // stayed behind: "Table 'ORDERS'".
+    std::function<QString(const QString &name)> named;
+    // The object of an item on each side, with its place, for that report.
+    std::function<QString(const DragItem &source)> inSource;
+    Texts inTarget;
     // The listing of a collection's row names, on the source.
     std::function<QString(const DragItem &source)> listing;
     // The item's own steps; false when it was refused or failed.

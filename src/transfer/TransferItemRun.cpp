@@ -4,12 +4,16 @@
 #include "core/RowWriter.h"
 #include "core/errors/Prompt.h"
 #include "core/transfer/TransferUnit.h"
+#include "transfer/MoveReport.h"
+#include "transfer/TransferFamily.h"
 #include "transfer/TransferProtocol.h"
 #include "transfer/frmMoveCopy.h"
 
-TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const DragItem &source,
-                                 const DragItem &target, int action, Database &sourceDb, Database &targetDb)
-    : S(source), T(target), protocol_(protocol), unit_(unit), action_(action), sourceDb_(sourceDb), targetDb_(targetDb)
+TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const TransferFamily &family,
+                                 const DragItem &source, const DragItem &target, int action, Database &sourceDb,
+                                 Database &targetDb)
+    : S(source), T(target), protocol_(protocol), unit_(unit), family_(family), action_(action), sourceDb_(sourceDb),
+      targetDb_(targetDb)
 {
 }
 
@@ -80,8 +84,22 @@ bool TransferItemRun::Copy(const QString &table, const QString &sourceQuery,
 bool TransferItemRun::Children(const TransferFamily &family, DragItem source, DragItem target)
 {
     int action = action_;
-    protocol_.Collection(family, source, target, action);
-    return !unit_.Failed();
+    QStringList stayed;
+    protocol_.Collection(family, source, target, action, &stayed);
+    if (unit_.Failed())
+        return false;
+    // The source's delete of the object waits for its children to be gone.
+    if (IsMove() && !stayed.isEmpty())
+        Stays(QStringLiteral("its ") + MoveReport::Listed(stayed) + QStringLiteral(" could not be moved"));
+    return true;
+}
+
+void TransferItemRun::Stays(const QString &why)
+{
+    if (!IsMove())
+        return;
+    whole_ = false;
+    protocol_.Report().Add(family_.inTarget(S, T), family_.inSource(S), why);
 }
 
 void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }

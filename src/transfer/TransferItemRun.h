@@ -17,8 +17,9 @@ struct TransferFamily;
 // the unit with its own text as the error's additional information.
 class TransferItemRun {
 public:
-    TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const DragItem &source, const DragItem &target,
-                    int action, Database &sourceDb, Database &targetDb);
+    TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const TransferFamily &family,
+                    const DragItem &source, const DragItem &target, int action, Database &sourceDb,
+                    Database &targetDb);
 
     const DragItem &S;
     const DragItem &T;
@@ -44,8 +45,15 @@ public:
     bool Copy(const QString &table, const QString &sourceQuery, const CatalogRowCopier::Replacements &replacements);
 
     // Carries the children with the collection of their family, with the
-    // action already chosen; false when the object's unit has failed.
+    // action already chosen; false when the object's unit has failed. On a
+    // Move, children that stay in the source keep the object there too.
     bool Children(const TransferFamily &family, DragItem source, DragItem target);
+
+    // On a Move: the object, though written to the target, stays in the
+    // source, for the reason given; the Move's closing report says so.
+    void Stays(const QString &why);
+    // Whether the object left its source whole (always, on a Copy).
+    bool Whole() const { return whole_; }
 
     // A delete on the source for a Move, run once the target's change stood.
     void DeleteAfterwards(const QString &sql);
@@ -53,7 +61,9 @@ public:
 private:
     TransferProtocol &protocol_;
     TransferUnit &unit_;
+    const TransferFamily &family_;
     int action_;
+    bool whole_ = true;
     Database &sourceDb_;
     Database &targetDb_;
 };

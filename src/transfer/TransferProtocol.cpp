@@ -33,6 +33,20 @@ void Inform(const QString &text)
 
 TransferProtocol::TransferProtocol(PaneRouter *router) : router_(router) { painted_.start(); }
 
+TransferProtocol::Outermost::Outermost(TransferProtocol &protocol) : protocol_(protocol)
+{
+    if (protocol_.depth_++ == 0)
+        protocol_.report_.Clear();
+}
+
+TransferProtocol::Outermost::~Outermost()
+{
+    if (--protocol_.depth_ != 0)
+        return;
+    protocol_.report_.Show();
+    protocol_.report_.Clear();
+}
+
 void TransferProtocol::Status(const QString &text)
 {
     if (!router_)
@@ -56,8 +70,10 @@ Database *TransferProtocol::Connect(const QString &dataSource)
     return connection ? &connection->db() : nullptr;
 }
 
-bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action)
+bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action,
+                                  QStringList *stayed)
 {
+    const Outermost outermost(*this);
     const QString routine = QStringLiteral("modDragAndDrop.") + family.collectionRoutine;
     ProcedureScope scope(routine);
     CMouseSleeper hourglass;
@@ -91,7 +107,10 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         source.Data = sourceParent + QStringList{name};
         target.NodeType = family.targetRowKind;
         target.Data = family.targetTakesRowName ? targetParent + QStringList{name} : targetParent;
-        if (!Item(family, source, target, action, sourceDb, targetDb)) {
+        const bool carried = Item(family, source, target, action, sourceDb, targetDb);
+        if (stayed && !(carried && lastItemWhole_))
+            *stayed << family.named(name);
+        if (!carried) {
             // Inside an object whose change has failed nothing more would be
             // written: the rest is not tried, and not asked about.
             if (TransferUnit::OuterFailed())
@@ -99,8 +118,11 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
             if (carryOn == frmYesToAll::Yes)
                 carryOn = frmYesToAll::GetAnswer(QStringLiteral("Do you want to continue with the remainder of the ") +
                                                  family.plural + QStringLiteral(" in this collection?"));
-            if (carryOn == frmYesToAll::No)
+            if (carryOn == frmYesToAll::No) {
+                for (rows.MoveNext(); stayed && !rows.EOF_(); rows.MoveNext())
+                    *stayed << family.named(rows.Fields(0).Text());
                 break;
+            }
         }
         result = true;
     }
@@ -110,6 +132,8 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
 bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source, const DragItem &target, int action,
                             Database *sourceDb, Database *&targetDb)
 {
+    const Outermost outermost(*this);
+    lastItemWhole_ = false;
     const QString routine = QStringLiteral("modDragAndDrop.") + family.itemRoutine;
     ProcedureScope scope(routine);
     std::optional<CMouseSleeper> hourglass;
@@ -140,9 +164,26 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
 
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
-    TransferItemRun run(*this, unit, source, target, action, *sourceDb, *targetDb);
-    if (!family.carry(run))
+    TransferItemRun run(*this, unit, family, source, target, action, *sourceDb, *targetDb);
+    // What the object's children reported is void when the object itself
+    // does not stand in the target.
+    const int reported = report_.Mark();
+    if (!family.carry(run)) {
+        report_.DropSince(reported);
         return false;
+    }
     reads.End();
-    return unit.Commit();
+    if (!unit.Commit()) {
+        if (!unit.DeletesFailed()) {
+            report_.DropSince(reported);
+            return false;
+        }
+        // The failing DELETE has had its error dialog; what it left behind
+        // is told with the rest at the end.
+        report_.Add(family.inTarget(source, target), family.inSource(source),
+                    QStringLiteral("deleting it there failed"));
+        return false;
+    }
+    lastItemWhole_ = run.Whole();
+    return true;
 }
