@@ -3,6 +3,7 @@
 #include "shell/explorer/DragItem.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TransferItemRun;
@@ -14,6 +15,11 @@ class TransferItemRun;
 // children and the Move's deletes).
 struct TransferFamily {
     using Texts = std::function<QString(const DragItem &source, const DragItem &target)>;
+
+    // The catalog table of the family's rows, and the columns that take
+    // the names of a record after the data source's (Data(1) on).
+    QString table;
+    QStringList keyColumns;
 
     QString collectionRoutine;
     QString itemRoutine;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dao/Database.h"
+#include "core/transfer/HeldCatalog.h"
 #include "transfer/MoveReport.h"
 #include "shell/explorer/DragItem.h"
 
@@ -36,12 +37,23 @@ public:
     // What a Move of this transfer left in its source; told at its end.
     MoveReport &Report() { return report_; }
 
+    // The rows of a catalog table on the source for which the matches hold.
+    // The transfer reads each table of its source once, for the whole
+    // dragged object, and answers every later question from that read.
+    Recordset FromSource(Database &db, const QString &table, const HeldRows::Matches &matches);
+    // The same on the target, read once per collection (a database's
+    // tables, columns and privileges; a data source's other rows), with
+    // what the transfer wrote since.
+    Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
+    HeldCatalog &TargetRows() { return targetRows_; }
+
 private:
     // The outermost call of a transfer: tells what its Move left behind
     // once, when it ends.
     class Outermost {
     public:
-        explicit Outermost(TransferProtocol &protocol);
+        // names: how many of the source's names the dragged object has.
+        Outermost(TransferProtocol &protocol, const TransferFamily &family, const DragItem &source, int names);
         ~Outermost();
         Outermost(const Outermost &) = delete;
         Outermost &operator=(const Outermost &) = delete;
@@ -56,6 +68,10 @@ private:
     PaneRouter *router_;
     QElapsedTimer painted_;
     MoveReport report_;
+    HeldCatalog sourceRows_;
+    HeldCatalog targetRows_;
+    // The dragged object's names by column: what the source's reads take.
+    HeldCatalog::Scope dragged_;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;

@@ -9,6 +9,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/PasswordMask.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/kit/ShellImages.h"
@@ -63,6 +64,7 @@ private slots:
     void aMoveWhoseSourceDeleteFailsSaysSo();
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
+    void aTransfersReadsDoNotGrowWithItsRows();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -719,6 +721,51 @@ void tst_modDragAndDrop::aMovedAdminStaysInItsSource()
                  "' now stands, and User 'ADMIN' in Datasource '" + src_ +
                  "' stays: ADMIN and its privileges are never deleted.");
     QVERIFY(tree()->Exists(Key(src_, "US=" + src_ + ":us=ADMIN:")));
+}
+
+// A database copied whole reads each catalog table of its source once and
+// answers its tests on the target from one read per collection: ten times
+// the columns cost not one SELECT more.
+void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
+{
+    QVERIFY(Connections().Item(src_) && Connections().Item(dst_));
+    const auto copy = [&](const QString &database, int columns) {
+        s_->ExecScript(QString("INSERT INTO KX_DB VALUES ('%1', '/data/x', 'DISAM', '', '', '', '%1');"
+                               "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < 10) "
+                               "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                               "SELECT '%1', 'T' || i, 'CUSTOMER' FROM t;"
+                               "WITH RECURSIVE c(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM c WHERE j < %2) "
+                               "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                               "FIELD_NAME) SELECT '%1', TABLE_NAME, j, 'C' || j, 'CUST_NO' FROM KX_TABLE, c "
+                               "WHERE DATABASE_NAME = '%1';"
+                               "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                               "SELECT '%1', TABLE_NAME, 'CLERK', 'x' FROM KX_TABLE WHERE DATABASE_NAME = '%1';")
+                           .arg(database)
+                           .arg(columns));
+        TransferProtocol protocol(&session_->Main());
+        session_->prompt.Answer(2);
+        int selects = 0;
+        StatementObserver::Watch([&](const QString &sql) {
+            if (sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive))
+                ++selects;
+        });
+        Database *target = nullptr;
+        const bool copied = protocol.Item(TransferFamilies::Databases(), DragItem{{}, "db", {src_, database}, {}},
+                                          DragItem{{}, "DSN", {dst_}, {}}, -1, nullptr, target);
+        StatementObserver::Watch({});
+        if (!copied)
+            return -1;
+        const QString of = " WHERE DATABASE_NAME = '" + database + "'";
+        if (d_->Value("SELECT COUNT(*) FROM KX_COLUMN" + of).toInt() != 10 * columns ||
+            d_->Value("SELECT COUNT(*) FROM KX_TBLPRV" + of) != "10")
+            return -2;
+        return selects;
+    };
+    const int narrow = copy("NARROW", 5);
+    const int wide = copy("WIDE", 50);
+    QVERIFY(narrow > 0);
+    QCOMPARE(wide, narrow);
+    QCOMPARE(Questions(session_->prompt).size(), 2);
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)

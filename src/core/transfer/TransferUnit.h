@@ -36,6 +36,8 @@ public:
     }
 
     bool Failed() const { return change_.Failed(); }
+    // Whether this unit is the object's own, not one joined to an outer.
+    bool IsOuter() const { return !outer_; }
 
     // The writer of the copied rows on the target. A joined unit writing to
     // the same target uses the outer unit's, so that each row shape is
