@@ -2,6 +2,7 @@
 
 #include "core/CatalogSchema.h"
 #include "core/Settings.h"
+#include "core/transfer/HeldRows.h"
 #include "core/transfer/TransferSql.h"
 #include "transfer/TransferFamily.h"
 #include "transfer/TransferItemRun.h"
@@ -16,6 +17,41 @@ QString N(const DragItem &item, int position) { return item.Data.value(position)
 
 QString Q(const char *text) { return QString::fromLatin1(text); }
 
+// "Table 'ORDERS'".
+QString Named(const char *kind, const QString &name) { return Q(kind) + Q(" '") + name + Q("'"); }
+
+// An object with its parents and its data source, as a report names it.
+QString Placed(const QString &object, const QStringList &parents, const QString &dataSource)
+{
+    QString text = object;
+    for (const QString &parent : parents)
+        text += Q(" of ") + parent;
+    return text + Q(" in Datasource '") + dataSource + Q("'");
+}
+
+// "COLUMN = 'value'", as the data source compares texts.
+HeldRows::Match Is(const char *column, const QString &value) { return {Q(column), value, false}; }
+// "COLUMN = value" for a number column.
+HeldRows::Match IsNumber(const char *column, const QString &value) { return {Q(column), value, true}; }
+
+// Whether a row of the column's name stands elsewhere than at the place
+// being overwritten, as SQL's NOT (COLUMN_TYPE = type AND COLUMN_NUMBER =
+// number) takes it: a missing value leaves the row out unless the other
+// test is plainly false.
+bool ElsewhereThan(Recordset named, bool overwrite, const QString &type, const QString &number)
+{
+    if (!overwrite)
+        return !named.EOF_();
+    for (; !named.EOF_(); named.MoveNext()) {
+        const std::optional<bool> sameType = HeldRows::Equal(named.Fields(Q("COLUMN_TYPE")).Value(), type, true);
+        const std::optional<bool> sameNumber =
+            HeldRows::Equal(named.Fields(Q("COLUMN_NUMBER")).Value(), number, true);
+        if (sameType == false || sameNumber == false)
+            return true;
+    }
+    return false;
+}
+
 // A refusal of the target: its message, then no transfer.
 bool Refuse(TransferItemRun &run, const QString &message)
 {
@@ -26,6 +62,11 @@ bool Refuse(TransferItemRun &run, const QString &message)
 TransferFamily BuildFiles()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_FILE);
+    f.keyColumns = {Q("FILE_NAME")};
+    f.named = [](const QString &name) { return Named("File", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("File", N(s, 1)), {}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("File", N(s, 1)), {}, N(t, 0)); };
     f.collectionRoutine = Q("DragFilesToDSN");
     f.itemRoutine = Q("DragFileToDSN");
     f.parentNames = 1;
@@ -46,13 +87,15 @@ TransferFamily BuildFiles()
     };
     f.carry = [](TransferItemRun &run) {
         const QString file = N(run.S, 1);
-        const auto found = run.Found(run.TargetDb(), TransferSql::FileRow(file));
+        const QString read = TransferSql::FileRow(file);
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, read);
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Datasource '") + N(run.T, 0) + Q("' already contains a File called '") + file +
                                    Q("'!"));
-        if (!run.Copy(Q(CatalogSchema::KX_FILE), TransferSql::FileRow(file), {{Q("FILE_NAME"), file}}))
+        const auto row = run.Source(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, read);
+        if (!row || !run.Copy(Q(CatalogSchema::KX_FILE), *row, {{Q("FILE_NAME"), file}}, read))
             return false;
         if (!run.Children(Fields(), DragItem{{}, Q("FD"), {N(run.S, 0), file}, {}},
                           DragItem{{}, Q("fi"), {N(run.T, 0), file}, {}}))
@@ -67,6 +110,11 @@ TransferFamily BuildFiles()
 TransferFamily BuildFields()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_FIELD);
+    f.keyColumns = {Q("FILE_NAME"), Q("FIELD_NAME")};
+    f.named = [](const QString &name) { return Named("Field", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Field", N(s, 2)), {Named("File", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Field", N(s, 2)), {Named("File", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragFieldsToFile");
     f.itemRoutine = Q("DragFieldToFile");
     f.parentNames = 2;
@@ -86,14 +134,18 @@ TransferFamily BuildFields()
     f.carry = [](TransferItemRun &run) {
         const QString field = N(run.S, 2);
         const QString targetFile = N(run.T, 1);
-        const auto found = run.Found(run.TargetDb(), TransferSql::FieldRow(targetFile, field));
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_FIELD),
+                                         {Is("FILE_NAME", targetFile), Is("FIELD_NAME", field)},
+                                         TransferSql::FieldRow(targetFile, field));
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Datasource '") + N(run.T, 0) + Q("', File '") + targetFile +
                                    Q("' already contains a field called  '") + field + Q("'!"));
-        if (!run.Copy(Q(CatalogSchema::KX_FIELD), TransferSql::FieldRow(N(run.S, 1), field),
-                      {{Q("FILE_NAME"), targetFile}}))
+        const QString read = TransferSql::FieldRow(N(run.S, 1), field);
+        const auto row =
+            run.Source(Q(CatalogSchema::KX_FIELD), {Is("FILE_NAME", N(run.S, 1)), Is("FIELD_NAME", field)}, read);
+        if (!row || !run.Copy(Q(CatalogSchema::KX_FIELD), *row, {{Q("FILE_NAME"), targetFile}}, read))
             return false;
         if (run.IsMove())
             run.DeleteAfterwards(TransferSql::DeleteField(N(run.S, 1), field));
@@ -105,6 +157,11 @@ TransferFamily BuildFields()
 TransferFamily BuildDatabases()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_DB);
+    f.keyColumns = {Q("DATABASE_NAME")};
+    f.named = [](const QString &name) { return Named("Database", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Database", N(s, 1)), {}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Database", N(s, 1)), {}, N(t, 0)); };
     f.collectionRoutine = Q("DragDBsToDSN");
     f.itemRoutine = Q("DragDBToDSN");
     f.parentNames = 1;
@@ -123,13 +180,15 @@ TransferFamily BuildDatabases()
     f.listing = [](const DragItem &) { return TransferSql::DatabaseListing(); };
     f.carry = [](TransferItemRun &run) {
         const QString database = N(run.S, 1);
-        const auto found = run.Found(run.TargetDb(), TransferSql::DatabaseRow(database));
+        const QString read = TransferSql::DatabaseRow(database);
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_DB), {Is("DATABASE_NAME", database)}, read);
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Datasource '") + N(run.T, 0) + Q("' ") + Q("already contains a Database called '") +
                                    database + Q("'!"));
-        if (!run.Copy(Q(CatalogSchema::KX_DB), TransferSql::DatabaseRow(database), {{Q("DATABASE_NAME"), database}}))
+        const auto row = run.Source(Q(CatalogSchema::KX_DB), {Is("DATABASE_NAME", database)}, read);
+        if (!row || !run.Copy(Q(CatalogSchema::KX_DB), *row, {{Q("DATABASE_NAME"), database}}, read))
             return false;
         if (!run.Children(Tables(), DragItem{{}, Q("TA"), {N(run.S, 0), database}, {}},
                           DragItem{{}, Q("DB"), {N(run.T, 0), database}, {}}))
@@ -144,6 +203,11 @@ TransferFamily BuildDatabases()
 TransferFamily BuildTables()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_TABLE);
+    f.keyColumns = {Q("DATABASE_NAME"), Q("TABLE_NAME")};
+    f.named = [](const QString &name) { return Named("Table", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Table", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Table", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragTablesToDB");
     f.itemRoutine = Q("DragTableToDB");
     f.parentNames = 2;
@@ -164,24 +228,28 @@ TransferFamily BuildTables()
     f.carry = [](TransferItemRun &run) {
         const QString table = N(run.S, 2);
         const QString targetDatabase = N(run.T, 1);
-        const auto found = run.Found(run.TargetDb(), TransferSql::TableRow(targetDatabase, table));
+        const auto found =
+            run.TargetHas(Q(CatalogSchema::KX_TABLE), {Is("DATABASE_NAME", targetDatabase), Is("TABLE_NAME", table)},
+                          TransferSql::TableRow(targetDatabase, table));
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Database '") + targetDatabase + Q("' in Datasource '") + N(run.T, 0) +
                                    Q("' already contains a Table called '") + table + Q("'!"));
-        const auto file =
-            run.Value(run.SourceDb(), TransferSql::TableRow(N(run.S, 1), table), Q("FILE_NAME"));
-        if (!file)
+        const QString read = TransferSql::TableRow(N(run.S, 1), table);
+        const auto row = run.SourceRow(Q(CatalogSchema::KX_TABLE),
+                                       {Is("DATABASE_NAME", N(run.S, 1)), Is("TABLE_NAME", table)}, read);
+        if (!row)
             return false;
-        const auto fileFound = run.Found(run.TargetDb(), TransferSql::FileNamed(*file));
+        const QString file = row->Fields(Q("FILE_NAME")).Text();
+        const auto fileFound =
+            run.TargetHas(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, TransferSql::FileNamed(file));
         if (!fileFound)
             return false;
         if (!*fileFound)
-            run.Inform(Q("WARNING - Table '") + table + Q(" refrences File '") + *file + Q("'") + Q("\r\n") +
+            run.Inform(Q("WARNING - Table '") + table + Q(" refrences File '") + file + Q("'") + Q("\r\n") +
                        Q("which has not been defined in Datasource '") + N(run.T, 0) + Q("'"));
-        if (!run.Copy(Q(CatalogSchema::KX_TABLE), TransferSql::TableRow(N(run.S, 1), table),
-                      {{Q("DATABASE_NAME"), targetDatabase}}))
+        if (!run.Copy(Q(CatalogSchema::KX_TABLE), *row, {{Q("DATABASE_NAME"), targetDatabase}}, read))
             return false;
         const DragItem columnSource{{}, Q("CO"), {N(run.S, 0), N(run.S, 1), table}, {}};
         const DragItem columnTarget{{}, Q("ta"), {N(run.T, 0), targetDatabase, table}, {}};
@@ -198,6 +266,11 @@ TransferFamily BuildTables()
 TransferFamily BuildColumns()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_COLUMN);
+    f.keyColumns = {Q("DATABASE_NAME"), Q("TABLE_NAME"), Q("COLUMN_NAME")};
+    f.named = [](const QString &name) { return Named("Column", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("Column", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Column", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragColumnsToTable");
     f.itemRoutine = Q("DragColumnToTable");
     f.parentNames = 3;
@@ -223,7 +296,9 @@ TransferFamily BuildColumns()
         const QString database = N(run.T, 1);
         const QString table = N(run.T, 2);
         const QString sourceRow = TransferSql::ColumnRow(N(run.S, 1), N(run.S, 2), column);
-        const auto source = run.Query(run.SourceDb(), sourceRow);
+        const auto source = run.Source(
+            Q(CatalogSchema::KX_COLUMN),
+            {Is("DATABASE_NAME", N(run.S, 1)), Is("TABLE_NAME", N(run.S, 2)), Is("COLUMN_NAME", column)}, sourceRow);
         if (!source)
             return false;
         QString type, number, field;
@@ -232,11 +307,15 @@ TransferFamily BuildColumns()
             number = source->Fields(Q("COLUMN_NUMBER")).Text();
             field = source->Fields(Q("FIELD_NAME")).Text();
         }
+        const HeldRows::Matches ofTable{Is("DATABASE_NAME", database), Is("TABLE_NAME", table)};
+        const HeldRows::Matches atPlace =
+            ofTable + HeldRows::Matches{IsNumber("COLUMN_TYPE", type), IsNumber("COLUMN_NUMBER", number)};
         // A source row gone since the listing fails in the copy below, as
         // any missing row does.
         bool overwrite = false;
         if (!source->EOF_()) {
-            const auto placed = run.Query(run.TargetDb(), TransferSql::ColumnAtPlace(database, table, type, number));
+            const auto placed = run.Target(Q(CatalogSchema::KX_COLUMN), atPlace,
+                                           TransferSql::ColumnAtPlace(database, table, type, number));
             if (!placed)
                 return false;
             if (!placed->EOF_()) {
@@ -251,28 +330,34 @@ TransferFamily BuildColumns()
         }
         // The name test runs before the overwritten column is deleted, so a
         // refused column costs the target nothing.
-        const auto named = run.Found(run.TargetDb(), TransferSql::ColumnNamedElsewhere(
-                                                         database, table, column, overwrite ? type : QString(),
-                                                         overwrite ? number : QString()));
+        const auto named = run.Target(Q(CatalogSchema::KX_COLUMN), ofTable + HeldRows::Matches{Is("COLUMN_NAME", column)},
+                                      TransferSql::ColumnNamedElsewhere(database, table, column,
+                                                                        overwrite ? type : QString(),
+                                                                        overwrite ? number : QString()));
         if (!named)
             return false;
-        if (*named)
+        if (ElsewhereThan(*named, overwrite, type, number))
             return Refuse(run, Q("Datasource '") + N(run.T, 0) + Q("', ") + Q("Table '") + table + Q("', ") +
                                    Q("already contains a Column called '") + column + Q("'."));
-        if (overwrite && !run.Execute(run.TargetDb(), TransferSql::DeleteColumnAtPlace(database, table, type, number)))
+        if (overwrite && !run.DeleteOnTarget(Q(CatalogSchema::KX_COLUMN), atPlace,
+                                             TransferSql::DeleteColumnAtPlace(database, table, type, number)))
             return false;
-        const auto file = run.Value(run.TargetDb(), TransferSql::TableFile(database, table), Q("FILE_NAME"));
-        if (!file)
+        const auto tableRow =
+            run.TargetRow(Q(CatalogSchema::KX_TABLE), ofTable, TransferSql::TableFile(database, table));
+        if (!tableRow)
             return false;
-        const auto fieldFound = run.Found(run.TargetDb(), TransferSql::FieldOfFile(*file, field));
+        const QString file = tableRow->Fields(Q("FILE_NAME")).Text();
+        const auto fieldFound = run.TargetHas(Q(CatalogSchema::KX_FIELD),
+                                              {Is("FILE_NAME", file), Is("FIELD_NAME", field)},
+                                              TransferSql::FieldOfFile(file, field));
         if (!fieldFound)
             return false;
         if (!*fieldFound)
             run.Inform(Q("WARNING - The Column '") + column + Q("' refers Field '") + field +
-                       Q("' which does not exists in ") + Q("\r\n") + Q("File '") + *file +
+                       Q("' which does not exists in ") + Q("\r\n") + Q("File '") + file +
                        Q("' (refered to by Table '") + table + Q("')"));
-        if (!run.Copy(Q(CatalogSchema::KX_COLUMN), sourceRow,
-                      {{Q("DATABASE_NAME"), database}, {Q("TABLE_NAME"), table}}))
+        if (!run.Copy(Q(CatalogSchema::KX_COLUMN), *source,
+                      {{Q("DATABASE_NAME"), database}, {Q("TABLE_NAME"), table}}, sourceRow))
             return false;
         if (run.IsMove())
             run.DeleteAfterwards(TransferSql::DeleteColumn(N(run.S, 1), N(run.S, 2), column));
@@ -284,6 +369,11 @@ TransferFamily BuildColumns()
 TransferFamily BuildUsers()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_USER);
+    f.keyColumns = {Q("USER_NAME")};
+    f.named = [](const QString &name) { return Named("User", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Named("User", N(s, 1)), {}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("User", N(s, 1)), {}, N(t, 0)); };
     f.collectionRoutine = Q("DragUsersToDSN");
     f.itemRoutine = Q("DragUserToDSN");
     f.parentNames = 1;
@@ -305,14 +395,21 @@ TransferFamily BuildUsers()
     f.listing = [](const DragItem &) { return TransferSql::UserListing(); };
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 1);
-        const auto found = run.Found(run.TargetDb(), TransferSql::UserRow(user));
+        const QString read = TransferSql::UserRow(user);
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, read);
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Datasource '") + N(run.T, 0) + Q("' ") + Q("already contains a User called '") +
                                    user + Q("'!"));
-        if (!run.Copy(Q(CatalogSchema::KX_USER), TransferSql::UserRow(user), {{Q("USER_NAME"), user}}))
+        const auto row = run.Source(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, read);
+        if (!row || !run.Copy(Q(CatalogSchema::KX_USER), *row, {{Q("USER_NAME"), user}}, read))
             return false;
+        if (run.IsMove() && user == QLatin1String(CatalogSchema::AdminUser)) {
+            // No way of the program deletes ADMIN: its Move leaves a copy.
+            run.Stays(Q("ADMIN and its privileges are never deleted"));
+            return true;
+        }
         if (run.IsMove()) {
             // The user's privileges go with the user: left behind, they would
             // be handed to whoever is given the name next.
@@ -327,15 +424,16 @@ TransferFamily BuildUsers()
 
 // The test of privileges alike: none of the user's on the target yet, and
 // the user known there.
-bool PrivilegeWelcome(TransferItemRun &run, const QString &user, const QString &conflictQuery,
-                      const QString &conflictMessage)
+bool PrivilegeWelcome(TransferItemRun &run, const QString &user, const QString &table,
+                      const HeldRows::Matches &conflict, const QString &conflictQuery, const QString &conflictMessage)
 {
-    const auto found = run.Found(run.TargetDb(), conflictQuery);
+    const auto found = run.TargetHas(table, conflict, conflictQuery);
     if (!found)
         return false;
     if (*found)
         return Refuse(run, conflictMessage);
-    const auto known = run.Found(run.TargetDb(), TransferSql::UserRow(user));
+    const auto known =
+        run.TargetHas(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, TransferSql::UserRow(user));
     if (!known)
         return false;
     if (!*known)
@@ -346,6 +444,11 @@ bool PrivilegeWelcome(TransferItemRun &run, const QString &user, const QString &
 TransferFamily BuildDatabasePrivileges()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_DBPRV);
+    f.keyColumns = {Q("DATABASE_NAME"), Q("USER_NAME")};
+    f.named = [](const QString &name) { return Q("Database Privilege of ") + Named("User", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragDBPRVsToDB");
     f.itemRoutine = Q("DragDBPRVToDB");
     f.parentNames = 2;
@@ -371,12 +474,19 @@ TransferFamily BuildDatabasePrivileges()
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 2);
         const QString database = N(run.T, 1);
-        if (!PrivilegeWelcome(run, user, TransferSql::DatabasePrivilegeRow(user, database),
+        if (!PrivilegeWelcome(run, user, Q(CatalogSchema::KX_DBPRV),
+                              {Is("USER_NAME", user), Is("DATABASE_NAME", database)},
+                              TransferSql::DatabasePrivilegeRow(user, database),
                               Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database + Q("' ") +
                                   Q("already contains a User Database Privilege for User '") + user + Q("'!")))
             return false;
-        if (!run.Copy(Q(CatalogSchema::KX_DBPRV), TransferSql::DatabasePrivilegeRow(user, N(run.S, 1)),
-                      {{Q("USER_NAME"), user}, {Q("DATABASE_NAME"), database}, {Q("DATABASE_PASSWORD"), QString()}}))
+        const QString read = TransferSql::DatabasePrivilegeRow(user, N(run.S, 1));
+        const auto row =
+            run.Source(Q(CatalogSchema::KX_DBPRV), {Is("USER_NAME", user), Is("DATABASE_NAME", N(run.S, 1))}, read);
+        if (!row ||
+            !run.Copy(Q(CatalogSchema::KX_DBPRV), *row,
+                      {{Q("USER_NAME"), user}, {Q("DATABASE_NAME"), database}, {Q("DATABASE_PASSWORD"), QString()}},
+                      read))
             return false;
         if (run.IsMove())
             run.DeleteAfterwards(TransferSql::DeleteDatabasePrivilege(user, N(run.S, 1)));
@@ -388,6 +498,11 @@ TransferFamily BuildDatabasePrivileges()
 TransferFamily BuildTablePrivileges()
 {
     TransferFamily f;
+    f.table = Q(CatalogSchema::KX_TBLPRV);
+    f.keyColumns = {Q("DATABASE_NAME"), Q("TABLE_NAME"), Q("USER_NAME")};
+    f.named = [](const QString &name) { return Q("Table Privilege of ") + Named("User", name); };
+    f.inSource = [](const DragItem &s) { return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0)); };
     f.collectionRoutine = Q("DragTBLPRVsToTable");
     f.itemRoutine = Q("DragTBLPRVToTable");
     f.parentNames = 3;
@@ -412,12 +527,19 @@ TransferFamily BuildTablePrivileges()
         const QString user = N(run.S, 3);
         const QString database = N(run.T, 1);
         const QString table = N(run.T, 2);
-        if (!PrivilegeWelcome(run, user, TransferSql::TablePrivilegeRow(user, database, table),
+        if (!PrivilegeWelcome(run, user, Q(CatalogSchema::KX_TBLPRV),
+                              {Is("USER_NAME", user), Is("DATABASE_NAME", database), Is("TABLE_NAME", table)},
+                              TransferSql::TablePrivilegeRow(user, database, table),
                               Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database + Q("', Table '") +
                                   table + Q("' contains a User Table Privilege for User '") + user + Q("'!")))
             return false;
-        if (!run.Copy(Q(CatalogSchema::KX_TBLPRV), TransferSql::TablePrivilegeRow(user, N(run.S, 1), N(run.S, 2)),
-                      {{Q("DATABASE_NAME"), database}, {Q("TABLE_NAME"), table}, {Q("USER_NAME"), user}}))
+        const QString read = TransferSql::TablePrivilegeRow(user, N(run.S, 1), N(run.S, 2));
+        const auto row = run.Source(
+            Q(CatalogSchema::KX_TBLPRV),
+            {Is("USER_NAME", user), Is("DATABASE_NAME", N(run.S, 1)), Is("TABLE_NAME", N(run.S, 2))}, read);
+        if (!row || !run.Copy(Q(CatalogSchema::KX_TBLPRV), *row,
+                              {{Q("DATABASE_NAME"), database}, {Q("TABLE_NAME"), table}, {Q("USER_NAME"), user}},
+                              read))
             return false;
         if (run.IsMove())
             run.DeleteAfterwards(TransferSql::DeleteTablePrivilege(user, N(run.S, 1), N(run.S, 2)));

@@ -3,6 +3,7 @@
 #include "shell/explorer/DragItem.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TransferItemRun;
@@ -14,6 +15,11 @@ class TransferItemRun;
 // children and the Move's deletes).
 struct TransferFamily {
     using Texts = std::function<QString(const DragItem &source, const DragItem &target)>;
+
+    // The catalog table of the family's rows, and the columns that take
+    // the names of a record after the data source's (Data(1) on).
+    QString table;
+    QStringList keyColumns;
 
     QString collectionRoutine;
     QString itemRoutine;
@@ -38,6 +44,12 @@ struct TransferFamily {
     Texts collectionPrompt;
     Texts itemPrompt;
     Texts processing;
+    // One object of the family by its name, as a closing report lists what
+    // stayed behind: "Table 'ORDERS'".
+    std::function<QString(const QString &name)> named;
+    // The object of an item on each side, with its place, for that report.
+    std::function<QString(const DragItem &source)> inSource;
+    Texts inTarget;
     // The listing of a collection's row names, on the source.
     std::function<QString(const DragItem &source)> listing;
     // The item's own steps; false when it was refused or failed.

@@ -1,47 +1,82 @@
 #include "transfer/TransferItemRun.h"
 
 #include "core/AppInfo.h"
+#include "core/CatalogSchema.h"
 #include "core/RowWriter.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/transfer/TransferUnit.h"
+#include "transfer/MoveReport.h"
+#include "transfer/TransferFamily.h"
 #include "transfer/TransferProtocol.h"
 #include "transfer/frmMoveCopy.h"
 
-TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const DragItem &source,
-                                 const DragItem &target, int action, Database &sourceDb, Database &targetDb)
-    : S(source), T(target), protocol_(protocol), unit_(unit), action_(action), sourceDb_(sourceDb), targetDb_(targetDb)
+TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const TransferFamily &family,
+                                 const DragItem &source, const DragItem &target, int action, Database &sourceDb,
+                                 Database &targetDb)
+    : S(source), T(target), protocol_(protocol), unit_(unit), family_(family), action_(action), sourceDb_(sourceDb),
+      targetDb_(targetDb)
 {
 }
 
 bool TransferItemRun::IsMove() const { return action_ == frmMoveCopy::Move; }
 
-std::optional<Recordset> TransferItemRun::Query(Database &db, const QString &sql)
+std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const QString &shown)
 {
     Recordset rows;
-    if (!unit_.Run(sql, [&] { rows = db.OpenRecordset(sql); }))
+    if (!unit_.Run(shown, [&] { rows = protocol_.FromSource(sourceDb_, table, matches); }))
         return std::nullopt;
     return rows;
 }
 
-std::optional<bool> TransferItemRun::Found(Database &db, const QString &sql)
+std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const Matches &matches,
+                                                    const QString &shown)
 {
-    const std::optional<Recordset> rows = Query(db, sql);
+    Recordset row;
+    if (!unit_.Run(shown, [&] {
+            row = protocol_.FromSource(sourceDb_, table, matches);
+            if (row.EOF_())
+                ProgramError::Raise(ProgramError::NoCurrentRecord);
+        }))
+        return std::nullopt;
+    return row;
+}
+
+std::optional<Recordset> TransferItemRun::Target(const QString &table, const Matches &matches, const QString &shown)
+{
+    Recordset rows;
+    if (!unit_.Run(shown, [&] { rows = protocol_.FromTarget(targetDb_, table, matches); }))
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<Recordset> TransferItemRun::TargetRow(const QString &table, const Matches &matches,
+                                                    const QString &shown)
+{
+    Recordset row;
+    if (!unit_.Run(shown, [&] {
+            row = protocol_.FromTarget(targetDb_, table, matches);
+            if (row.EOF_())
+                ProgramError::Raise(ProgramError::NoCurrentRecord);
+        }))
+        return std::nullopt;
+    return row;
+}
+
+std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Matches &matches, const QString &shown)
+{
+    const std::optional<Recordset> rows = Target(table, matches, shown);
     if (!rows)
         return std::nullopt;
     return !rows->EOF_();
 }
 
-std::optional<QString> TransferItemRun::Value(Database &db, const QString &sql, const QString &column)
+bool TransferItemRun::DeleteOnTarget(const QString &table, const Matches &matches, const QString &sql)
 {
-    QString value;
-    if (!unit_.Run(sql, [&] { value = CatalogRowCopier::ReadRow(db, sql).Fields(column).Text(); }))
-        return std::nullopt;
-    return value;
-}
-
-bool TransferItemRun::Execute(Database &db, const QString &sql)
-{
-    return unit_.Run(sql, [&] { db.Execute(sql); });
+    if (!unit_.Run(sql, [&] { targetDb_.Execute(sql); }))
+        return false;
+    protocol_.TargetRows().Removed(targetDb_, table, matches);
+    return true;
 }
 
 void TransferItemRun::Inform(const QString &text)
@@ -54,20 +89,21 @@ bool TransferItemRun::Ask(const QString &text)
     return Prompt::Current().MsgBox(text, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
 }
 
-bool TransferItemRun::Copy(const QString &table, const QString &sourceQuery,
-                           const CatalogRowCopier::Replacements &replacements)
+bool TransferItemRun::Copy(const QString &table, const Recordset &row,
+                           const CatalogRowCopier::Replacements &replacements, const QString &shownRead)
 {
-    Recordset row;
-    if (!unit_.Run(sourceQuery, [&] { row = CatalogRowCopier::ReadRow(sourceDb_, sourceQuery); }))
-        return false;
     RowWriter &writer = unit_.Writer();
     RowWriter::Row bound;
-    if (!unit_.Run(sourceQuery, [&] { bound = CatalogRowCopier::Bound(writer, table, row, replacements); }))
+    if (!unit_.Run(shownRead, [&] {
+            if (row.EOF_())
+                ProgramError::Raise(ProgramError::NoCurrentRecord);
+            bound = CatalogRowCopier::Bound(writer, table, row, replacements);
+        }))
         return false;
     // A failure shows the INSERT with the row's values written in; the text
     // is built only then, so that a transfer that stands builds none.
     QString shown;
-    return unit_.Run(shown, [&] {
+    const bool written = unit_.Run(shown, [&] {
         try {
             writer.Insert(bound);
         } catch (...) {
@@ -75,13 +111,30 @@ bool TransferItemRun::Copy(const QString &table, const QString &sourceQuery,
             throw;
         }
     });
+    if (written)
+        protocol_.TargetRows().Written(targetDb_, table, CatalogSchema::Columns(table), bound.bound);
+    return written;
 }
 
 bool TransferItemRun::Children(const TransferFamily &family, DragItem source, DragItem target)
 {
     int action = action_;
-    protocol_.Collection(family, source, target, action);
-    return !unit_.Failed();
+    QStringList stayed;
+    protocol_.Collection(family, source, target, action, &stayed);
+    if (unit_.Failed())
+        return false;
+    // The source's delete of the object waits for its children to be gone.
+    if (IsMove() && !stayed.isEmpty())
+        Stays(QStringLiteral("its ") + MoveReport::Listed(stayed) + QStringLiteral(" could not be moved"));
+    return true;
+}
+
+void TransferItemRun::Stays(const QString &why)
+{
+    if (!IsMove())
+        return;
+    whole_ = false;
+    protocol_.Report().Add(family_.inTarget(S, T), family_.inSource(S), why);
 }
 
 void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }

@@ -1,6 +1,7 @@
 #include "transfer/TransferProtocol.h"
 
 #include "core/AppInfo.h"
+#include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
@@ -33,6 +34,80 @@ void Inform(const QString &text)
 
 TransferProtocol::TransferProtocol(PaneRouter *router) : router_(router) { painted_.start(); }
 
+namespace {
+
+// The names of a record by the family's columns, from Data(1) on, at most
+// count of them.
+HeldRows::Matches Named(const TransferFamily &family, const DragItem &item, int count)
+{
+    HeldRows::Matches matches;
+    for (int i = 1; i < count && i - 1 < family.keyColumns.size(); ++i)
+        matches.append({family.keyColumns.at(i - 1), item.Data.value(i), false});
+    return matches;
+}
+
+// The catalog tables whose target rows are read per database; the others
+// are read whole, once per data source.
+bool ReadPerDatabase(const QString &table)
+{
+    return table == QLatin1String(CatalogSchema::KX_TABLE) || table == QLatin1String(CatalogSchema::KX_COLUMN) ||
+           table == QLatin1String(CatalogSchema::KX_DBPRV) || table == QLatin1String(CatalogSchema::KX_TBLPRV);
+}
+
+}
+
+TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const TransferFamily &family,
+                                       const DragItem &source, int names)
+    : protocol_(protocol)
+{
+    if (protocol_.depth_++ != 0)
+        return;
+    protocol_.report_.Clear();
+    protocol_.sourceRows_.Clear();
+    protocol_.targetRows_.Clear();
+    protocol_.dragged_.clear();
+    for (const HeldRows::Match &match : Named(family, source, names))
+        protocol_.dragged_.append({match.column, match.value});
+}
+
+TransferProtocol::Outermost::~Outermost()
+{
+    if (--protocol_.depth_ != 0)
+        return;
+    protocol_.sourceRows_.Clear();
+    protocol_.targetRows_.Clear();
+    protocol_.report_.Show();
+    protocol_.report_.Clear();
+}
+
+Recordset TransferProtocol::FromSource(Database &db, const QString &table, const HeldRows::Matches &matches)
+{
+    // Everything the dragged object takes along shares its names; a question
+    // outside them (none is asked) reads just what it asks for.
+    const QStringList columns = CatalogSchema::Columns(table);
+    HeldCatalog::Scope scope;
+    for (const auto &name : dragged_)
+        if (columns.contains(name.first))
+            scope.append(name);
+    if (!HeldCatalog::Takes(scope, matches)) {
+        scope.clear();
+        for (const HeldRows::Match &match : matches)
+            if (!match.number)
+                scope.append({match.column, match.value});
+    }
+    return sourceRows_.Find(db, table, scope, matches);
+}
+
+Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches)
+{
+    HeldCatalog::Scope scope;
+    if (ReadPerDatabase(table))
+        for (const HeldRows::Match &match : matches)
+            if (match.column == QLatin1String("DATABASE_NAME") && !match.number)
+                scope.append({match.column, match.value});
+    return targetRows_.Find(db, table, scope, matches);
+}
+
 void TransferProtocol::Status(const QString &text)
 {
     if (!router_)
@@ -56,8 +131,10 @@ Database *TransferProtocol::Connect(const QString &dataSource)
     return connection ? &connection->db() : nullptr;
 }
 
-bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action)
+bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action,
+                                  QStringList *stayed)
 {
+    const Outermost outermost(*this, family, source, family.parentNames);
     const QString routine = QStringLiteral("modDragAndDrop.") + family.collectionRoutine;
     ProcedureScope scope(routine);
     CMouseSleeper hourglass;
@@ -76,9 +153,21 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     if (!sourceDb)
         return false;
 
+    // A dragged collection is listed by its own query. The children of a
+    // dragged object come from what the transfer read of its source, in
+    // the order of their key, which is the order the data source lists
+    // them in by their parent.
     Recordset rows;
-    const QString listing = family.listing(source);
-    if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] { rows = sourceDb->OpenRecordset(listing); }))
+    int nameAt = 0;
+    const bool nested = depth_ > 1;
+    if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
+            if (!nested) {
+                rows = sourceDb->OpenRecordset(family.listing(source));
+                return;
+            }
+            rows = FromSource(*sourceDb, family.table, Named(family, source, family.parentNames));
+            nameAt = rows.IndexOf(family.keyColumns.last());
+        }))
         return false;
 
     const QStringList sourceParent = source.Data.mid(0, family.parentNames);
@@ -86,12 +175,15 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     int carryOn = frmYesToAll::Yes;
     bool result = family.trueOnceListed;
     for (; !rows.EOF_(); rows.MoveNext()) {
-        const QString name = rows.Fields(0).Text();
+        const QString name = rows.Fields(nameAt).Text();
         source.NodeType = family.sourceRowKind;
         source.Data = sourceParent + QStringList{name};
         target.NodeType = family.targetRowKind;
         target.Data = family.targetTakesRowName ? targetParent + QStringList{name} : targetParent;
-        if (!Item(family, source, target, action, sourceDb, targetDb)) {
+        const bool carried = Item(family, source, target, action, sourceDb, targetDb);
+        if (stayed && !(carried && lastItemWhole_))
+            *stayed << family.named(name);
+        if (!carried) {
             // Inside an object whose change has failed nothing more would be
             // written: the rest is not tried, and not asked about.
             if (TransferUnit::OuterFailed())
@@ -99,8 +191,11 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
             if (carryOn == frmYesToAll::Yes)
                 carryOn = frmYesToAll::GetAnswer(QStringLiteral("Do you want to continue with the remainder of the ") +
                                                  family.plural + QStringLiteral(" in this collection?"));
-            if (carryOn == frmYesToAll::No)
+            if (carryOn == frmYesToAll::No) {
+                for (rows.MoveNext(); stayed && !rows.EOF_(); rows.MoveNext())
+                    *stayed << family.named(rows.Fields(nameAt).Text());
                 break;
+            }
         }
         result = true;
     }
@@ -110,6 +205,8 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
 bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source, const DragItem &target, int action,
                             Database *sourceDb, Database *&targetDb)
 {
+    const Outermost outermost(*this, family, source, family.parentNames + 1);
+    lastItemWhole_ = false;
     const QString routine = QStringLiteral("modDragAndDrop.") + family.itemRoutine;
     ProcedureScope scope(routine);
     std::optional<CMouseSleeper> hourglass;
@@ -140,9 +237,36 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
 
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
-    TransferItemRun run(*this, unit, source, target, action, *sourceDb, *targetDb);
-    if (!family.carry(run))
+    TransferItemRun run(*this, unit, family, source, target, action, *sourceDb, *targetDb);
+    // What the object's children reported is void when the object itself
+    // does not stand in the target.
+    const int reported = report_.Mark();
+    if (!family.carry(run)) {
+        report_.DropSince(reported);
+        // A failed change is undone on the target: what was read of it may
+        // hold rows that are gone again.
+        if (unit.Failed())
+            targetRows_.Forget(*targetDb);
         return false;
+    }
     reads.End();
-    return unit.Commit();
+    const bool committed = unit.Commit();
+    // The Move's deletes on the source are statements the reads cannot
+    // follow; they touch the target's reads only where it is the source.
+    if (run.IsMove() && unit.IsOuter())
+        targetRows_.Forget(*sourceDb);
+    if (!committed) {
+        if (!unit.DeletesFailed()) {
+            targetRows_.Forget(*targetDb);
+            report_.DropSince(reported);
+            return false;
+        }
+        // The failing DELETE has had its error dialog; what it left behind
+        // is told with the rest at the end.
+        report_.Add(family.inTarget(source, target), family.inSource(source),
+                    QStringLiteral("deleting it there failed"));
+        return false;
+    }
+    lastItemWhole_ = run.Whole();
+    return true;
 }

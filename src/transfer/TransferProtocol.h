@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/dao/Database.h"
+#include "core/transfer/HeldCatalog.h"
+#include "transfer/MoveReport.h"
 #include "shell/explorer/DragItem.h"
 
 #include <QElapsedTimer>
@@ -21,18 +23,56 @@ public:
 
     // Transfers every object of the source's collection; rewrites source
     // and target row by row and leaves them describing the last row reached.
-    // A question asked here leaves its answer in action.
-    bool Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action);
+    // A question asked here leaves its answer in action. stayed, when
+    // given, receives the rows that are still in the source afterwards
+    // (refused, failed, not tried, or kept there by their own children).
+    bool Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action,
+                    QStringList *stayed = nullptr);
 
     // Transfers one object. Databases not given are connected here, the
     // target's first; the target's is handed back.
     bool Item(const TransferFamily &family, const DragItem &source, const DragItem &target, int action,
               Database *sourceDb, Database *&targetDb);
 
+    // What a Move of this transfer left in its source; told at its end.
+    MoveReport &Report() { return report_; }
+
+    // The rows of a catalog table on the source for which the matches hold.
+    // The transfer reads each table of its source once, for the whole
+    // dragged object, and answers every later question from that read.
+    Recordset FromSource(Database &db, const QString &table, const HeldRows::Matches &matches);
+    // The same on the target, read once per collection (a database's
+    // tables, columns and privileges; a data source's other rows), with
+    // what the transfer wrote since.
+    Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
+    HeldCatalog &TargetRows() { return targetRows_; }
+
 private:
+    // The outermost call of a transfer: tells what its Move left behind
+    // once, when it ends.
+    class Outermost {
+    public:
+        // names: how many of the source's names the dragged object has.
+        Outermost(TransferProtocol &protocol, const TransferFamily &family, const DragItem &source, int names);
+        ~Outermost();
+        Outermost(const Outermost &) = delete;
+        Outermost &operator=(const Outermost &) = delete;
+
+    private:
+        TransferProtocol &protocol_;
+    };
+
     void Status(const QString &text);
     static Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
     QElapsedTimer painted_;
+    MoveReport report_;
+    HeldCatalog sourceRows_;
+    HeldCatalog targetRows_;
+    // The dragged object's names by column: what the source's reads take.
+    HeldCatalog::Scope dragged_;
+    int depth_ = 0;
+    // Whether the item that returned last left its source whole.
+    bool lastItemWhole_ = false;
 };

@@ -7,7 +7,9 @@
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
+#include "core/AppInfo.h"
 #include "core/Connections.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/PasswordMask.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/kit/ShellImages.h"
@@ -59,6 +61,10 @@ private slots:
     void aPasswordNeverShowsInAnErrorReport();
     void aMovedDatabaseKeepsWhatCouldNotTravel();
     void aDataSourceSpeltOtherwiseIsTheSame();
+    void aMoveWhoseSourceDeleteFailsSaysSo();
+    void aMovedAdminStaysInItsSource_data();
+    void aMovedAdminStaysInItsSource();
+    void aTransfersReadsDoNotGrowWithItsRows();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -257,6 +263,8 @@ void tst_modDragAndDrop::aTableIntoACatalogLackingItsFileAndUser()
         session_->prompt.Answer(Prompt::Ok);
     session_->prompt.Answer(Prompt::Ok);
     session_->prompt.Answer(1);
+    if (action == 1)
+        session_->prompt.Answer(Prompt::Ok);
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:"), Key(bare_, "DB=" + bare_ + ":db=SPARE_DB:")));
 
     const QStringList asked = Questions(session_->prompt);
@@ -266,7 +274,13 @@ void tst_modDragAndDrop::aTableIntoACatalogLackingItsFileAndUser()
                              "\r\nFile 'ORDERS' (refered to by Table 'ORDERS')");
     QCOMPARE(asked.value(6), "Datasource '" + bare_ + "' does not contain the User 'CLERK'");
     QCOMPARE(asked.value(7), "Do you want to continue with the remainder of the Table Privileges in this collection?");
-    QCOMPARE(asked.size(), 8);
+    // A Move that keeps the table in the source says so once, at its end.
+    if (action == 1)
+        QCOMPARE(asked.value(8), "The Move could not be completed.\r\n\r\nTable 'ORDERS' of Database 'SPARE_DB' in "
+                                 "Datasource '" + bare_ + "' now stands, and Table 'ORDERS' of Database 'SALES' in "
+                                 "Datasource '" + src_ + "' stays: its Table Privilege of User 'CLERK' could not be "
+                                 "moved.");
+    QCOMPARE(asked.size(), action == 1 ? 9 : 8);
     QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SPARE_DB' AND TABLE_NAME = 'ORDERS'"),
              "4");
     QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SPARE_DB'"), "0");
@@ -600,10 +614,21 @@ void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel()
     // The bare catalog has neither the tables' files nor CLERK: the tables
     // and their columns travel after warnings, CLERK's privileges cannot.
     session_->prompt.Answer(1);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 17; ++i)
         session_->prompt.Answer(1);
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
-    QCOMPARE(Questions(session_->prompt).size(), 17);
+    QCOMPARE(Questions(session_->prompt).size(), 18);
+    QCOMPARE(session_->prompt.Questions().last().caption, AppInfo::Title());
+    QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
+    const QString in = "' in Datasource '";
+    QCOMPARE(Questions(session_->prompt).last(),
+             "The Move could not be completed.\r\n"
+             "\r\nTable 'CUSTOMERS' of Database 'SALES" + in + bare_ + "' now stands, and Table 'CUSTOMERS' of "
+             "Database 'SALES" + in + src_ + "' stays: its Table Privilege of User 'CLERK' could not be moved."
+             "\r\nTable 'ORDERS' of Database 'SALES" + in + bare_ + "' now stands, and Table 'ORDERS' of Database "
+             "'SALES" + in + src_ + "' stays: its Table Privilege of User 'CLERK' could not be moved."
+             "\r\nDatabase 'SALES" + in + bare_ + "' now stands, and Database 'SALES" + in + src_ +
+             "' stays: its Table 'CUSTOMERS' and Table 'ORDERS' could not be moved.");
     QCOMPARE(Questions(session_->prompt).count("Datasource '" + bare_ + "' does not contain the User 'CLERK'"), 2);
     QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "10");
     QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "0");
@@ -629,6 +654,118 @@ void tst_modDragAndDrop::aDataSourceSpeltOtherwiseIsTheSame()
     QVERIFY(!protocol.Item(TransferFamilies::Users(), user, otherSpelling, -1, nullptr, target));
     QCOMPARE(Questions(session_->prompt), QStringList{"The source and the destination Datasources are the same"});
     QCOMPARE(s_->Dump(), before);
+}
+
+// The target's change stood, but the source would not let its rows go: the
+// failing DELETE has its error dialog, and the user learns at the end that
+// the file is now in both catalogs.
+void tst_modDragAndDrop::aMoveWhoseSourceDeleteFailsSaysSo()
+{
+    s_->Exec("CREATE TRIGGER keep BEFORE DELETE ON KX_FIELD BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    const QStringList source = s_->Dump();
+    const QStringList fields = s_->Rows("SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY 2");
+    session_->prompt.Answer(1);
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    Drop(Key(src_, "FI=" + src_ + ":fi=O'BRIEN_LOG:"), Key(bare_));
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QVERIFY(session_->responder.Errors().first().additional.startsWith("DELETE FROM KX_FIELD"));
+    QCOMPARE(Questions(session_->prompt),
+             (QStringList{"Do you want to Move or Copy the File 'O'BRIEN_LOG' from Datasource '" + src_ +
+                              "' to Datasource '" + bare_ + "'?",
+                          "The Move could not be completed.\r\n\r\nFile 'O'BRIEN_LOG' in Datasource '" + bare_ +
+                              "' now stands, and File 'O'BRIEN_LOG' in Datasource '" + src_ +
+                              "' stays: deleting it there failed."}));
+    QCOMPARE(session_->prompt.Questions().last().caption, AppInfo::Title());
+    QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
+    QCOMPARE(n_->Rows("SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY 2"), fields);
+    QCOMPARE(s_->Dump(), source);
+}
+
+void tst_modDragAndDrop::aMovedAdminStaysInItsSource_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the user") << false;
+    QTest::newRow("the users folder") << true;
+}
+
+// No way of the program deletes ADMIN, a drag included: its Move copies it
+// and tells that the source keeps it with its privileges.
+void tst_modDragAndDrop::aMovedAdminStaysInItsSource()
+{
+    QFETCH(bool, folder);
+    n_->ExecScript("DELETE FROM KX_DBPRV WHERE USER_NAME = 'ADMIN'; DELETE FROM KX_USER WHERE USER_NAME = 'ADMIN';");
+    const QString admin = "SELECT * FROM KX_USER WHERE USER_NAME = 'ADMIN'";
+    const QString privileges = "SELECT (SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'ADMIN') || '|' || "
+                               "(SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'ADMIN')";
+    const QStringList adminRow = s_->Rows(admin);
+    const QString adminPrivileges = s_->Value(privileges);
+    QVERIFY(adminPrivileges != "0|0");
+    session_->prompt.Answer(1);
+    if (folder) {
+        // The other users are in the target already: a conflict each, Yes to
+        // All at the first.
+        n_->Exec("INSERT INTO KX_USER VALUES ('CLERK', '', ''), ('D''ARCY', '', ''), ('JÖRG', '', '')");
+        for (int answer : {int(Prompt::Ok), 2, int(Prompt::Ok), int(Prompt::Ok)})
+            session_->prompt.Answer(answer);
+    }
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(folder ? Key(src_, "US=" + src_ + ":") : Key(src_, "US=" + src_ + ":us=ADMIN:"), Key(bare_)));
+
+    QCOMPARE(n_->Rows(admin), adminRow);
+    QCOMPARE(s_->Rows(admin), adminRow);
+    QCOMPARE(s_->Value(privileges), adminPrivileges);
+    QCOMPARE(Questions(session_->prompt).last(),
+             "The Move could not be completed.\r\n\r\nUser 'ADMIN' in Datasource '" + bare_ +
+                 "' now stands, and User 'ADMIN' in Datasource '" + src_ +
+                 "' stays: ADMIN and its privileges are never deleted.");
+    QVERIFY(tree()->Exists(Key(src_, "US=" + src_ + ":us=ADMIN:")));
+}
+
+// A database copied whole reads each catalog table of its source once and
+// answers its tests on the target from one read per collection: ten times
+// the columns cost not one SELECT more.
+void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
+{
+    QVERIFY(Connections().Item(src_) && Connections().Item(dst_));
+    const auto copy = [&](const QString &database, int columns) {
+        s_->ExecScript(QString("INSERT INTO KX_DB VALUES ('%1', '/data/x', 'DISAM', '', '', '', '%1');"
+                               "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < 10) "
+                               "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                               "SELECT '%1', 'T' || i, 'CUSTOMER' FROM t;"
+                               "WITH RECURSIVE c(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM c WHERE j < %2) "
+                               "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                               "FIELD_NAME) SELECT '%1', TABLE_NAME, j, 'C' || j, 'CUST_NO' FROM KX_TABLE, c "
+                               "WHERE DATABASE_NAME = '%1';"
+                               "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                               "SELECT '%1', TABLE_NAME, 'CLERK', 'x' FROM KX_TABLE WHERE DATABASE_NAME = '%1';")
+                           .arg(database)
+                           .arg(columns));
+        TransferProtocol protocol(&session_->Main());
+        session_->prompt.Answer(2);
+        int selects = 0;
+        StatementObserver::Watch([&](const QString &sql) {
+            if (sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive))
+                ++selects;
+        });
+        Database *target = nullptr;
+        const bool copied = protocol.Item(TransferFamilies::Databases(), DragItem{{}, "db", {src_, database}, {}},
+                                          DragItem{{}, "DSN", {dst_}, {}}, -1, nullptr, target);
+        StatementObserver::Watch({});
+        if (!copied)
+            return -1;
+        const QString of = " WHERE DATABASE_NAME = '" + database + "'";
+        if (d_->Value("SELECT COUNT(*) FROM KX_COLUMN" + of).toInt() != 10 * columns ||
+            d_->Value("SELECT COUNT(*) FROM KX_TBLPRV" + of) != "10")
+            return -2;
+        return selects;
+    };
+    const int narrow = copy("NARROW", 5);
+    const int wide = copy("WIDE", 50);
+    QVERIFY(narrow > 0);
+    QCOMPARE(wide, narrow);
+    QCOMPARE(Questions(session_->prompt).size(), 2);
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)

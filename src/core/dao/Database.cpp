@@ -5,6 +5,7 @@
 #include "core/dao/OdbcCall.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
+#include "core/dao/StatementObserver.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ OdbcHandle Database::NewStatement()
 
 OdbcHandle Database::Run(const QString &sql, bool &hasResult)
 {
+    StatementObserver::Saw(sql);
     OdbcHandle statement = NewStatement();
     DriverStatement prepared = WithNulLiteralsBound(OdbcCall::ToDriver(sql));
     QList<SQLLEN> lengths(prepared.parameters.size());

@@ -13,7 +13,7 @@ namespace CatalogCopy {
 
 namespace {
 
-QString Literal(const QString &text) { return CatalogRowCopier::Text(text); }
+QString Literal(const QString &text) { return modDatabase::SQLLiteral(text); }
 
 // How a statement of the copies is spaced: the privileges' statements keep
 // a blank inside and after their values, and the table privileges' one has

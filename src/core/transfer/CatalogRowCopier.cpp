@@ -15,11 +15,6 @@ Recordset CatalogRowCopier::ReadRow(Database &db, const QString &query)
     return row;
 }
 
-QString CatalogRowCopier::Text(const QString &value)
-{
-    return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\'');
-}
-
 QVariant CatalogRowCopier::Value(const Field &field)
 {
     if (FieldType::IsText(field.Type()))
@@ -34,7 +29,7 @@ QString CatalogRowCopier::Literal(const Field &field)
 {
     const QVariant value = Value(field);
     if (FieldType::IsText(field.Type()))
-        return Text(value.toString());
+        return modDatabase::SQLLiteral(value.toString());
     if (value.isNull())
         return QStringLiteral("NULL");
     const QString number = value.toString();
@@ -73,7 +68,7 @@ QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, con
     values.reserve(columns.size());
     for (const QString &column : columns) {
         const auto replaced = replacements.constFind(column);
-        values << (replaced != replacements.constEnd() ? Text(*replaced) : Literal(row.Fields(column)));
+        values << (replaced != replacements.constEnd() ? modDatabase::SQLLiteral(*replaced) : Literal(row.Fields(column)));
     }
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');

@@ -41,6 +41,4 @@ public:
     // A source value as SQL text: numbers bare, NULL for a missing number,
     // texts quoted.
     static QString Literal(const Field &field);
-    // A text as a quoted SQL literal.
-    static QString Text(const QString &value);
 };

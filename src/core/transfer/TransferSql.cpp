@@ -3,25 +3,55 @@
 #include "core/CatalogSchema.h"
 #include "core/modDatabase.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace TransferSql {
 
 namespace {
 
-QString Lit(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
-
 // "WHERE A = 'a' AND B = 'b'".
 QString Where(std::initializer_list<std::pair<const char *, QString>> conditions)
 {
     QStringList parts;
     for (const auto &[column, value] : conditions)
-        parts << QLatin1String(column) + QStringLiteral(" = ") + Lit(value);
+        parts << QLatin1String(column) + QStringLiteral(" = ") + modDatabase::SQLLiteral(value);
     return QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
 QString Number(const QString &value) { return modDatabase::SQLBareNumber(value); }
 
+}
+
+QStringList KeyColumns(const QString &table)
+{
+    static const QHash<QString, QStringList> keys{
+        {QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}},
+        {QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME")}},
+        {QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}},
+        {QStringLiteral("KX_TABLE"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}},
+        {QStringLiteral("KX_COLUMN"),
+         {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME")}},
+        {QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}},
+        {QStringLiteral("KX_DBPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("USER_NAME")}},
+        {QStringLiteral("KX_TBLPRV"),
+         {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")}},
+    };
+    return keys.value(table);
+}
+
+QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + table;
+    QStringList conditions;
+    for (const auto &[column, value] : names)
+        conditions << column + QStringLiteral(" = ") + modDatabase::SQLLiteral(value);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QStringList keys = KeyColumns(table);
+    if (!keys.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    return sql;
 }
 
 QString FileListing(bool withSystemFiles)

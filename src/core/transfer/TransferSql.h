@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 // The statements of the transfers: the listings of a collection on the
 // source, the tests on the target, the reads of a source row and the Move's
 // deletes. Every name is quoted; every number is checked to be one.
 namespace TransferSql {
+
+// The key columns of a catalog table, in the order of its key.
+QStringList KeyColumns(const QString &table);
+// Every row of a catalog table whose columns hold the names given, in the
+// order of its key, which is the order in which the data source lists them
+// by a part of the key.
+QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names);
 
 // Files, without the system files unless they are asked for.
 QString FileListing(bool withSystemFiles);

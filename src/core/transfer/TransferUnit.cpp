@@ -37,7 +37,8 @@ bool TransferUnit::Commit()
         return !change_.Failed() && !outer_->Failed();
     if (!change_.Commit(routine_))
         return false;
-    return RunDeletes();
+    deletesFailed_ = !RunDeletes();
+    return !deletesFailed_;
 }
 
 bool TransferUnit::RunDeletes()

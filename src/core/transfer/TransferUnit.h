@@ -36,6 +36,8 @@ public:
     }
 
     bool Failed() const { return change_.Failed(); }
+    // Whether this unit is the object's own, not one joined to an outer.
+    bool IsOuter() const { return !outer_; }
 
     // The writer of the copied rows on the target. A joined unit writing to
     // the same target uses the outer unit's, so that each row shape is
@@ -49,6 +51,9 @@ public:
     // waiting deletes on the source; true when all of it stood. A joined
     // unit only reports whether the outer one is still whole.
     bool Commit();
+    // Whether the outer unit's change stood on the target but deleting the
+    // Move's rows from the source failed.
+    bool DeletesFailed() const { return deletesFailed_; }
 
     // Whether an outer unit is open and has failed: a collection inside it
     // stops, since nothing more would be written.
@@ -69,6 +74,7 @@ private:
     CatalogChange change_;
     TransferUnit *outer_ = nullptr;
     QList<Delete> deletes_;
+    bool deletesFailed_ = false;
     // Made at the first row; its statements go before the change ends.
     std::unique_ptr<RowWriter> writer_;
 };

@@ -1,0 +1,23 @@
+#include "core/dao/StatementObserver.h"
+
+namespace StatementObserver {
+
+namespace {
+
+Watcher &Current()
+{
+    static Watcher watcher;
+    return watcher;
+}
+
+}
+
+void Watch(Watcher watcher) { Current() = std::move(watcher); }
+
+void Saw(const QString &sql)
+{
+    if (Current())
+        Current()(sql);
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Lets one watcher see the text of every statement the data layer sends to
+// a driver (a test counting what a piece of work reads). None by default.
+namespace StatementObserver {
+
+using Watcher = std::function<void(const QString &sql)>;
+
+// Replaces the watcher; an empty one stops watching.
+void Watch(Watcher watcher);
+void Saw(const QString &sql);
+
+}

@@ -1,0 +1,55 @@
+#include "core/transfer/HeldCatalog.h"
+
+#include "core/transfer/TransferSql.h"
+
+bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
+{
+    for (const auto &[column, value] : scope) {
+        bool named = false;
+        for (const HeldRows::Match &match : matches)
+            if (!match.number && match.column == column && match.value == value)
+                named = true;
+        if (!named)
+            return false;
+    }
+    return true;
+}
+
+Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches)
+{
+    for (const std::shared_ptr<Read> &read : reads_)
+        if (read->db == &db && read->table == table && Takes(read->scope, matches))
+            return read->rows.Find(matches);
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(db.OpenRecordset(TransferSql::Rows(table, scope)))});
+    reads_ << read;
+    return read->rows.Find(matches);
+}
+
+void HeldCatalog::Written(const Database &db, const QString &table, const QStringList &columns,
+                          const QList<QVariant> &values)
+{
+    for (const std::shared_ptr<Read> &read : reads_) {
+        if (read->db != &db || read->table != table)
+            continue;
+        bool inScope = true;
+        for (const auto &[column, value] : read->scope) {
+            const qsizetype at = columns.indexOf(column);
+            if (at < 0 || HeldRows::Equal(values.value(at), value, false) != true)
+                inScope = false;
+        }
+        if (inScope)
+            read->rows.Add(columns, values);
+    }
+}
+
+void HeldCatalog::Removed(const Database &db, const QString &table, const HeldRows::Matches &matches)
+{
+    for (const std::shared_ptr<Read> &read : reads_)
+        if (read->db == &db && read->table == table)
+            read->rows.Remove(matches);
+}
+
+void HeldCatalog::Forget(const Database &db)
+{
+    reads_.removeIf([&](const std::shared_ptr<Read> &read) { return read->db == &db; });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/dao/Database.h"
+#include "core/dao/Recordset.h"
+#include "core/transfer/HeldRows.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+// What one transfer has read of the catalogs it works on, kept while it
+// runs. Each read takes the rows of one catalog table within a scope (names
+// that the rows' columns must hold) with one query; a later question that
+// lies inside a scope already read is answered from memory. Rows the
+// transfer writes, or deletes by their place, are added to or taken from
+// the reads they belong to, so that every answer is what the data source
+// itself would give at that moment.
+class HeldCatalog {
+public:
+    using Scope = QList<std::pair<QString, QString>>;
+
+    // The rows of table on db for which every match holds. Nothing held
+    // takes them: the table's rows within scope are read first; scope must
+    // lie inside the matches.
+    Recordset Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches);
+
+    // A row now written into table on db, values by column.
+    void Written(const Database &db, const QString &table, const QStringList &columns,
+                 const QList<QVariant> &values);
+    // Rows now deleted from table on db: those for which every match holds.
+    void Removed(const Database &db, const QString &table, const HeldRows::Matches &matches);
+
+    // Forgets what was read from db, after a change there that the reads
+    // cannot follow (a rollback, deletes given as SQL).
+    void Forget(const Database &db);
+    void Clear() { reads_.clear(); }
+
+    // Whether every name of scope is among the matches: a read of scope
+    // holds every row they can find.
+    static bool Takes(const Scope &scope, const HeldRows::Matches &matches);
+
+private:
+    struct Read {
+        const Database *db;
+        QString table;
+        Scope scope;
+        HeldRows rows;
+    };
+
+    QList<std::shared_ptr<Read>> reads_;
+};

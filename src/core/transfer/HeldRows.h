@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/dao/Recordset.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The rows of one catalog table as one query read them, looked up in memory
+// as the data source's "=" finds them: a text equals only the same text,
+// case included (the data source compares texts as they are stored); a
+// number equals the same number however it is written; a missing value
+// equals nothing.
+class HeldRows {
+public:
+    struct Match {
+        QString column;
+        QString value;
+        bool number = false;
+    };
+    using Matches = QList<Match>;
+
+    HeldRows() = default;
+    explicit HeldRows(const Recordset &read);
+
+    // The rows for which every match holds, in the order they were read, as
+    // a snapshot of their own.
+    Recordset Find(const Matches &matches) const;
+    // A row written since the read: values by column, a column not given
+    // missing.
+    void Add(const QStringList &columns, const QList<QVariant> &values);
+    // Takes out the rows for which every match holds.
+    void Remove(const Matches &matches);
+
+    // What "stored = value" gives: true, false, or nothing when the stored
+    // value is missing (neither true nor false, as in SQL).
+    static std::optional<bool> Equal(const QVariant &stored, const QString &value, bool number);
+
+private:
+    bool Holds(const Recordset::Row &row, const Matches &matches) const;
+    int IndexOf(const QString &column) const;
+
+    QList<Recordset::Column> columns_;
+    QList<Recordset::Row> rows_;
+    QHash<QString, int> index_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What a Move left in its source although the object now stands in the
+// target: collected while the Move runs, told once at its end, so that a
+// Move that could not finish never passes for one that did.
+class MoveReport {
+public:
+    // target and source describe the object on each side; why says what
+    // kept it in the source.
+    void Add(const QString &target, const QString &source, const QString &why);
+
+    // Entries added since a mark are dropped when what they describe did
+    // not stand after all.
+    int Mark() const { return static_cast<int>(entries_.size()); }
+    void DropSince(int mark);
+    void Clear() { entries_.clear(); }
+
+    bool IsEmpty() const { return entries_.isEmpty(); }
+    QString Text() const;
+    // Tells the user, when there is anything to tell.
+    void Show() const;
+
+    // "a", "a and b", "a, b and c".
+    static QString Listed(const QStringList &items);
+
+private:
+    struct Entry {
+        QString target;
+        QString source;
+        QString why;
+    };
+    QList<Entry> entries_;
+};
