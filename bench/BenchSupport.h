@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +70,14 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// One figure as a script reads it: the measure's name, the program's and
+// the floor's milliseconds, and their ratio last.
+inline void PrintFigure(const QString &measure, double programMs, double floorMs)
+{
+    std::printf("%s: %.1f ms %.1f ms %.2f\n", qPrintable(measure), programMs, floorMs,
+                floorMs > 0 ? programMs / floorMs : 0.0);
 }
 
 inline double Milliseconds(const QElapsedTimer &timer)
