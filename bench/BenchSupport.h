@@ -2,7 +2,9 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/FieldType.h"
+#include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
+#include "core/modDatabase.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -12,9 +14,11 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <time.h>
 #include <vector>
 
@@ -69,6 +73,14 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// One figure as a script reads it: the measure's name, the program's and
+// the floor's milliseconds, and their ratio last.
+inline void PrintFigure(const QString &measure, double programMs, double floorMs)
+{
+    std::printf("%s: %.1f ms %.1f ms %.2f\n", qPrintable(measure), programMs, floorMs,
+                floorMs > 0 ? programMs / floorMs : 0.0);
 }
 
 inline double Milliseconds(const QElapsedTimer &timer)
@@ -133,6 +145,111 @@ inline QString PreparedInsert(const QString &table, const QStringList &columns)
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
            QLatin1Char(')');
+}
+
+// The floor's writes: the rows of one catalog table written as a plain
+// program writes many, by INSERTs prepared once that hold as many rows as
+// the driver takes markers for, their values bound. The caller holds the
+// transaction.
+class FloorInserts {
+public:
+    // The driver's most markers per statement.
+    static constexpr int MostMarkers = 999;
+
+    FloorInserts(Database &db, QString table, QStringList columns)
+        : db_(db), table_(std::move(table)), columns_(std::move(columns)),
+          rowsPerStatement_(std::max<int>(1, MostMarkers / static_cast<int>(columns_.size())))
+    {
+        waiting_.reserve(static_cast<size_t>(rowsPerStatement_) * static_cast<size_t>(columns_.size()));
+    }
+    ~FloorInserts() = default;
+    FloorInserts(const FloorInserts &) = delete;
+    FloorInserts &operator=(const FloorInserts &) = delete;
+
+    // The next value of the row being added, column by column; a null
+    // QVariant writes NULL.
+    void Add(const QVariant &value)
+    {
+        waiting_.push_back(value);
+        if (waiting_.size() == static_cast<size_t>(rowsPerStatement_) * static_cast<size_t>(columns_.size()))
+            Flush();
+    }
+    // Writes the rows still waiting.
+    void Flush()
+    {
+        const int rows = static_cast<int>(waiting_.size() / static_cast<size_t>(columns_.size()));
+        if (rows == 0)
+            return;
+        std::optional<PreparedStatement> &statement = rows == rowsPerStatement_ ? full_ : rest_;
+        if (!statement || statement->ParameterCount() != static_cast<int>(waiting_.size()))
+            statement.emplace(db_.Prepare(Insert(rows)));
+        for (int marker = 0; marker < static_cast<int>(waiting_.size()); ++marker) {
+            const QVariant &value = waiting_[static_cast<size_t>(marker)];
+            switch (value.typeId()) {
+            case QMetaType::UnknownType: statement->SetNull(marker); break;
+            case QMetaType::Int:
+            case QMetaType::LongLong: statement->SetWhole(marker, value.toLongLong()); break;
+            case QMetaType::Double: statement->SetFraction(marker, value.toDouble()); break;
+            default:
+                if (value.isNull())
+                    statement->SetNull(marker);
+                else
+                    statement->SetText(marker, value.toString());
+                break;
+            }
+        }
+        statement->Run();
+        waiting_.clear();
+    }
+
+private:
+    QString Insert(int rows) const
+    {
+        const QString row = QLatin1Char('(') + QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                            QLatin1Char(')');
+        return QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + columns_.join(QStringLiteral(", ")) +
+               QStringLiteral(") VALUES ") + QStringList(rows, row).join(QLatin1Char(','));
+    }
+
+    Database &db_;
+    QString table_;
+    QStringList columns_;
+    int rowsPerStatement_;
+    std::vector<QVariant> waiting_;
+    std::optional<PreparedStatement> full_;
+    std::optional<PreparedStatement> rest_;
+};
+
+// The floor of a copy of a database's rows: each catalog table read once
+// with one SELECT * ... WHERE DATABASE_NAME = database on the source, and
+// its rows written onto the target under the name copy by FloorInserts, in
+// one transaction of the target. Returns the rows written.
+inline int CopyFloor(Database &source, Database &target, const QString &database, const QString &copy,
+                     const QStringList &tables)
+{
+    int written = 0;
+    target.BeginTrans();
+    for (const QString &table : tables) {
+        Recordset rows = source.OpenRecordset(QStringLiteral("SELECT * FROM ") + table +
+                                              QStringLiteral(" WHERE DATABASE_NAME = ") +
+                                              modDatabase::SQLLiteral(database));
+        QStringList columns;
+        int renamed = -1;
+        for (const Recordset::Column &column : rows.Columns()) {
+            if (column.name.compare(QStringLiteral("DATABASE_NAME"), Qt::CaseInsensitive) == 0)
+                renamed = static_cast<int>(columns.size());
+            columns << column.name;
+        }
+        FloorInserts inserts(target, table, columns);
+        const QVariant name(copy);
+        for (; !rows.EOF_(); rows.MoveNext(), ++written) {
+            for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+                inserts.Add(i == renamed ? name : rows.Fields(i).Value());
+        }
+        inserts.Flush();
+    }
+    target.CommitTrans();
+    return written;
 }
 
 // A row's values as a plain program binds them: texts as texts, the

@@ -1,7 +1,10 @@
 // Reading a catalog text file whose first quote is never closed, followed by
 // ordinary lines: the whole rest of the file is then one line. The reader's
-// time is set beside the least a plain library needs to show the same: the
-// file read, decoded and its line ends found once.
+// time is set beside its floor, the least a plain program needs to find the
+// same lines: a quote-aware line splitter that decodes the file once, finds
+// the line ends and tracks the quotes. The old bare side, the file decoded
+// and its line feeds counted without a look at the quotes, is printed
+// beside it.
 //
 // bench_catalog_reader [--lines 100000] [--rounds 5]: the figure is given for
 // the number of lines asked and for twice as many, so that a time growing
@@ -12,7 +15,6 @@
 #include "core/interchange/CatalogTextReader.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,7 +34,7 @@ QByteArray StrayQuoteFile(int lines)
     return bytes;
 }
 
-// The reader's lines, and how many file lines the last one spans.
+// The reader's lines, and the file line the last one starts on.
 int ReadLines(const QString &path, int &lastLineNo)
 {
     CatalogTextReader reader = CatalogTextReader::FromFile(path);
@@ -45,7 +47,43 @@ int ReadLines(const QString &path, int &lastLineNo)
     return count;
 }
 
-int RawLines(const QString &path)
+// The floor: the file decoded once, then one pass that finds the line ends
+// outside quotes and numbers the lines by the file line they start on.
+int SplitLines(const QString &path, int &lastLineNo)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(file.readAll());
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    bool quoted = false;
+    bool lineOpen = false;
+    int fileLine = 1;
+    int count = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (!lineOpen) {
+            lineOpen = true;
+            lastLineNo = fileLine;
+        }
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
+                ++i;
+            ++fileLine;
+            if (!quoted) {
+                ++count;
+                lineOpen = false;
+            }
+        }
+    }
+    return lineOpen ? count + 1 : count;
+}
+
+// The old bare side: the file decoded and its line feeds counted.
+int CountLineFeeds(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -63,7 +101,7 @@ int main(int argc, char **argv)
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--lines", 100000);
     QTemporaryDir dir;
     bool ok = true;
-    std::printf("%-34s %12s %12s %8s\n", "stray quote, then ordinary lines", "reader ms", "bare ms", "ratio");
+    std::printf("A stray quote, then ordinary lines; medians of %d rounds, CPU time\n", options.rounds);
     for (const int lines : {options.size, 2 * options.size}) {
         const QString path = dir.filePath(QStringLiteral("stray-%1.txt").arg(lines));
         QFile file(path);
@@ -71,24 +109,31 @@ int main(int argc, char **argv)
             return EXIT_FAILURE;
         file.close();
         std::vector<double> reader;
-        std::vector<double> bare;
+        std::vector<double> floor;
+        std::vector<double> lineFeeds;
         for (int round = 0; round < options.rounds; ++round) {
-            QElapsedTimer timer;
-            timer.start();
+            double start = BenchSupport::ThreadMilliseconds();
             int lastLineNo = 0;
             // The unclosed quote carries the first line to the end of the file.
             ok = ok && ReadLines(path, lastLineNo) == 1 && lastLineNo == 1;
-            reader.push_back(BenchSupport::Milliseconds(timer));
-            timer.restart();
-            ok = ok && RawLines(path) == lines + 1;
-            bare.push_back(BenchSupport::Milliseconds(timer));
+            reader.push_back(BenchSupport::ThreadMilliseconds() - start);
+            start = BenchSupport::ThreadMilliseconds();
+            lastLineNo = 0;
+            ok = ok && SplitLines(path, lastLineNo) == 1 && lastLineNo == 1;
+            floor.push_back(BenchSupport::ThreadMilliseconds() - start);
+            start = BenchSupport::ThreadMilliseconds();
+            ok = ok && CountLineFeeds(path) == lines + 1;
+            lineFeeds.push_back(BenchSupport::ThreadMilliseconds() - start);
         }
         const double readerMs = BenchSupport::Median(reader);
-        const double bareMs = BenchSupport::Median(bare);
-        std::printf("%-34s %12.1f %12.1f %8.1f\n", qPrintable(QStringLiteral("%1 lines").arg(lines)), readerMs, bareMs,
-                    bareMs > 0 ? readerMs / bareMs : 0.0);
+        const QString measure = QStringLiteral("catalog reader, %1 lines").arg(lines);
+        BenchSupport::PrintFigure(measure + QStringLiteral(" / floor"), readerMs, BenchSupport::Median(floor));
+        BenchSupport::PrintFigure(measure + QStringLiteral(" / old bare side"), readerMs,
+                                  BenchSupport::Median(lineFeeds));
     }
+    std::printf("floor: the file decoded once, its line ends found and its quotes tracked in one pass; old bare "
+                "side: the file decoded and its line feeds counted\n");
     if (!ok)
-        std::printf("The reader did not see the file as one line.\n");
+        std::printf("The reader or the floor did not see the file as one line.\n");
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,12 +1,17 @@
 // Prints the time of the database copy dialog over a large database against
-// the same statements run bare:
-// - the copy of a database of many tables of 20 columns each, with the
-//   privileges of a few users on it and on each of its tables, from the
-//   dialog's OK with a typed name, progress texts and tree refresh included;
-// - the same SELECTs and INSERT texts through the data layer in one
-//   transaction, with no planning, handler or progress around them;
-// - the same SELECTs with the same rows written by INSERTs prepared once per
-//   table and run per row with the values bound, in one transaction.
+// its floor, the least a plain program needs for the same rows through the
+// same data layer and driver:
+// - the program: the copy of a database of many tables of 20 columns each,
+//   with the privileges of a few users on it and on each of its tables, from
+//   the dialog's OK with a typed name, progress texts and tree refresh
+//   included;
+// - the floor: each catalog table read once (one SELECT * ... WHERE
+//   DATABASE_NAME = ... each) and its rows written by prepared INSERTs
+//   holding as many rows per statement as the driver takes, in one
+//   transaction.
+// The old bare sides are printed beside it: the program's own SELECTs and
+// INSERT texts in one transaction (texts), and the same SELECTs with the
+// rows written by INSERTs prepared once per table and run per row (prepared).
 // Times are the CPU time of the program's thread, painting included.
 //
 // Runs with no arguments from its build folder. "--tables N" sets the number
@@ -187,11 +192,14 @@ int main(int argc, char **argv)
     modGUI::SelectNodeByKey(databases);
     const RawWork work = CopyStatements(db, QStringLiteral("RAW"));
 
-    // The program, the INSERT texts, the prepared INSERTs.
-    std::vector<double> times[3];
+    QStringList tables;
+    for (const char *table : Tables)
+        tables << QLatin1String(table);
+    // The program, the floor, the INSERT texts, the prepared INSERTs.
+    std::vector<double> times[4];
     bool complete = true;
     for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < 3; ++side) {
+        for (int side = 0; side < 4; ++side) {
             Drop(direct, QStringLiteral("COPY"));
             Drop(direct, QStringLiteral("RAW"));
             frmDBCopy dialog(&main);
@@ -202,28 +210,27 @@ int main(int argc, char **argv)
             const double start = BenchSupport::ThreadMilliseconds();
             if (side == 0)
                 dialog.cmdOK_Click();
+            else if (side == 1)
+                BenchSupport::CopyFloor(db, db, QStringLiteral("BIG"), QStringLiteral("RAW"), tables);
             else
-                RunRaw(db, work, side == 1 ? Writes::Texts : Writes::Prepared);
+                RunRaw(db, work, side == 2 ? Writes::Texts : Writes::Prepared);
             QCoreApplication::processEvents();
             times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
             complete = complete && RowsOf(direct, side == 0 ? QStringLiteral("COPY") : QStringLiteral("RAW")) == sourceRows;
         }
     }
     const double program = BenchSupport::Median(times[0]);
-    const double texts = BenchSupport::Median(times[1]);
-    const double prepared = BenchSupport::Median(times[2]);
-    const double textsRatio = program / texts;
-    const double preparedRatio = program / prepared;
     std::printf("Database copied: %d tables of %d columns, %d users' privileges on it and on each table: %d rows\n"
                 "Medians of %d rounds, CPU time of the program's thread, painting included\n\n",
                 options.size, ColumnsPerTable, PrivilegedUsers, sourceRows, options.rounds);
-    std::printf("%-22s %10s | %9s %6s %4s | %11s %6s %4s\n", "", "program ms", "texts ms", "ratio", "aim",
-                "prepared ms", "ratio", "aim");
-    std::printf("%-22s %10.1f | %9.1f %6.2f %4.1f | %11.1f %6.2f %4.1f  %s\n", "Copy of a database", program, texts,
-                textsRatio, 2.0, prepared, preparedRatio, 1.5,
-                textsRatio <= 2.0 && preparedRatio <= 1.5 ? "met" : "MISSED");
-    std::printf("\nBare sides, in one transaction: the same %d SELECTs and INSERTs, the INSERTs as texts (texts) or "
-                "prepared once per table and run per row with the values bound (prepared); peak memory %.0f MB%s\n",
+    BenchSupport::PrintFigure(QStringLiteral("Copy Database dialog / floor"), program, BenchSupport::Median(times[1]));
+    BenchSupport::PrintFigure(QStringLiteral("Copy Database dialog / old bare side, texts"), program,
+                              BenchSupport::Median(times[2]));
+    BenchSupport::PrintFigure(QStringLiteral("Copy Database dialog / old bare side, prepared"), program,
+                              BenchSupport::Median(times[3]));
+    std::printf("\nfloor: each catalog table read once and its rows written by prepared INSERTs of as many rows as "
+                "the driver takes, in one transaction; old bare sides: the program's %d SELECTs and INSERTs, the "
+                "INSERTs as texts or prepared once per table and run per row; peak memory %.0f MB%s\n",
                 static_cast<int>(work.statements.size()), PeakMegabytes(),
                 complete ? "" : "\nSome rows were NOT copied!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;

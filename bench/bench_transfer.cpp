@@ -1,9 +1,15 @@
 // Prints the time of the heaviest drag and drop: a database of many tables
 // of 20 columns each, with their privileges, copied into another data source
-// (answered Copy), against two bare sides, each in one transaction on each
-// side through the data layer: the same SELECTs and INSERT texts, and the
-// same SELECTs with the same rows written by INSERTs prepared once per table
-// and run per row with the values bound; and the program's peak memory.
+// (answered Copy), against its floor, the least a plain program needs for
+// the same rows through the same data layer and driver: each catalog table
+// of the database read once on the source (one SELECT * ... WHERE
+// DATABASE_NAME = ... each) and its rows written onto the target by prepared
+// INSERTs holding as many rows per statement as the driver takes, in one
+// transaction. The old bare sides are printed beside it, each in one
+// transaction on each side: the program's own SELECTs and INSERT texts
+// (texts), and the same SELECTs with the rows written by INSERTs prepared
+// once per table and run per row (prepared). The program's peak memory
+// closes the figures.
 // Times are the CPU time of the program's thread (the driver runs and the
 // window paints off screen in that thread as well), so that other work on a
 // busy machine does not count.
@@ -253,11 +259,13 @@ int main(int argc, char **argv)
     const QString big = NodeKey::Build({{"DSN", from}, {"DB", from}, {"db", "BIG"}});
     ExplorerContext &context = main.TreeExplorer().Context();
 
-    // The program, the INSERT texts, the prepared INSERTs.
-    std::vector<double> times[3];
+    const QStringList tables{QStringLiteral("KX_DB"), QStringLiteral("KX_TABLE"), QStringLiteral("KX_COLUMN"),
+                             QStringLiteral("KX_TBLPRV")};
+    // The program, the floor, the INSERT texts, the prepared INSERTs.
+    std::vector<double> times[4];
     bool copied = true;
     for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < 3; ++side) {
+        for (int side = 0; side < 4; ++side) {
             target.ExecScript(RemoveBig);
             modGUI::SelectNodeByKey(big);
             modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
@@ -271,13 +279,15 @@ int main(int argc, char **argv)
                 modDragAndDrop::DoDragOver(main.tvwExplorer(), context.CurrentItem(), dropOn);
                 modDragAndDrop::DoDragDrop(main.tvwExplorer(), context.CurrentItem(), dropOn, main);
                 context.SetDragging(false);
+            } else if (side == 1) {
+                BenchSupport::CopyFloor(sourceDb, targetDb, QStringLiteral("BIG"), QStringLiteral("BIG"), tables);
             } else {
                 if (work.statements.empty()) {
                     const double paused = BenchSupport::ThreadMilliseconds();
                     work = RawStatements(sourceDb);
                     start += BenchSupport::ThreadMilliseconds() - paused;
                 }
-                RunRaw(sourceDb, targetDb, work, side == 1 ? Writes::Texts : Writes::Prepared);
+                RunRaw(sourceDb, targetDb, work, side == 2 ? Writes::Texts : Writes::Prepared);
             }
             QCoreApplication::processEvents();
             times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
@@ -287,18 +297,15 @@ int main(int argc, char **argv)
         }
     }
     const double program = BenchSupport::Median(times[0]);
-    const double texts = BenchSupport::Median(times[1]);
-    const double prepared = BenchSupport::Median(times[2]);
-    const double textsRatio = program / texts;
-    const double preparedRatio = program / prepared;
-    std::printf("%-22s %10s | %9s %6s %4s | %11s %6s %4s\n", "", "program ms", "texts ms", "ratio", "aim",
-                "prepared ms", "ratio", "aim");
-    std::printf("%-22s %10.1f | %9.1f %6.2f %4.1f | %11.1f %6.2f %4.1f  %s\n", "Copy of a database", program, texts,
-                textsRatio, 3.0, prepared, preparedRatio, 1.5,
-                textsRatio <= 3.0 && preparedRatio <= 1.5 ? "met" : "MISSED");
-    std::printf("\nBare sides, in one transaction on each side: the same %d SELECTs and INSERTs, the INSERTs as texts "
-                "(texts) or prepared once per table and run per row with the values bound (prepared); the "
-                "program's peak memory %.1f MB%s\n",
+    BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / floor"), program, BenchSupport::Median(times[1]));
+    BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / old bare side, texts"), program,
+                              BenchSupport::Median(times[2]));
+    BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / old bare side, prepared"), program,
+                              BenchSupport::Median(times[3]));
+    std::printf("\nfloor: each catalog table of BIG read once on the source and its rows written onto the target by "
+                "prepared INSERTs of as many rows as the driver takes, in one transaction; old bare sides, in one "
+                "transaction on each side: the program's %d SELECTs and INSERTs, the INSERTs as texts or prepared "
+                "once per table and run per row; the program's peak memory %.1f MB%s\n",
                 static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
     if (!clean)

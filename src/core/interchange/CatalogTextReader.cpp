@@ -1,10 +1,12 @@
 #include "core/interchange/CatalogTextReader.h"
 
-#include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
+#include <QByteArrayView>
 #include <QFile>
+
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,14 +20,110 @@ RuntimeError AccessError(const QString &what)
 }
 
 // A byte-order mark opening the file marks the file; it is no text of it.
-QByteArray WithoutByteOrderMark(const QByteArray &bytes)
+QByteArrayView WithoutByteOrderMark(const QByteArray &bytes)
 {
-    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArrayView view(bytes);
+    return view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The code point of the well-formed UTF-8 sequence of two bytes or more at
+// the start of bytes and its length, or a length of 0. The forms refused
+// are those the data layer refuses: overlong forms, encoded surrogates and
+// code points beyond U+10FFFF.
+int Sequence(const unsigned char *bytes, qsizetype available, char32_t &code)
+{
+    const unsigned char lead = bytes[0];
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (available < length || bytes[1] < low || bytes[1] > high)
+        return 0;
+    code = (code << 6) | (bytes[1] & 0x3F);
+    for (int i = 2; i < length; ++i) {
+        if (!IsContinuation(bytes[i]))
+            return 0;
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    return length;
+}
+
+// The length of the run of ASCII bytes at the start of bytes, eight bytes
+// looked at together.
+qsizetype AsciiRun(const unsigned char *bytes, qsizetype length)
+{
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & HighBits)
+            break;
+    }
+    while (i < length && bytes[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// The text as DriverText::Decode gives it, checked and decoded in one pass
+// over the bytes: a file is megabytes of nearly nothing but ASCII, whose
+// runs are widened whole. A byte outside well-formed UTF-8 is carried as
+// U+DC00 + byte.
+QString Decoded(QByteArrayView bytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype length = bytes.size();
+    QString text;
+    // No sequence gives more UTF-16 units than it has bytes.
+    text.reserve(length);
+    qsizetype i = 0;
+    while (i < length) {
+        const qsizetype run = AsciiRun(data + i, length - i);
+        if (run > 0) {
+            text.append(QLatin1StringView(bytes.data() + i, run));
+            i += run;
+            continue;
+        }
+        char32_t code = 0;
+        const int sequence = Sequence(data + i, length - i, code);
+        if (sequence == 0) {
+            text.append(QChar(char16_t(0xDC00 + data[i])));
+            ++i;
+        } else if (code >= 0x10000) {
+            const QChar pair[2] = {QChar(QChar::highSurrogate(code)), QChar(QChar::lowSurrogate(code))};
+            text.append(pair, 2);
+            i += sequence;
+        } else {
+            text.append(QChar(char16_t(code)));
+            i += sequence;
+        }
+    }
+    return text;
 }
 
 }
 
-CatalogTextReader::CatalogTextReader(const QByteArray &bytes) : text_(DriverText::Decode(WithoutByteOrderMark(bytes))) {}
+CatalogTextReader::CatalogTextReader(const QByteArray &bytes) : text_(Decoded(WithoutByteOrderMark(bytes))) {}
 
 CatalogTextReader CatalogTextReader::FromDevice(QIODevice &device)
 {
@@ -61,15 +159,47 @@ bool CatalogTextReader::NextPhysical(qsizetype &begin, qsizetype &end)
     if (pos_ >= size)
         return false;
     begin = pos_;
-    qsizetype i = pos_;
-    while (i < size && text_[i] != QLatin1Char('\r') && text_[i] != QLatin1Char('\n'))
-        ++i;
-    end = i;
-    if (i < size)
-        i += text_[i] == QLatin1Char('\r') && i + 1 < size && text_[i + 1] == QLatin1Char('\n') ? 2 : 1;
-    pos_ = i;
+    end = LineEndBefore(pos_, size);
+    pos_ = end;
+    if (pos_ < size)
+        pos_ += text_.at(pos_) == QLatin1Char('\r') && pos_ + 1 < size && text_.at(pos_ + 1) == QLatin1Char('\n') ? 2 : 1;
     ++physical_;
     return true;
+}
+
+qsizetype CatalogTextReader::LineEndBefore(qsizetype from, qsizetype limit) const
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text_.constData());
+    qsizetype i = from;
+    // Four characters are looked at together while none of them is a
+    // control character up to CR, as nearly none is.
+    constexpr quint64 Ones = 0x0001000100010001ULL;
+    constexpr quint64 HighBits = 0x8000800080008000ULL;
+    for (; i + 4 <= limit; i += 4) {
+        quint64 units = 0;
+        std::memcpy(&units, chars + i, sizeof units);
+        if ((units - Ones * (u'\r' + 1)) & ~units & HighBits)
+            break;
+    }
+    while (i < limit && (chars[i] > u'\r' || (chars[i] != u'\r' && chars[i] != u'\n')))
+        ++i;
+    return i;
+}
+
+void CatalogTextReader::SkipLinesBefore(qsizetype limit, qsizetype &end)
+{
+    const qsizetype size = text_.size();
+    for (;;) {
+        const qsizetype lineEnd = LineEndBefore(pos_, limit);
+        if (lineEnd >= limit)
+            return;
+        end = lineEnd;
+        pos_ = lineEnd + (text_.at(lineEnd) == QLatin1Char('\r') && lineEnd + 1 < size &&
+                                  text_.at(lineEnd + 1) == QLatin1Char('\n')
+                              ? 2
+                              : 1);
+        ++physical_;
+    }
 }
 
 bool CatalogTextReader::NextLine(Line &line)
@@ -81,11 +211,17 @@ bool CatalogTextReader::NextLine(Line &line)
     line.lineNo = physical_;
     line.begin = begin;
     // A line that ends inside a quoted value goes on over its line end, which
-    // stays part of the value.
+    // stays part of the value. Only a quote can close the value: the file
+    // lines before the next one are part of it whatever they hold, and are
+    // passed without a look at their values.
     qsizetype moreBegin = 0;
     qsizetype open = 0;
-    while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin), open) &&
-           NextPhysical(moreBegin, end)) {
+    while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin), open)) {
+        const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
+        SkipLinesBefore(quote < 0 ? text_.size() : quote, end);
+        open = pos_ - begin;
+        if (!NextPhysical(moreBegin, end))
+            break;
     }
     line.size = end - begin;
     return true;

@@ -48,6 +48,12 @@ public:
 
 private:
     bool NextPhysical(qsizetype &begin, qsizetype &end);
+    // Where the first line end at or after from stands, limit if none
+    // stands before it.
+    qsizetype LineEndBefore(qsizetype from, qsizetype limit) const;
+    // Passes the file lines that end before limit; end receives where the
+    // last of them ends, its line end left out.
+    void SkipLinesBefore(qsizetype limit, qsizetype &end);
 
     QString text_;
     qsizetype pos_ = 0;

@@ -30,6 +30,8 @@ private slots:
     void lineEnds();
     void unclosedQuoteAtTheEnd();
     void singleByteFileKeepsItsBytes();
+    void readerDecodesAsTheDataLayer_data();
+    void readerDecodesAsTheDataLayer();
     void readerRefusesAMissingFile();
     void readerRefusesWhatIsNoRegularFile_data();
     void readerRefusesWhatIsNoRegularFile();
@@ -182,6 +184,9 @@ void tst_CatalogText::lineEnds_data()
     QTest::newRow("empty lines are counted")
         << QByteArray("\r\na\r\n\r\n\nb") << QStringList{"", "a", "", "", "b"} << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("empty file") << QByteArray() << QStringList{} << QList<int>{};
+    QTest::newRow("long lines with control characters that end nothing")
+        << QByteArray("abcdefg\thij\x0b\x0c\r\nklmnopqrs\rtuvwxyz12\n\x01")
+        << QStringList{"abcdefg\thij\x0b\x0c", "klmnopqrs", "tuvwxyz12", "\x01"} << QList<int>{1, 2, 3, 4};
     QTest::newRow("quoted break carries the line on")
         << QByteArray("\"a\r\nb\",c\r\nd") << QStringList{"\"a\r\nb\",c", "d"} << QList<int>{1, 3};
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf\"USER\"\r\n") << QStringList{"\"USER\""}
@@ -235,6 +240,40 @@ void tst_CatalogText::singleByteFileKeepsItsBytes()
     QCOMPARE(records[0].Value(2), QStringLiteral("ÄRGER"));
     QCOMPARE(DriverText::Encode(records[1].Value(2)), QByteArray("M\xdc" "NCHEN \x80\x9f\xff"));
     QCOMPARE(DriverText::ForDisplay(records[1].Value(2)), QStringLiteral("M\uFFFDNCHEN \uFFFD\uFFFD\uFFFD"));
+}
+
+void tst_CatalogText::readerDecodesAsTheDataLayer_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII over several words") << QByteArray("\"DB\",\"SALES\",\"/data/sales\",\"DISAM\"");
+    QTest::newRow("two, three and four bytes") << QByteArray("Z\xc3\xbcrich \xe2\x82\xac \xe6\x9d\xb1 \xf0\x9f\x99\x82!");
+    QTest::newRow("a letter beyond ASCII at a word's end") << QByteArray("1234567\xc3\xa4" "abcdefgh");
+    QTest::newRow("single-byte code page") << QByteArray("M\xdc" "NCHEN \x80\x9f\xff");
+    QTest::newRow("overlong forms") << QByteArray("a\xc0\x80" "b\xe0\x80\xaf" "c\xf0\x80\x80\xaf");
+    QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80" "b");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("a\xf4\x90\x80\x80" "b\xf5\x80");
+    QTest::newRow("cut short in the middle") << QByteArray("a\xe2\x82" "b\xf0\x9f\x99");
+    QTest::newRow("cut short at the end") << QByteArray("abcdefghij\xe2\x82");
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf" "abc\xbf");
+    QTest::newRow("byte-order mark inside") << QByteArray("A\xef\xbb\xbf" "B");
+    QTest::newRow("byte-order mark after a carried byte") << QByteArray("A\xff\xef\xbb\xbf" "B");
+    QTest::newRow("NUL") << QByteArray("A\0B", 3);
+}
+
+// The reader decodes the file itself; a line's text must still be exactly
+// what the data layer makes of the same bytes.
+void tst_CatalogText::readerDecodesAsTheDataLayer()
+{
+    QFETCH(QByteArray, bytes);
+    CatalogTextReader reader(bytes + "\r\nnext");
+    int lineNo = 0;
+    QString text;
+    QVERIFY(reader.Next(lineNo, text));
+    QCOMPARE(text, DriverText::Decode(bytes));
+    QVERIFY(reader.Next(lineNo, text));
+    QCOMPARE(text, QStringLiteral("next"));
+    QCOMPARE(lineNo, 2);
+    QVERIFY(!reader.Next(lineNo, text));
 }
 
 void tst_CatalogText::readerRefusesAMissingFile()
