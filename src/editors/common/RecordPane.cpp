@@ -12,6 +12,7 @@
 #include "core/modDatabase.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
+#include "editors/common/SelectAllOnFocus.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -53,22 +53,6 @@ void MirrorLook(QLineEdit *box)
     box->setFocusPolicy(Qt::NoFocus);
     box->hide();
 }
-
-// Selects the whole text of a box that takes the focus, after the click
-// that gave it the focus has placed the caret.
-class SelectAllOnFocus : public QObject {
-public:
-    explicit SelectAllOnFocus(QLineEdit *box) : QObject(box), box_(box) { box->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == box_ && event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, box_, [box = box_] { box->selectAll(); });
-        return false;
-    }
-
-private:
-    QLineEdit *box_;
-};
 
 }
 
@@ -169,7 +153,7 @@ QLineEdit *RecordPane::AddPasswordBox(int index, const QString &tag, const QStri
 {
     QLineEdit *box = AddTextBox(index, tag, prompt, toolTip);
     box->setEchoMode(QLineEdit::Password);
-    new SelectAllOnFocus(box);
+    SelectAllOnFocus::Install(box);
     return box;
 }
 
@@ -183,7 +167,7 @@ QLineEdit *RecordPane::AddUnboundBox(const QString &name, const QString &prompt,
     ControlArray::SetTag(box, filterColumn);
     if (password) {
         box->setEchoMode(QLineEdit::Password);
-        new SelectAllOnFocus(box);
+        SelectAllOnFocus::Install(box);
     }
     auto *label = new QLabel(prompt, body_);
     label->setObjectName(Member("lblPrompt", rows_));
@@ -813,7 +797,7 @@ void RecordPane::FocusColumn(const QString &column)
     }
     for (const CCtrl &item : TextCtrls) {
         if (item.Key.compare(column, Qt::CaseInsensitive) == 0 && item.Control()) {
-            item.Control()->setFocus();
+            SelectAllOnFocus::Focus(item.Control());
             return;
         }
     }

@@ -36,6 +36,8 @@ private slots:
     void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked();
     void addingMovesTheFocusOnlyWhereAsked_data();
     void addingMovesTheFocusOnlyWhereAsked();
+    void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives_data();
+    void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -182,6 +184,77 @@ void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked()
     QWidget *focused = QApplication::focusWidget();
     QVERIFY2(focused == expected || expected->isAncestorOf(focused),
              qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+}
+
+void tst_RecordPaneKeys::passwordBoxesSelectTheirBlanksHoweverTheFocusArrives_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    // The neighbour the focus leaves by Tab or Backtab; the access key.
+    QTest::addColumn<QString>("neighbour");
+    QTest::addColumn<int>("accessKey");
+    const QStringList user{"CLERK"};
+    const QStringList privilege{"SALES", "CLERK"};
+    QTest::newRow("user's password, Tab") << "frmUser" << user << "txtProperty(1)" << "Tab" << "txtProperty(0)" << 0;
+    QTest::newRow("user's password, Backtab") << "frmUser" << user << "txtProperty(1)" << "Backtab" << "txtConfirm" << 0;
+    QTest::newRow("user's password, click") << "frmUser" << user << "txtProperty(1)" << "click" << "" << 0;
+    QTest::newRow("user's password, access key") << "frmUser" << user << "txtProperty(1)" << "access key" << ""
+                                                 << int(Qt::Key_P);
+    QTest::newRow("user's confirmation, Tab") << "frmUser" << user << "txtConfirm" << "Tab" << "txtProperty(1)" << 0;
+    QTest::newRow("user's confirmation, Backtab") << "frmUser" << user << "txtConfirm" << "Backtab" << "txtProperty(2)"
+                                                  << 0;
+    QTest::newRow("user's confirmation, click") << "frmUser" << user << "txtConfirm" << "click" << "" << 0;
+    QTest::newRow("user's confirmation, access key") << "frmUser" << user << "txtConfirm" << "access key" << ""
+                                                     << int(Qt::Key_C);
+    QTest::newRow("database password, Tab") << "frmDBPRV" << privilege << "txtProperty(3)" << "Tab" << "txtProperty(2)"
+                                            << 0;
+    QTest::newRow("database password, Backtab") << "frmDBPRV" << privilege << "txtProperty(3)" << "Backtab"
+                                                << "txtConfirm" << 0;
+    QTest::newRow("database password, click") << "frmDBPRV" << privilege << "txtProperty(3)" << "click" << "" << 0;
+    QTest::newRow("database password, access key") << "frmDBPRV" << privilege << "txtProperty(3)" << "access key" << ""
+                                                   << int(Qt::Key_P);
+    QTest::newRow("database confirmation, Tab") << "frmDBPRV" << privilege << "txtConfirm" << "Tab" << "txtProperty(3)"
+                                                << 0;
+    QTest::newRow("database confirmation, Backtab") << "frmDBPRV" << privilege << "txtConfirm" << "Backtab"
+                                                    << "cboDropdown(1)" << 0;
+    QTest::newRow("database confirmation, click") << "frmDBPRV" << privilege << "txtConfirm" << "click" << "" << 0;
+    QTest::newRow("database confirmation, access key") << "frmDBPRV" << privilege << "txtConfirm" << "access key" << ""
+                                                       << int(Qt::Key_C);
+}
+
+// A stored password shows as blanks; whichever way the user comes into the
+// box, what is typed there replaces the blanks and is the whole password.
+void tst_RecordPaneKeys::passwordBoxesSelectTheirBlanksHoweverTheFocusArrives()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(QString, neighbour);
+    QFETCH(int, accessKey);
+    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
+    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+    QVERIFY(pane);
+    auto *target = pane->findChild<QLineEdit *>(box);
+    QVERIFY(target);
+    QCOMPARE(target->text(), QString(31, QLatin1Char(' ')));
+    if (way == "click") {
+        pane->txtProperty(0)->setFocus();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    } else if (way == "access key") {
+        pane->txtProperty(0)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(accessKey), Qt::AltModifier);
+    } else {
+        QWidget *from = pane->findChild<QWidget *>(neighbour);
+        QVERIFY(from);
+        from->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), way == "Tab" ? Qt::Key_Tab : Qt::Key_Backtab);
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClicks(QApplication::focusWidget(), "pw-9");
+    QCOMPARE(target->text(), QStringLiteral("PW-9"));
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)

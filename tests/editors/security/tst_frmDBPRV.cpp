@@ -34,6 +34,7 @@ private slots:
     void editEachRight_data();
     void editEachRight();
     void changeOfUserMovesRowAndTablePrivileges();
+    void changeOfUserGivenANewPasswordAfterTheQuestion();
     void deleteTakesTheOneRow();
 
 private:
@@ -201,6 +202,35 @@ void tst_frmDBPRV::changeOfUserMovesRowAndTablePrivileges()
     QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "JÖRG")));
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
     QCOMPARE(pane()->RowKey(), QStringLiteral("JÖRG"));
+}
+
+// Another user picked by typing on the drop-down, Update, Yes to the question: the
+// password typed where the focus then is replaces the blanks, and its
+// confirmation typed after Tab matches it.
+void tst_frmDBPRV::changeOfUserGivenANewPasswordAfterTheQuestion()
+{
+    editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), pane()->cboDropdown(0));
+    QTest::keyClick(QApplication::focusWidget(), 'j');
+    QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("JÖRG"));
+    editor_.Prompt().Answer(Prompt::Yes);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.Prompt().Questions().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(3));
+
+    QTest::keyClicks(QApplication::focusWidget(), "pw-new");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pane()->txtConfirm());
+    QTest::keyClicks(QApplication::focusWidget(), "pw-new");
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(editor_.Prompt().Questions().size(), 1);
+    QCOMPARE(
+        editor_.db->Rows("SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME IN ('CLERK', 'JÖRG')"),
+        QStringList{"JÖRG|SALES|CLERK|PW-NEW|1|1|1|0|TABLE|Table rights below"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'JÖRG'"), QStringLiteral("2"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
 
 void tst_frmDBPRV::deleteTakesTheOneRow()

@@ -41,6 +41,7 @@ private slots:
     void editChangesThePassword();
     void renameCarriesThePrivilegesAndTheTree_data();
     void renameCarriesThePrivilegesAndTheTree();
+    void renameGivenANewPasswordAfterTheQuestion();
     void nameTypedBackIsNoRename();
     void renameWhosePrivilegeFailsLeavesEverythingAsBefore();
     void deleteTakesThePrivilegesAlong();
@@ -230,6 +231,39 @@ void tst_frmUser::renameCarriesThePrivilegesAndTheTree()
     QVERIFY(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK'S_AIDE")));
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
     QCOMPARE(pane()->RowKey(), QStringLiteral("CLERK'S_AIDE"));
+}
+
+// The name typed over, Update, Yes to the question: the focus is in the
+// password box with its blanks selected, so the password typed there and
+// its confirmation typed after Tab are the whole new password.
+void tst_frmUser::renameGivenANewPasswordAfterTheQuestion()
+{
+    editor_.Main().PaneEdit("frmUser", {editor_.dsn, "CLERK"});
+    QLineEdit *name = qobject_cast<QLineEdit *>(pane()->txtProperty(0));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, "_b");
+    QCOMPARE(name->text(), QStringLiteral("CLERK_B"));
+    editor_.Prompt().Answer(Prompt::Yes);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.Questions(), QStringList{UserRecord::BlankPasswordQuestion()});
+    QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(1));
+
+    QTest::keyClicks(QApplication::focusWidget(), "new-pw");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pane()->txtConfirm());
+    QTest::keyClicks(QApplication::focusWidget(), "new-pw");
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(editor_.Prompt().Questions().size(), 1);
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME LIKE 'CLERK%'"),
+             QStringList{"CLERK_B|NEW-PW|Enters orders"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK_B'"), QStringLiteral("1"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK_B'"), QStringLiteral("2"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
+                 editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
+             QStringLiteral("00"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
 
 void tst_frmUser::nameTypedBackIsNoRename()
