@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/Connections.h"
 #include "core/dao/Database.h"
+#include "core/errors/PasswordMask.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/interchange/CatalogChecker.h"
@@ -334,9 +335,10 @@ bool frmCSVValidate::CheckLine(CatalogImport::Line &line)
 {
     QList<CatalogText::Report> reports;
     CatalogText::Record completed;
-    const bool checked =
-        StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), line.text.toString(),
-                                 [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
+    // A failing check shows the line: its passwords hidden, whatever cuts it.
+    const bool checked = StandardHandler::RunStep(
+        QStringLiteral("frmCSVValidate.ValidateLine"), MaskCatalogTextLine(line.text.toString()),
+        [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
     if (!completed.values.isEmpty())
         line.kept = CatalogImport::Keep(completed);
     if (!checked) {
@@ -369,7 +371,7 @@ void frmCSVValidate::AddError(int lineNo, const QString &kind, const QString &te
         row->setIcon(0, ListImage(QStringLiteral("Error")));
         row->setData(0, Qt::UserRole, QStringLiteral("Error"));
     };
-    addRow(lineNo, QStringLiteral("ERR"), kind, text);
+    addRow(lineNo, QStringLiteral("ERR"), kind, MaskPasswords(text));
     if (errorCount_ > ErrorLimit) {
         addRow(lineNo, QStringLiteral("XXX"), QStringLiteral("?"),
                QStringLiteral("Stopped validating after ") + QString::number(errorCount_) +

@@ -203,6 +203,12 @@ void tst_frmCSVValidate::badLinesAreListedInOrder_data()
         << QStringList{"Error|1|ERR|?|Unknow line ID 'BOGUS'", "Error|3|ERR|USER|ADMIN cannot be imported",
                        "Error|4|ERR|FILE|Insufficient information to describe a File"}
         << "3 errors found.  Correct the problems and click Restart to retry.";
+    QTest::newRow("user and privilege lines cut otherwise show no password")
+        << QByteArray("USER;BOB;Sw0rdFish\r\n\"USER\"\t\"ANN\"\t\"Tr0ut\"\r\n"
+                      "DBPRV BOB SALES dbo Marl1n 1 1 1 1 TABLE\r\n")
+        << QStringList{"Error|1|ERR|?|Unknow line ID 'USER;********'", "Error|2|ERR|?|Unknow line ID 'USER\"\t********'",
+                       "Error|3|ERR|?|Unknow line ID 'DBPRV ********'"}
+        << "3 errors found.  Correct the problems and click Restart to retry.";
 }
 
 void tst_frmCSVValidate::badLinesAreListedInOrder()

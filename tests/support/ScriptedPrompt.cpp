@@ -1,13 +1,35 @@
 #include "ScriptedPrompt.h"
 
-std::optional<int> ScriptedPrompt::NextAnswer(const std::function<std::optional<int>()> &escaped)
+namespace {
+
+QList<int> Offered(Prompt::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompt::OkOnly: return {Prompt::Ok};
+    case Prompt::OkCancel: return {Prompt::Ok, Prompt::Cancel};
+    case Prompt::AbortRetryIgnore: return {Prompt::Abort, Prompt::Retry, Prompt::Ignore};
+    case Prompt::YesNoCancel: return {Prompt::Yes, Prompt::No, Prompt::Cancel};
+    case Prompt::YesNo: return {Prompt::Yes, Prompt::No};
+    case Prompt::RetryCancel: return {Prompt::Retry, Prompt::Cancel};
+    }
+    return {};
+}
+
+}
+
+std::optional<int> ScriptedPrompt::NextAnswer(const QString &text, const QList<int> &offered,
+                                              const std::function<std::optional<int>()> &escaped)
 {
     while (!answers_.isEmpty()) {
         Scripted next = answers_.takeFirst();
         if (next.before)
             next.before();
-        if (next.answer != Escape)
+        if (next.answer != Escape) {
+            if (!offered.contains(next.answer))
+                qWarning("ScriptedPrompt: the answer %d is no button of the question \"%s\"", next.answer,
+                         qUtf8Printable(text));
             return next.answer;
+        }
         if (const std::optional<int> answer = escaped())
             return answer;
     }
@@ -30,7 +52,7 @@ int ScriptedPrompt::MsgBox(const QString &text, Buttons buttons, Icon icon, cons
         }
         return std::nullopt;
     };
-    return NextAnswer(escaped).value_or(buttons == OkOnly ? Ok : Cancel);
+    return NextAnswer(text, Offered(buttons), escaped).value_or(buttons == OkOnly ? Ok : Cancel);
 }
 
 int ScriptedPrompt::Choose(const Choice &choice)
@@ -44,5 +66,8 @@ int ScriptedPrompt::Choose(const Choice &choice)
             return choice.buttons[choice.escapeButton].answer;
         return std::nullopt;
     };
-    return NextAnswer(escaped).value_or(choice.closedAnswer);
+    QList<int> offered;
+    for (const auto &button : choice.buttons)
+        offered << button.answer;
+    return NextAnswer(choice.text, offered, escaped).value_or(choice.closedAnswer);
 }

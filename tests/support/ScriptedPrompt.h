@@ -57,6 +57,8 @@ private:
     int unanswered_ = 0;
 
     // The next answer, past the Esc presses that leave the question open;
-    // nothing when the queue runs out.
-    std::optional<int> NextAnswer(const std::function<std::optional<int>()> &escaped);
+    // nothing when the queue runs out. An answer the question has no button
+    // for is a fault of the script, which fails the test.
+    std::optional<int> NextAnswer(const QString &text, const QList<int> &offered,
+                                  const std::function<std::optional<int>()> &escaped);
 };

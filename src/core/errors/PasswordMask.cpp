@@ -454,10 +454,75 @@ private:
     QSet<qsizetype> hidden_;
 };
 
-// "PWD=..." and "PASSWORD=..." of a connect string, braced or not.
+// The quote a position of a line stands inside, or a null character: a
+// connect string is often shown inside an SQL literal or a quoted value of
+// a catalog line, whose closing quote is not the password's.
+QChar EnclosingQuote(const QString &text, qsizetype lineStart, qsizetype at)
+{
+    QChar open;
+    for (qsizetype i = lineStart; i < at; ++i) {
+        const QChar c = text.at(i);
+        if (open.isNull()) {
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+                open = c;
+        } else if (c == open) {
+            if (i + 1 < at && text.at(i + 1) == open)
+                ++i;
+            else
+                open = QChar();
+        }
+    }
+    return open;
+}
+
+bool EndsLine(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// Where a connect string's password value that starts at from ends, as a
+// driver reads it: a braced value at its closing brace ("}}" being a brace
+// of the value), a double-quoted one at its closing quote, any other at the
+// next ";" or the end of the line. Blanks, apostrophes and brackets are the
+// value's own; only the closing quote of an enclosing literal (a single one
+// that a separator follows) ends it before that.
+qsizetype ConnectValueEnd(const QString &text, qsizetype from, QChar enclosing)
+{
+    const qsizetype size = text.size();
+    if (from < size && (text.at(from) == QLatin1Char('{') || text.at(from) == QLatin1Char('"'))) {
+        const QChar close = text.at(from) == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char('"');
+        qsizetype i = from + 1;
+        for (; i < size && !EndsLine(text.at(i)); ++i) {
+            if (text.at(i) != close)
+                continue;
+            if (i + 1 < size && text.at(i + 1) == close) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return i;
+    }
+    for (qsizetype i = from; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(';') || EndsLine(c))
+            return i;
+        if (enclosing.isNull() || c != enclosing)
+            continue;
+        if (i + 1 < size && text.at(i + 1) == enclosing) {
+            ++i;
+            continue;
+        }
+        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
+        if (next.isNull() || next.isSpace() || next == QLatin1Char(',') || next == QLatin1Char(')') ||
+            next == QLatin1Char(';'))
+            return i;
+    }
+    return size;
+}
+
+// "PWD=..." and "PASSWORD=..." of a connect string: the whole value, as a
+// driver parses it. An empty value stays as it is.
 QString MaskConnectStrings(const QString &text)
 {
-    static const QRegularExpression pwd(QStringLiteral(R"((?<![\w])((?:PWD|PASSWORD)\s*=\s*)(\{[^}]*\}?|[^;'"\s)]*))"),
+    static const QRegularExpression pwd(QStringLiteral(R"((?<![\w])(?:PWD|PASSWORD)\s*=[ \t]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1String("PWD"), Qt::CaseInsensitive) &&
         !text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
@@ -466,10 +531,18 @@ QString MaskConnectStrings(const QString &text)
     qsizetype done = 0;
     for (auto it = pwd.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
-        if (match.capturedLength(2) == 0)
+        const qsizetype from = match.capturedEnd();
+        if (from < done)
             continue;
-        result += text.mid(done, match.capturedStart(2) - done) + Hidden;
-        done = match.capturedEnd(2);
+        qsizetype lineStart = from;
+        while (lineStart > 0 && !EndsLine(text.at(lineStart - 1)))
+            --lineStart;
+        const qsizetype end = ConnectValueEnd(text, from, EnclosingQuote(text, lineStart, match.capturedStart()));
+        const QString value = text.mid(from, end - from).trimmed();
+        if (value.isEmpty() || value == QLatin1String("{}") || value == QLatin1String("\"\""))
+            continue;
+        result += text.mid(done, from - done) + Hidden;
+        done = end;
     }
     return result + text.mid(done);
 }
@@ -546,6 +619,21 @@ void AddForms(const QString &value, const QString &text, QStringList &found)
     }
 }
 
+// The driver's error numbers in a message, "(19)" and the "(#19)" the data
+// layer adds: a password of digits alone must not hide them.
+QList<std::pair<qsizetype, qsizetype>> ErrorNumbers(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(\(#-?\d+\)|\(-?\d+\)(?=\s*\(#-?\d+\)))"));
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    if (!text.contains(QLatin1String("(#")))
+        return spans;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        spans.append({match.capturedStart(), match.capturedEnd()});
+    }
+    return spans;
+}
+
 // Only the values the text holds make up the pattern, so that a run that
 // has met many passwords still masks a short text quickly.
 QString MaskValues(const QString &text, const QStringList &extra)
@@ -565,10 +653,43 @@ QString MaskValues(const QString &text, const QStringList &extra)
     const QRegularExpression pattern(QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + escaped.join(QLatin1Char('|')) +
                                          QStringLiteral(")(?![\\p{L}\\p{N}_])"),
                                      QRegularExpression::UseUnicodePropertiesOption);
-    QString result = text;
-    return result.replace(pattern, Hidden);
+    const QList<std::pair<qsizetype, qsizetype>> numbers = ErrorNumbers(text);
+    QString result;
+    qsizetype done = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        const bool errorNumber = std::any_of(numbers.begin(), numbers.end(), [&](const auto &span) {
+            return match.capturedStart() >= span.first && match.capturedEnd() <= span.second;
+        });
+        if (errorNumber)
+            continue;
+        result += text.mid(done, match.capturedStart() - done) + Hidden;
+        done = match.capturedEnd();
+    }
+    return result + text.mid(done);
 }
 
+}
+
+QString MaskCatalogTextLine(const QString &line)
+{
+    static const QRegularExpression head(QStringLiteral(R"re(^\s*"?\s*(?:USER|DBPRV)"?)re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = head.match(line);
+    if (!match.hasMatch())
+        return line;
+    qsizetype rest = match.capturedEnd();
+    if (rest == line.size() || NamePart(line.at(rest)))
+        return line;
+    if (line.mid(rest).trimmed().startsWith(QLatin1Char(',')))
+        return MaskCatalogLine(line);
+    // Values cut by anything but commas cannot be told apart: all of them go.
+    const QChar separator = line.at(rest);
+    while (rest < line.size() && (line.at(rest) == separator || line.at(rest).isSpace()))
+        ++rest;
+    if (rest == line.size())
+        return line;
+    return line.left(rest) + Hidden;
 }
 
 QStringList PasswordLiterals(const QString &text)

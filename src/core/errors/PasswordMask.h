@@ -23,6 +23,13 @@ QString MaskPasswords(const QString &text);
 // failed, masked as well.
 QString MaskPasswords(const QString &text, const QStringList &secrets);
 
+// One line of a catalog text file as a check or an error shows it: a USER
+// or DBPRV line (line ID in any letter case) has its password hidden, and
+// when its values are cut by anything but commas (semicolons, tabs, blanks),
+// so that the password cannot be told from the others, every value after
+// the line ID is hidden. Any other line stays as it is.
+QString MaskCatalogTextLine(const QString &line);
+
 // The password values the first net finds in a text, as stored (quotes
 // removed, doubled apostrophes single again).
 QStringList PasswordLiterals(const QString &text);

@@ -4,6 +4,7 @@
 #include "core/CSQLDTs.h"
 #include "core/CatalogSchema.h"
 #include "core/dao/Database.h"
+#include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 
 using CatalogText::IsValidWholeNumber;
@@ -103,7 +104,8 @@ QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record, Catalog
     }
     if (!record.FindBlock()) {
         line.record = record;
-        line.Error(QStringLiteral("Unknow line ID ") + Quoted(record.Value(1)));
+        // An unknown ID is often a whole line cut by something but commas.
+        line.Error(QStringLiteral("Unknow line ID ") + Quoted(MaskPasswords(MaskCatalogTextLine(record.Value(1)))));
         return line.reports;
     }
     line.reports = CatalogText::Complete(record, &localTypes_);

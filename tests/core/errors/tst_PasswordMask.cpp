@@ -12,6 +12,12 @@ private slots:
     void rememberedValuesAreMaskedAnywhere();
     void otherTextStaysAsItIs_data();
     void otherTextStaysAsItIs();
+    void connectStringPasswordsAreMaskedWhole_data();
+    void connectStringPasswordsAreMaskedWhole();
+    void errorNumbersStay_data();
+    void errorNumbersStay();
+    void catalogTextLines_data();
+    void catalogTextLines();
 };
 
 void tst_PasswordMask::masked_data()
@@ -160,6 +166,113 @@ void tst_PasswordMask::otherTextStaysAsItIs()
 {
     QFETCH(QString, text);
     QCOMPARE(MaskPasswords(text), text);
+}
+
+// A connect string's password runs to the end of its value as a driver
+// reads it, blanks, apostrophes and brackets included; the text around it,
+// an enclosing literal's closing quote among it, stays.
+void tst_PasswordMask::connectStringPasswordsAreMaskedWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const QString &text, const QString &expected) {
+        QTest::newRow(name) << text << expected;
+    };
+    row("plain", "DSN=P;UID=sa;PWD=Sw0rdFish;", "DSN=P;UID=sa;PWD=********;");
+    row("at the end", "DSN=P;PWD=Sw0rdFish", "DSN=P;PWD=********");
+    row("double-quoted, a blank inside", "DSN=P;PWD=\"Sw0rd Fish\";UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("double-quoted, a quote and a semicolon inside", "DSN=P;PWD=\"Sw0rd\"\";Fish\";UID=sa",
+        "DSN=P;PWD=********;UID=sa");
+    row("a blank inside", "DSN=P;PWD=Sw0rd Fish;UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("an apostrophe inside", "DSN=P;PWD=Sw0rd'Fish;UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("a closing bracket inside", "DSN=P;PWD=Sw0rd)Fish", "DSN=P;PWD=********");
+    row("a closing square bracket inside", "DSN=P;PWD=Sw0rd]Fish;UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("braced", "DSN=P;PWD={Sw0rd;Fish};UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("braced, an escaped brace inside", "DSN=P;PWD={Sw0rd}};Fish};UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("braced, a blank inside", "DSN=P;PWD={Sw0rd Fish}", "DSN=P;PWD=********");
+    row("spelled out, blanks around", "Driver=X; Password = Sw0rd Fish ;UID=a", "Driver=X; Password = ********;UID=a");
+    row("lower case", "dsn=p;pwd=Sw0rd Fish", "dsn=p;pwd=********");
+    row("the line ends the value", "DSN=P;PWD=Sw0rd Fish\r\nnext line", "DSN=P;PWD=********\r\nnext line");
+    row("apostrophes earlier on the line", "Cannot reach O'Hara's server: DSN=O'Hara;PWD=it's a Sw0rdFish",
+        "Cannot reach O'Hara's server: DSN=O'Hara;PWD=********");
+    row("in an SQL literal, an apostrophe inside",
+        "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=P;PWD=Sw0rd''Fish')",
+        "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=P;PWD=********')");
+    row("in an SQL literal, a blank inside",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD=Sw0rd Fish' WHERE DATABASE_NAME = 'PUBS'",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD=********' WHERE DATABASE_NAME = 'PUBS'");
+    row("in a quoted value of a catalog line", "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=Sw0rd Fish\",\"\"",
+        "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********\",\"\"");
+    row("empty", "DSN=P;PWD=;UID=sa", "DSN=P;PWD=;UID=sa");
+    row("empty, braced", "DSN=P;PWD={};UID=sa", "DSN=P;PWD={};UID=sa");
+    row("a longer attribute name", "DSN=P;DBPWD=x;OLDPASSWORD=y", "DSN=P;DBPWD=x;OLDPASSWORD=y");
+}
+
+void tst_PasswordMask::connectStringPasswordsAreMaskedWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(MaskPasswords(text), expected);
+}
+
+// The numbers the driver gives its errors, "(19)" and the data layer's
+// "(#19)", stay readable though a password is the same digits; the password
+// itself is hidden everywhere else.
+void tst_PasswordMask::errorNumbersStay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a constraint's message")
+        << "[SQLite]UNIQUE constraint failed: KX_USER.USER_NAME (19) (#19)"
+        << "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES ('BOB', '19')"
+        << "[SQLite]UNIQUE constraint failed: KX_USER.USER_NAME (19) (#19)";
+    QTest::newRow("the password echoed beside the numbers")
+        << "[SQLite]value 19 refused (19) (#19)\r\n[SQLite]19 again (1) (#1)"
+        << "UPDATE KX_USER SET USER_PASSWORD = 19 WHERE USER_NAME = 'BOB'"
+        << "[SQLite]value ******** refused (19) (#19)\r\n[SQLite]******** again (1) (#1)";
+    QTest::newRow("the statement shown with them")
+        << "UPDATE KX_DBPRV SET DATABASE_PASSWORD = '19' WHERE USER_NAME = 'BOB'\r\n[SQLite]constraint failed (19) (#19)"
+        << "UPDATE KX_DBPRV SET DATABASE_PASSWORD = '19' WHERE USER_NAME = 'BOB'"
+        << "UPDATE KX_DBPRV SET DATABASE_PASSWORD = '********' WHERE USER_NAME = 'BOB'\r\n"
+           "[SQLite]constraint failed (19) (#19)";
+}
+
+void tst_PasswordMask::errorNumbersStay()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QCOMPARE(MaskPasswords(text, PasswordLiterals(statement)), expected);
+}
+
+// A line of a catalog text file as the import's checks show it: the
+// password of a user or database privilege line hidden, however the line
+// is cut.
+void tst_PasswordMask::catalogTextLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("user, commas") << "\"USER\",\"BOB\",\"Sw0rdFish\"" << "\"USER\",\"BOB\",\"********\"";
+    QTest::newRow("privilege, commas") << "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"Sw0rdFish\",1,1,1,1,\"TABLE\""
+                                       << "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"********\",1,1,1,1,\"TABLE\"";
+    QTest::newRow("user, semicolons") << "USER;BOB;Sw0rdFish" << "USER;********";
+    QTest::newRow("user, tabs and quotes") << "\"USER\"\t\"BOB\"\t\"Sw0rdFish\"" << "\"USER\"\t********";
+    QTest::newRow("user, blanks, lower case") << "user  bob Sw0rdFish" << "user  ********";
+    QTest::newRow("privilege, semicolons") << "DBPRV;BOB;PUBS;dbo;Sw0rdFish;1;1;1;1;TABLE" << "DBPRV;********";
+    QTest::newRow("privilege, blanks") << "dbprv BOB PUBS dbo Sw0rd Fish 1 1 1 1 TABLE" << "dbprv ********";
+    QTest::newRow("another line ID") << "USERS;BOB;Sw0rdFish" << "USERS;BOB;Sw0rdFish";
+    QTest::newRow("a table privilege") << "TBLPRV;BOB;PUBS;T;1;1;1;1" << "TBLPRV;BOB;PUBS;T;1;1;1;1";
+    QTest::newRow("a file line") << "\"FILE\";\"A\";\"INDEXED\"" << "\"FILE\";\"A\";\"INDEXED\"";
+    QTest::newRow("the line ID alone") << "USER" << "USER";
+    QTest::newRow("an empty password") << "\"USER\",\"BOB\",\"\"" << "\"USER\",\"BOB\",\"\"";
+}
+
+void tst_PasswordMask::catalogTextLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(MaskCatalogTextLine(line), expected);
 }
 
 KX_CORE_TEST_MAIN(tst_PasswordMask)

@@ -229,6 +229,15 @@ void tst_CatalogChecker::badLines_data()
     // Any line
     QTest::newRow("unknown line ID") << "\"Key\",\"A\"" << "Unknow line ID 'Key'";
     QTest::newRow("blanks only") << "   " << "Unknow line ID ''";
+    // A user or privilege line cut by something but commas is quoted whole:
+    // its values are hidden, the password among them.
+    QTest::newRow("user line cut by semicolons") << "USER;BOB;Sw0rdFish" << "Unknow line ID 'USER;********'";
+    QTest::newRow("user line cut by tabs") << "\"USER\"\t\"BOB\"\t\"Sw0rdFish\""
+                                           << "Unknow line ID 'USER\"\t********'";
+    QTest::newRow("privilege line cut by blanks") << "dbprv BOB PUBS dbo Sw0rdFish 1 1 1 1 TABLE"
+                                                  << "Unknow line ID 'dbprv ********'";
+    QTest::newRow("database line cut by semicolons") << "DB;X;;DRV;DSN=x;PWD=Sw0rd Fish"
+                                                     << "Unknow line ID 'DB;X;;DRV;DSN=x;PWD=********'";
     QTest::newRow("quoted value left open") << "\"USER\",\"A" << "Quoted value not closed (Col 2)";
 }
 

@@ -5,6 +5,8 @@
 #include "core/catalog/UserRecord.h"
 #include "gui/errors/MessageBoxPrompt.h"
 
+#include "ScriptedPrompt.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +20,8 @@ private slots:
     void answers();
     void escapeAnswersOnlyWhereTheBoxHasCancel_data();
     void escapeAnswersOnlyWhereTheBoxHasCancel();
+    void scriptedEscapeAnswersAsTheBoxDoes_data();
+    void scriptedEscapeAnswersAsTheBoxDoes();
 };
 
 void tst_MessageBoxPrompt::answers_data()
@@ -194,6 +198,28 @@ void tst_MessageBoxPrompt::escapeAnswersOnlyWhereTheBoxHasCancel()
     QCOMPARE(openAfterEscape, staysOpen);
     QCOMPARE(openAfterClose, staysOpen);
     QCOMPARE(result, answer);
+}
+
+void tst_MessageBoxPrompt::scriptedEscapeAnswersAsTheBoxDoes_data() { escapeAnswersOnlyWhereTheBoxHasCancel_data(); }
+
+// The tests' scripted questions answer a scripted Esc as the real box does:
+// a box that stays open takes the next answer of the script.
+void tst_MessageBoxPrompt::scriptedEscapeAnswersAsTheBoxDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(bool, staysOpen);
+    QFETCH(int, answer);
+
+    ScriptedPrompt prompt;
+    prompt.Answer(ScriptedPrompt::Escape);
+    prompt.Answer(staysOpen ? answer : int(Prompt::Yes));
+    QCOMPARE(Prompt::Current().MsgBox(text, Prompt::Buttons(buttons), Prompt::Question, QString(),
+                                      Prompt::DefaultButton(defaultButton)),
+             answer);
+    QCOMPARE(prompt.Pending(), staysOpen ? 0 : 1);
+    QCOMPARE(prompt.Unanswered(), 0);
 }
 
 KX_TEST_MAIN(tst_MessageBoxPrompt)
