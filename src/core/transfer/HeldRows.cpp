@@ -117,8 +117,11 @@ Recordset HeldRows::Find(const Matches &matches) const
 void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
 {
     Recordset::Row row(columns_.size());
-    for (int i = 0; i < columns.size() && i < values.size(); ++i)
-        row[IndexOf(columns[i])] = values[i];
+    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+        const int at = index_.value(columns[i].toUpper(), -1);
+        if (at >= 0)
+            row[at] = values[i];
+    }
     rows_ << row;
     for (Index &index : indexes_)
         if (const std::optional<QString> key = KeyOf(row, index.columns))

@@ -30,7 +30,7 @@ public:
     // a snapshot of their own.
     Recordset Find(const Matches &matches) const;
     // A row written since the read: values by column, a column not given
-    // missing.
+    // missing, a column the read did not take left out.
     void Add(const QStringList &columns, const QList<QVariant> &values);
     // Takes out the rows for which every match holds.
     void Remove(const Matches &matches);
