@@ -114,7 +114,9 @@ TransferFamily BuildFields()
     f.keyColumns = {Q("FILE_NAME"), Q("FIELD_NAME")};
     f.named = [](const QString &name) { return Named("Field", name); };
     f.inSource = [](const DragItem &s) { return Placed(Named("Field", N(s, 2)), {Named("File", N(s, 1))}, N(s, 0)); };
-    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Field", N(s, 2)), {Named("File", N(t, 1))}, N(t, 0)); };
+    f.inTarget = [](const DragItem &s, const DragItem &t) {
+        return Placed(Named("Field", N(s, 2)), {Named("File", N(t, 1))}, N(t, 0));
+    };
     f.collectionRoutine = Q("DragFieldsToFile");
     f.itemRoutine = Q("DragFieldToFile");
     f.parentNames = 2;
@@ -206,8 +208,12 @@ TransferFamily BuildTables()
     f.table = Q(CatalogSchema::KX_TABLE);
     f.keyColumns = {Q("DATABASE_NAME"), Q("TABLE_NAME")};
     f.named = [](const QString &name) { return Named("Table", name); };
-    f.inSource = [](const DragItem &s) { return Placed(Named("Table", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0)); };
-    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Table", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0)); };
+    f.inSource = [](const DragItem &s) {
+        return Placed(Named("Table", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0));
+    };
+    f.inTarget = [](const DragItem &s, const DragItem &t) {
+        return Placed(Named("Table", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0));
+    };
     f.collectionRoutine = Q("DragTablesToDB");
     f.itemRoutine = Q("DragTableToDB");
     f.parentNames = 2;
@@ -269,8 +275,12 @@ TransferFamily BuildColumns()
     f.table = Q(CatalogSchema::KX_COLUMN);
     f.keyColumns = {Q("DATABASE_NAME"), Q("TABLE_NAME"), Q("COLUMN_NAME")};
     f.named = [](const QString &name) { return Named("Column", name); };
-    f.inSource = [](const DragItem &s) { return Placed(Named("Column", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0)); };
-    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Named("Column", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0)); };
+    f.inSource = [](const DragItem &s) {
+        return Placed(Named("Column", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0));
+    };
+    f.inTarget = [](const DragItem &s, const DragItem &t) {
+        return Placed(Named("Column", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0));
+    };
     f.collectionRoutine = Q("DragColumnsToTable");
     f.itemRoutine = Q("DragColumnToTable");
     f.parentNames = 3;
@@ -330,7 +340,8 @@ TransferFamily BuildColumns()
         }
         // The name test runs before the overwritten column is deleted, so a
         // refused column costs the target nothing.
-        const auto named = run.Target(Q(CatalogSchema::KX_COLUMN), ofTable + HeldRows::Matches{Is("COLUMN_NAME", column)},
+        const auto named = run.Target(Q(CatalogSchema::KX_COLUMN),
+                                      ofTable + HeldRows::Matches{Is("COLUMN_NAME", column)},
                                       TransferSql::ColumnNamedElsewhere(database, table, column,
                                                                         overwrite ? type : QString(),
                                                                         overwrite ? number : QString()));
@@ -447,8 +458,12 @@ TransferFamily BuildDatabasePrivileges()
     f.table = Q(CatalogSchema::KX_DBPRV);
     f.keyColumns = {Q("DATABASE_NAME"), Q("USER_NAME")};
     f.named = [](const QString &name) { return Q("Database Privilege of ") + Named("User", name); };
-    f.inSource = [](const DragItem &s) { return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0)); };
-    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0)); };
+    f.inSource = [](const DragItem &s) {
+        return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(s, 1))}, N(s, 0));
+    };
+    f.inTarget = [](const DragItem &s, const DragItem &t) {
+        return Placed(Q("Database Privilege of ") + Named("User", N(s, 2)), {Named("Database", N(t, 1))}, N(t, 0));
+    };
     f.collectionRoutine = Q("DragDBPRVsToDB");
     f.itemRoutine = Q("DragDBPRVToDB");
     f.parentNames = 2;
@@ -501,8 +516,14 @@ TransferFamily BuildTablePrivileges()
     f.table = Q(CatalogSchema::KX_TBLPRV);
     f.keyColumns = {Q("DATABASE_NAME"), Q("TABLE_NAME"), Q("USER_NAME")};
     f.named = [](const QString &name) { return Q("Table Privilege of ") + Named("User", name); };
-    f.inSource = [](const DragItem &s) { return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)), {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0)); };
-    f.inTarget = [](const DragItem &s, const DragItem &t) { return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)), {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0)); };
+    f.inSource = [](const DragItem &s) {
+        return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)),
+                      {Named("Table", N(s, 2)), Named("Database", N(s, 1))}, N(s, 0));
+    };
+    f.inTarget = [](const DragItem &s, const DragItem &t) {
+        return Placed(Q("Table Privilege of ") + Named("User", N(s, 3)),
+                      {Named("Table", N(t, 2)), Named("Database", N(t, 1))}, N(t, 0));
+    };
     f.collectionRoutine = Q("DragTBLPRVsToTable");
     f.itemRoutine = Q("DragTBLPRVToTable");
     f.parentNames = 3;

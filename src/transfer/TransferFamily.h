@@ -50,7 +50,8 @@ struct TransferFamily {
     // The object of an item on each side, with its place, for that report.
     std::function<QString(const DragItem &source)> inSource;
     Texts inTarget;
-    // The listing of a collection's row names, on the source.
+    // The listing of a dragged collection's row names, on the source (a
+    // collection carried with its parent lists what the transfer read).
     std::function<QString(const DragItem &source)> listing;
     // The item's own steps; false when it was refused or failed.
     std::function<bool(TransferItemRun &run)> carry;

@@ -25,8 +25,6 @@ public:
     const DragItem &S;
     const DragItem &T;
     bool IsMove() const;
-    Database &SourceDb() { return sourceDb_; }
-    Database &TargetDb() { return targetDb_; }
 
     using Matches = HeldRows::Matches;
 

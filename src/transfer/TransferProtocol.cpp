@@ -7,6 +7,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/transfer/SourceReads.h"
+#include "core/transfer/TransferSql.h"
 #include "core/transfer/TransferUnit.h"
 #include "gui/CMouseSleeper.h"
 #include "shell/kit/PaneRouter.h"
@@ -52,6 +53,18 @@ bool ReadPerDatabase(const QString &table)
 {
     return table == QLatin1String(CatalogSchema::KX_TABLE) || table == QLatin1String(CatalogSchema::KX_COLUMN) ||
            table == QLatin1String(CatalogSchema::KX_DBPRV) || table == QLatin1String(CatalogSchema::KX_TBLPRV);
+}
+
+// What the tests ask of the target's rows: their keys, the file of a table,
+// the place of a column. Only these are kept of the target.
+QStringList LookedUp(const QString &table)
+{
+    QStringList columns = TransferSql::KeyColumns(table);
+    if (table == QLatin1String(CatalogSchema::KX_TABLE))
+        columns << QStringLiteral("FILE_NAME");
+    if (table == QLatin1String(CatalogSchema::KX_COLUMN))
+        columns << QStringLiteral("COLUMN_TYPE") << QStringLiteral("COLUMN_NUMBER");
+    return columns;
 }
 
 }
@@ -105,7 +118,7 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
         for (const HeldRows::Match &match : matches)
             if (match.column == QLatin1String("DATABASE_NAME") && !match.number)
                 scope.append({match.column, match.value});
-    return targetRows_.Find(db, table, scope, matches);
+    return targetRows_.Find(db, table, scope, matches, LookedUp(table));
 }
 
 void TransferProtocol::Status(const QString &text)

@@ -65,6 +65,8 @@ private slots:
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
     void aTransfersReadsDoNotGrowWithItsRows();
+    void aNameIsTheSameOnlyInTheSameCase_data();
+    void aNameIsTheSameOnlyInTheSameCase();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -766,6 +768,42 @@ void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
     QVERIFY(narrow > 0);
     QCOMPARE(wide, narrow);
     QCOMPARE(Questions(session_->prompt).size(), 2);
+}
+
+void tst_modDragAndDrop::aNameIsTheSameOnlyInTheSameCase_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another case") << "orders" << false;
+    QTest::newRow("the same name") << "ORDERS" << true;
+}
+
+// The target's names are looked up as the data source compares them: a
+// text equals only the same text, case included.
+void tst_modDragAndDrop::aNameIsTheSameOnlyInTheSameCase()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, refused);
+    d_->Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('MÜNCHEN', '" + held +
+             "', 'ORDERS')");
+    session_->prompt.Answer(2);
+    if (refused)
+        session_->prompt.Answer(Prompt::Ok);
+    // Run without the tree, whose keys are no catalog's names.
+    TransferProtocol protocol(&session_->Main());
+    Database *target = nullptr;
+    QCOMPARE(protocol.Item(TransferFamilies::Tables(), DragItem{{}, "ta", {src_, "SALES", "ORDERS"}, {}},
+                           DragItem{{}, "db", {dst_, "MÜNCHEN"}, {}}, -1, nullptr, target),
+             !refused);
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), refused ? 2 : 1);
+    if (refused)
+        QCOMPARE(asked.last(), "Database 'MÜNCHEN' in Datasource '" + dst_ + "' already contains a Table called 'ORDERS'!");
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = 'ORDERS'"),
+             refused ? "0" : "4");
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = '" + held + "'"),
+             "1");
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)

@@ -15,12 +15,14 @@ bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
     return true;
 }
 
-Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches)
+Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
+                            const QStringList &columns)
 {
     for (const std::shared_ptr<Read> &read : reads_)
         if (read->db == &db && read->table == table && Takes(read->scope, matches))
             return read->rows.Find(matches);
-    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(db.OpenRecordset(TransferSql::Rows(table, scope)))});
+    const Recordset rows = db.OpenRecordset(TransferSql::Rows(table, scope, columns));
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows)});
     reads_ << read;
     return read->rows.Find(matches);
 }

@@ -22,9 +22,10 @@ public:
     using Scope = QList<std::pair<QString, QString>>;
 
     // The rows of table on db for which every match holds. Nothing held
-    // takes them: the table's rows within scope are read first; scope must
-    // lie inside the matches.
-    Recordset Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches);
+    // takes them: the table's rows within scope are read first, with the
+    // columns given (none: all of them); scope must lie inside the matches.
+    Recordset Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
+                   const QStringList &columns = {});
 
     // A row now written into table on db, values by column.
     void Written(const Database &db, const QString &table, const QStringList &columns,

@@ -54,24 +54,82 @@ bool HeldRows::Holds(const Recordset::Row &row, const Matches &matches) const
     return true;
 }
 
+QString HeldRows::KeyOf(const QStringList &texts)
+{
+    // Each text with its length ahead, so that no text can pass for two.
+    QString key;
+    for (const QString &text : texts)
+        key += QString::number(text.size()) + QLatin1Char(':') + text;
+    return key;
+}
+
+std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns)
+{
+    QStringList texts;
+    texts.reserve(columns.size());
+    for (int column : columns) {
+        const QVariant &value = row.at(column);
+        if (!value.isValid())
+            return std::nullopt;
+        texts << value.toString();
+    }
+    return KeyOf(texts);
+}
+
+const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns) const
+{
+    for (const Index &index : indexes_)
+        if (index.columns == columns)
+            return index;
+    Index index{columns, {}};
+    for (int i = 0; i < rows_.size(); ++i)
+        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns))
+            index.rows[*key] << i;
+    indexes_ << index;
+    return indexes_.last();
+}
+
 Recordset HeldRows::Find(const Matches &matches) const
 {
+    QList<int> textColumns;
+    QStringList texts;
+    for (const Match &match : matches) {
+        if (match.number)
+            continue;
+        textColumns << IndexOf(match.column);
+        texts << match.value;
+    }
     QList<Recordset::Row> found;
-    for (const Recordset::Row &row : rows_)
-        if (Holds(row, matches))
-            found << row;
+    const auto take = [&](int i) {
+        if (Holds(rows_.at(i), matches))
+            found << rows_.at(i);
+    };
+    if (textColumns.isEmpty()) {
+        for (int i = 0; i < rows_.size(); ++i)
+            take(i);
+    } else {
+        for (int i : IndexFor(textColumns).rows.value(KeyOf(texts)))
+            take(i);
+    }
     return Recordset(columns_, found);
 }
 
 void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
 {
     Recordset::Row row(columns_.size());
-    for (int i = 0; i < columns.size() && i < values.size(); ++i)
-        row[IndexOf(columns[i])] = values[i];
+    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+        const int at = index_.value(columns[i].toUpper(), -1);
+        if (at >= 0)
+            row[at] = values[i];
+    }
     rows_ << row;
+    for (Index &index : indexes_)
+        if (const std::optional<QString> key = KeyOf(row, index.columns))
+            index.rows[*key] << static_cast<int>(rows_.size() - 1);
 }
 
 void HeldRows::Remove(const Matches &matches)
 {
-    rows_.removeIf([&](const Recordset::Row &row) { return Holds(row, matches); });
+    if (rows_.removeIf([&](const Recordset::Row &row) { return Holds(row, matches); }) > 0)
+        indexes_.clear();
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -29,7 +30,7 @@ public:
     // a snapshot of their own.
     Recordset Find(const Matches &matches) const;
     // A row written since the read: values by column, a column not given
-    // missing.
+    // missing, a column the read did not take left out.
     void Add(const QStringList &columns, const QList<QVariant> &values);
     // Takes out the rows for which every match holds.
     void Remove(const Matches &matches);
@@ -39,10 +40,23 @@ public:
     static std::optional<bool> Equal(const QVariant &stored, const QString &value, bool number);
 
 private:
+    // The rows by their texts in some columns, for the lookups that name
+    // those columns: a transfer asks once per object, and a scan per
+    // question would cost it the square of its rows.
+    struct Index {
+        QList<int> columns;
+        QHash<QString, QList<int>> rows;
+    };
+
     bool Holds(const Recordset::Row &row, const Matches &matches) const;
     int IndexOf(const QString &column) const;
+    const Index &IndexFor(const QList<int> &columns) const;
+    // The texts of the columns as one key; nullopt when one is missing.
+    static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns);
+    static QString KeyOf(const QStringList &texts);
 
     QList<Recordset::Column> columns_;
     QList<Recordset::Row> rows_;
     QHash<QString, int> index_;
+    mutable QList<Index> indexes_;
 };

@@ -40,9 +40,10 @@ QStringList KeyColumns(const QString &table)
     return keys.value(table);
 }
 
-QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names)
+QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names, const QStringList &columns)
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + table;
+    const QString taken = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("SELECT ") + taken + QStringLiteral(" FROM ") + table;
     QStringList conditions;
     for (const auto &[column, value] : names)
         conditions << column + QStringLiteral(" = ") + modDatabase::SQLLiteral(value);

@@ -14,8 +14,9 @@ namespace TransferSql {
 QStringList KeyColumns(const QString &table);
 // Every row of a catalog table whose columns hold the names given, in the
 // order of its key, which is the order in which the data source lists them
-// by a part of the key.
-QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names);
+// by a part of the key; the columns given, or all of them.
+QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names,
+             const QStringList &columns = {});
 
 // Files, without the system files unless they are asked for.
 QString FileListing(bool withSystemFiles);
