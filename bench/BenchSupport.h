@@ -149,11 +149,13 @@ inline QString PreparedInsert(const QString &table, const QStringList &columns)
 
 // The floor's writes: the rows of one catalog table written as a plain
 // program writes many, by INSERTs prepared once that hold as many rows as
-// the driver takes markers for, their values bound. The caller holds the
-// transaction.
+// the driver takes in one statement, their values bound. The caller holds
+// the transaction.
 class FloorInserts {
 public:
-    // The driver's most markers per statement.
+    // The most markers per statement. The driver takes up to 32,766, yet
+    // its statements of that many run slower per row than ones within 999,
+    // the limit its older versions set.
     static constexpr int MostMarkers = 999;
 
     FloorInserts(Database &db, QString table, QStringList columns)

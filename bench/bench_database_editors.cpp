@@ -137,14 +137,6 @@ int DoomedRows(DirectCatalog &direct)
     return rows;
 }
 
-// One line of the table, the ratio held against its aim.
-void PrintRow(const char *name, double program, double raw, double aim)
-{
-    const double ratio = program / raw;
-    std::printf("%-28s %10.1f %10.1f %7.2f %5.1f  %s\n", name, program, raw, ratio, aim,
-                ratio <= aim ? "met" : "MISSED");
-}
-
 }
 
 int main(int argc, char **argv)
@@ -216,9 +208,8 @@ int main(int argc, char **argv)
         },
         [&] { allGone = allGone && DoomedRows(direct) == 0; });
 
-    std::printf("%-28s %10s %10s %7s %5s\n", "", "program ms", "raw ms", "ratio", "aim");
-    PrintRow("Display of the tables grid", grid.program, grid.raw, 1.5);
-    PrintRow("Delete of a database", remove.program, remove.raw, 2.0);
+    BenchSupport::PrintFigure(QStringLiteral("tables grid / bare"), grid.program, grid.raw);
+    BenchSupport::PrintFigure(QStringLiteral("delete of a database / bare"), remove.program, remove.raw);
     std::printf("\nGrid rows shown: %d (and the new row); raw grid = query + bare QTableWidget fill; raw delete = "
                 "the same %d DELETEs in one transaction%s\n",
                 gridRows - 2, static_cast<int>(deletes.size()), allGone ? "" : "\nSome rows were NOT deleted!");

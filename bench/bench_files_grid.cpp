@@ -89,8 +89,7 @@ int main(int argc, char **argv)
     Database &db = Connections().Item(dsn)->db();
     const QString query = FileSql::FilesGridQuery(false);
     const double raw = Time(options.rounds, [&] { BenchSupport::FillBareTable(bare, db, query); });
-    std::printf("%-28s %10s %10s %8s\n", "", "pane ms", "bare ms", "ratio");
-    std::printf("%-28s %10.1f %10.1f %8.2f\n", "Display of the files grid", real, raw, real / raw);
+    BenchSupport::PrintFigure(QStringLiteral("files grid / bare"), real, raw);
 
     // One stored row changed and left: its UPDATE and the Files folder of
     // the tree read again.
@@ -106,6 +105,6 @@ int main(int argc, char **argv)
     const bool written = db.OpenRecordset(FileSql::SelectFile(grid->TextMatrix(1, 0)))
                              .Fields(QStringLiteral("OPEN_STRING"))
                              .Text() == QStringLiteral("/moved/%1").arg(round);
-    std::printf("%-28s %10.1f%s\n", "Commit of one changed row", commit, written ? "" : "  (not written!)");
+    std::printf("commit of one changed row: %.1f ms%s\n", commit, written ? "" : "  (not written!)");
     return responder.Unexpected() == 0 ? 0 : 1;
 }

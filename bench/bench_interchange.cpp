@@ -6,7 +6,13 @@
 // from the snapshot) plus writing the same bytes to a file.
 // Import: the file read, the current catalog read, every line checked and
 // the checked lines imported as one change, as the validation window does
-// it, against the same INSERTs sent one by one in one transaction.
+// it, against its floor, the least a plain program needs for the same rows
+// through the same data layer and driver: the file's lines read (decoded
+// once, cut at the line ends and commas outside quotes) and their rows,
+// with the numbers and type attributes the import adds, written by prepared
+// INSERTs holding as many rows per statement as the driver takes, in one
+// transaction. The old bare side, the program's INSERT texts sent one by
+// one in one transaction, is printed beside it.
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -19,6 +25,7 @@
 
 #include "core/Connections.h"
 #include "core/dao/Database.h"
+#include "core/dao/FieldType.h"
 #include "core/interchange/CatalogChecker.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
@@ -34,7 +41,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -170,6 +179,134 @@ bool CheckAndImport(CConnection &target, const QString &path, int &errors)
     return import.ImportLines(lines);
 }
 
+// The values of one line of a catalog file, cut at the commas outside
+// quotes, a doubled quote inside quotes read as one.
+QStringList LineValues(QStringView line)
+{
+    QStringList values;
+    qsizetype i = 0;
+    const qsizetype size = line.size();
+    for (;;) {
+        QString value;
+        if (i < size && line[i] == QLatin1Char('"')) {
+            for (++i; i < size; ++i) {
+                if (line[i] != QLatin1Char('"')) {
+                    value += line[i];
+                } else if (i + 1 < size && line[i + 1] == QLatin1Char('"')) {
+                    value += line[i];
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            qsizetype comma = line.indexOf(QLatin1Char(','), i);
+            if (comma < 0)
+                comma = size;
+            value = line.mid(i, comma - i).toString();
+            i = comma;
+        }
+        values << value;
+        if (i >= size)
+            return values;
+        ++i; // the comma
+    }
+}
+
+// The rows of one line ID: its table's columns, which of them take
+// numbers, and their INSERTs.
+struct FloorTable {
+    QList<bool> number;
+    std::unique_ptr<BenchSupport::FloorInserts> inserts;
+};
+
+// The import's floor: the file's lines read, and each line's values written
+// with what the import adds to them (a field's number in its file, a
+// column's number in its table and its SQL type's attributes, read once),
+// by BenchSupport::FloorInserts in one transaction. Returns the rows
+// written.
+int ImportFloor(Database &db, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList attributeColumns{"PRECISION",          "NULLABLE", "CASE_SENSITIVE", "SEARCHABLE",
+                                       "UNSIGNED_ATTRIBUTE", "MONEY",    "AUTO_INCREMENT", "RADIX"};
+    QHash<QString, QList<QVariant>> attributes;
+    for (Recordset types = db.OpenRecordset(QStringLiteral("SELECT SQL_TYPE_NAME, ") +
+                                            attributeColumns.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" FROM KX_SQLDT"));
+         !types.EOF_(); types.MoveNext()) {
+        QList<QVariant> values;
+        for (int i = 1; i < types.FieldCount(); ++i)
+            values << types.Fields(i).Value();
+        attributes.insert(types.Fields(0).Text(), values);
+    }
+    db.BeginTrans();
+    std::map<QString, FloorTable> tables;
+    QHash<QString, int> fieldNumbers;
+    QHash<QString, int> columnNumbers;
+    int written = 0;
+    const auto write = [&](QStringView line) {
+        if (line.isEmpty())
+            return;
+        const QStringList values = LineValues(line);
+        const CatalogText::Block *block = CatalogText::FindBlock(values[0]);
+        if (!block)
+            return;
+        const bool field = block->lineId == QLatin1String("FIELD");
+        const bool column = block->lineId == QLatin1String("COLUMN");
+        FloorTable &table = tables[block->lineId];
+        if (!table.inserts) {
+            QStringList columns = block->columns;
+            if (field)
+                columns << QStringLiteral("FIELD_NUMBER");
+            if (column)
+                columns << QStringLiteral("COLUMN_NUMBER") << attributeColumns;
+            const Recordset shape = db.OpenRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" FROM ") + block->table +
+                                                     QStringLiteral(" WHERE 1 = 0"));
+            for (const Recordset::Column &c : shape.Columns())
+                table.number << !FieldType::IsText(c.type);
+            table.inserts = std::make_unique<BenchSupport::FloorInserts>(db, block->table, columns);
+        }
+        for (qsizetype i = 0; i < block->columns.size(); ++i) {
+            const QString &value = values.at(i + 1);
+            table.inserts->Add(table.number[i] ? QVariant(value.toLongLong()) : QVariant(value));
+        }
+        if (field)
+            table.inserts->Add(++fieldNumbers[values.at(1)]);
+        if (column) {
+            table.inserts->Add(++columnNumbers[values.at(1) + QLatin1Char('.') + values.at(2)]);
+            for (const QVariant &attribute : attributes.value(values.at(5)))
+                table.inserts->Add(attribute);
+        }
+        ++written;
+    };
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype begin = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == u'\r' || c == u'\n')) {
+            write(QStringView(text).mid(begin, i - begin));
+            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
+                ++i;
+            begin = i + 1;
+        }
+    }
+    write(QStringView(text).mid(begin));
+    for (auto &[id, table] : tables)
+        table.inserts->Flush();
+    db.CommitTrans();
+    return written;
+}
+
 QStringList InsertsOf(CConnection &target, const QByteArray &bytes)
 {
     CatalogImport import(target.db(), target.LOCDTs());
@@ -249,38 +386,46 @@ int main(int argc, char **argv)
     ok = again.readAll() == bytes && ok;
 
     QStringList inserts;
+    std::vector<double> importFloor;
+    const QString countColumns =
+        QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME <> 'KX'");
     for (int round = 0; round < Rounds; ++round) {
         CConnection *target = freshTarget();
         if (inserts.isEmpty())
             inserts = InsertsOf(*target, bytes);
-        QElapsedTimer timer;
-        timer.start();
+        double start = BenchSupport::ThreadMilliseconds();
         ok = CheckAndImport(*target, exported, errors) && ok;
-        importOurs.push_back(Milliseconds(timer));
+        importOurs.push_back(BenchSupport::ThreadMilliseconds() - start);
         ok = errors == 0 && ok;
-        ok = DirectCatalog(targetPath).Value(QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME <> 'KX'")) ==
-                 QString::number(Files * ColumnsPerTable) &&
-             ok;
+        ok = DirectCatalog(targetPath).Value(countColumns) == QString::number(Files * ColumnsPerTable) && ok;
         target = freshTarget();
-        timer.restart();
+        start = BenchSupport::ThreadMilliseconds();
+        ok = ImportFloor(target->db(), exported) == lines && ok;
+        importFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
+        ok = DirectCatalog(targetPath).Value(countColumns) == QString::number(Files * ColumnsPerTable) && ok;
+        target = freshTarget();
+        start = BenchSupport::ThreadMilliseconds();
         BenchSupport::RunRaw(target->db(), inserts);
-        importRaw.push_back(Milliseconds(timer));
+        importRaw.push_back(BenchSupport::ThreadMilliseconds() - start);
     }
 
     const double eo = BenchSupport::Median(exportOurs);
     const double er = BenchSupport::Median(exportRaw);
     const double io = BenchSupport::Median(importOurs);
-    const double ir = BenchSupport::Median(importRaw);
-    std::printf("%-30s %10s %10s %7s %7s\n", "Work", "ours ms", "raw ms", "ratio", "target");
-    std::printf("%-30s %10.1f %10.1f %7.2f %7s\n", "Export", eo, er, eo / er, "2.00");
-    std::printf("%-30s %10.1f %10.1f %7.2f %7s\n", "Validation and import", io, ir, io / ir, "1.00");
+    BenchSupport::PrintFigure(QStringLiteral("export / bare"), eo, er);
+    BenchSupport::PrintFigure(QStringLiteral("validation and import / floor"), io, BenchSupport::Median(importFloor));
+    BenchSupport::PrintFigure(QStringLiteral("validation and import / old bare side"), io,
+                              BenchSupport::Median(importRaw));
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
                 "under 100 MB)\n",
                 peak, peak - before, before);
-    std::printf("\nMedians of %d rounds. Export: \"ours\" writes the file through the catalog layer, \"raw\" runs the "
-                "same SELECTs through the data layer\ntaking every value, then writes the same bytes. Import: \"ours\" "
-                "reads the file and the current catalog, checks every line and\nimports the lines as one change into a "
-                "fresh catalog; \"raw\" sends the same INSERTs in one transaction. ratio = ours / raw.\n",
+    std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. Export: the program "
+                "writes the file through the catalog layer, its bare side runs the same SELECTs through the data "
+                "layer taking every value, then writes the same bytes. Import: the program reads the file and the "
+                "current catalog, checks every line and imports the lines as one change into a fresh catalog; its "
+                "floor reads the file's lines once and writes their rows by prepared INSERTs of as many rows as the "
+                "driver takes, in one transaction; its old bare side sends the program's INSERT texts in one "
+                "transaction.\n",
                 Rounds);
     if (!ok || !responder.Errors().isEmpty()) {
         std::printf("Unexpected: a step failed, %d errors\n", static_cast<int>(responder.Errors().size()));

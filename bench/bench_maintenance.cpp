@@ -1,6 +1,11 @@
 // Recalculate Offsets over a file of many fields and Clear Catalog over a
-// large catalog, each against the same statements sent raw through the data
-// layer in one transaction, and prints the medians and their ratio.
+// large catalog, each against its floor through the same data layer and
+// driver, and prints the medians and their ratio. The floor of Recalculate
+// Offsets is the read of the file's field rows in their order and one
+// UPDATE per field, prepared once with its values bound, in one
+// transaction; its old bare side, the program's UPDATE texts without the
+// read, is printed beside it. The floor of Clear Catalog is the program's
+// DELETEs in one transaction.
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -13,6 +18,8 @@
 
 #include "core/Connections.h"
 #include "core/catalog/MaintenanceSql.h"
+#include "core/dao/PreparedStatement.h"
+#include "core/modDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,29 +90,47 @@ void AddLargeCatalog(const QString &path)
         QStringLiteral("COMMIT;"));
 }
 
-struct Timing {
-    double ours;
-    double raw;
-};
-
-// prepare runs before every round, outside the clock.
-Timing Time(const std::function<void()> &prepare, const std::function<bool()> &ours,
-            const std::function<void()> &raw, bool &ok)
+// The medians of the program and of each bare side, taken in turn in every
+// round; prepare runs before each, outside the clock.
+std::vector<double> Time(const std::function<void()> &prepare, const std::function<bool()> &ours,
+                         const std::vector<std::function<void()>> &bare, bool &ok)
 {
-    std::vector<double> oursMs;
-    std::vector<double> rawMs;
+    std::vector<std::vector<double>> ms(bare.size() + 1);
     for (int round = 0; round < Rounds; ++round) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        ok = ours() && ok;
-        oursMs.push_back(BenchSupport::Milliseconds(timer));
-        prepare();
-        timer.restart();
-        raw();
-        rawMs.push_back(BenchSupport::Milliseconds(timer));
+        for (size_t side = 0; side < ms.size(); ++side) {
+            prepare();
+            const double start = BenchSupport::ThreadMilliseconds();
+            if (side == 0)
+                ok = ours() && ok;
+            else
+                bare[side - 1]();
+            ms[side].push_back(BenchSupport::ThreadMilliseconds() - start);
+        }
     }
-    return {BenchSupport::Median(oursMs), BenchSupport::Median(rawMs)};
+    std::vector<double> medians;
+    for (const std::vector<double> &side : ms)
+        medians.push_back(BenchSupport::Median(side));
+    return medians;
+}
+
+// The floor of Recalculate Offsets: the fields read in their order, laid
+// end to end, and each moved by one prepared UPDATE, in one transaction.
+void OffsetsFloor(Database &db, const QString &file)
+{
+    Recordset fields = db.OpenRecordset(QStringLiteral("SELECT FIELD_NAME, LENGTH FROM KX_FIELD WHERE FILE_NAME = ") +
+                                        modDatabase::SQLLiteral(file) + QStringLiteral(" ORDER BY OFFSET"));
+    db.BeginTrans();
+    PreparedStatement update =
+        db.Prepare(QStringLiteral("UPDATE KX_FIELD SET OFFSET = ? WHERE FILE_NAME = ? AND FIELD_NAME = ?"));
+    update.SetText(1, file);
+    qint64 offset = 0;
+    for (; !fields.EOF_(); fields.MoveNext()) {
+        update.SetWhole(0, offset);
+        update.SetText(2, fields.Fields(0).Text());
+        update.Run();
+        offset += fields.Fields(1).Value().toLongLong();
+    }
+    db.CommitTrans();
 }
 
 }
@@ -134,29 +159,35 @@ int main(int argc, char **argv)
     const QString file = QStringLiteral("LONG'FILE");
     QStringList updates;
     std::vector<double> planMs;
-    const Timing offsets = Time(
+    const auto offsetsDb = []() -> Database & { return Connections().Item(QStringLiteral("OFFSETS"))->db(); };
+    const std::vector<double> offsets = Time(
         [&] {
             Connections().Clear();
             ReverseLongFile(offsetsPath);
             Connections().Item(QStringLiteral("OFFSETS"));
         },
         [&] {
-            Database &db = Connections().Item(QStringLiteral("OFFSETS"))->db();
-            QElapsedTimer timer;
-            timer.start();
+            Database &db = offsetsDb();
+            const double start = BenchSupport::ThreadMilliseconds();
             const auto plan = MaintenanceSql::ReadOffsetPlan(db, file);
-            planMs.push_back(BenchSupport::Milliseconds(timer));
+            planMs.push_back(BenchSupport::ThreadMilliseconds() - start);
             if (!plan || plan->overflow)
                 return false;
             updates = plan->updates;
             return MaintenanceSql::WriteOffsets(db, *plan);
         },
-        [&] { BenchSupport::RunRaw(Connections().Item(QStringLiteral("OFFSETS"))->db(), updates); }, ok);
+        {[&] { OffsetsFloor(offsetsDb(), file); },
+         [&] { BenchSupport::RunRaw(offsetsDb(), updates); }},
+        ok);
+    ok = DirectCatalog(offsetsPath).Value(QStringLiteral("SELECT OFFSET FROM KX_FIELD WHERE FILE_NAME = 'LONG''FILE' "
+                                                         "AND FIELD_NUMBER = 1")) ==
+             QString::number((Fields - 1) * FieldLength) &&
+         ok;
 
     QStringList deletes;
     for (const MaintenanceSql::ClearStep &step : MaintenanceSql::ClearCatalogSteps())
         deletes << step.statement;
-    const Timing clear = Time(
+    const std::vector<double> clear = Time(
         [&] {
             // The connection lets go of the file before it is put back full.
             Connections().Clear();
@@ -169,17 +200,17 @@ int main(int argc, char **argv)
                                                 [](const QString &) {})
                 .cleared;
         },
-        [&] { BenchSupport::RunRaw(Connections().Item(QStringLiteral("CLEAR"))->db(), deletes); }, ok);
+        {[&] { BenchSupport::RunRaw(Connections().Item(QStringLiteral("CLEAR"))->db(), deletes); }}, ok);
 
-    std::printf("%-22s %10s %10s %7s\n", "Command", "ours ms", "raw ms", "ratio");
-    std::printf("%-22s %10.1f %10.1f %7.2f\n", "Recalculate Offsets", offsets.ours, offsets.raw,
-                offsets.ours / offsets.raw);
-    std::printf("%-22s %10.1f %10s %7s\n", "  of which read, plan", BenchSupport::Median(planMs), "-", "-");
-    std::printf("%-22s %10.1f %10.1f %7.2f\n", "Clear Catalog", clear.ours, clear.raw, clear.ours / clear.raw);
-    std::printf("\nMedians of %d rounds, each on a fresh connection opened before the clock starts. \"ours\" reads, plans and writes through "
-                "the catalog layer;\n\"raw\" sends the same UPDATEs or DELETEs in one transaction of the data layer. "
-                "ratio = ours / raw.\nRecalculate Offsets reads the file's fields before it writes; the raw "
-                "statements read nothing.\n",
+    BenchSupport::PrintFigure(QStringLiteral("Recalculate Offsets / floor"), offsets[0], offsets[1]);
+    BenchSupport::PrintFigure(QStringLiteral("Recalculate Offsets / old bare side"), offsets[0], offsets[2]);
+    std::printf("  of which the program's read and plan: %.1f ms\n", BenchSupport::Median(planMs));
+    BenchSupport::PrintFigure(QStringLiteral("Clear Catalog / floor"), clear[0], clear[1]);
+    std::printf("\nMedians of %d rounds, CPU time, each on a fresh connection opened before the clock starts. "
+                "Recalculate Offsets' floor: the field rows read in their order and one UPDATE per field, prepared "
+                "once with its values bound, in one transaction; its old bare side: the program's UPDATE texts "
+                "in one transaction, without the read. Clear Catalog's floor: the program's DELETEs in one "
+                "transaction.\n",
                 Rounds);
     if (!ok || responder.Errors().size() > 0) {
         std::printf("Unexpected: a command failed, %d errors\n", static_cast<int>(responder.Errors().size()));

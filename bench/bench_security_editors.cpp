@@ -97,19 +97,17 @@ int main(int argc, char **argv)
     bare.show();
     const auto nothing = [] {};
 
-    std::printf("%-40s %10s %10s %8s\n", "", "pane ms", "bare ms", "ratio");
     const double usersPane = Time(options.rounds, nothing, [&] { main.PaneDisplay(QStringLiteral("frmUsers"), {dsn}); });
     const double usersBare =
         Time(options.rounds, nothing, [&] { BenchSupport::FillBareTable(bare, db, UserSql::UsersGridQuery()); });
-    std::printf("%-40s %10.1f %10.1f %8.2f\n", "Display of the users grid", usersPane, usersBare, usersPane / usersBare);
+    BenchSupport::PrintFigure(QStringLiteral("users grid / bare"), usersPane, usersBare);
 
     const QStringList table{dsn, QStringLiteral("BIG"), QStringLiteral("T00001")};
     const double tablePane = Time(options.rounds, nothing, [&] { main.PaneDisplay(QStringLiteral("frmTBLPRVs"), table); });
     const double tableBare = Time(options.rounds, nothing, [&] {
         BenchSupport::FillBareTable(bare, db, PrivilegeSql::TablePrivilegesGridQuery(table[1], table[2]));
     });
-    std::printf("%-40s %10.1f %10.1f %8.2f\n", "Display of the table privileges grid", tablePane, tableBare,
-                tablePane / tableBare);
+    BenchSupport::PrintFigure(QStringLiteral("table privileges grid / bare"), tablePane, tableBare);
 
     // The user record pane's delete, in a catalog of its own so that the
     // users grid shown after it is small: one catalog change of three
@@ -125,7 +123,9 @@ int main(int argc, char **argv)
     const bool gone = smallDirect.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'DOOMED'") == QStringLiteral("0");
     const double deleteRaw = Time(options.rounds, doomed,
                                   [&] { BenchSupport::RunRaw(smallDb, UserSql::DeleteUser(QStringLiteral("DOOMED"))); });
-    std::printf("%-40s %10.1f %10.1f %8.2f%s\n", "Delete of a user (2000 + 10000 privileges)", deletePane, deleteRaw,
-                deletePane / deleteRaw, gone ? "" : "  (not deleted!)");
+    BenchSupport::PrintFigure(QStringLiteral("delete of a user with 2000 + 10000 privileges / bare"), deletePane,
+                              deleteRaw);
+    if (!gone)
+        std::printf("The user was NOT deleted!\n");
     return responder.Unexpected() == 0 ? 0 : 1;
 }

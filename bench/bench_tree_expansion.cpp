@@ -332,6 +332,12 @@ int main(int argc, char **argv)
     std::printf("%-20s %6s | %8s %8s %8s %6s | %8s %8s %6s |\n", "", "", "ms", "fill ms", "expand", "", "take ms",
                 "collapse", "");
     bool metAim = true;
+    struct ScriptLine {
+        QString measure;
+        double program;
+        double bare;
+    };
+    std::vector<ScriptLine> scriptLines;
     for (const Level &level : levels) {
         // Every level above is open, as the user would have opened it.
         QTreeWidgetItem *node = nullptr;
@@ -354,9 +360,16 @@ int main(int argc, char **argv)
         std::printf("%-20s %6d | %8.2f %8.2f %8.2f %6.2f | %8.2f %8.2f %6.2f | %7.1f\n", level.name, nodes,
                     figures.query, figures.bareExpand, figures.expand, expandRatio, figures.bareCollapse,
                     figures.collapse, collapseRatio, PeakMegabytes());
+        scriptLines.push_back({QStringLiteral("expand %1 / bare").arg(QLatin1String(level.name)), figures.expand,
+                               figures.query + figures.bareExpand});
+        scriptLines.push_back({QStringLiteral("collapse %1 / bare").arg(QLatin1String(level.name)), figures.collapse,
+                               figures.bareCollapse});
         if (nodes >= 100 && (expandRatio > 1.5 || collapseRatio > 1.5))
             metAim = false;
     }
+    std::printf("\n");
+    for (const ScriptLine &line : scriptLines)
+        BenchSupport::PrintFigure(line.measure, line.program, line.bare);
     std::printf("\nMedians of %d rounds, painting included. Expand ratio = tree / (query + bare fill); collapse "
                 "ratio = tree / bare take; each the median of the rounds' own ratios.\nAim: both ratios <= 1.50 "
                 "for every level of 100 nodes or more: %s\n",

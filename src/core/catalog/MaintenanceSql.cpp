@@ -3,6 +3,8 @@
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
 #include "core/dao/DaoError.h"
+#include "core/dao/Database.h"
+#include "core/dao/PreparedStatement.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/FetchODBCErrors.h"
@@ -11,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <limits>
+#include <optional>
 
 namespace MaintenanceSql {
 
@@ -46,6 +49,30 @@ qint64 WholeNumber(const QVariant &value)
 }
 
 QString Quoted(const char *name) { return SQLLiteral(QString::fromLatin1(name)); }
+
+// Moves one field: a file of thousands of fields is moved by one statement
+// parsed once, its values bound. A field whose number is no plain whole
+// number, or whose names are missing, is moved by its UPDATE's text, which
+// matches it as only the text can.
+void WriteOffset(Database &db, std::optional<PreparedStatement> &update, const OffsetField &field, qint64 offset,
+                 const QString &text)
+{
+    bool whole = false;
+    const qint64 number = IsNull(field.fieldNumber) ? 0 : field.fieldNumber.toString().toLongLong(&whole);
+    if (!whole || IsNull(field.fileName) || IsNull(field.fieldName)) {
+        db.Execute(text);
+        return;
+    }
+    if (!update) {
+        update.emplace(db.Prepare(QStringLiteral("UPDATE KX_FIELD SET OFFSET = ? WHERE FILE_NAME = ? AND "
+                                                 "FIELD_NAME = ? AND FIELD_NUMBER = ?")));
+    }
+    update->SetWhole(0, offset);
+    update->SetText(1, field.fileName.toString());
+    update->SetText(2, field.fieldName.toString());
+    update->SetWhole(3, number);
+    update->Run();
+}
 
 }
 
@@ -123,6 +150,7 @@ OffsetPlan PlanOffsets(const QString &file, qint64 recordSize, const QList<Offse
     plan.total = running;
     if (plan.overflow)
         return plan;
+    plan.fields = fields;
     for (qsizetype i = 0; i < fields.size(); ++i)
         plan.updates.append(OffsetUpdate(fields[i].fileName, fields[i].fieldName, fields[i].fieldNumber, plan.offsets[i]));
     return plan;
@@ -176,8 +204,10 @@ bool WriteOffsets(Database &db, const OffsetPlan &plan)
         return false;
     const QString routine = RecalculateRoutine();
     CatalogChange change(db);
-    for (const QString &update : plan.updates) {
-        if (!change.Run(routine, update, [&] { db.Execute(update); }))
+    std::optional<PreparedStatement> update;
+    for (qsizetype i = 0; i < plan.updates.size(); ++i) {
+        const QString &text = plan.updates[i];
+        if (!change.Run(routine, text, [&] { WriteOffset(db, update, plan.fields.value(i), plan.offsets.value(i), text); }))
             break;
     }
     return change.Commit(routine);

@@ -62,6 +62,9 @@ struct OffsetPlan {
     QList<qint64> offsets;
     // One UPDATE per field, in the order read; empty after an overflow.
     QStringList updates;
+    // The fields the UPDATEs move, in the same order; empty after an
+    // overflow.
+    QList<OffsetField> fields;
 
     bool ExceedsRecordSize() const { return !overflow && total > recordSize; }
     qint64 Excess() const { return total - recordSize; }
