@@ -12,6 +12,7 @@
 #include "core/modDatabase.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
+#include "editors/common/FormButtonKeys.h"
 #include "editors/common/SelectAllOnFocus.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/CNodes.h"
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +72,9 @@ RecordPane::RecordPane(const QString &formName, Points points, QWidget *parent)
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdAction_, &QPushButton::clicked, this, &RecordPane::cmdAction_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &RecordPane::cmdCancel_Click);
+    if (points_.actionIsDefault || points_.cancelIsCancel)
+        new FormButtonKeys(this, points_.actionIsDefault ? cmdAction_ : nullptr,
+                           points_.cancelIsCancel ? cmdCancel_ : nullptr);
 }
 
 // ---- Controls ----
@@ -203,6 +208,21 @@ QCheckBox *RecordPane::AddCheckBox(int checkIndex, int mirrorIndex, const QStrin
             SetText(ControlArray::Tag(box), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
     return check;
+}
+
+// As much larger than the prompts as a heading of 9.75 points is over
+// prompts of 8.25.
+QLabel *RecordPane::AddHeading(const QString &text)
+{
+    auto *heading = new QLabel(text, body_);
+    heading->setObjectName(Member("lblPrompt", rows_));
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 9.75 / 8.25);
+    heading->setFont(font);
+    grid_->addWidget(heading, rows_, 0, 1, 3, Qt::AlignLeft | Qt::AlignBottom);
+    ++rows_;
+    return heading;
 }
 
 void RecordPane::AddBeside(QWidget *widget)
@@ -562,7 +582,10 @@ void RecordPane::Cancel()
 void RecordPane::Undo(QAction *button)
 {
     const QString pending = PendingAction();
-    if (pending == points_.tagWord + QStringLiteral(" Add")) {
+    const bool adding = pending == points_.tagWord + QStringLiteral(" Add");
+    if (adding && points_.undoRestartsAdd) {
+        AddNew(ParentValues());
+    } else if (adding) {
         modBoundControls::SetControls(this, txtProperty(0), QString());
         PresetParentKeys();
     } else if (pending == points_.tagWord + QStringLiteral(" Edit")) {

@@ -46,6 +46,13 @@ public:
         QString deleteQuestion;
         QString addCaption = QStringLiteral("&Add");
         QString editCaption = QStringLiteral("&Update");
+        // Enter presses cmdAction and Esc presses cmdCancel wherever the
+        // focus is in the pane, as a dialog's default and cancel buttons.
+        bool actionIsDefault = false;
+        bool cancelIsCancel = false;
+        // Undo of an addition starts it afresh, as the toolbar's add does,
+        // rather than only emptying the boxes.
+        bool undoRestartsAdd = false;
     };
 
     enum class Mode { View, Locked, Adding, Editing, Deleting };
@@ -111,6 +118,8 @@ protected:
     // else clears it, and a click writes "1" or "0".
     QCheckBox *AddCheckBox(int checkIndex, int mirrorIndex, const QString &tag, const QString &prompt,
                            const QString &toolTip = {});
+    // A heading over the rows that follow, bold and larger than the prompts.
+    QLabel *AddHeading(const QString &text);
     // A widget of the pane's own beside the last row added.
     void AddBeside(QWidget *widget);
     QLabel *AddNote(const QString &name, const QString &text);

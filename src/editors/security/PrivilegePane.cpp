@@ -31,6 +31,7 @@ PrivilegePane::PrivilegePane(const QString &formName, Points points, QWidget *pa
 
 void PrivilegePane::AddRights(int firstCheck, int firstMirror, const QString &object)
 {
+    AddHeading(QStringLiteral("Privileges:"));
     int i = 0;
     for (const Right &right : RightBoxes) {
         AddCheckBox(firstCheck + i, firstMirror + i, QLatin1String(right.tag), QLatin1String(right.label),

@@ -12,8 +12,9 @@ class PrivilegePane : public RecordPane {
 protected:
     PrivilegePane(const QString &formName, Points points, QWidget *parent);
 
-    // The four rights, their mirror boxes numbered from firstMirror; object
-    // names what they are rights on, for their tips.
+    // The heading "Privileges:" and under it the four rights, their mirror
+    // boxes numbered from firstMirror; object names what they are rights on,
+    // for their tips.
     void AddRights(int firstCheck, int firstMirror, const QString &object);
     // The rights as the check boxes hold them.
     PrivilegeSql::Rights Rights() const;

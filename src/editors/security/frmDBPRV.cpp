@@ -26,6 +26,7 @@ RecordPane::Points DatabasePrivilegePoints()
     points.parentKeyColumns = {DATABASE_NAME};
     points.parentGrid = QStringLiteral("frmDBPRVs");
     points.deleteQuestion = QStringLiteral("Are you sure you wish to delete this users database privileges?");
+    points.undoRestartsAdd = true;
     return points;
 }
 

@@ -24,6 +24,9 @@ RecordPane::Points TablePrivilegePoints()
     points.parentKeyColumns = {DATABASE_NAME, TABLE_NAME};
     points.parentGrid = QStringLiteral("frmTBLPRVs");
     points.deleteQuestion = QStringLiteral("Are you sure you want to delete this users table privileges?");
+    points.actionIsDefault = true;
+    points.cancelIsCancel = true;
+    points.undoRestartsAdd = true;
     return points;
 }
 

@@ -27,6 +27,9 @@ RecordPane::Points UserPoints()
     points.keyColumn = USER_NAME;
     points.parentGrid = QStringLiteral("frmUsers");
     points.deleteQuestion = QStringLiteral("Are you sure you want to delete this user?");
+    points.actionIsDefault = true;
+    points.cancelIsCancel = true;
+    points.undoRestartsAdd = true;
     return points;
 }
 
@@ -100,14 +103,16 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
 
 QStringList frmUser::DeleteSql() const { return UserSql::DeleteUser(RowKey()); }
 
-// The user's privilege nodes go with the Databases folder read again, and
-// the users grid is shown.
+// The user's privilege nodes go with the Databases folder read again, which
+// is left selected, and the users grid is shown.
 bool frmUser::CommitDelete()
 {
     if (RefuseDelete(DeleteStep::Commit) || !RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
         return false;
     TreeSync::Remove(CalcNodeKey());
-    TreeSync::RefreshFolder(SecurityKeys::DatabasesFolder(DataSource()));
+    const QString databases = SecurityKeys::DatabasesFolder(DataSource());
+    TreeSync::RefreshFolder(databases);
+    TreeSync::Select(databases);
     if (Router())
         Router()->PaneDisplay(points().parentGrid, ParentValues());
     return true;

@@ -9,12 +9,15 @@
 #include "editors/common/RecordPane.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
+#include "shell/panes/ControlArray.h"
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace EditorTestSupport;
 using namespace ShellTestSupport;
@@ -38,12 +41,38 @@ private slots:
     void addingMovesTheFocusOnlyWhereAsked();
     void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives_data();
     void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives();
+    void enterAndEscInTheSecurityPanes_data();
+    void enterAndEscInTheSecurityPanes();
+    void enterAndEscPressNothingInTheCatalogPanes_data();
+    void enterAndEscPressNothingInTheCatalogPanes();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
     {
         editor_.Main().PaneAddNew(form, values);
         return qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+    }
+
+    // The pane in edit mode with " x" typed at the end of its remarks, the
+    // first change, which enables the action button.
+    RecordPane *editRemarks(const QString &form, const QStringList &values)
+    {
+        editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + values);
+        auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+        if (!pane)
+            return nullptr;
+        QWidget *remarks = remarksBox(pane);
+        QTest::mouseClick(remarks, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), " x");
+        return pane;
+    }
+    static QWidget *remarksBox(RecordPane *pane)
+    {
+        for (QWidget *widget : pane->findChildren<QWidget *>())
+            if (ControlArray::Tag(widget) == QLatin1String("REMARKS") && widget->isVisible())
+                return widget;
+        return nullptr;
     }
 
     EditorSession editor_;
@@ -255,6 +284,140 @@ void tst_RecordPaneKeys::passwordBoxesSelectTheirBlanksHoweverTheFocusArrives()
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClicks(QApplication::focusWidget(), "pw-9");
     QCOMPARE(target->text(), QStringLiteral("PW-9"));
+}
+
+void tst_RecordPaneKeys::enterAndEscInTheSecurityPanes_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("remarksSql");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed"); // "action", "cancel" or "nothing"
+    const QStringList user{"CLERK"};
+    const QString userRemarks = "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'";
+    const QStringList table{"SALES", "ORDERS", "CLERK"};
+    const QString tableRemarks =
+        "SELECT REMARKS FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK'";
+    const QStringList database{"SALES", "CLERK"};
+    const QString databaseRemarks =
+        "SELECT REMARKS FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'";
+    const int enter = Qt::Key_Return, keypadEnter = Qt::Key_Enter, esc = Qt::Key_Escape;
+
+    QTest::newRow("user: Enter in the name") << "frmUser" << user << userRemarks << "txtProperty(0)" << enter << "action";
+    QTest::newRow("user: Enter in the password") << "frmUser" << user << userRemarks << "txtProperty(1)" << enter
+                                                 << "action";
+    QTest::newRow("user: Enter in the confirmation") << "frmUser" << user << userRemarks << "txtConfirm" << keypadEnter
+                                                     << "action";
+    QTest::newRow("user: Enter in the remarks") << "frmUser" << user << userRemarks << "txtProperty(2)" << enter
+                                                << "action";
+    QTest::newRow("user: Enter on the action button") << "frmUser" << user << userRemarks << "cmdAction" << enter
+                                                      << "action";
+    QTest::newRow("user: Enter on Cancel") << "frmUser" << user << userRemarks << "cmdCancel" << enter << "cancel";
+    QTest::newRow("user: Esc in the name") << "frmUser" << user << userRemarks << "txtProperty(0)" << esc << "cancel";
+    QTest::newRow("user: Esc in the confirmation") << "frmUser" << user << userRemarks << "txtConfirm" << esc
+                                                   << "cancel";
+    QTest::newRow("user: Esc in the remarks") << "frmUser" << user << userRemarks << "txtProperty(2)" << esc
+                                              << "cancel";
+
+    QTest::newRow("table: Enter on the user") << "frmTBLPRV" << table << tableRemarks << "cboDropdown(0)" << enter
+                                              << "action";
+    QTest::newRow("table: Enter in the remarks") << "frmTBLPRV" << table << tableRemarks << "txtProperty(3)" << enter
+                                                 << "action";
+    QTest::newRow("table: Enter on a right") << "frmTBLPRV" << table << tableRemarks << "chkProperty(2)" << keypadEnter
+                                             << "action";
+    QTest::newRow("table: Esc on the user") << "frmTBLPRV" << table << tableRemarks << "cboDropdown(0)" << esc
+                                            << "cancel";
+    QTest::newRow("table: Esc in the remarks") << "frmTBLPRV" << table << tableRemarks << "txtProperty(3)" << esc
+                                               << "cancel";
+    QTest::newRow("table: Esc on a right") << "frmTBLPRV" << table << tableRemarks << "chkProperty(0)" << esc
+                                           << "cancel";
+
+    for (const QString &focus : QStringList{"cboDropdown(0)", "txtProperty(2)", "txtProperty(3)", "txtConfirm",
+                                            "cboDropdown(1)", "txtProperty(5)", "chkProperty(0)"}) {
+        QTest::addRow("database: Enter on %s", qPrintable(focus))
+            << "frmDBPRV" << database << databaseRemarks << focus << enter << "nothing";
+        QTest::addRow("database: Esc on %s", qPrintable(focus))
+            << "frmDBPRV" << database << databaseRemarks << focus << esc << "nothing";
+    }
+}
+
+// After a change typed into the remarks, Enter and Esc on whatever has the
+// focus: the action button saves the row and shows it, Cancel drops the
+// change and shows the stored row, or the pane goes on editing.
+void tst_RecordPaneKeys::enterAndEscInTheSecurityPanes()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, remarksSql);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    const QString stored = editor_.db->Value(remarksSql);
+    const QStringList before = editor_.db->Dump();
+    RecordPane *pane = editRemarks(form, row);
+    QVERIFY(pane);
+    QVERIFY(pane->cmdAction()->isEnabled());
+    QWidget *target = pane->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+    if (pressed == "action") {
+        QCOMPARE(editor_.db->Value(remarksSql), stored + " x");
+        QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
+    } else if (pressed == "cancel") {
+        QCOMPARE(editor_.db->Dump(), before);
+        QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
+        QCOMPARE(pane->Text("REMARKS"), stored);
+    } else {
+        QCOMPARE(editor_.db->Dump(), before);
+        QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Editing));
+        QCOMPARE(pane->PendingAction(), QStringLiteral("User Edit"));
+    }
+}
+
+void tst_RecordPaneKeys::enterAndEscPressNothingInTheCatalogPanes_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("pending");
+    const QList<std::tuple<const char *, QStringList, const char *>> panes{
+        {"frmFile", {"ORDERS"}, "File Edit"},
+        {"frmField", {"ORDERS", "ORDER_NO"}, "Field Edit"},
+        {"frmDatabase", {"SALES"}, "DB Edit"},
+        {"frmTable", {"SALES", "ORDERS"}, "Table Edit"},
+        {"frmColumn", {"SALES", "ORDERS", "AMOUNT"}, "Column Edit"},
+    };
+    for (const auto &[form, row, pending] : panes)
+        QTest::newRow(form) << form << row << pending;
+}
+
+// The panes of files, fields, databases, tables and columns have no default
+// or cancel button: Enter stays a new line in their remarks, and neither
+// key saves or cancels.
+void tst_RecordPaneKeys::enterAndEscPressNothingInTheCatalogPanes()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, pending);
+    const QStringList before = editor_.db->Dump();
+    RecordPane *pane = editRemarks(form, row);
+    QVERIFY(pane);
+    QVERIFY(pane->cmdAction()->isEnabled());
+    auto *remarks = qobject_cast<QPlainTextEdit *>(remarksBox(pane));
+    QVERIFY(remarks);
+    QCOMPARE(QApplication::focusWidget(), remarks);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(remarks->toPlainText().endsWith(" x\n"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Editing));
+    QCOMPARE(pane->PendingAction(), pending);
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)

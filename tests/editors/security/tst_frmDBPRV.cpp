@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "PrivilegeHeading.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
@@ -36,6 +37,8 @@ private slots:
     void changeOfUserMovesRowAndTablePrivileges();
     void changeOfUserGivenANewPasswordAfterTheQuestion();
     void deleteTakesTheOneRow();
+    void undoInAddModeStartsTheAdditionAfresh();
+    void privilegesHeadingStandsOverTheRights();
 
 private:
     frmDBPRV *pane() const { return editor_.Loaded<frmDBPRV>("frmDBPRV"); }
@@ -242,6 +245,39 @@ void tst_frmDBPRV::deleteTakesTheOneRow()
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"), QStringLiteral("2"));
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
     QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmDBPRVs"));
+}
+
+// Everything chosen and typed is gone, the confirmation too, and the pane
+// waits for its first change as a new addition does.
+void tst_frmDBPRV::undoInAddModeStartsTheAdditionAfresh()
+{
+    editor_.Main().PaneAddNew("frmDBPRV", {editor_.dsn, "SALES"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), 'j');
+    QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("JÖRG"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "pw");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "pw");
+    QCOMPARE(pane()->txtConfirm()->text(), QStringLiteral("PW"));
+    QVERIFY(pane()->cmdAction()->isEnabled());
+    click("Undo");
+
+    QVERIFY(pane()->Text("USER_NAME").isEmpty());
+    QVERIFY(pane()->cboDropdown(0)->currentText().isEmpty());
+    QVERIFY(pane()->Text("DATABASE_PASSWORD").isEmpty());
+    QVERIFY(pane()->txtConfirm()->text().isEmpty());
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Add"));
+    QVERIFY(!editor_.Button("tbrDBPRV", "Undo")->isEnabled());
+}
+
+void tst_frmDBPRV::privilegesHeadingStandsOverTheRights()
+{
+    editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
+    ExpectPrivilegesHeading(pane());
 }
 
 KX_TEST_MAIN(tst_frmDBPRV)

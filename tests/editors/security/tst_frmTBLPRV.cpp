@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "PrivilegeHeading.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
@@ -31,6 +32,7 @@ private slots:
     void editChangesTheRightsOnly();
     void changeOfUserMovesTheRow();
     void deleteTakesTheRow();
+    void privilegesHeadingStandsOverTheRights();
 
 private:
     frmTBLPRV *pane() const { return editor_.Loaded<frmTBLPRV>("frmTBLPRV"); }
@@ -135,6 +137,12 @@ void tst_frmTBLPRV::deleteTakesTheRow()
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS'"), QStringLiteral("0"));
     QVERIFY(!editor_.Tree()->Find(node("CLERK")));
     QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmTBLPRVs"));
+}
+
+void tst_frmTBLPRV::privilegesHeadingStandsOverTheRights()
+{
+    editor_.Main().PaneEdit("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS", "CLERK"});
+    ExpectPrivilegesHeading(pane());
 }
 
 KX_TEST_MAIN(tst_frmTBLPRV)

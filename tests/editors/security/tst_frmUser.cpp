@@ -45,6 +45,7 @@ private slots:
     void nameTypedBackIsNoRename();
     void renameWhosePrivilegeFailsLeavesEverythingAsBefore();
     void deleteTakesThePrivilegesAlong();
+    void undoInAddModeStartsTheAdditionAfresh();
     void adminIsNeitherDeletedNorRenamed();
     void reachedFromTheUsersFolderMenu();
     void statusLineNeverShowsAPassword();
@@ -308,6 +309,37 @@ void tst_frmUser::deleteTakesThePrivilegesAlong()
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "CLERK")));
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
     QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmUsers"));
+    QVERIFY(editor_.Tree()->SelectedItem());
+    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(SecurityKeys::DatabasesFolder(editor_.dsn)));
+}
+
+// Everything typed is gone, the confirmation too, and the pane waits for
+// its first change as a new addition does.
+void tst_frmUser::undoInAddModeStartsTheAdditionAfresh()
+{
+    editor_.Main().PaneAddNew("frmUser", {editor_.dsn});
+    pane()->txtProperty(0)->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "newbie");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "pw");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "pw");
+    QCOMPARE(pane()->txtConfirm()->text(), QStringLiteral("PW"));
+    QAction *undo = editor_.Button("tbrUser", "Undo");
+    QVERIFY(undo->isEnabled());
+    QVERIFY(pane()->cmdAction()->isEnabled());
+    click("Undo");
+
+    QVERIFY(pane()->Text("USER_NAME").isEmpty());
+    QVERIFY(pane()->Text("USER_PASSWORD").isEmpty());
+    QVERIFY(pane()->txtConfirm()->text().isEmpty());
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    QVERIFY(pane()->cmdAction()->isVisible());
+    QCOMPARE(pane()->cmdAction()->text(), QStringLiteral("&Add"));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!pane()->KeyChanged());
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'NEWBIE'"), QStringLiteral("0"));
 }
 
 void tst_frmUser::adminIsNeitherDeletedNorRenamed()
