@@ -3,6 +3,7 @@
 #include "shell/kit/Pane.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@
 // opens and whether closing it stores where it was left, and OK and Cancel
 // as slots, so that a test prepares the dialog and presses them without
 // running it.
+class QPushButton;
+
 class DialogPane : public Pane {
     Q_OBJECT
 public:
@@ -51,8 +54,18 @@ protected:
     bool Unloaded() const { return unloaded_; }
     QString Routine(const QString &procedure) const;
 
+    // The dialog's buttons as the keyboard meets them: Enter presses the
+    // button that has the focus, and elsewhere only the default button, when
+    // one is given; Esc closes the dialog as Cancel does. A focused button
+    // never passes Enter on to the default button, and no button becomes the
+    // default by being focused.
+    void SetKeyButtons(const QList<QPushButton *> &buttons, QPushButton *defaultButton);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<QDialog> dialog_;
+    QList<QPushButton *> keyButtons_;
     Placement placement_;
     bool unloaded_ = false;
 };
