@@ -17,11 +17,13 @@
 #include "shell/window/mdiMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,6 +139,35 @@ inline void Escape(GridPane *pane)
 {
     int escape = 27;
     pane->Cell_Keypress(escape);
+}
+
+// A script of the statement once for each of count rows, "%1" standing
+// for the row's two-digit number: enough rows that a grid scrolls.
+inline QString Repeated(const QString &statement, int count)
+{
+    QString script;
+    for (int i = 1; i <= count; ++i)
+        script += statement.arg(i, 2, 10, QLatin1Char('0')) + QLatin1Char('\n');
+    return script;
+}
+
+// Turns the mouse wheel over the grid by notches, towards its last row
+// (negative: towards its first).
+inline void Wheel(GridPane *pane, int notches)
+{
+    QWidget *viewport = pane->grd()->viewport();
+    const QPointF at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+// The cursor cell where the grid shows it now, in the pane's coordinates,
+// where a cell editor stands.
+inline QRect CursorCellOnPane(GridPane *pane)
+{
+    const QRect cell = pane->grd()->CellRect();
+    return QRect(pane->grd()->mapTo(pane, cell.topLeft()), cell.size());
 }
 
 // Moves the cursor to the cell as the user would, opens its editor and
