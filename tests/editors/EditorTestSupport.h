@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -160,6 +161,29 @@ inline void Wheel(GridPane *pane, int notches)
     QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
+}
+
+// Types text on the cell of a grid with more rows than it shows, which
+// opens the cell's editor with the first key, and turns the wheel by a
+// notch: the editor must close as the cursor moves on one cell, its text
+// written back and the view left scrolled.
+inline void ScrollAwayFromTypedCell(GridPane *pane, int row, int col, const QString &text)
+{
+    FlexGrid *grid = pane->grd();
+    QVERIFY(grid->verticalScrollBar()->maximum() > 0);
+    FocusCell(pane, row, col);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QVERIFY(!pane->CellEditor()->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+
+    Wheel(pane, 1);
+
+    QVERIFY(pane->CellEditor()->isHidden());
+    QCOMPARE(grid->verticalScrollBar()->value(), QApplication::wheelScrollLines());
+    QCOMPARE(grid->TextMatrix(row, col), text);
+    const bool lastCol = col == grid->Cols() - 1;
+    QCOMPARE(grid->Row(), lastCol ? row + 1 : row);
+    QCOMPARE(grid->Col(), lastCol ? 0 : col + 1);
 }
 
 // The cursor cell where the grid shows it now, in the pane's coordinates,
