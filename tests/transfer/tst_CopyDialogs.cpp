@@ -554,9 +554,14 @@ void tst_CopyDialogs::editingKeysWorkInTheNameBox()
         seen << name->text();
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         seen << name->text();
+        // A format character, which a box takes even with Ctrl held, is no
+        // character of a name.
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(QChar(0x200C)),
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        seen << name->text();
         QTest::keyClick(box, Qt::Key_Escape);
     }));
-    QCOMPARE(seen, (QStringList{"AB-C", "B-C", "BX-C", "X-C", "BX-C", "", "BX-C"}));
+    QCOMPARE(seen, (QStringList{"AB-C", "B-C", "BX-C", "X-C", "BX-C", "", "BX-C", "BX-C"}));
     QCOMPARE(clipboard, QStringLiteral("BX-C"));
 }
 

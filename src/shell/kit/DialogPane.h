@@ -8,14 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+class QPushButton;
+
 // A modal dialog reached like a pane (reorder, wizard, copy): a command makes
 // it over the main window, calls Display with the item's names and discards
 // it once Display has returned. The base holds the dialog window, where it
 // opens and whether closing it stores where it was left, and OK and Cancel
 // as slots, so that a test prepares the dialog and presses them without
 // running it.
-class QPushButton;
-
 class DialogPane : public Pane {
     Q_OBJECT
 public:

@@ -135,10 +135,14 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
         // The handler sees the shortcut as its control code and may refuse
         // it; the box acts on it as its own shortcut.
         int key = ControlCode(event);
-        if (key < 0)
+        if (key >= 0) {
+            handler_(key);
+            return key == 0;
+        }
+        // A format character (a zero-width joiner) is the one text a box
+        // still takes with Ctrl held: it is judged as typed, below.
+        if (text.isEmpty() || text.at(0).category() != QChar::Other_Format)
             return false;
-        handler_(key);
-        return key == 0;
     }
     if (text.isEmpty())
         return false;
