@@ -35,11 +35,9 @@ CopyDialog::CopyDialog(const QString &formName, Points points, QWidget *parent)
     actions->addStretch(1);
     ok_ = new QPushButton(QStringLiteral("&Ok"), box);
     ok_->setObjectName(QStringLiteral("cmdOk"));
-    ok_->setDefault(points_.okIsDefault);
-    ok_->setAutoDefault(points_.okIsDefault);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), box);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cancel_->setAutoDefault(false);
+    SetKeyButtons({ok_, cancel_}, points_.okIsDefault ? ok_ : nullptr);
     actions->addWidget(ok_);
     actions->addWidget(cancel_);
     layout->addLayout(actions);
@@ -73,11 +71,18 @@ void CopyDialog::PlaceNameBox(const QString &prompt, int row)
     grid_->addWidget(label, row, 0);
     grid_->addWidget(name_, row, 1);
     rows_ = std::max(rows_, row + 1);
+    // The name is typed first, then OK or Cancel.
+    QWidget::setTabOrder(name_, ok_);
+    QWidget::setTabOrder(ok_, cancel_);
     new KeyRouter(name_, [](int &key) { key = NameKey(key); });
 }
 
 int CopyDialog::NameKey(int keyAscii)
 {
+    // Enter, Esc, Tab, Backspace, Delete and the editing shortcuts are no
+    // characters of a name: the box and the dialog act on them.
+    if (keyAscii < 32 || keyAscii == 127)
+        return keyAscii;
     if (keyAscii == 32)
         keyAscii = '_';
     keyAscii = modGUI::FilterKey(keyAscii, QStringLiteral("01234567890_-abcdefghijklmnopqrstuvwxyz"), true);

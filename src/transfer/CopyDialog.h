@@ -25,7 +25,8 @@ public:
     QPushButton *cmdCancel() const { return cancel_; }
 
     // The name filter of every copy dialog: a space becomes "_", letters,
-    // digits, "_", "-" and backspace pass, upper-cased; 0 for any other key.
+    // digits, "_" and "-" pass, upper-cased; control keys pass unchanged;
+    // 0 for any other character.
     static int NameKey(int keyAscii);
 
 public slots:
@@ -37,7 +38,9 @@ protected:
         QString caption;
         QString nameBox;        // "txtDB"
         QString emptyQuestion;  // asked when OK finds no name
-        bool okIsDefault = true;
+        // Enter anywhere in the dialog presses OK; otherwise only when OK
+        // has the focus.
+        bool okIsDefault = false;
         bool readyWhenClosed = true; // the status line says "Ready" once it closes
     };
 

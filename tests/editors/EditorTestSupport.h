@@ -17,11 +17,14 @@
 #include "shell/window/mdiMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,6 +140,58 @@ inline void Escape(GridPane *pane)
 {
     int escape = 27;
     pane->Cell_Keypress(escape);
+}
+
+// A script of the statement once for each of count rows, "%1" standing
+// for the row's two-digit number: enough rows that a grid scrolls.
+inline QString Repeated(const QString &statement, int count)
+{
+    QString script;
+    for (int i = 1; i <= count; ++i)
+        script += statement.arg(i, 2, 10, QLatin1Char('0')) + QLatin1Char('\n');
+    return script;
+}
+
+// Turns the mouse wheel over the grid by notches, towards its last row
+// (negative: towards its first).
+inline void Wheel(GridPane *pane, int notches)
+{
+    QWidget *viewport = pane->grd()->viewport();
+    const QPointF at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+// Types text on the cell of a grid with more rows than it shows, which
+// opens the cell's editor with the first key, and turns the wheel by a
+// notch: the editor must close as the cursor moves on one cell, its text
+// written back and the view left scrolled.
+inline void ScrollAwayFromTypedCell(GridPane *pane, int row, int col, const QString &text)
+{
+    FlexGrid *grid = pane->grd();
+    QVERIFY(grid->verticalScrollBar()->maximum() > 0);
+    FocusCell(pane, row, col);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QVERIFY(!pane->CellEditor()->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+
+    Wheel(pane, 1);
+
+    QVERIFY(pane->CellEditor()->isHidden());
+    QCOMPARE(grid->verticalScrollBar()->value(), QApplication::wheelScrollLines());
+    QCOMPARE(grid->TextMatrix(row, col), text);
+    const bool lastCol = col == grid->Cols() - 1;
+    QCOMPARE(grid->Row(), lastCol ? row + 1 : row);
+    QCOMPARE(grid->Col(), lastCol ? 0 : col + 1);
+}
+
+// The cursor cell where the grid shows it now, in the pane's coordinates,
+// where a cell editor stands.
+inline QRect CursorCellOnPane(GridPane *pane)
+{
+    const QRect cell = pane->grd()->CellRect();
+    return QRect(pane->grd()->mapTo(pane, cell.topLeft()), cell.size());
 }
 
 // Moves the cursor to the cell as the user would, opens its editor and

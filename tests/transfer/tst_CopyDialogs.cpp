@@ -15,12 +15,14 @@
 #include "transfer/frmTableCopy.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 using namespace ShellTestSupport;
 using EditorTestSupport::Questions;
@@ -45,9 +47,23 @@ private slots:
     void aFailedCopyIsReportedAndWritesNothing();
     void reachedFromTheObjectMenus_data();
     void reachedFromTheObjectMenus();
+    void enterAndEscInTheNameBox_data();
+    void enterAndEscInTheNameBox();
+    void escInTheNameBoxWritesNothing_data();
+    void escInTheNameBoxWritesNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void editingKeysWorkInTheNameBox_data();
+    void editingKeysWorkInTheNameBox();
+    void pastedTextIsFiltered_data();
+    void pastedTextIsFiltered();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
+    // Opens the kind's dialog as its Copy command does and lets the user act
+    // on it while it is shown, from the name box, reached as a person
+    // reaches it; the user must close it. False when it did not show.
+    bool Run(const QString &kind, const std::function<void(CopyDialog *, QWidget *)> &user);
     mdiMain &Main() { return session_->Main(); }
 
     int count_ = 0;
@@ -357,6 +373,227 @@ void tst_CopyDialogs::reachedFromTheObjectMenus()
 
     QVERIFY(shown);
     QCOMPARE(Count(*db_, kind, copied).left(2), QStringLiteral("1/"));
+}
+
+bool tst_CopyDialogs::Run(const QString &kind, const std::function<void(CopyDialog *, QWidget *)> &user)
+{
+    const QString form = kind == "database" ? "frmDBCopy" : kind == "table" ? "frmTableCopy" : "frmFileCopy";
+    QPointer<Pane> pane = PaneRegistry::Create(form, &Main());
+    auto *dialog = qobject_cast<CopyDialog *>(pane.data());
+    if (!dialog)
+        return false;
+    dialog->SetRouter(&Main());
+    bool shown = false;
+    QTimer::singleShot(0, dialog, [&] {
+        shown = dialog->dialog()->isVisible() && QTest::qWaitForWindowActive(dialog->dialog());
+        // The table's dialog opens on its database list; the name comes next.
+        if (kind == "table")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *box = QApplication::focusWidget();
+        shown = shown && box == dialog->NameBox();
+        if (!shown) {
+            dialog->dialog()->reject();
+            return;
+        }
+        user(dialog, box);
+        // Whatever the user left open is closed, or the test would hang.
+        if (dialog->dialog()->isVisible())
+            dialog->dialog()->reject();
+    });
+    const QStringList values = kind == "database" ? QStringList{dsn_, "SALES"}
+                               : kind == "table"  ? QStringList{dsn_, "SALES", "ORDERS"}
+                                                  : QStringList{dsn_, "ORDERS"};
+    const int displayed = dialog->Display(values);
+    delete pane.data();
+    return displayed == 0 && shown;
+}
+
+void tst_CopyDialogs::enterAndEscInTheNameBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("enterCopies");
+    QTest::newRow("database: Enter presses nothing") << "database" << false;
+    QTest::newRow("table: Enter presses nothing") << "table" << false;
+    QTest::newRow("file: Enter presses OK") << "file" << true;
+}
+
+// Ctrl+A takes the whole proposal, typing replaces it, and Enter presses OK
+// only where OK is the dialog's default button; Esc then closes the dialog
+// left open, writing nothing.
+void tst_CopyDialogs::enterAndEscInTheNameBox()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, enterCopies);
+    const QStringList before = db_->Dump();
+    QString proposal;
+    QString selected;
+    QString typed;
+    bool openAfterEnter = false;
+    bool openAfterEsc = true;
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        proposal = dialog->NameBox()->text();
+        dialog->NameBox()->setCursorPosition(0);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        selected = dialog->NameBox()->selectedText();
+        QTest::keyClicks(box, "keyed copy");
+        typed = dialog->NameBox()->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        openAfterEnter = dialog->dialog()->isVisible();
+        if (!openAfterEnter)
+            return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        openAfterEsc = dialog->dialog()->isVisible();
+    }));
+    QVERIFY(!proposal.isEmpty());
+    QCOMPARE(selected, proposal);
+    QCOMPARE(typed, QStringLiteral("KEYED_COPY"));
+    QCOMPARE(Questions(session_->prompt), QStringList());
+    QCOMPARE(openAfterEnter, !enterCopies);
+    if (enterCopies) {
+        QCOMPARE(Count(*db_, kind, typed).left(2), QStringLiteral("1/"));
+    } else {
+        QVERIFY(!openAfterEsc);
+        QCOMPARE(db_->Dump(), before);
+    }
+}
+
+void tst_CopyDialogs::escInTheNameBoxWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("database") << "database";
+    QTest::newRow("table") << "table";
+    QTest::newRow("file") << "file";
+}
+
+void tst_CopyDialogs::escInTheNameBoxWritesNothing()
+{
+    QFETCH(QString, kind);
+    const QStringList before = db_->Dump();
+    bool open = true;
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        QTest::keyClicks(box, "2");
+        QTest::keyClick(box, Qt::Key_Escape);
+        open = dialog->dialog()->isVisible();
+    }));
+    QVERIFY(!open);
+    QCOMPARE(db_->Dump(), before);
+}
+
+void tst_CopyDialogs::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("copies");
+    for (const QString kind : {"database", "table", "file"}) {
+        QTest::addRow("%s, OK", qPrintable(kind)) << kind << "cmdOk" << true;
+        QTest::addRow("%s, Cancel", qPrintable(kind)) << kind << "cmdCancel" << false;
+    }
+}
+
+// Enter on a button that has the focus presses that button, in every copy
+// dialog: never a default button beside it.
+void tst_CopyDialogs::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, button);
+    QFETCH(bool, copies);
+    const QStringList before = db_->Dump();
+    QString name;
+    QString focused;
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        name = dialog->NameBox()->text();
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (button == "cmdCancel")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }));
+    QCOMPARE(focused, button);
+    if (copies)
+        QCOMPARE(Count(*db_, kind, name).left(2), QStringLiteral("1/"));
+    else
+        QCOMPARE(db_->Dump(), before);
+}
+
+void tst_CopyDialogs::editingKeysWorkInTheNameBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("database") << "database";
+    QTest::newRow("table") << "table";
+    QTest::newRow("file") << "file";
+}
+
+// The keys that edit a text are no characters of a name: the filter lets
+// them all through to the box.
+void tst_CopyDialogs::editingKeysWorkInTheNameBox()
+{
+    QFETCH(QString, kind);
+    QStringList seen;
+    QString clipboard;
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        QLineEdit *name = dialog->NameBox();
+        name->setText("AB-CD");
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Delete);
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClicks(box, "x");
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        clipboard = QApplication::clipboard()->text();
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        seen << name->text();
+        // A format character, which a box takes even with Ctrl held, is no
+        // character of a name.
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(QChar(0x200C)),
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        seen << name->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    }));
+    QCOMPARE(seen, (QStringList{"AB-C", "B-C", "BX-C", "X-C", "BX-C", "", "BX-C", "BX-C"}));
+    QCOMPARE(clipboard, QStringLiteral("BX-C"));
+}
+
+void tst_CopyDialogs::pastedTextIsFiltered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
+    for (const QString kind : {"database", "table", "file"})
+        QTest::addRow("%s", qPrintable(kind)) << kind << "new ord-er/1.x'" << "NEW_ORD-ER1X";
+    QTest::newRow("control characters and letters beyond ASCII")
+        << "file" << QString("a\tb\x7f" "c\r\nZ\u00fcrich; DROP") << "ABCZRICH_DROP";
+    // As with a refused key typed, the box keeps what it had.
+    QTest::newRow("nothing of a name") << "table" << "';/*" << "ORDERS1";
+}
+
+// Text pasted with Ctrl+V comes in as if typed: a space becomes "_",
+// letters upper-cased, anything else left out.
+void tst_CopyDialogs::pastedTextIsFiltered()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
+    QString shown;
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        shown = dialog->NameBox()->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    }));
+    QCOMPARE(shown, name);
 }
 
 KX_TEST_MAIN(tst_CopyDialogs)

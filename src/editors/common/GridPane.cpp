@@ -29,6 +29,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -52,6 +53,8 @@ GridPane::GridPane(const QString &formName, QWidget *parent) : Pane(formName, pa
     grd_->installEventFilter(this);
     connect(grd_, &FlexGrid::EnterCell, this, &GridPane::grd_EnterCell);
     connect(grd_, &QTableWidget::cellDoubleClicked, this, [this] { grd_DblClick(); });
+    connect(grd_->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridPane::grd_Scroll);
+    connect(grd_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridPane::grd_Scroll);
 
     txtCell_ = new QLineEdit(this);
     txtCell_->setObjectName(QStringLiteral("txtCell"));
@@ -365,6 +368,38 @@ void GridPane::MoveToNextCell()
 {
     QCoreApplication::processEvents();
     StandardHandler::RunStep(Routine("MoveToNextCell"), [&] { modGrid::NextCell(grd_); });
+}
+
+void GridPane::grd_Scroll()
+{
+    if (scrolling_ || filling_ || !cellEditor_)
+        return;
+    FlagScope scrolling(scrolling_);
+    if (scrollRule_ == ScrollRule::FollowsCell) {
+        PlaceEditor(cellEditor_);
+        return;
+    }
+    // A scroll that the cursor's own move brings about (the cursor has
+    // already left the edited cell) is that move's business.
+    if (!EditorShown() || stepping_ || grd_->Row() != editRow_ || grd_->Col() != editCol_)
+        return;
+    {
+        // The editor's loss of the focus is this move's own.
+        FlagScope quiet(stepping_);
+        grd_->setFocus();
+    }
+    // The view stays where the user scrolled it; the cursor moves on
+    // without pulling it back.
+    const bool autoScroll = grd_->hasAutoScroll();
+    grd_->setAutoScroll(false);
+    StandardHandler::RunStep(Routine("grd_Scroll"), [&] { modGrid::NextCell(grd_); });
+    grd_->setAutoScroll(autoScroll);
+    // A row that failed its check has its editor open again: its cell is
+    // shown, with the editor over it.
+    if (EditorShown()) {
+        grd_->scrollTo(grd_->currentIndex());
+        PlaceEditor(cellEditor_);
+    }
 }
 
 void GridPane::TabOutOfEditor(bool backwards)

@@ -60,6 +60,17 @@ public:
     // A key typed in an editor.
     void Cell_Keypress(int &keyAscii);
     void MoveToNextCell();
+    // The grid scrolled, by the wheel, a scroll bar or a key.
+    void grd_Scroll();
+
+    // What a scroll of the grid does to its cell editor.
+    enum class ScrollRule {
+        // An open editor ends as the cursor moves on one cell, its edit
+        // written back like any other way out of it.
+        EndsEdit,
+        // The editor, open or not, keeps its place over its cell.
+        FollowsCell,
+    };
 
     static constexpr int DeleteKey = -46;
 
@@ -73,6 +84,7 @@ protected:
     QLineEdit *AddTextEditor(int index, bool password);
     ctlTextLookup *AddLookupEditor(int index);
     void SetTitle(const QString &title);
+    void SetScrollRule(ScrollRule rule) { scrollRule_ = rule; }
 
     // ---- What each grid gives ----
     // The editor of a column; txtCell unless the grid says otherwise.
@@ -176,4 +188,6 @@ private:
     bool enterCellArmed_ = true;
     bool stepping_ = false;
     bool filling_ = false;
+    ScrollRule scrollRule_ = ScrollRule::EndsEdit;
+    bool scrolling_ = false;
 };

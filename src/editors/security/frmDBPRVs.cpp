@@ -27,6 +27,7 @@ frmDBPRVs::frmDBPRVs(QWidget *parent) : GridPane(QStringLiteral("frmDBPRVs"), pa
     AddComboEditor(0, {});
     AddComboEditor(1, PrivilegeRecord::SecurityLevels());
     AddComboEditor(2, {QStringLiteral("No"), QStringLiteral("Yes")});
+    SetScrollRule(ScrollRule::FollowsCell);
 }
 
 void frmDBPRVs::Register()

@@ -24,6 +24,7 @@ frmTBLPRVs::frmTBLPRVs(QWidget *parent) : GridPane(QStringLiteral("frmTBLPRVs"),
 {
     AddComboEditor(0, {});
     AddComboEditor(1, {QStringLiteral("No"), QStringLiteral("Yes")});
+    SetScrollRule(ScrollRule::FollowsCell);
 }
 
 void frmTBLPRVs::Register()

@@ -5,6 +5,8 @@
 #include "shell/kit/Twips.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 DialogPane::DialogPane(const QString &formName, const QString &caption, Placement placement, QWidget *parent)
@@ -57,4 +59,30 @@ void DialogPane::Unload()
     ProcedureScope scope(Routine(QStringLiteral("Form_Unload")));
     Settings::Save(placement_.section, QStringLiteral("Left"), QString::number(Twips::FromPixels(dialog_->x())));
     Settings::Save(placement_.section, QStringLiteral("Top"), QString::number(Twips::FromPixels(dialog_->y())));
+}
+
+void DialogPane::SetKeyButtons(const QList<QPushButton *> &buttons, QPushButton *defaultButton)
+{
+    keyButtons_ = buttons;
+    for (QPushButton *button : buttons) {
+        button->setAutoDefault(false);
+        button->setDefault(button == defaultButton);
+        button->installEventFilter(this);
+    }
+}
+
+bool DialogPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && button && keyButtons_.contains(button) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    return Pane::eventFilter(watched, event);
 }

@@ -3,9 +3,12 @@
 #include "shell/kit/Pane.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+class QPushButton;
 
 // A modal dialog reached like a pane (reorder, wizard, copy): a command makes
 // it over the main window, calls Display with the item's names and discards
@@ -51,8 +54,18 @@ protected:
     bool Unloaded() const { return unloaded_; }
     QString Routine(const QString &procedure) const;
 
+    // The dialog's buttons as the keyboard meets them: Enter presses the
+    // button that has the focus, and elsewhere only the default button, when
+    // one is given; Esc closes the dialog as Cancel does. A focused button
+    // never passes Enter on to the default button, and no button becomes the
+    // default by being focused.
+    void SetKeyButtons(const QList<QPushButton *> &buttons, QPushButton *defaultButton);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<QDialog> dialog_;
+    QList<QPushButton *> keyButtons_;
     Placement placement_;
     bool unloaded_ = false;
 };

@@ -46,6 +46,7 @@ private slots:
     void upShowsTheTable();
     void apostrophesInEveryName();
     void noCrashWithoutADataSourceOrNames();
+    void scrollingEndsTheOpenEdit();
 
 private:
     frmColumns *pane() const { return editor_.Loaded<frmColumns>("frmColumns"); }
@@ -395,6 +396,22 @@ void tst_frmColumns::noCrashWithoutADataSourceOrNames()
     alone.grd_EnterCell();
     QVERIFY(alone.CellEditor()->isHidden());
     QCOMPARE(editor_.db->Dump(), before);
+}
+
+// The wheel turned with an editor open in the last column moves the cursor
+// on to the next row, which commits the edited row.
+void tst_frmColumns::scrollingEndsTheOpenEdit()
+{
+    editor_.db->ExecScript(Repeated("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                                    "COLUMN_TYPE) VALUES ('SALES', 'CUSTOMERS', 1%1, 'ZZ_SCROLL_%1', 0);",
+                                    40));
+    show("SALES", "CUSTOMERS");
+    const QString column = grid()->TextMatrix(1, 1);
+    ScrollAwayFromTypedCell(pane(), 1, 19, "Scrolled");
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND "
+                               "TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = '" + Quoted(column) + "'"),
+             QStringLiteral("Scrolled"));
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_frmColumns)

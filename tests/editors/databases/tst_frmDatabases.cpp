@@ -38,6 +38,7 @@ private slots:
     void badRowWritesNothingAndSaysWhy();
     void driverListIsReadAgainWhenItDropsDown();
     void upButtonChangesNothing();
+    void scrollingEndsTheOpenEdit();
 
 private:
     frmDatabases *pane() const { return editor_.Loaded<frmDatabases>("frmDatabases"); }
@@ -286,6 +287,19 @@ void tst_frmDatabases::upButtonChangesNothing()
     QCOMPARE(editor_.Main().LoadedForm("frmDatabases"), static_cast<QWidget *>(pane()));
     QVERIFY(pane()->isVisible());
     Escape(pane());
+}
+
+// The wheel turned with an editor open in the last column moves the cursor
+// on to the next row, which commits the edited row.
+void tst_frmDatabases::scrollingEndsTheOpenEdit()
+{
+    editor_.db->ExecScript(Repeated("INSERT INTO KX_DB (DATABASE_NAME, DISPLAY_NAME) VALUES ('ZZ_SCROLL_%1', 'ZZ_SCROLL_%1');", 40));
+    editor_.Display("frmDatabases", {editor_.dsn});
+    const QString database = grid()->TextMatrix(1, 0);
+    ScrollAwayFromTypedCell(pane(), 1, 6, "Scrolled");
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_DB WHERE DATABASE_NAME = '" + Quoted(database) + "'"),
+             QStringLiteral("Scrolled"));
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_frmDatabases)

@@ -44,6 +44,7 @@ private slots:
     void criteriaLookup_data();
     void criteriaLookup();
     void upShowsTheDatabase();
+    void scrollingEndsTheOpenEdit();
 
 private:
     frmTables *pane() const { return editor_.Loaded<frmTables>("frmTables"); }
@@ -342,6 +343,21 @@ void tst_frmTables::upShowsTheDatabase()
     QCOMPARE(database->RowKey(), QStringLiteral("SALES"));
     QCOMPARE(editor_.Tree()->currentItem(), editor_.Tree()->Find(dbKey("SALES")));
     QCOMPARE(editor_.db->Dump(), before);
+}
+
+// The wheel turned with an editor open in the last column moves the cursor
+// on to the next row, which commits the edited row.
+void tst_frmTables::scrollingEndsTheOpenEdit()
+{
+    editor_.db->ExecScript(Repeated(
+        "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, DISPLAY_NAME) VALUES ('SALES', 'ZZ_SCROLL_%1', 'ZZ_SCROLL_%1');", 40));
+    display("SALES");
+    const QString table = grid()->TextMatrix(1, 0);
+    ScrollAwayFromTypedCell(pane(), 1, 7, "Scrolled");
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" +
+                               Quoted(table) + "'"),
+             QStringLiteral("Scrolled"));
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_frmTables)

@@ -52,6 +52,7 @@ private slots:
     void keysTypedOnTheTypeDropdownPickAType();
     void systemFileIsReadOnly();
     void upButtonShowsTheFile();
+    void scrollingEndsTheOpenEdit();
 
 private:
     frmFields *pane() const { return editor_.Loaded<frmFields>("frmFields"); }
@@ -455,6 +456,22 @@ void tst_frmFields::upButtonShowsTheFile()
     pane()->tbr_ButtonClick(band->actions().value(0));
     QCOMPARE(editor_.Main().ActivePane()->objectName(), QStringLiteral("frmFile"));
     QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fileKey("CUSTOMER")));
+}
+
+// The wheel turned with an editor open in the last column moves the cursor
+// on to the next row, which commits the edited row.
+void tst_frmFields::scrollingEndsTheOpenEdit()
+{
+    editor_.db->ExecScript(Repeated("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                                    "LENGTH) VALUES ('CUSTOMER', 1%1, 'ZZ_SCROLL_%1', 'STRING', 10%1, 1);",
+                                    40));
+    display();
+    const QString field = grid()->TextMatrix(1, 0);
+    ScrollAwayFromTypedCell(pane(), 1, 10, "Scrolled");
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = '" +
+                               Quoted(field) + "'"),
+             QStringLiteral("Scrolled"));
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_frmFields)

@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace EditorTestSupport;
 using namespace ShellTestSupport;
@@ -49,6 +50,9 @@ private slots:
     void openStringTakesAPathTypedAndPasted();
     void systemFileRowsAreReadOnly();
     void recordSizeButton();
+    void scrollingEndsTheOpenEdit_data();
+    void scrollingEndsTheOpenEdit();
+    void scrollingPastARefusedRowKeepsItsEditorOverItsCell();
 
 private:
     frmFiles *pane() const { return editor_.Loaded<frmFiles>("frmFiles"); }
@@ -73,6 +77,14 @@ private:
             return nullptr;
         QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
         return QApplication::focusWidget();
+    }
+
+    // More files than the grid shows at once, displayed.
+    void displayManyFiles()
+    {
+        editor_.db->ExecScript(Repeated("INSERT INTO KX_FILE (FILE_NAME) VALUES ('SCROLL_%1');", 40));
+        QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
+        QVERIFY(grid()->verticalScrollBar()->maximum() > 0);
     }
 
     EditorSession editor_;
@@ -518,6 +530,76 @@ void tst_frmFiles::recordSizeButton()
     QVERIFY(pane()->CellChanged());
     grid()->SetRow(row == 1 ? 2 : 1);
     QCOMPARE(editor_.db->Value("SELECT RECORD_SIZE FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("86"));
+}
+
+void tst_frmFiles::scrollingEndsTheOpenEdit_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("byWheel");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("remarks, the last column, by the wheel: the row is written") << 5 << true << "REMARKS" << true;
+    QTest::newRow("open string, by the wheel: written back, the row pending") << 1 << true << "OPEN_STRING" << false;
+    QTest::newRow("remarks, by the scroll bar: the row is written") << 5 << false << "REMARKS" << true;
+}
+
+// Scrolling with an editor open moves the cursor on one cell, which ends
+// the edit as leaving the editor does: its text is written back, and the
+// row committed when the move leaves it. The view stays where it was
+// scrolled to.
+void tst_frmFiles::scrollingEndsTheOpenEdit()
+{
+    QFETCH(int, col);
+    QFETCH(bool, byWheel);
+    QFETCH(QString, column);
+    QFETCH(bool, committed);
+    displayManyFiles();
+    const int row = 1;
+    const QString file = grid()->TextMatrix(row, 0);
+    const QString select = "SELECT " + column + " FROM KX_FILE WHERE FILE_NAME = '" + Quoted(file) + "'";
+    const QString stored = editor_.db->Value(select);
+    QVERIFY(typeOn(row, col, "Scrolled away"));
+    QScrollBar *bar = grid()->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    const int scrolledTo = byWheel ? 2 * QApplication::wheelScrollLines() : bar->pageStep();
+    QVERIFY(scrolledTo <= bar->maximum());
+
+    if (byWheel)
+        Wheel(pane(), 2);
+    else
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QCOMPARE(bar->value(), scrolledTo);
+    QCOMPARE(grid()->TextMatrix(row, col), QStringLiteral("Scrolled away"));
+    QCOMPARE(grid()->Row(), col == 5 ? row + 1 : row);
+    QCOMPARE(grid()->Col(), col == 5 ? 0 : col + 1);
+    QCOMPARE(editor_.db->Value(select), committed ? QStringLiteral("Scrolled away") : stored);
+    QCOMPARE(pane()->RowChanged(), !committed);
+    QCOMPARE(editor_.Questions(), QStringList());
+}
+
+// A row that fails its check as the scroll moves the cursor off it keeps
+// the cursor: its cell is shown again with the editor over it.
+void tst_frmFiles::scrollingPastARefusedRowKeepsItsEditorOverItsCell()
+{
+    displayManyFiles();
+    const QStringList before = editor_.db->Dump();
+    const int blank = grid()->Rows() - 1;
+    QVERIFY(typeOn(blank, 5, "No name"));
+    QScrollBar *bar = grid()->verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    editor_.Prompt().Answer(Prompt::Ok);
+
+    Wheel(pane(), -2);
+
+    QCOMPARE(editor_.Questions(), QStringList{"Filename cannot be blank"});
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(grid()->Row(), blank);
+    QCOMPARE(grid()->Col(), 0);
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    QVERIFY(grid()->viewport()->rect().contains(grid()->visualRect(grid()->currentIndex())));
+    QVERIFY(pane()->CellEditor()->geometry().contains(CursorCellOnPane(pane()).center()));
 }
 
 KX_TEST_MAIN(tst_frmFiles)

@@ -10,7 +10,9 @@
 #include "shell/panes/FlexGrid.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace EditorTestSupport;
 using namespace ShellTestSupport;
@@ -31,6 +33,8 @@ private slots:
     void tableGridAddsAndChangesRows();
     void tableGridPastedTextInARightCell();
     void tableGridOfTheSystemDatabaseIsReadOnly();
+    void scrollingCarriesTheEditorWithItsCell_data();
+    void scrollingCarriesTheEditorWithItsCell();
 
 private:
     frmDBPRVs *databases() const { return editor_.Loaded<frmDBPRVs>("frmDBPRVs"); }
@@ -161,6 +165,64 @@ void tst_PrivilegeGrids::tableGridOfTheSystemDatabaseIsReadOnly()
     QCOMPARE(tables()->grd()->Rows(), 2);
     QVERIFY(!Edit(tables(), 1, 1, "Yes"));
     QVERIFY(!TypedOnCell(tables(), 1, 5, 'x'));
+}
+
+void tst_PrivilegeGrids::scrollingCarriesTheEditorWithItsCell_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("remarks");
+    QTest::newRow("database privileges")
+        << "frmDBPRVs"
+        << "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, SECURITY_LEVEL) VALUES ('SCROLL_%1', 'SALES', 'TABLE');"
+        << 8;
+    QTest::newRow("table privileges")
+        << "frmTBLPRVs" << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('SALES', 'ORDERS', 'SCROLL_%1');"
+        << 5;
+}
+
+// In the privilege grids a scroll ends nothing: the editor, open or not,
+// keeps its place over its cell as the cell moves.
+void tst_PrivilegeGrids::scrollingCarriesTheEditorWithItsCell()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, rows);
+    QFETCH(int, remarks);
+    editor_.db->ExecScript(Repeated(rows, 40));
+    const bool database = form == "frmDBPRVs";
+    QCOMPARE(database ? show(form, {editor_.dsn, "SALES"}, sales()) : show(form, {editor_.dsn, "SALES", "ORDERS"}, orders()),
+             0);
+    auto *pane = editor_.Loaded<GridPane>(form);
+    QVERIFY(pane);
+    QVERIFY(pane->grd()->verticalScrollBar()->maximum() > 0);
+    const QStringList before = editor_.db->Dump();
+    const QString stored = pane->grd()->TextMatrix(1, remarks);
+    FocusCell(pane, 1, remarks);
+    QTest::keyClick(pane->grd(), 'K');
+    QWidget *editor = pane->CellEditor();
+    QVERIFY(!editor->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), "ept");
+    const QPoint editorBefore = editor->pos();
+    const QRect cellBefore = CursorCellOnPane(pane);
+
+    Wheel(pane, 1);
+
+    const QRect cellAfter = CursorCellOnPane(pane);
+    QVERIFY(cellAfter.top() < cellBefore.top());
+    QVERIFY(!editor->isHidden());
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->pos() - editorBefore, cellAfter.topLeft() - cellBefore.topLeft());
+    QCOMPARE(modBoundControls::Value(editor), QStringLiteral("Kept"));
+    QCOMPARE(pane->grd()->TextMatrix(1, remarks), stored);
+    QCOMPARE(pane->grd()->Row(), 1);
+    QCOMPARE(editor_.db->Dump(), before);
+
+    // Closed, the editor still goes where the cursor's cell goes.
+    Wheel(pane, -1);
+    Escape(pane);
+    QVERIFY(editor->isHidden());
+    Wheel(pane, 1);
+    QVERIFY(editor->geometry().contains(CursorCellOnPane(pane).center()));
 }
 
 KX_TEST_MAIN(tst_PrivilegeGrids)

@@ -9,6 +9,7 @@
 #include "shell/panes/FlexGrid.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace EditorTestSupport;
 using namespace ShellTestSupport;
@@ -32,6 +33,7 @@ private slots:
     void refusals();
     void adminNameCellNeverOpens();
     void failedCommitStaysPending();
+    void scrollingEndsTheOpenEdit();
 
 private:
     frmUsers *pane() const { return editor_.Loaded<frmUsers>("frmUsers"); }
@@ -209,6 +211,29 @@ void tst_frmUsers::failedCommitStaysPending()
     QCOMPARE(editor_.db->Dump(), before);
     QVERIFY(pane()->RowChanged());
     QCOMPARE(grid()->Row(), row);
+}
+
+// The wheel turned with an editor open moves the cursor on, which writes
+// the edit back: from the last column the row is committed.
+void tst_frmUsers::scrollingEndsTheOpenEdit()
+{
+    editor_.db->ExecScript(Repeated("INSERT INTO KX_USER (USER_NAME) VALUES ('SCROLL_%1');", 40));
+    QCOMPARE(editor_.Main().PaneDisplay("frmUsers", {editor_.dsn}), 0);
+    QVERIFY(grid()->verticalScrollBar()->maximum() > 0);
+    const int row = RowOf(grid(), "CLERK");
+    FocusCell(pane(), row, 2);
+    QTest::keyClick(grid(), 'S');
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), "crolled");
+
+    Wheel(pane(), 1);
+
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QVERIFY(grid()->verticalScrollBar()->value() > 0);
+    QCOMPARE(grid()->TextMatrix(row, 2), QStringLiteral("Scrolled"));
+    QCOMPARE(grid()->Row(), row + 1);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'"), QStringLiteral("Scrolled"));
+    QVERIFY(!pane()->RowChanged());
 }
 
 KX_TEST_MAIN(tst_frmUsers)
