@@ -76,11 +76,13 @@ inline double Median(std::vector<double> values)
 }
 
 // One figure as a script reads it: the measure's name, the program's and
-// the floor's milliseconds, and their ratio last.
-inline void PrintFigure(const QString &measure, double programMs, double floorMs)
+// the floor's milliseconds, and their ratio last; a benchmark that takes
+// the median of each round's own ratio gives it.
+inline void PrintFigure(const QString &measure, double programMs, double floorMs,
+                        std::optional<double> ratio = std::nullopt)
 {
     std::printf("%s: %.1f ms %.1f ms %.2f\n", qPrintable(measure), programMs, floorMs,
-                floorMs > 0 ? programMs / floorMs : 0.0);
+                ratio ? *ratio : (floorMs > 0 ? programMs / floorMs : 0.0));
 }
 
 inline double Milliseconds(const QElapsedTimer &timer)

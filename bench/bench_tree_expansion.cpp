@@ -336,6 +336,7 @@ int main(int argc, char **argv)
         QString measure;
         double program;
         double bare;
+        double ratio;
     };
     std::vector<ScriptLine> scriptLines;
     for (const Level &level : levels) {
@@ -361,15 +362,15 @@ int main(int argc, char **argv)
                     figures.query, figures.bareExpand, figures.expand, expandRatio, figures.bareCollapse,
                     figures.collapse, collapseRatio, PeakMegabytes());
         scriptLines.push_back({QStringLiteral("expand %1 / bare").arg(QLatin1String(level.name)), figures.expand,
-                               figures.query + figures.bareExpand});
+                               figures.query + figures.bareExpand, expandRatio});
         scriptLines.push_back({QStringLiteral("collapse %1 / bare").arg(QLatin1String(level.name)), figures.collapse,
-                               figures.bareCollapse});
+                               figures.bareCollapse, collapseRatio});
         if (nodes >= 100 && (expandRatio > 1.5 || collapseRatio > 1.5))
             metAim = false;
     }
     std::printf("\n");
     for (const ScriptLine &line : scriptLines)
-        BenchSupport::PrintFigure(line.measure, line.program, line.bare);
+        BenchSupport::PrintFigure(line.measure, line.program, line.bare, line.ratio);
     std::printf("\nMedians of %d rounds, painting included. Expand ratio = tree / (query + bare fill); collapse "
                 "ratio = tree / bare take; each the median of the rounds' own ratios.\nAim: both ratios <= 1.50 "
                 "for every level of 100 nodes or more: %s\n",
