@@ -1,5 +1,6 @@
 #include "core/RowWriter.h"
 
+#include "core/dao/DBEngine.h"
 #include "core/dao/Database.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/ProgramErrors.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr qsizetype MostMarkers = 999;
 constexpr qsizetype MostRows = 50;
+const QString SavepointName = QStringLiteral("KX_ROWS");
 
 // The number a checked text reads as, in the form that keeps it exact: a
 // whole number that fits 64 bits as one, anything else as a double, as the
@@ -193,7 +195,54 @@ void RowWriter::InsertAll(const QList<const Row *> &rows)
         Set(*statement, first, layout, *row);
         first += columns;
     }
-    statement->Run();
+    RunUndoable(*statement);
+}
+
+void RowWriter::RunUndoable(PreparedStatement &statement)
+{
+    const bool marked = SetSavepoint();
+    try {
+        statement.Run();
+    } catch (...) {
+        if (marked) {
+            // The undo runs statements of its own; the errors stay the failure's.
+            const DaoErrors errors = DBEngine::Errors();
+            EndSavepoint(true);
+            DBEngine::SetErrors(errors);
+        }
+        throw;
+    }
+    if (marked)
+        EndSavepoint(false);
+}
+
+// Only inside a transaction: outside one each statement commits on its own,
+// and a data source set to count as one without transactions is given none.
+bool RowWriter::SetSavepoint()
+{
+    if (noSavepoints_ || !db_.InTransaction())
+        return false;
+    try {
+        db_.Execute(QStringLiteral("SAVEPOINT ") + SavepointName);
+        return true;
+    } catch (const std::exception &) {
+        noSavepoints_ = true;
+        return false;
+    }
+}
+
+// Best effort: an undo that fails leaves the rows as a data source without
+// savepoints does, and a release that fails leaves a mark that the
+// transaction's end lets go of; the statement's own outcome is what counts.
+void RowWriter::EndSavepoint(bool undo)
+{
+    try {
+        if (undo)
+            db_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName);
+        db_.Execute(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName);
+    } catch (const std::exception &) {
+        noSavepoints_ = true;
+    }
 }
 
 PreparedStatement &RowWriter::Statement(Layout &layout, int rows)

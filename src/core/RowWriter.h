@@ -59,6 +59,10 @@ public:
     // statement. A statement stands or falls whole: when the data source
     // refuses it, nothing of it is written and the error is raised, so that
     // the caller can write the rows one by one to find the one refused.
+    // Some data sources keep the rows a failing statement wrote before the
+    // row it failed on; inside a transaction those are undone to a savepoint
+    // set before the statement. Outside one, or where the data source has no
+    // savepoints, they stay.
     void InsertAll(const QList<const Row *> &rows);
 
     // The INSERT as an error shows it, values written in: the very text
@@ -81,8 +85,13 @@ private:
 
     PreparedStatement &Statement(Layout &layout, int rows);
     static void Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row);
+    void RunUndoable(PreparedStatement &statement);
+    bool SetSavepoint();
+    void EndSavepoint(bool undo);
 
     Database &db_;
+    // Set once a data source has refused a savepoint: it is not asked again.
+    bool noSavepoints_ = false;
     std::vector<Layout> layouts_;
     QHash<QString, int> shapes_;
 };

@@ -5,6 +5,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
+#include "core/modString.h"
 
 
 namespace modDatabase {
@@ -165,11 +166,12 @@ QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base
         const int size = rs.FieldCount() > 0 ? rs.Columns().first().size : 0;
         // A number that does not fit behind the stem would be cut back to a
         // name already tried, so the stem gives way to the number instead.
-        if (size > 0 && stem.size() + number.size() > size) {
+        // The size counts characters, whatever their width in UTF-16.
+        if (size > 0 && modString::CharCount(stem) + number.size() > size) {
             if (number.size() > size)
                 throw RuntimeError(ProgramError::InvalidProcedureCall,
                                    QStringLiteral("No free name fits the name column."));
-            candidate = stem.left(size - number.size()) + number;
+            candidate = modString::LeftChars(stem, size - number.size()) + number;
         } else {
             candidate = stem + number;
         }

@@ -59,7 +59,8 @@ QString GetTableFile(Database &db, const QString &database, const QString &table
 
 // A name that the template's query (one "?" standing for the name) does not
 // find: the base without its trailing digits, then that stem with 1, 2, ...,
-// each kept within the size of the query's first column.
+// each kept within the size of the query's first column, counted in
+// characters: a character is never cut in half.
 QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base);
 
 }

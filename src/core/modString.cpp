@@ -38,6 +38,28 @@ QString TrimControlChars(const QString &s)
     return s.mid(begin, end - begin);
 }
 
+qsizetype CharCount(QStringView s)
+{
+    qsizetype count = s.size();
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s[i].isLowSurrogate() && s[i - 1].isHighSurrogate())
+            --count;
+    }
+    return count;
+}
+
+QString LeftChars(const QString &s, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    qsizetype end = 0;
+    for (qsizetype taken = 0; end < s.size() && taken < count; ++taken) {
+        const bool pair = s[end].isHighSurrogate() && end + 1 < s.size() && s[end + 1].isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return s.left(end);
+}
+
 QString ExtractAttr(const QString &name, const QString &attributes)
 {
     ProcedureScope scope(QStringLiteral("modString.ExtractAttr"));

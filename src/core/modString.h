@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Small text functions that several editors share.
 namespace modString {
@@ -15,6 +16,14 @@ QString StripNull(const QString &s);
 // The value without blanks, control characters or a byte-order mark at
 // either end; letters are never dropped.
 QString TrimControlChars(const QString &s);
+
+// How many characters the text holds, as a column's size counts them: a
+// pair of surrogates is one character, and so is any other UTF-16 unit.
+qsizetype CharCount(QStringView s);
+
+// The text cut to at most count characters. A pair of surrogates is never
+// split, so that a cut never leaves half a character to be stored as U+FFFD.
+QString LeftChars(const QString &s, qsizetype count);
 
 // The value behind the first occurrence of name in an attribute string, up
 // to the next ";"; a leading "=" of the value is dropped.

@@ -4,6 +4,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/ODBCWorkspace.h"
+#include "core/Settings.h"
 #include "core/RowWriter.h"
 #include "core/dao/DaoError.h"
 #include "core/dao/DriverText.h"
@@ -30,6 +31,8 @@ private slots:
     void aRefusedRowLeavesTheStatementUsable();
     void severalRowsToOneStatementStandOrFallTogether();
     void rowsStandOrFallWithTheirChange();
+    void aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data();
+    void aStatementRefusedPartWayLeavesNoRowsOfItsOwn();
 
 private:
     std::unique_ptr<Database> db_;
@@ -277,6 +280,67 @@ void tst_RowWriter::rowsStandOrFallWithTheirChange()
         QCOMPARE(change.Commit(QStringLiteral("tst_RowWriter")), !fail);
         QCOMPARE(DirectCatalog(path_).Value("SELECT COUNT(*) FROM KX_FIELD"), fail ? "0" : "100");
     }
+}
+
+void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("in a transaction") << true;
+    QTest::newRow("a data source counted as one without transactions") << false;
+}
+
+// The trigger refuses the third row with RAISE(FAIL), which keeps the rows
+// written before it. Inside a transaction they are undone with the
+// statement, so that the rows can be written again one by one; without one
+// they stay, as they always have, and the writer goes on working.
+void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
+{
+    QFETCH(bool, transactions);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    DirectCatalog direct(path_);
+    direct.ExecScript("CREATE TRIGGER REFUSE BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'THIRD' "
+                      "BEGIN SELECT RAISE(FAIL, 'refused part way'); END;");
+    {
+        CatalogChange change(*db_);
+        QCOMPARE(change.Transactional(), transactions);
+        RowWriter writer(*db_);
+        const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME"}, fields_);
+        writer.Insert(writer.Checked(shape, {"BOUND", "BEFORE"}));
+        QList<RowWriter::Row> rows;
+        for (const char *name : {"FIRST", "SECOND", "THIRD", "FOURTH"})
+            rows << writer.Checked(shape, {"BOUND", name});
+        QList<const RowWriter::Row *> all;
+        for (const RowWriter::Row &row : rows)
+            all << &row;
+        try {
+            writer.InsertAll(all);
+            QFAIL("the statement was not refused");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.Number(), DaoErrorNumber::OdbcCallFailed);
+            QVERIFY(error.Errors().first().Description.contains(QStringLiteral("refused part way")));
+        }
+        // Read through the change's own connection, which sees its rows.
+        const auto names = [this] {
+            QStringList seen;
+            for (Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ORDER BY rowid"));
+                 !rs.EOF_(); rs.MoveNext())
+                seen << rs.Fields(0).Text();
+            return seen;
+        };
+        const QStringList left = transactions ? QStringList{"BEFORE"} : QStringList{"BEFORE", "FIRST", "SECOND"};
+        QCOMPARE(names(), left);
+        // One by one, every row but the refused one stands.
+        for (const RowWriter::Row &row : rows) {
+            if (!left.contains(row.values.at(1)) && row.values.at(1) != QLatin1String("THIRD"))
+                writer.Insert(row);
+        }
+        QCOMPARE(names(), QStringList({"BEFORE", "FIRST", "SECOND", "FOURTH"}));
+        QVERIFY(change.Commit(QStringLiteral("tst_RowWriter")));
+    }
+    direct.Exec("DROP TRIGGER REFUSE");
+    QCOMPARE(direct.Rows("SELECT FIELD_NAME FROM KX_FIELD ORDER BY FIELD_NAME"),
+             QStringList({"BEFORE", "FIRST", "FOURTH", "SECOND"}));
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
 }
 
 KX_CORE_TEST_MAIN(tst_RowWriter)

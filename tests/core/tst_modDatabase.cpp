@@ -286,6 +286,21 @@ void tst_modDatabase::uniqueName_data()
         << QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME) VALUES ('%1');").arg(full) << db << full
         << full.left(31) + "1";
     QTest::newRow("a number that no longer fits behind the stem") << taken << db << almost << almost.left(30) + "10";
+
+    // The column's size counts characters: a four-byte character is one,
+    // though it takes two UTF-16 units, and none is ever cut in half.
+    const QString wide = QStringLiteral(u"\U0001F600");
+    const QString half = wide.repeated(16);
+    const QString whole = wide.repeated(32);
+    const QString almostWhole = wide.repeated(31);
+    const QString insert = QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME) VALUES ('%1');");
+    QString takenWide = insert.arg(almostWhole);
+    for (int n = 1; n <= 9; ++n)
+        takenWide += insert.arg(almostWhole + QString::number(n));
+    QTest::newRow("four-byte characters that fill half the column") << insert.arg(half) << db << half << half + "1";
+    QTest::newRow("four-byte characters that fill the column") << insert.arg(whole) << db << whole << almostWhole + "1";
+    QTest::newRow("a number that no longer fits behind four-byte characters")
+        << takenWide << db << almostWhole << wide.repeated(30) + "10";
 }
 
 void tst_modDatabase::uniqueName()
@@ -299,10 +314,12 @@ void tst_modDatabase::uniqueName()
     if (!setup.isEmpty())
         direct.Exec(setup);
     const QString name = modDatabase::UniqueName(*db_, sqlTemplate, base);
-    direct.Exec("DELETE FROM KX_DB WHERE DATABASE_NAME LIKE 'ABCDEF%'; "
-                "DELETE FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER1', 'CUSTOMER2');");
+    direct.Exec(QStringLiteral(u"DELETE FROM KX_DB WHERE DATABASE_NAME LIKE 'ABCDEF%' "
+                               u"OR DATABASE_NAME LIKE '\U0001F600%'; "
+                               u"DELETE FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER1', 'CUSTOMER2');"));
     QCOMPARE(name, expected);
-    QVERIFY(name.size() <= 32);
+    QVERIFY(name.toUcs4().size() <= 32);
+    QVERIFY(!name.toUcs4().contains(0xFFFD));
 }
 
 void tst_modDatabase::uniqueNameNeedsAPlaceholder()

@@ -11,6 +11,8 @@ private slots:
     void stripNull();
     void trimControlChars_data();
     void trimControlChars();
+    void charactersAreCountedAndCutWhole_data();
+    void charactersAreCountedAndCutWhole();
 };
 
 void tst_modString::plural_data()
@@ -73,6 +75,37 @@ void tst_modString::trimControlChars()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(modString::TrimControlChars(text), expected);
+}
+
+void tst_modString::charactersAreCountedAndCutWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("cutTo");
+    QTest::addColumn<QString>("cut");
+    const QString clef = QStringLiteral(u"\U0001D11E");
+    const QString carried = QString(QChar(char16_t(0xDCFC)));
+    QTest::newRow("ASCII") << "SALES" << 5 << 3 << "SAL";
+    QTest::newRow("two-byte letters are one each") << QStringLiteral(u"MÜNCHEN") << 7 << 2 << QStringLiteral(u"MÜ");
+    QTest::newRow("four-byte characters are one each") << clef + clef + clef << 3 << 2 << clef + clef;
+    QTest::newRow("a cut never splits a pair") << "A" + clef + "B" << 3 << 2 << "A" + clef;
+    QTest::newRow("a cut at the pair's end") << clef + "A" << 2 << 1 << clef;
+    QTest::newRow("a carried byte is one") << "Z" + carried + "RICH" << 6 << 2 << "Z" + carried;
+    QTest::newRow("a lone high surrogate is one") << QString(QChar(char16_t(0xD834))) + "A" << 2 << 1
+                                                  << QString(QChar(char16_t(0xD834)));
+    QTest::newRow("longer than the text") << clef << 1 << 5 << clef;
+    QTest::newRow("to nothing") << clef << 1 << 0 << "";
+    QTest::newRow("empty") << "" << 0 << 3 << "";
+}
+
+void tst_modString::charactersAreCountedAndCutWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(int, cutTo);
+    QFETCH(QString, cut);
+    QCOMPARE(modString::CharCount(text), qsizetype(count));
+    QCOMPARE(modString::LeftChars(text, cutTo), cut);
 }
 
 KX_CORE_TEST_MAIN(tst_modString)

@@ -15,6 +15,9 @@ public:
         QString additional;
         long number;
         QString description;
+        // The Description the error dialog shows: for a failed ODBC call the
+        // driver's messages, not the error's own text.
+        QString shownDescription;
     };
 
     ScriptedResponder() { Install(this); }

@@ -45,6 +45,9 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void aFailedCopyIsReportedAndWritesNothing();
+    void aSourceGoneSinceOpeningIsReportedAndWritesNothing_data();
+    void aSourceGoneSinceOpeningIsReportedAndWritesNothing();
+    void aProposalOfFourByteCharactersIsStoredWhole();
     void reachedFromTheObjectMenus_data();
     void reachedFromTheObjectMenus();
     void enterAndEscInTheNameBox_data();
@@ -333,6 +336,71 @@ void tst_CopyDialogs::aFailedCopyIsReportedAndWritesNothing()
     QVERIFY(session_->responder.Errors().first().additional.contains("'AMOUNT'"));
     QVERIFY(!dialog->dialog()->isVisible());
     QCOMPARE(db_->Dump(), before);
+}
+
+void tst_CopyDialogs::aSourceGoneSinceOpeningIsReportedAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("database") << "database" << "SALES" << "DELETE FROM KX_DB WHERE DATABASE_NAME = 'SALES'"
+                              << "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'";
+    QTest::newRow("table") << "table" << "ORDERS"
+                           << "DELETE FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"
+                           << "SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'";
+    QTest::newRow("file") << "file" << "ORDERS" << "DELETE FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"
+                          << "SELECT * FROM KX_FILE WHERE FILE_NAME = 'ORDERS'";
+}
+
+// The source is deleted elsewhere while the dialog is open: Ok shows the
+// error with the query that no longer finds it, and nothing is written
+// under the proposed name.
+void tst_CopyDialogs::aSourceGoneSinceOpeningIsReportedAndWritesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, removal);
+    QFETCH(QString, query);
+    auto dialog = Dialog(kind, source);
+    QVERIFY(dialog);
+    dialog->dialog()->show();
+    const QString proposal = dialog->NameBox()->text();
+    QVERIFY(!proposal.isEmpty());
+    db_->Exec(removal);
+    const QStringList before = db_->Dump();
+    session_->responder.Answer(ErrorResponder::Ignore);
+
+    QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    const ScriptedResponder::Shown &shown = session_->responder.Errors().first();
+    QCOMPARE(shown.number, 3021L);
+    QCOMPARE(shown.shownDescription, QStringLiteral("No current record."));
+    QCOMPARE(shown.additional, query);
+    QVERIFY(!dialog->dialog()->isVisible());
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(Count(*db_, kind, proposal).left(2), QStringLiteral("0/"));
+}
+
+// A name of four-byte characters that fills half its column: the proposal
+// puts the number behind all of them, and the copy stores no half character.
+void tst_CopyDialogs::aProposalOfFourByteCharactersIsStoredWhole()
+{
+    const QString name = QStringLiteral(u"\U0001F600").repeated(16);
+    db_->Exec("INSERT INTO KX_DB (DATABASE_NAME, DISPLAY_NAME) VALUES ('" + name + "', '" + name + "')");
+    auto dialog = Dialog("database", name);
+    QVERIFY(dialog);
+    dialog->dialog()->show();
+    QCOMPARE(dialog->NameBox()->text(), name + "1");
+
+    QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+
+    QVERIFY(!dialog->dialog()->isVisible());
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(db_->Bytes("SELECT DATABASE_NAME FROM KX_DB WHERE DISPLAY_NAME = '" + name + "1'"),
+             (name + "1").toUtf8());
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_DB WHERE instr(DATABASE_NAME, char(65533)) > 0"), "0");
 }
 
 void tst_CopyDialogs::reachedFromTheObjectMenus_data()

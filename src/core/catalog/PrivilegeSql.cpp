@@ -10,27 +10,27 @@ namespace PrivilegeSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
 QString Flag(bool granted) { return granted ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString PasswordLiteral(const QString &password)
 {
     RememberSecret(password);
-    return Literal(password);
+    return SQLLiteral(password);
 }
 
 QString WhereDatabaseUser(const QString &database, const QString &user)
 {
-    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
-           QStringLiteral("AND USER_NAME = ") + Literal(user);
+    return QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+           QStringLiteral("AND USER_NAME = ") + SQLLiteral(user);
 }
 
 QString WhereTableUser(const QString &database, const QString &table, const QString &user)
 {
-    return QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) + QLatin1Char(' ') +
-           QStringLiteral("AND TABLE_NAME = ") + Literal(table) + QLatin1Char(' ') +
-           QStringLiteral("AND USER_NAME = ") + Literal(user);
+    return QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+           QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table) + QLatin1Char(' ') +
+           QStringLiteral("AND USER_NAME = ") + SQLLiteral(user);
 }
 
 QString RightsList(const Rights &rights)
@@ -102,37 +102,37 @@ QString InsertDatabasePrivilege(const DatabasePrivilege &row)
 {
     return QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, DATABASE_USERNAME, DATABASE_PASSWORD, "
                           "ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL, REMARKS) VALUES (") +
-           Literal(row.userName) + QStringLiteral(", ") + Literal(row.databaseName) + QStringLiteral(", ") +
-           Literal(row.databaseUserName) + QStringLiteral(", ") + PasswordLiteral(row.password) +
-           QStringLiteral(", ") + RightsList(row.rights) + QStringLiteral(", ") + Literal(row.securityLevel) +
-           QStringLiteral(", ") + Literal(row.remarks) + QLatin1Char(')');
+           SQLLiteral(row.userName) + QStringLiteral(", ") + SQLLiteral(row.databaseName) + QStringLiteral(", ") +
+           SQLLiteral(row.databaseUserName) + QStringLiteral(", ") + PasswordLiteral(row.password) +
+           QStringLiteral(", ") + RightsList(row.rights) + QStringLiteral(", ") + SQLLiteral(row.securityLevel) +
+           QStringLiteral(", ") + SQLLiteral(row.remarks) + QLatin1Char(')');
 }
 
 QString UpdateDatabasePrivilege(const DatabasePrivilege &row, bool blankPassword)
 {
     QString sql = QStringLiteral("UPDATE KX_DBPRV SET ") + QStringLiteral("DATABASE_USERNAME = ") +
-                  Literal(row.databaseUserName) + QStringLiteral(", ");
+                  SQLLiteral(row.databaseUserName) + QStringLiteral(", ");
     if (!row.password.trimmed().isEmpty())
         sql += QStringLiteral("DATABASE_PASSWORD = ") + PasswordLiteral(row.password) + QStringLiteral(", ");
     else if (blankPassword)
         sql += QStringLiteral("DATABASE_PASSWORD = '', ");
-    return sql + RightsAssignments(row.rights) + QStringLiteral("SECURITY_LEVEL = ") + Literal(row.securityLevel) +
-           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + Literal(row.remarks) + QLatin1Char(' ') +
+    return sql + RightsAssignments(row.rights) + QStringLiteral("SECURITY_LEVEL = ") + SQLLiteral(row.securityLevel) +
+           QStringLiteral(", ") + QStringLiteral("REMARKS = ") + SQLLiteral(row.remarks) + QLatin1Char(' ') +
            WhereDatabaseUser(row.databaseName, row.userName);
 }
 
 QString DeleteDatabasePrivilege(const QString &database, const QString &user)
 {
     return modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_DBPRV),
-                                    QStringLiteral("DATABASE_NAME = ") + Literal(database) +
-                                        QStringLiteral(" AND USER_NAME = ") + Literal(user));
+                                    QStringLiteral("DATABASE_NAME = ") + SQLLiteral(database) +
+                                        QStringLiteral(" AND USER_NAME = ") + SQLLiteral(user));
 }
 
 QString DatabasePrivilegesGridQuery(const QString &database)
 {
     return QStringLiteral("SELECT USER_NAME, DATABASE_USERNAME, '") + QLatin1String(CatalogSchema::PasswordMask) +
            QStringLiteral("' AS DATABASE_PASSWORD, SECURITY_LEVEL, ") + YesNoColumns() + QStringLiteral(", REMARKS ") +
-           QStringLiteral("FROM KX_DBPRV ") + QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) +
+           QStringLiteral("FROM KX_DBPRV ") + QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) +
            QStringLiteral(" ORDER BY USER_NAME ASC");
 }
 
@@ -168,30 +168,30 @@ QString InsertTablePrivilege(const TablePrivilege &row)
 {
     return QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
                           "ALLOW_UPDATE, ALLOW_DELETE, REMARKS) VALUES (") +
-           Literal(row.databaseName) + QStringLiteral(", ") + Literal(row.tableName) + QStringLiteral(", ") +
-           Literal(row.userName) + QStringLiteral(", ") + RightsList(row.rights) + QStringLiteral(", ") +
-           Literal(row.remarks) + QLatin1Char(')');
+           SQLLiteral(row.databaseName) + QStringLiteral(", ") + SQLLiteral(row.tableName) + QStringLiteral(", ") +
+           SQLLiteral(row.userName) + QStringLiteral(", ") + RightsList(row.rights) + QStringLiteral(", ") +
+           SQLLiteral(row.remarks) + QLatin1Char(')');
 }
 
 QString UpdateTablePrivilege(const TablePrivilege &row)
 {
     return QStringLiteral("UPDATE KX_TBLPRV SET ") + RightsAssignments(row.rights) + QStringLiteral("REMARKS = ") +
-           Literal(row.remarks) + QLatin1Char(' ') + WhereTableUser(row.databaseName, row.tableName, row.userName);
+           SQLLiteral(row.remarks) + QLatin1Char(' ') + WhereTableUser(row.databaseName, row.tableName, row.userName);
 }
 
 QString DeleteTablePrivilege(const QString &database, const QString &table, const QString &user)
 {
     return modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_TBLPRV),
-                                    QStringLiteral("DATABASE_NAME = ") + Literal(database) +
-                                        QStringLiteral(" AND TABLE_NAME = ") + Literal(table) +
-                                        QStringLiteral(" AND USER_NAME = ") + Literal(user));
+                                    QStringLiteral("DATABASE_NAME = ") + SQLLiteral(database) +
+                                        QStringLiteral(" AND TABLE_NAME = ") + SQLLiteral(table) +
+                                        QStringLiteral(" AND USER_NAME = ") + SQLLiteral(user));
 }
 
 QString TablePrivilegesGridQuery(const QString &database, const QString &table)
 {
     return QStringLiteral("SELECT USER_NAME, ") + YesNoColumns() + QStringLiteral(", REMARKS ") +
-           QStringLiteral("FROM KX_TBLPRV ") + QStringLiteral("WHERE DATABASE_NAME = ") + Literal(database) +
-           QStringLiteral(" AND TABLE_NAME = ") + Literal(table) + QStringLiteral(" ORDER BY USER_NAME ASC");
+           QStringLiteral("FROM KX_TBLPRV ") + QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) +
+           QStringLiteral(" AND TABLE_NAME = ") + SQLLiteral(table) + QStringLiteral(" ORDER BY USER_NAME ASC");
 }
 
 QString DescribeTablePrivileges() { return QStringLiteral("SELECT * FROM KX_TBLPRV WHERE 1 = 0"); }

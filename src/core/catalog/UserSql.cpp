@@ -10,16 +10,16 @@ namespace UserSql {
 
 namespace {
 
-QString Literal(const QString &value) { return QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\''); }
+using modDatabase::SQLLiteral;
 
-QString WhereUser(const QString &user) { return QStringLiteral("WHERE USER_NAME = ") + Literal(user); }
+QString WhereUser(const QString &user) { return QStringLiteral("WHERE USER_NAME = ") + SQLLiteral(user); }
 
 // A password on its way into a statement is remembered, so that no text
 // shown later holds it.
 QString PasswordLiteral(const QString &password)
 {
     RememberSecret(password);
-    return Literal(password);
+    return SQLLiteral(password);
 }
 
 bool Typed(const QString &password) { return !password.trimmed().isEmpty(); }
@@ -42,8 +42,8 @@ QString UserNamesQuery() { return QStringLiteral("SELECT USER_NAME FROM KX_USER 
 QString InsertUser(const Values &values)
 {
     return QStringLiteral("INSERT INTO KX_USER (USER_PASSWORD, REMARKS, USER_NAME) VALUES (") +
-           PasswordLiteral(values.password) + QStringLiteral(", ") + Literal(values.remarks) + QStringLiteral(", ") +
-           Literal(values.userName) + QLatin1Char(')');
+           PasswordLiteral(values.password) + QStringLiteral(", ") + SQLLiteral(values.remarks) + QStringLiteral(", ") +
+           SQLLiteral(values.userName) + QLatin1Char(')');
 }
 
 QString UpdateUser(const Values &values)
@@ -51,13 +51,13 @@ QString UpdateUser(const Values &values)
     QString sql = QStringLiteral("UPDATE KX_USER SET ");
     if (Typed(values.password))
         sql += QStringLiteral("USER_PASSWORD = ") + PasswordLiteral(values.password) + QStringLiteral(", ");
-    return sql + QStringLiteral("REMARKS = ") + Literal(values.remarks) + QLatin1Char(' ') +
+    return sql + QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') +
            WhereUser(values.userName);
 }
 
 QStringList DeleteUser(const QString &user)
 {
-    const QString where = QStringLiteral("USER_NAME = ") + Literal(user);
+    const QString where = QStringLiteral("USER_NAME = ") + SQLLiteral(user);
     return {modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_TBLPRV), where),
             modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_DBPRV), where),
             modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_USER), where)};

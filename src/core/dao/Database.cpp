@@ -151,10 +151,14 @@ OdbcHandle Database::Run(const QString &sql, bool &hasResult)
                                          value.data(), lengths[i], &lengths[i]),
                         SQL_HANDLE_STMT, statement.get());
     }
+    // The bound values live in prepared, which goes with this call; they are
+    // let go after a failure's diagnostics are read, as that clears them.
+    const OdbcCall::OnLeaving resetParameters([handle = statement.get(), bound = !prepared.parameters.isEmpty()] {
+        if (bound)
+            SQLFreeStmt(handle, SQL_RESET_PARAMS);
+    });
     const SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(prepared.text.data()),
                                        static_cast<SQLINTEGER>(prepared.text.size()));
-    if (!prepared.parameters.isEmpty())
-        SQLFreeStmt(statement.get(), SQL_RESET_PARAMS);
     // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row, which is no failure.
     hasResult = rc != SQL_NO_DATA;
     if (hasResult)

@@ -3,6 +3,7 @@
 #include "core/dao/DaoError.h"
 
 #include <QString>
+#include <utility>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -21,6 +22,21 @@ DaoErrors Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 
 // Judges a return code: anything but success raises through Fail.
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle);
+
+// Runs a clean-up call on leaving a scope, by return or by a raised error.
+// Any call on a handle clears its diagnostics, so a clean-up of the handle
+// goes here, to run after Check has read them.
+template <typename CleanUp>
+class OnLeaving {
+public:
+    explicit OnLeaving(CleanUp cleanUp) : cleanUp_(std::move(cleanUp)) {}
+    ~OnLeaving() { cleanUp_(); }
+    OnLeaving(const OnLeaving &) = delete;
+    OnLeaving &operator=(const OnLeaving &) = delete;
+
+private:
+    CleanUp cleanUp_;
+};
 
 // Text to and from the driver, byte for byte (see DriverText); a length of
 // -1 reads up to the first NUL, for the driver manager's fixed buffers.

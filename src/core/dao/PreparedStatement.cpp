@@ -45,9 +45,11 @@ void PreparedStatement::Run()
     DBEngine::ClearErrors();
     if (!db_->IsOpen() || !statement_)
         ProgramError::Raise(ProgramError::DatabaseClosed);
+    // The statement's cursor, if any, is let go so that the next run may
+    // start; only after a failure's diagnostics are read, as letting it go
+    // clears them.
+    const OdbcCall::OnLeaving closeCursor([this] { SQLFreeStmt(statement_.get(), SQL_CLOSE); });
     const SQLRETURN rc = SQLExecute(statement_.get());
-    // The statement's cursor, if any, is let go so that the next run may start.
-    SQLFreeStmt(statement_.get(), SQL_CLOSE);
     if (rc != SQL_NO_DATA)
         OdbcCall::Check(rc, SQL_HANDLE_STMT, statement_.get());
 }

@@ -3,9 +3,6 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
-namespace {
-}
-
 Recordset::Recordset(QList<Column> columns, QList<Row> rows) : columns_(std::move(columns)), rows_(std::move(rows)) {}
 
 void Recordset::MoveNext()
@@ -36,10 +33,11 @@ Field Recordset::Fields(int index) const
 {
     if (index < 0 || index >= columns_.size())
         ProgramError::Raise(ProgramError::ItemNotFound);
+    // Past the last row there is no value to read, not a Null one: a caller
+    // that took it for one would write an empty row for a row that is gone.
+    // What a column is, without a row, is in Columns().
+    if (BOF_() || EOF_())
+        ProgramError::Raise(ProgramError::NoCurrentRecord);
     const Column &column = columns_[index];
-    QVariant value;
-    // Past the last row a field still tells its name, type and size; its value is Null.
-    if (position_ >= 0 && position_ < rows_.size())
-        value = rows_[position_][index];
-    return Field(column.name, column.type, column.size, value);
+    return Field(column.name, column.type, column.size, rows_[position_][index]);
 }

@@ -30,7 +30,8 @@ public:
     int FieldCount() const { return static_cast<int>(columns_.size()); }
     const QList<Column> &Columns() const { return columns_; }
     // A field of the current row, by name (any letter case) or position.
-    // An unknown name or a row past the end raises a run-time error.
+    // An unknown name raises 3265; with no current row (the snapshot is
+    // empty or read to its end) any field raises 3021, "No current record.".
     Field Fields(const QString &name) const;
     Field Fields(int index) const;
     int IndexOf(const QString &name) const;

@@ -2,6 +2,7 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/FieldType.h"
+#include "core/modString.h"
 
 #include <algorithm>
 
@@ -42,12 +43,4 @@ int CatalogWidths::FirstTooLong(const CatalogText::Record &record) const
     return 0;
 }
 
-int CatalogWidths::Length(const QString &value)
-{
-    int length = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (!(value[i].isLowSurrogate() && i > 0 && value[i - 1].isHighSurrogate()))
-            ++length;
-    }
-    return length;
-}
+int CatalogWidths::Length(const QString &value) { return static_cast<int>(modString::CharCount(value)); }

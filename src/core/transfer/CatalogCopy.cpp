@@ -137,13 +137,16 @@ public:
         return Flush();
     }
 
-    // The one row of the query; a row gone meanwhile is a failure.
+    // The one row of the query. A row gone since the dialog opened, or a
+    // name that no longer finds its row, fails with the query that found
+    // nothing, so that no row of empty values is written under the new name.
     bool CopyRow(const QString &sql, const RowShape &shape, const QList<Replacement> &replacements)
     {
         Recordset rs;
         RowPlan plan;
         int written = -1;
-        return Read(sql, rs) && Plan(shape, rs, replacements, plan, written) && Take(plan, written, rs) && Flush();
+        return change_.Run(routine_, sql, [&] { rs = CatalogRowCopier::ReadRow(db_, sql); }) &&
+               Plan(shape, rs, replacements, plan, written) && Take(plan, written, rs) && Flush();
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/dao/DBEngine.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/FieldType.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/dao/Workspace.h"
 #include "core/modDatabase.h"
@@ -22,6 +23,9 @@ private slots:
     void fieldTypesMatchTheSchema_data();
     void fieldTypesMatchTheSchema();
     void nullIsNotEmpty();
+    void noFieldWithoutACurrentRow();
+    void aRefusedBoundStatementKeepsTheDriversReason_data();
+    void aRefusedBoundStatementKeepsTheDriversReason();
     void failureCarriesTheDriversErrors();
     void textRoundTripsAsUtf8_data();
     void textRoundTripsAsUtf8();
@@ -111,10 +115,12 @@ void tst_DataAccess::fieldTypesMatchTheSchema()
     QFETCH(int, size);
     Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0").arg(column, table));
     QVERIFY(rs.EOF_());
-    const Field field = rs.Fields(column);
-    QCOMPARE(field.Type(), type);
+    const int index = rs.IndexOf(column);
+    QVERIFY(index >= 0);
+    const Recordset::Column &field = rs.Columns().at(index);
+    QCOMPARE(field.type, type);
     if (size >= 0)
-        QCOMPARE(field.Size(), size);
+        QCOMPARE(field.size, size);
 }
 
 void tst_DataAccess::nullIsNotEmpty()
@@ -127,6 +133,90 @@ void tst_DataAccess::nullIsNotEmpty()
     QVERIFY(!rs.Fields(QStringLiteral("REMARKS")).IsNull());
     QCOMPARE(rs.Fields(QStringLiteral("REMARKS")).Value().toString(), QString());
     db_->Execute(QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = 'NULLY'"));
+}
+
+// A field read where there is no row is an error, not a Null: an empty
+// snapshot and one read to its end have no current record, whatever the
+// columns it describes.
+void tst_DataAccess::noFieldWithoutACurrentRow()
+{
+    const auto refusedWith = [](long number, const std::function<void()> &read) {
+        try {
+            read();
+        } catch (const RuntimeError &error) {
+            return error.Number() == number;
+        }
+        return false;
+    };
+    Recordset none = db_->OpenRecordset(QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME = 'NOBODY'"));
+    QVERIFY(none.EOF_());
+    QCOMPARE(none.Columns().first().name, QStringLiteral("USER_NAME"));
+    QVERIFY(refusedWith(ProgramError::NoCurrentRecord, [&] { none.Fields(QStringLiteral("USER_NAME")); }));
+    QVERIFY(refusedWith(ProgramError::NoCurrentRecord, [&] { none.Fields(0); }));
+    QVERIFY(refusedWith(ProgramError::ItemNotFound, [&] { none.Fields(QStringLiteral("NO_SUCH_COLUMN")); }));
+
+    Recordset one = db_->OpenRecordset(QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME = 'ADMIN'"));
+    QCOMPARE(one.Fields(0).Text(), QStringLiteral("ADMIN"));
+    one.MoveNext();
+    QVERIFY(one.EOF_());
+    QVERIFY(refusedWith(ProgramError::NoCurrentRecord, [&] { one.Fields(QStringLiteral("USER_NAME")).Value(); }));
+    QVERIFY(refusedWith(ProgramError::NoCurrentRecord, [&] { one.MoveNext(); }));
+    one.MoveFirst();
+    QCOMPARE(one.Fields(QStringLiteral("user_name")).Text(), QStringLiteral("ADMIN"));
+}
+
+void tst_DataAccess::aRefusedBoundStatementKeepsTheDriversReason_data()
+{
+    QTest::addColumn<bool>("valueByValue");
+    QTest::newRow("values in a list") << false;
+    QTest::newRow("value by value") << true;
+}
+
+// The reason a trigger gives reaches the error of a bound statement as it
+// reaches that of the same statement written out.
+void tst_DataAccess::aRefusedBoundStatementKeepsTheDriversReason()
+{
+    QFETCH(bool, valueByValue);
+    DirectCatalog direct(path_);
+    direct.ExecScript("CREATE TRIGGER REFUSE BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'REFUSED' "
+                      "BEGIN SELECT RAISE(ABORT, 'no users called that'); END;");
+    const auto reasons = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const RuntimeError &error) {
+            QStringList texts;
+            for (const DaoError &entry : error.Errors())
+                texts << entry.Description;
+            return texts;
+        }
+        return QStringList{QStringLiteral("not refused")};
+    };
+    const QStringList written = reasons([&] {
+        db_->Execute(
+            QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) VALUES ('REFUSED', '', '')"));
+    });
+    QVERIFY2(written.first().contains(QStringLiteral("no users called that")), qPrintable(written.join('|')));
+
+    PreparedStatement statement =
+        db_->Prepare(QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) VALUES (?, ?, ?)"));
+    for (int run = 0; run < 2; ++run) {
+        const QStringList bound = reasons([&] {
+            if (!valueByValue) {
+                statement.Execute({QStringLiteral("REFUSED"), QString(), QString()});
+                return;
+            }
+            statement.SetText(0, u"REFUSED");
+            statement.SetText(1, u"");
+            statement.SetText(2, u"");
+            statement.Run();
+        });
+        QCOMPARE(bound, written);
+        QCOMPARE(DBEngine::Errors().size(), written.size());
+    }
+    statement.Execute({QStringLiteral("ACCEPTED"), QString(), QString()});
+    QVERIFY(DBEngine::Errors().isEmpty());
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME IN ('ACCEPTED', 'REFUSED')"), "1");
+    direct.ExecScript("DROP TRIGGER REFUSE; DELETE FROM KX_USER WHERE USER_NAME = 'ACCEPTED';");
 }
 
 void tst_DataAccess::failureCarriesTheDriversErrors()

@@ -35,6 +35,7 @@ private slots:
     void copiesKeepTheirNumbersThroughExportAndImport();
     void failingLineLeavesTheCatalogAsItWas_data();
     void failingLineLeavesTheCatalogAsItWas();
+    void aLineRefusedOnceIsNamedAndRetried();
     void injectionThroughEveryValueChangesNothingElse_data();
     void injectionThroughEveryValueChangesNothingElse();
     void importStatements_data();
@@ -397,6 +398,7 @@ void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas()
     QCOMPARE(responder.Errors().size(), retries + 1);
     const ScriptedResponder::Shown &shown = responder.Errors().last();
     QCOMPARE(shown.routine, QStringLiteral("frmCSVValidate.ImportLine"));
+    QVERIFY2(shown.shownDescription.contains(QStringLiteral("refused")), qPrintable(shown.shownDescription));
     // The line that failed is named, then its statements.
     const QList<CatalogText::Record> records = Records(bytes);
     int failedLine = 0;
@@ -410,6 +412,41 @@ void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas()
     QVERIFY(shown.additional.contains(QStringLiteral("\r\nDELETE FROM KX_TBLPRV WHERE ")));
     QCOMPARE(responder.Unexpected(), 0);
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
+}
+
+// The data source refuses the third line's row once, with RAISE(FAIL),
+// which keeps the rows the statement wrote before it. The rows go again one
+// by one without meeting those: the third line is the one named, and Retry
+// writes it.
+void tst_CatalogInterchange::aLineRefusedOnceIsNamedAndRetried()
+{
+    const Source target = Open(QStringLiteral("REFUSED_ONCE"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral(
+        "CREATE TABLE REFUSALS (N INTEGER);"
+        "CREATE TRIGGER refuse_once BEFORE INSERT ON KX_FILE "
+        "WHEN NEW.FILE_NAME = 'THIRD' AND NOT EXISTS (SELECT 1 FROM REFUSALS) "
+        "BEGIN INSERT INTO REFUSALS VALUES (1); SELECT RAISE(FAIL, 'refused once'); END;"));
+    QByteArray bytes;
+    for (const char *name : {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"})
+        bytes += QByteArray("\"FILE\",\"") + name + "\",\"INDEXED\",\"FIXED\",10\r\n";
+    ScriptedResponder responder;
+    responder.Answer(Prompt::Retry);
+    // Only for the fault this mends: a Retry that cannot succeed.
+    responder.Answer(Prompt::Ignore);
+
+    bool imported = false;
+    QCOMPARE(CheckAndImport(*target.connection, bytes, &imported), QStringList());
+
+    QCOMPARE(responder.Errors().size(), 1);
+    const ScriptedResponder::Shown &shown = responder.Errors().first();
+    QVERIFY2(shown.additional.startsWith(QStringLiteral("Line 3\r\nINSERT INTO KX_FILE ")), qPrintable(shown.additional));
+    QVERIFY2(shown.shownDescription.contains(QStringLiteral("refused once")), qPrintable(shown.shownDescription));
+    QVERIFY(imported);
+    QCOMPARE(direct.Rows(QStringLiteral("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME IN "
+                                        "('FIRST', 'SECOND', 'THIRD', 'FOURTH', 'FIFTH') ORDER BY rowid")),
+             QStringList({"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"}));
+    QCOMPARE(responder.Unexpected(), 0);
 }
 
 void tst_CatalogInterchange::injectionThroughEveryValueChangesNothingElse_data()

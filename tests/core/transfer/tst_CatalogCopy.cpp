@@ -23,6 +23,9 @@ private slots:
     void aFailurePartWayLeavesTheCatalogAsItWas();
     void theRefusedRowIsTheOneShown_data();
     void theRefusedRowIsTheOneShown();
+    void aRowRefusedOnceIsShownAndWrittenOnRetry();
+    void aSourceGoneWritesNothing_data();
+    void aSourceGoneWritesNothing();
     void aCopyCarriesValuesExactly_data();
     void aCopyCarriesValuesExactly();
     void proposedNamesAreFreeAndNeverEmpty();
@@ -247,6 +250,9 @@ void tst_CatalogCopy::aFailurePartWayLeavesTheCatalogAsItWas()
     QCOMPARE(responder.Errors().size(), 1);
     QCOMPARE(responder.Errors().first().routine, Routine);
     QVERIFY(responder.Errors().first().additional.startsWith("INSERT INTO KX_"));
+    // The driver's reason is what the error dialog describes.
+    QVERIFY2(responder.Errors().first().shownDescription.contains("blocked"),
+             qPrintable(responder.Errors().first().shownDescription));
     QCOMPARE(direct.Dump(), before);
 }
 
@@ -293,6 +299,80 @@ void tst_CatalogCopy::theRefusedRowIsTheOneShown()
     QCOMPARE(responder.Errors().size(), 1);
     QCOMPARE(responder.Errors().first().additional, shown);
     QVERIFY(shown.contains(QStringLiteral("'C%1'").arg(refused, 3, 10, QLatin1Char('0'))));
+    QCOMPARE(direct.Dump(), before);
+}
+
+// The data source refuses the third column once, with RAISE(FAIL), which
+// keeps the rows the statement wrote before it: the columns go again one by
+// one without meeting those, the third is the one shown, and Retry writes it.
+void tst_CatalogCopy::aRowRefusedOnceIsShownAndWrittenOnRetry()
+{
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    direct.ExecScript(
+        "INSERT INTO KX_TABLE VALUES ('SALES', 'WIDE', 'TABLE', 'ORDERS', '', 5, '', '', 'WIDE');"
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5) "
+        "INSERT INTO KX_COLUMN SELECT 'SALES', 'WIDE', i, printf('C%03d', i), printf('C%03d', i), "
+        "'CHAR', i, i, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, '', '', 0, 0, printf('C%03d', i) FROM c;"
+        "CREATE TABLE REFUSALS (N INTEGER);"
+        "CREATE TRIGGER REFUSE_ONCE BEFORE INSERT ON KX_COLUMN WHEN NEW.TABLE_NAME = 'NEW' AND "
+        "NEW.COLUMN_NAME = 'C003' AND NOT EXISTS (SELECT 1 FROM REFUSALS) "
+        "BEGIN INSERT INTO REFUSALS VALUES (1); SELECT RAISE(FAIL, 'refused once'); END;");
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Retry);
+    // Only for the fault this mends: a Retry that cannot succeed.
+    responder.Answer(ErrorResponder::Ignore);
+
+    QVERIFY(CatalogCopy::CopyTable(Db(dsn), "SALES", "WIDE", "SALES", "NEW", Routine, {}));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    const ScriptedResponder::Shown &shown = responder.Errors().first();
+    QVERIFY2(shown.additional.contains("'C003'"), qPrintable(shown.additional));
+    QVERIFY(shown.shownDescription.contains("refused once"));
+    const QString columns = "COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, LENGTH, DISPLAY_NAME";
+    QCOMPARE(Rows(direct, columns, "KX_COLUMN", "TABLE_NAME = 'NEW'"),
+             Rows(direct, columns, "KX_COLUMN", "TABLE_NAME = 'WIDE'"));
+}
+
+void tst_CatalogCopy::aSourceGoneWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("database") << "database" << "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'GONE'";
+    QTest::newRow("table") << "table"
+                           << "SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'GONE'";
+    QTest::newRow("file") << "file" << "SELECT * FROM KX_FILE WHERE FILE_NAME = 'GONE'";
+}
+
+// A source deleted elsewhere since its copy was asked for: the copy fails
+// on the query that found nothing, and no row of empty values is written
+// under the new name.
+void tst_CatalogCopy::aSourceGoneWritesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, query);
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    const QStringList before = direct.Dump();
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    bool stood = true;
+    if (kind == "database")
+        stood = CatalogCopy::CopyDatabase(Db(dsn), "GONE", "NEW", Routine, {});
+    else if (kind == "table")
+        stood = CatalogCopy::CopyTable(Db(dsn), "SALES", "GONE", "SALES", "NEW", Routine, {});
+    else
+        stood = CatalogCopy::CopyFile(Db(dsn), "GONE", "NEW", Routine, {});
+
+    QVERIFY(!stood);
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().routine, Routine);
+    QCOMPARE(responder.Errors().first().number, 3021L);
+    QCOMPARE(responder.Errors().first().shownDescription, QStringLiteral("No current record."));
+    QCOMPARE(responder.Errors().first().additional, query);
     QCOMPARE(direct.Dump(), before);
 }
 
