@@ -24,10 +24,16 @@ bool SelectAllOnFocus::eventFilter(QObject *watched, QEvent *event)
     // Only the events taken here ask the box anything: a box being destroyed
     // still sends its focus events, when it is no longer a line edit.
     switch (event->type()) {
-    case QEvent::FocusIn:
-        clicked_ = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+    case QEvent::FocusIn: {
+        // The focus coming back from a menu or from another window is no
+        // arrival: the caret and selection stay as the user left them.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        clicked_ = reason == Qt::MouseFocusReason;
         box_->selectAll();
         break;
+    }
     case QEvent::FocusOut:
         clicked_ = false;
         break;

@@ -7,7 +7,7 @@ class QWidget;
 
 // Selects the whole text of a box whenever the box takes the focus, so that
 // what the user types replaces it: by Tab, by an access key, by a click, or
-// moved there by the program after a question. The selection is made at
+// moved there by the program after a question (Focus). The selection is made at
 // once, not later, so that no key typed meanwhile lands beside the old text;
 // after a click it is made again once the button is released, since the
 // press itself puts the caret where the mouse was.
@@ -18,8 +18,8 @@ public:
     static void Install(QLineEdit *box);
 
     // Gives control the focus. A box watched here has its whole text selected
-    // also when it had the focus already, as it would have after the focus
-    // went to a question and came back.
+    // at once, also when it had the focus already or its window is not yet
+    // active again after a question.
     static void Focus(QWidget *control);
 
 protected:
