@@ -24,43 +24,11 @@ QString FromUtf8(const char *bytes, qsizetype length)
     return decoder(QByteArrayView(bytes, length));
 }
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // The length of the well-formed UTF-8 sequence at the start of bytes, or 0.
-// Overlong forms, encoded surrogates and code points beyond U+10FFFF are not
-// well-formed: their bytes are carried one by one, so that they come back as
-// they were.
 int SequenceLength(const unsigned char *bytes, qsizetype available)
 {
-    const unsigned char lead = bytes[0];
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (available < length || bytes[1] < low || bytes[1] > high)
-        return 0;
-    for (int i = 2; i < length; ++i) {
-        if (!IsContinuation(bytes[i]))
-            return 0;
-    }
-    return length;
+    char32_t code = 0;
+    return bytes[0] < 0x80 ? 1 : DecodeSequence(bytes, available, code);
 }
 
 bool IsCarried(char16_t unit) { return unit >= FirstCarried && unit <= LastCarried; }
@@ -97,6 +65,45 @@ QString ConvertCase(const QString &text, Convert convert)
 
 }
 
+int DecodeSequence(const unsigned char *bytes, qsizetype available, char32_t &code)
+{
+    const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+    const unsigned char lead = bytes[0];
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (available < length || bytes[1] < low || bytes[1] > high)
+        return 0;
+    code = (code << 6) | (bytes[1] & 0x3F);
+    for (int i = 2; i < length; ++i) {
+        if (!isContinuation(bytes[i]))
+            return 0;
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    return length;
+}
+
+QChar Carried(unsigned char byte) { return QChar(char16_t(CarriedBase + byte)); }
+
 QString Decode(const char *bytes, qsizetype length)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes);
@@ -123,7 +130,7 @@ QString Decode(const char *bytes, qsizetype length)
         }
         if (i > start)
             text.append(FromUtf8(bytes + start, i - start));
-        text.append(QChar(char16_t(CarriedBase + data[i])));
+        text.append(Carried(data[i]));
         start = ++i;
     }
     if (length > start)

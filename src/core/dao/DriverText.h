@@ -16,6 +16,14 @@ namespace DriverText {
 QString Decode(const char *bytes, qsizetype length);
 inline QString Decode(const QByteArray &bytes) { return Decode(bytes.constData(), bytes.size()); }
 
+// The well-formed UTF-8 sequence of two bytes or more at the start of bytes:
+// its length, with its code point in code, or 0. Overlong forms, encoded
+// surrogates and code points beyond U+10FFFF are not well-formed: their
+// bytes are carried one by one, so that they come back as they were.
+int DecodeSequence(const unsigned char *bytes, qsizetype available, char32_t &code);
+// How a byte that belongs to no well-formed sequence is carried.
+QChar Carried(unsigned char byte);
+
 // Carried bytes go back as the single byte they stand for, everything else
 // as UTF-8. A lone surrogate that no decoding could have produced has no
 // bytes of its own and is written as U+FFFD.

@@ -1,5 +1,6 @@
 #include "core/interchange/CatalogTextReader.h"
 
+#include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
@@ -24,48 +25,6 @@ QByteArrayView WithoutByteOrderMark(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);
     return view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
-}
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The code point of the well-formed UTF-8 sequence of two bytes or more at
-// the start of bytes and its length, or a length of 0. The forms refused
-// are those the data layer refuses: overlong forms, encoded surrogates and
-// code points beyond U+10FFFF.
-int Sequence(const unsigned char *bytes, qsizetype available, char32_t &code)
-{
-    const unsigned char lead = bytes[0];
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (available < length || bytes[1] < low || bytes[1] > high)
-        return 0;
-    code = (code << 6) | (bytes[1] & 0x3F);
-    for (int i = 2; i < length; ++i) {
-        if (!IsContinuation(bytes[i]))
-            return 0;
-        code = (code << 6) | (bytes[i] & 0x3F);
-    }
-    return length;
 }
 
 // The length of the run of ASCII bytes at the start of bytes, eight bytes
@@ -105,9 +64,9 @@ QString Decoded(QByteArrayView bytes)
             continue;
         }
         char32_t code = 0;
-        const int sequence = Sequence(data + i, length - i, code);
+        const int sequence = DriverText::DecodeSequence(data + i, length - i, code);
         if (sequence == 0) {
-            text.append(QChar(char16_t(0xDC00 + data[i])));
+            text.append(DriverText::Carried(data[i]));
             ++i;
         } else if (code >= 0x10000) {
             const QChar pair[2] = {QChar(QChar::highSurrogate(code)), QChar(QChar::lowSurrogate(code))};
