@@ -85,6 +85,16 @@ inline void PrintFigure(const QString &measure, double programMs, double floorMs
                 ratio ? *ratio : (floorMs > 0 ? programMs / floorMs : 0.0));
 }
 
+// The program's median beside the floor's and beside the two older bare
+// sides, texts and prepared, that the copies were measured against before.
+inline void PrintBesideFloorAndOldSides(const QString &operation, const std::vector<double> (&times)[4])
+{
+    const double program = Median(times[0]);
+    PrintFigure(operation + QStringLiteral(" / floor"), program, Median(times[1]));
+    PrintFigure(operation + QStringLiteral(" / old bare side, texts"), program, Median(times[2]));
+    PrintFigure(operation + QStringLiteral(" / old bare side, prepared"), program, Median(times[3]));
+}
+
 inline double Milliseconds(const QElapsedTimer &timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;

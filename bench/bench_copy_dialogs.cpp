@@ -219,15 +219,10 @@ int main(int argc, char **argv)
             complete = complete && RowsOf(direct, side == 0 ? QStringLiteral("COPY") : QStringLiteral("RAW")) == sourceRows;
         }
     }
-    const double program = BenchSupport::Median(times[0]);
     std::printf("Database copied: %d tables of %d columns, %d users' privileges on it and on each table: %d rows\n"
                 "Medians of %d rounds, CPU time of the program's thread, painting included\n\n",
                 options.size, ColumnsPerTable, PrivilegedUsers, sourceRows, options.rounds);
-    BenchSupport::PrintFigure(QStringLiteral("Copy Database dialog / floor"), program, BenchSupport::Median(times[1]));
-    BenchSupport::PrintFigure(QStringLiteral("Copy Database dialog / old bare side, texts"), program,
-                              BenchSupport::Median(times[2]));
-    BenchSupport::PrintFigure(QStringLiteral("Copy Database dialog / old bare side, prepared"), program,
-                              BenchSupport::Median(times[3]));
+    BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("Copy Database dialog"), times);
     std::printf("\nfloor: each catalog table read once and its rows written by prepared INSERTs of as many rows as "
                 "the driver takes, in one transaction; old bare sides: the program's %d SELECTs and INSERTs, the "
                 "INSERTs as texts or prepared once per table and run per row; peak memory %.0f MB%s\n",

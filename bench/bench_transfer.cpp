@@ -296,12 +296,7 @@ int main(int argc, char **argv)
             copied = copied && RowsOfBig(target) == rows;
         }
     }
-    const double program = BenchSupport::Median(times[0]);
-    BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / floor"), program, BenchSupport::Median(times[1]));
-    BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / old bare side, texts"), program,
-                              BenchSupport::Median(times[2]));
-    BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / old bare side, prepared"), program,
-                              BenchSupport::Median(times[3]));
+    BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("drag-and-drop copy"), times);
     std::printf("\nfloor: each catalog table of BIG read once on the source and its rows written onto the target by "
                 "prepared INSERTs of as many rows as the driver takes, in one transaction; old bare sides, in one "
                 "transaction on each side: the program's %d SELECTs and INSERTs, the INSERTs as texts or prepared "
