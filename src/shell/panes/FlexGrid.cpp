@@ -3,7 +3,10 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 // The header is row 0 of the grid; the table widget counts data from 0.
@@ -89,12 +92,38 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
         cell->setText(text);
         return;
     }
-    // A new cell is made whole before the table takes it, so that the table
-    // reports it changed once and not once per property.
+    setItem(TableRow(row), col, NewCell(text, col));
+}
+
+void FlexGrid::SetDataRows(const QList<QStringList> &rows)
+{
+    SetRows(HeaderRows);
+    SetRows(HeaderRows + static_cast<int>(rows.size()));
+    // The cells are new to a view that has painted none of them: a report
+    // per cell would only make the view look up and invalidate each cell's
+    // place once per cell, so the view hears of the whole fill once.
+    setUpdatesEnabled(false);
+    {
+        const QSignalBlocker quietModel(model());
+        for (int row = 0; row < rows.size(); ++row) {
+            const QStringList &texts = rows[row];
+            const int cols = std::min(Cols(), static_cast<int>(texts.size()));
+            for (int col = 0; col < cols; ++col)
+                setItem(row, col, NewCell(texts[col], col));
+        }
+    }
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+// A new cell is made whole before the table takes it, so that the table
+// reports it changed once and not once per property.
+QTableWidgetItem *FlexGrid::NewCell(const QString &text, int col) const
+{
     auto *cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    cell->setTextAlignment(alignment);
-    setItem(TableRow(row), col, cell);
+    cell->setTextAlignment(alignments_.value(col, Qt::AlignLeft) | Qt::AlignVCenter);
+    return cell;
 }
 
 void FlexGrid::SetFormatString(const QString &format)
@@ -140,9 +169,32 @@ void FlexGrid::FitColumns()
 {
     QHeaderView *header = horizontalHeader();
     for (int col = 0; col < Cols(); ++col) {
-        const int contents = std::max(header->sectionSizeHint(col), sizeHintForColumn(col));
-        header->resizeSection(col, std::min(contents, std::max(MaxFittedWidth, header->sectionSizeHint(col))));
+        const int caption = header->sectionSizeHint(col);
+        const int contents = std::max(caption, FittedCellWidth(col));
+        header->resizeSection(col, std::min(contents, std::max(MaxFittedWidth, caption)));
     }
+}
+
+// Every cell is plain text in the grid's own font, so one set of font
+// metrics and the style's text margins give the width the item delegate
+// would ask for, without building a style option per cell.
+int FlexGrid::FittedCellWidth(int col) const
+{
+    const int rows = std::min(rowCount(), FittedRows);
+    if (rows == 0)
+        return 0;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        const QTableWidgetItem *cell = item(row, col);
+        if (!cell)
+            continue;
+        const QStringList lines = cell->text().split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return widest + 2 * textMargin + (showGrid() ? 1 : 0);
 }
 
 // A header cut to the column's width loses the start of a right-aligned

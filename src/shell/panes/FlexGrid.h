@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QTableWidget>
 
 // The grid of the grid panes, counted the way the panes count it: row 0 is
@@ -34,6 +35,11 @@ public:
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
 
+    // Replaces every data row with rows, one text per column, as
+    // SetTextMatrix would write them cell by cell. The cursor stays where
+    // SetRows leaves it.
+    void SetDataRows(const QList<QStringList> &rows);
+
     // The column layout: entries separated by "|", each "<" (left) or ">"
     // (right) followed by the header text. Sets the number of columns. A
     // column is widened to show its header text whole.
@@ -55,6 +61,8 @@ signals:
 
 private:
     void CheckCell(int row, int col) const;
+    QTableWidgetItem *NewCell(const QString &text, int col) const;
+    int FittedCellWidth(int col) const;
     void FitHeader(int col);
     void MoveCursor(int row, int col);
     void ShowCursor();

@@ -66,17 +66,22 @@ int PopulateList(QWidget *list, Database &db, const QString &sql)
     Recordset rs;
     if (!StandardHandler::RunStep(procedure, [&] { rs = db.OpenRecordset(sql); }))
         return result;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        if (!StandardHandler::RunStep(procedure, [&] {
-                const QString entry = rs.Fields(0).Text();
-                if (listBox)
-                    listBox->addItem(entry);
-                else
-                    combo->addItem(entry);
-            }))
-            return result;
-    }
-    result = rs.RecordCount();
+    // The entries are read under one handler and handed to the list in one
+    // batch: a list told of each entry on its own re-lays itself out every
+    // time. A retried failure resumes at the record that failed, and the
+    // entries read before a failure the user lets pass still reach the list.
+    QStringList entries;
+    entries.reserve(rs.RecordCount());
+    const bool read = StandardHandler::RunStep(procedure, [&] {
+        for (; !rs.EOF_(); rs.MoveNext())
+            entries.append(rs.Fields(0).Text());
+    });
+    if (listBox)
+        listBox->addItems(entries);
+    else
+        combo->addItems(entries);
+    if (read)
+        result = rs.RecordCount();
     return result;
 }
 

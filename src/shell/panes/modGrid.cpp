@@ -27,10 +27,16 @@ FieldInfos Fill(FlexGrid *grid, Database &db, const QString &sql)
     // where writing row after row would have left it: a grid grown one row
     // at a time with the cursor stepping through every cell spends most of
     // its time on the table keeping up with the steps.
-    grid->SetRows(1 + rs.RecordCount());
-    for (int row = 1; !rs.EOF_(); rs.MoveNext(), ++row)
+    QList<QStringList> rows;
+    rows.reserve(rs.RecordCount());
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList texts;
+        texts.reserve(rs.FieldCount());
         for (int col = 0; col < rs.FieldCount(); ++col)
-            grid->SetTextMatrix(row, col, rs.Fields(col).Text());
+            texts.append(rs.Fields(col).Text());
+        rows.append(texts);
+    }
+    grid->SetDataRows(rows);
     grid->FitColumns();
     grid->SetRow(grid->Rows() - 1);
     grid->SetCol(grid->Cols() - 1);
