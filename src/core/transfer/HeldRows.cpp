@@ -46,11 +46,24 @@ std::optional<bool> HeldRows::Equal(const QVariant &stored, const QString &value
     return storedIsNumber && valueIsNumber && storedNumber == valueNumber;
 }
 
-bool HeldRows::Holds(const Recordset::Row &row, const Matches &matches) const
+QList<int> HeldRows::PlacesOf(const Matches &matches) const
 {
+    QList<int> places;
+    places.reserve(matches.size());
     for (const Match &match : matches)
-        if (Equal(row.value(IndexOf(match.column)), match.value, match.number) != true)
+        places << IndexOf(match.column);
+    return places;
+}
+
+bool HeldRows::Holds(const Recordset::Row &row, const Matches &matches, const QList<int> &places, bool numbersOnly)
+{
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const Match &match = matches.at(i);
+        if (numbersOnly && !match.number)
+            continue;
+        if (Equal(row.value(places.at(i)), match.value, match.number) != true)
             return false;
+    }
     return true;
 }
 
@@ -91,25 +104,26 @@ const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns) const
 
 Recordset HeldRows::Find(const Matches &matches) const
 {
+    // Each column is placed once per question rather than once per row.
+    const QList<int> places = PlacesOf(matches);
     QList<int> textColumns;
     QStringList texts;
-    for (const Match &match : matches) {
-        if (match.number)
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        if (matches.at(i).number)
             continue;
-        textColumns << IndexOf(match.column);
-        texts << match.value;
+        textColumns << places.at(i);
+        texts << matches.at(i).value;
     }
     QList<Recordset::Row> found;
-    const auto take = [&](int i) {
-        if (Holds(rows_.at(i), matches))
-            found << rows_.at(i);
-    };
     if (textColumns.isEmpty()) {
-        for (int i = 0; i < rows_.size(); ++i)
-            take(i);
+        for (const Recordset::Row &row : rows_)
+            if (Holds(row, matches, places, false))
+                found << row;
     } else {
+        // A row under the texts' key holds every text match already.
         for (int i : IndexFor(textColumns).rows.value(KeyOf(texts)))
-            take(i);
+            if (Holds(rows_.at(i), matches, places, true))
+                found << rows_.at(i);
     }
     return Recordset(columns_, found);
 }
@@ -130,6 +144,7 @@ void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
 
 void HeldRows::Remove(const Matches &matches)
 {
-    if (rows_.removeIf([&](const Recordset::Row &row) { return Holds(row, matches); }) > 0)
+    const QList<int> places = PlacesOf(matches);
+    if (rows_.removeIf([&](const Recordset::Row &row) { return Holds(row, matches, places, false); }) > 0)
         indexes_.clear();
 }

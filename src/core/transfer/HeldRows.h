@@ -48,7 +48,11 @@ private:
         QHash<QString, QList<int>> rows;
     };
 
-    bool Holds(const Recordset::Row &row, const Matches &matches) const;
+    // Whether every match holds for row, each match's column at its place;
+    // with numbersOnly the text matches are taken as holding.
+    static bool Holds(const Recordset::Row &row, const Matches &matches, const QList<int> &places, bool numbersOnly);
+    // The place of each match's column in the rows.
+    QList<int> PlacesOf(const Matches &matches) const;
     int IndexOf(const QString &column) const;
     const Index &IndexFor(const QList<int> &columns) const;
     // The texts of the columns as one key; nullopt when one is missing.
