@@ -164,7 +164,6 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent)
     const auto button = [this, buttons](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, dialog());
         b->setObjectName(name);
-        b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
     };
@@ -172,7 +171,7 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent)
     cmdPrevious_ = button(QStringLiteral("cmdPrevious"), QStringLiteral("< &Previous"));
     cmdNext_ = button(QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
     cmdFinish_ = button(QStringLiteral("cmdFinish"), QStringLiteral("&Finish"));
-    cmdNext_->setDefault(true);
+    SetKeyButtons({cmdCancel_, cmdPrevious_, cmdNext_, cmdFinish_}, cmdNext_);
     // Next hides on the last page; the buttons beside it keep their places.
     QSizePolicy keepPlace = cmdNext_->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 using namespace ShellTestSupport;
@@ -47,6 +48,8 @@ private slots:
     void refusalsWriteNothingAndKeepTheWizardOpen_data();
     void refusalsWriteNothingAndKeepTheWizardOpen();
     void opensWhereItWasClosed();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void unattendedRunsFinish();
     void reachedFromTheFileMenu();
 
@@ -411,6 +414,61 @@ void tst_frmWizardFileToTable::opensWhereItWasClosed()
     auto again = Wizard();
     QCOMPARE(again->dialog()->pos(), QPoint(100, 200));
     QCOMPARE(again->dialog()->size(), first.size());
+}
+
+void tst_frmWizardFileToTable::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("page");
+    QTest::newRow("Enter in the file list") << "lstFile" << int(Qt::Key_Return) << false << 2;
+    QTest::newRow("Enter on Next") << "cmdNext" << int(Qt::Key_Return) << false << 2;
+    QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << true << 1;
+    QTest::newRow("Esc in the file list") << "lstFile" << int(Qt::Key_Escape) << true << 1;
+}
+
+// The keys where the focus is, on the file page: Enter on Cancel closes the
+// wizard, never turning the page by the default Next; Enter in the file
+// list turns it.
+void tst_frmWizardFileToTable::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, closed);
+    QFETCH(int, page);
+    const QStringList before = db_->Dump();
+    frmWizardFileToTable wizard(&session_->Main());
+    wizard.SetRouter(&session_->Main());
+    QString focused;
+    bool closedByKey = false;
+    int pageAfter = -1;
+    // Filling the lists lets events through before the wizard is shown, so
+    // the user waits for the window.
+    QTimer user;
+    connect(&user, &QTimer::timeout, &wizard, [&] {
+        if (!wizard.dialog()->isVisible())
+            return;
+        user.stop();
+        wizard.dialog()->activateWindow();
+        QTRY_VERIFY(wizard.dialog()->isActiveWindow());
+        wizard.SetCurrentPage(1);
+        wizard.lstFile()->setFocus();
+        for (int tabs = 0; tabs < 20 && QApplication::focusWidget()->objectName() != focus; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        closedByKey = !wizard.dialog()->isVisible();
+        pageAfter = wizard.CurrentPage();
+        if (!closedByKey)
+            wizard.cmdCancel_Click();
+    });
+    user.start(0);
+    QCOMPARE(wizard.Display({dsn_, "CUSTOMER"}), 0);
+    QCOMPARE(focused, focus);
+    QCOMPARE(closedByKey, closed);
+    QCOMPARE(pageAfter, page);
+    QCOMPARE(db_->Dump(), before);
 }
 
 void tst_frmWizardFileToTable::unattendedRunsFinish()

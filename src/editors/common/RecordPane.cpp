@@ -216,13 +216,25 @@ QLabel *RecordPane::AddHeading(const QString &text)
 {
     auto *heading = new QLabel(text, body_);
     heading->setObjectName(Member("lblPrompt", rows_));
+    modGUI::Embolden(heading);
     QFont font = heading->font();
-    font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 9.75 / 8.25);
     heading->setFont(font);
     grid_->addWidget(heading, rows_, 0, 1, 3, Qt::AlignLeft | Qt::AlignBottom);
     ++rows_;
     return heading;
+}
+
+void RecordPane::EmboldenCaptionsAndButtons()
+{
+    for (QLabel *label : body_->findChildren<QLabel *>()) {
+        if (label->buddy() && points_.boldPrompts.contains(ControlArray::Tag(label->buddy())))
+            modGUI::Embolden(label);
+    }
+    if (points_.boldButtons) {
+        modGUI::Embolden(cmdAction_);
+        modGUI::Embolden(cmdCancel_);
+    }
 }
 
 void RecordPane::AddBeside(QWidget *widget)
@@ -248,6 +260,7 @@ void RecordPane::FinishControls()
     buttons->addWidget(cmdCancel_);
     grid_->addLayout(buttons, rows_, 0, 1, 3);
     grid_->setRowStretch(rows_ + 1, 1);
+    EmboldenCaptionsAndButtons();
 
     TextCtrls.BindControls(this, txtProperty(0), true);
     if (cboDropdown(0))

@@ -53,6 +53,11 @@ public:
         // Undo of an addition starts it afresh, as the toolbar's add does,
         // rather than only emptying the boxes.
         bool undoRestartsAdd = false;
+        // The columns whose captions are bold, and whether cmdAction and
+        // cmdCancel are: the pane's most important boxes and its buttons
+        // stand out.
+        QStringList boldPrompts;
+        bool boldButtons = false;
     };
 
     enum class Mode { View, Locked, Adding, Editing, Deleting };
@@ -255,6 +260,7 @@ private:
     bool IsKeyColumn(const QString &tag) const;
     void Dispatch(QAction *button);
     void AddRow(QLabel *prompt, QWidget *field);
+    void EmboldenCaptionsAndButtons();
     QList<QWidget *> unbound_;
 
     Points points_;

@@ -38,7 +38,6 @@ ReorderDialog::ReorderDialog(const QString &formName, Points points, QWidget *pa
         auto *b = new QPushButton(caption, window);
         b->setObjectName(name);
         b->setToolTip(toolTip);
-        b->setAutoDefault(false);
         side->addWidget(b);
         return b;
     };
@@ -60,10 +59,10 @@ ReorderDialog::ReorderDialog(const QString &formName, Points points, QWidget *pa
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *ok = new QPushButton(QStringLiteral("&OK"), window);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
     actions->addWidget(cancel);
     actions->addWidget(ok);
     layout->addLayout(actions, 2, 0, 1, 2);
+    SetKeyButtons({up, down, cancel, ok}, ok);
 
     connect(up, &QPushButton::clicked, this, &ReorderDialog::cmdUp_Click);
     connect(down, &QPushButton::clicked, this, &ReorderDialog::cmdDown_Click);

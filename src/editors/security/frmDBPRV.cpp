@@ -27,6 +27,8 @@ RecordPane::Points DatabasePrivilegePoints()
     points.parentGrid = QStringLiteral("frmDBPRVs");
     points.deleteQuestion = QStringLiteral("Are you sure you wish to delete this users database privileges?");
     points.undoRestartsAdd = true;
+    points.boldPrompts = {DATABASE_NAME, USER_NAME};
+    points.boldButtons = true;
     return points;
 }
 

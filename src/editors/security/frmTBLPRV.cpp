@@ -27,6 +27,8 @@ RecordPane::Points TablePrivilegePoints()
     points.actionIsDefault = true;
     points.cancelIsCancel = true;
     points.undoRestartsAdd = true;
+    points.boldPrompts = {DATABASE_NAME, TABLE_NAME, USER_NAME};
+    points.boldButtons = true;
     return points;
 }
 

@@ -30,6 +30,8 @@ RecordPane::Points UserPoints()
     points.actionIsDefault = true;
     points.cancelIsCancel = true;
     points.undoRestartsAdd = true;
+    points.boldPrompts = {USER_NAME};
+    points.boldButtons = true;
     return points;
 }
 

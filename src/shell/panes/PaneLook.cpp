@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QToolBar>
@@ -90,6 +91,13 @@ void ApplyPaneStyle(QWidget *pane)
                 control->setVisible(true);
         }
     }
+}
+
+void Embolden(QWidget *control)
+{
+    QFont font = control->font();
+    font.setBold(true);
+    control->setFont(font);
 }
 
 void EnforceMinimumSize(QWidget *pane)

@@ -21,6 +21,8 @@ void SetClientArea(QWidget *area);
 // "Win98" option says; in debug mode every control of the pane is shown.
 // Applied when a pane loads; it never fails.
 void ApplyPaneStyle(QWidget *pane);
+// Sets a control's type bold, keeping its face and size.
+void Embolden(QWidget *control);
 // Keeps a pane at least 6675 by 5655 twips, each dimension on its own.
 void EnforceMinimumSize(QWidget *pane);
 // Runs the pane's title label "lblTitle(0)" to the pane's right edge.

@@ -14,10 +14,12 @@
 #include "shell/kit/PaneRegistry.h"
 #include "shell/window/mdiMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 using namespace EditorTestSupport;
@@ -38,6 +40,8 @@ private slots:
     void offsetOrderLeavesSpecialColumnsAlone();
     void failureHalfWayLeavesTheOldNumbers();
     void cancelWritesNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void keepsItsPosition();
     void displayIsModalAndRegistered();
     void reorderCommandRereadsTheColumnsFolder();
@@ -201,6 +205,51 @@ void tst_frmColumnReorder::cancelWritesNothing()
     QCOMPARE(editor_.db->Dump(), before);
     QVERIFY(editor_.Prompt().Questions().isEmpty());
     QVERIFY(!editor_.Main().LoadedForm(QStringLiteral("frmColumns")));
+}
+
+void tst_frmColumnReorder::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("Enter in the list") << "lstColumn" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on OK") << "cmdOK" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << false;
+    QTest::newRow("Esc in the list") << "lstColumn" << int(Qt::Key_Escape) << false;
+}
+
+// The keys where the focus is: Enter on Cancel cancels, never the default
+// OK; Enter in the list presses OK, which numbers the list as it opened.
+void tst_frmColumnReorder::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, writes);
+    frmColumnReorder reorder(&editor_.Main());
+    reorder.SetRouter(&editor_.Main());
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
+    QString focused;
+    QTimer::singleShot(0, &reorder, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
+        reorder.lstColumn()->setFocus();
+        reorder.lstColumn()->setCurrentRow(0);
+        for (int tabs = 0; tabs < 10 && QApplication::focusWidget()->objectName() != focus; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        if (reorder.dialog()->isVisible())
+            reorder.cmdCancel_Click();
+    });
+    QCOMPARE(reorder.Display({editor_.dsn, "SALES", "CUSTOMERS"}), 0);
+    QCOMPARE(focused, focus);
+    if (writes) {
+        QCOMPARE(numbers(), QStringList({"CREDIT 1 0", "OPENED 2 0", "CITY 3 0", "CUST_NAME 4 0", "CUST_NO 5 0",
+                                         "ROWID 1 6"}));
+    } else {
+        QCOMPARE(editor_.db->Dump(), before);
+        QVERIFY(editor_.Prompt().Questions().isEmpty());
+    }
 }
 
 void tst_frmColumnReorder::keepsItsPosition()

@@ -10,12 +10,14 @@
 #include "shell/kit/PaneRegistry.h"
 #include "shell/window/mdiMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 using namespace EditorTestSupport;
@@ -32,6 +34,8 @@ private slots:
     void listOrdersAndMoves();
     void okRenumbersInListOrder();
     void cancelWritesNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void opensWhereTheColumnDialogWasLeft_data();
     void opensWhereTheColumnDialogWasLeft();
     void displayIsModalAndRegistered();
@@ -131,6 +135,50 @@ void tst_frmFieldReorder::cancelWritesNothing()
     reorder->cmdCancel_Click();
     QCOMPARE(editor_.db->Dump(), before);
     QVERIFY(editor_.Prompt().Questions().isEmpty());
+}
+
+void tst_frmFieldReorder::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("list") << "lstField" << true;
+    QTest::newRow("OK") << "cmdOK" << true;
+    QTest::newRow("Cancel") << "cmdCancel" << false;
+}
+
+// Enter where the focus is: on Cancel it cancels, never the default OK;
+// in the list the default OK writes the numbers.
+void tst_frmFieldReorder::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, writes);
+    frmFieldReorder reorder(&editor_.Main());
+    reorder.SetRouter(&editor_.Main());
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
+    QString focused;
+    QTimer::singleShot(0, &reorder, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
+        reorder.lstField()->setFocus();
+        reorder.lstField()->setCurrentRow(1);
+        reorder.cmdUp_Click();
+        for (int tabs = 0; tabs < 10 && QApplication::focusWidget()->objectName() != focus; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (reorder.dialog()->isVisible())
+            reorder.cmdCancel_Click();
+    });
+    QCOMPARE(reorder.Display({editor_.dsn, "CUSTOMER"}), 0);
+    QCOMPARE(focused, focus);
+    if (writes) {
+        QCOMPARE(editor_.db->Rows("SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' ORDER BY FIELD_NUMBER")
+                     .first(),
+                 QStringLiteral("CUST_NAME"));
+    } else {
+        QCOMPARE(editor_.db->Dump(), before);
+        QVERIFY(editor_.Prompt().Questions().isEmpty());
+    }
 }
 
 void tst_frmFieldReorder::opensWhereTheColumnDialogWasLeft_data()

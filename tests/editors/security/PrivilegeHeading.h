@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 // The heading "Privileges:" of a privilege pane: one label, bold and in a
@@ -35,4 +37,25 @@ inline void ExpectPrivilegesHeading(RecordPane *pane)
     const int headingTop = heading->mapTo(pane, QPoint(0, 0)).y();
     QVERIFY(headingTop >= remarks->mapTo(pane, QPoint(0, 0)).y() + remarks->height());
     QVERIFY(headingTop + heading->height() <= selectCaption->mapTo(pane, QPoint(0, 0)).y());
+}
+
+// The captions named are bold and every other caption is not; the heading
+// "Privileges:" is left to ExpectPrivilegesHeading. Both buttons are bold.
+inline void ExpectBoldType(RecordPane *pane, const QStringList &boldCaptions)
+{
+    QStringList found;
+    for (QLabel *label : pane->findChildren<QLabel *>()) {
+        if (!label->objectName().startsWith(QLatin1String("lblPrompt"))
+            || label->text() == QLatin1String("Privileges:"))
+            continue;
+        QVERIFY2(label->font().bold() == boldCaptions.contains(label->text()), qPrintable(label->text()));
+        if (label->font().bold())
+            found << label->text();
+    }
+    found.sort();
+    QStringList expected = boldCaptions;
+    expected.sort();
+    QCOMPARE(found, expected);
+    QVERIFY(pane->cmdAction()->font().bold());
+    QVERIFY(pane->cmdCancel()->font().bold());
 }

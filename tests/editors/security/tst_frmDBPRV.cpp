@@ -39,6 +39,7 @@ private slots:
     void deleteTakesTheOneRow();
     void undoInAddModeStartsTheAdditionAfresh();
     void privilegesHeadingStandsOverTheRights();
+    void namesAndButtonsAreBold();
 
 private:
     frmDBPRV *pane() const { return editor_.Loaded<frmDBPRV>("frmDBPRV"); }
@@ -278,6 +279,12 @@ void tst_frmDBPRV::privilegesHeadingStandsOverTheRights()
 {
     editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
     ExpectPrivilegesHeading(pane());
+}
+
+void tst_frmDBPRV::namesAndButtonsAreBold()
+{
+    editor_.Main().PaneEdit("frmDBPRV", {editor_.dsn, "SALES", "CLERK"});
+    ExpectBoldType(pane(), {"Database Name:", "User &Name:"});
 }
 
 KX_TEST_MAIN(tst_frmDBPRV)

@@ -33,6 +33,7 @@ private slots:
     void changeOfUserMovesTheRow();
     void deleteTakesTheRow();
     void privilegesHeadingStandsOverTheRights();
+    void namesAndButtonsAreBold();
 
 private:
     frmTBLPRV *pane() const { return editor_.Loaded<frmTBLPRV>("frmTBLPRV"); }
@@ -143,6 +144,12 @@ void tst_frmTBLPRV::privilegesHeadingStandsOverTheRights()
 {
     editor_.Main().PaneEdit("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS", "CLERK"});
     ExpectPrivilegesHeading(pane());
+}
+
+void tst_frmTBLPRV::namesAndButtonsAreBold()
+{
+    editor_.Main().PaneEdit("frmTBLPRV", {editor_.dsn, "SALES", "ORDERS", "CLERK"});
+    ExpectBoldType(pane(), {"Database Name:", "Table Name:", "User &Name:"});
 }
 
 KX_TEST_MAIN(tst_frmTBLPRV)

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "PrivilegeHeading.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
@@ -49,6 +50,7 @@ private slots:
     void adminIsNeitherDeletedNorRenamed();
     void reachedFromTheUsersFolderMenu();
     void statusLineNeverShowsAPassword();
+    void userNameAndButtonsAreBold();
 
 private:
     frmUser *pane() const { return editor_.Loaded<frmUser>("frmUser"); }
@@ -442,6 +444,12 @@ void tst_frmUser::escapeAtTheBlankPasswordQuestionOfARenameSavesNothing()
     QVERIFY(openAfterEscape);
     QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(pane()->PendingAction(), QStringLiteral("User Edit"));
+}
+
+void tst_frmUser::userNameAndButtonsAreBold()
+{
+    QCOMPARE(editor_.Main().PaneDisplay("frmUser", {editor_.dsn, "CLERK"}), 0);
+    ExpectBoldType(pane(), {"&User Name:"});
 }
 
 KX_TEST_MAIN(tst_frmUser)
