@@ -142,6 +142,15 @@ inline void Escape(GridPane *pane)
     pane->Cell_Keypress(escape);
 }
 
+// Tab from whatever has the focus until the control of that name has it, as
+// a user reaches a button; the name of the control that has it at the end.
+inline QString TabTo(const QString &name, int most = 20)
+{
+    for (int tabs = 0; tabs < most && QApplication::focusWidget()->objectName() != name; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget()->objectName();
+}
+
 // A script of the statement once for each of count rows, "%1" standing
 // for the row's two-digit number: enough rows that a grid scrolls.
 inline QString Repeated(const QString &statement, int count)

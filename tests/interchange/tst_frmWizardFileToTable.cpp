@@ -454,9 +454,7 @@ void tst_frmWizardFileToTable::enterPressesTheFocusedButton()
         QTRY_VERIFY(wizard.dialog()->isActiveWindow());
         wizard.SetCurrentPage(1);
         wizard.lstFile()->setFocus();
-        for (int tabs = 0; tabs < 20 && QApplication::focusWidget()->objectName() != focus; ++tabs)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        focused = QApplication::focusWidget()->objectName();
+        focused = EditorTestSupport::TabTo(focus);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         closedByKey = !wizard.dialog()->isVisible();
         pageAfter = wizard.CurrentPage();

@@ -234,9 +234,7 @@ void tst_frmColumnReorder::enterPressesTheFocusedButton()
         QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
         reorder.lstColumn()->setFocus();
         reorder.lstColumn()->setCurrentRow(0);
-        for (int tabs = 0; tabs < 10 && QApplication::focusWidget()->objectName() != focus; ++tabs)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        focused = QApplication::focusWidget()->objectName();
+        focused = TabTo(focus);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         if (reorder.dialog()->isVisible())
             reorder.cmdCancel_Click();

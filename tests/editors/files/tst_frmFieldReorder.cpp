@@ -162,9 +162,7 @@ void tst_frmFieldReorder::enterPressesTheFocusedButton()
         reorder.lstField()->setFocus();
         reorder.lstField()->setCurrentRow(1);
         reorder.cmdUp_Click();
-        for (int tabs = 0; tabs < 10 && QApplication::focusWidget()->objectName() != focus; ++tabs)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        focused = QApplication::focusWidget()->objectName();
+        focused = TabTo(focus);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (reorder.dialog()->isVisible())
             reorder.cmdCancel_Click();
