@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,7 +44,6 @@ constexpr int ColumnsPerTable = 20;
 constexpr int Files = 1000;
 constexpr int FieldsPerFile = 20;
 constexpr int Users = 500;
-constexpr int Rounds = 5;
 
 // One file whose fields stand in reverse order, so that every offset moves.
 void AddLongFile(const QString &path)
@@ -92,11 +92,11 @@ void AddLargeCatalog(const QString &path)
 
 // The medians of the program and of each bare side, taken in turn in every
 // round; prepare runs before each, outside the clock.
-std::vector<double> Time(const std::function<void()> &prepare, const std::function<bool()> &ours,
+std::vector<double> Time(int rounds, const std::function<void()> &prepare, const std::function<bool()> &ours,
                          const std::vector<std::function<void()>> &bare, bool &ok)
 {
     std::vector<std::vector<double>> ms(bare.size() + 1);
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (size_t side = 0; side < ms.size(); ++side) {
             prepare();
             const double start = BenchSupport::ThreadMilliseconds();
@@ -141,6 +141,9 @@ int main(int argc, char **argv)
     TestFixture::Prepare();
     QCoreApplication app(argc, argv);
     ScriptedResponder responder;
+    // Only the rounds are read: more fields than these would not fit a
+    // record, so the catalog's size stays as it is.
+    const int rounds = BenchSupport::ReadOptions(argc, argv, "--fields", Fields).rounds;
 
     QElapsedTimer build;
     build.start();
@@ -158,13 +161,22 @@ int main(int argc, char **argv)
     bool ok = true;
     const QString file = QStringLiteral("LONG'FILE");
     QStringList updates;
+    std::optional<MaintenanceSql::OffsetPlan> lastPlan;
     std::vector<double> planMs;
     const auto offsetsDb = []() -> Database & { return Connections().Item(QStringLiteral("OFFSETS"))->db(); };
     const std::vector<double> offsets = Time(
+        rounds,
         [&] {
             Connections().Clear();
             ReverseLongFile(offsetsPath);
             Connections().Item(QStringLiteral("OFFSETS"));
+            // The old bare side runs the texts of the program's last plan,
+            // made here off the clock as the program makes them only when
+            // it needs them.
+            if (lastPlan && updates.isEmpty()) {
+                for (qsizetype i = 0; i < lastPlan->fields.size(); ++i)
+                    updates << lastPlan->Update(i);
+            }
         },
         [&] {
             Database &db = offsetsDb();
@@ -173,7 +185,7 @@ int main(int argc, char **argv)
             planMs.push_back(BenchSupport::ThreadMilliseconds() - start);
             if (!plan || plan->overflow)
                 return false;
-            updates = plan->updates;
+            lastPlan = plan;
             return MaintenanceSql::WriteOffsets(db, *plan);
         },
         {[&] { OffsetsFloor(offsetsDb(), file); },
@@ -188,6 +200,7 @@ int main(int argc, char **argv)
     for (const MaintenanceSql::ClearStep &step : MaintenanceSql::ClearCatalogSteps())
         deletes << step.statement;
     const std::vector<double> clear = Time(
+        rounds,
         [&] {
             // The connection lets go of the file before it is put back full.
             Connections().Clear();
@@ -211,7 +224,7 @@ int main(int argc, char **argv)
                 "once with its values bound, in one transaction; its old bare side: the program's UPDATE texts "
                 "in one transaction, without the read. Clear Catalog's floor: the program's DELETEs in one "
                 "transaction.\n",
-                Rounds);
+                rounds);
     if (!ok || responder.Errors().size() > 0) {
         std::printf("Unexpected: a command failed, %d errors\n", static_cast<int>(responder.Errors().size()));
         return EXIT_FAILURE;

@@ -53,27 +53,43 @@ QString Quoted(const char *name) { return SQLLiteral(QString::fromLatin1(name));
 // Moves one field: a file of thousands of fields is moved by one statement
 // parsed once, its values bound. A field whose number is no plain whole
 // number, or whose names are missing, is moved by its UPDATE's text, which
-// matches it as only the text can.
-void WriteOffset(Database &db, std::optional<PreparedStatement> &update, const OffsetField &field, qint64 offset,
-                 const QString &text)
+// matches it as only the text can. A failure carries that text either way,
+// for the user to see.
+void WriteOffset(Database &db, std::optional<PreparedStatement> &update, const OffsetPlan &plan, qsizetype i)
 {
-    bool whole = false;
-    const qint64 number = IsNull(field.fieldNumber) ? 0 : field.fieldNumber.toString().toLongLong(&whole);
-    if (!whole || IsNull(field.fileName) || IsNull(field.fieldName)) {
-        db.Execute(text);
-        return;
+    try {
+        const OffsetField &field = plan.fields.at(i);
+        bool whole = false;
+        const qint64 number = IsNull(field.fieldNumber) ? 0 : field.fieldNumber.toString().toLongLong(&whole);
+        if (!whole || IsNull(field.fileName) || IsNull(field.fieldName)) {
+            db.Execute(plan.Update(i));
+            return;
+        }
+        if (!update) {
+            update.emplace(db.Prepare(QStringLiteral("UPDATE KX_FIELD SET OFFSET = ? WHERE FILE_NAME = ? AND "
+                                                     "FIELD_NAME = ? AND FIELD_NUMBER = ?")));
+        }
+        update->SetWhole(0, plan.offsets.at(i));
+        update->SetText(1, field.fileName.toString());
+        update->SetText(2, field.fieldName.toString());
+        update->SetWhole(3, number);
+        update->Run();
+    } catch (RuntimeError &error) {
+        error.SetStatement(plan.Update(i));
+        throw;
+    } catch (const std::exception &error) {
+        RuntimeError failure = StandardHandler::AsRuntimeError(error);
+        failure.SetStatement(plan.Update(i));
+        throw failure;
     }
-    if (!update) {
-        update.emplace(db.Prepare(QStringLiteral("UPDATE KX_FIELD SET OFFSET = ? WHERE FILE_NAME = ? AND "
-                                                 "FIELD_NAME = ? AND FIELD_NUMBER = ?")));
-    }
-    update->SetWhole(0, offset);
-    update->SetText(1, field.fileName.toString());
-    update->SetText(2, field.fieldName.toString());
-    update->SetWhole(3, number);
-    update->Run();
 }
 
+}
+
+QString OffsetPlan::Update(qsizetype i) const
+{
+    const OffsetField &field = fields.at(i);
+    return OffsetUpdate(field.fileName, field.fieldName, field.fieldNumber, offsets.at(i));
 }
 
 QString RecalculateRoutine() { return QStringLiteral("mdiMain.mnu_FieldRecalculate_Click"); }
@@ -150,9 +166,13 @@ OffsetPlan PlanOffsets(const QString &file, qint64 recordSize, const QList<Offse
     plan.total = running;
     if (plan.overflow)
         return plan;
+    // A field number that is no number must never reach an UPDATE: the plan
+    // is refused before anything is written.
+    for (const OffsetField &field : fields) {
+        if (!IsNull(field.fieldNumber))
+            modDatabase::SQLBareNumber(field.fieldNumber);
+    }
     plan.fields = fields;
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        plan.updates.append(OffsetUpdate(fields[i].fileName, fields[i].fieldName, fields[i].fieldNumber, plan.offsets[i]));
     return plan;
 }
 
@@ -189,8 +209,7 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
             QList<OffsetField> fields;
             fields.reserve(rs.RecordCount());
             for (; !rs.EOF_(); rs.MoveNext()) {
-                fields.append({rs.Fields(fileName).Value(), rs.Fields(fieldName).Value(),
-                               rs.Fields(fieldNumber).Value(), rs.Fields(length).Value()});
+                fields.append({rs.Value(fileName), rs.Value(fieldName), rs.Value(fieldNumber), rs.Value(length)});
             }
             plan = PlanOffsets(file, recordSize, fields);
         }))
@@ -205,9 +224,10 @@ bool WriteOffsets(Database &db, const OffsetPlan &plan)
     const QString routine = RecalculateRoutine();
     CatalogChange change(db);
     std::optional<PreparedStatement> update;
-    for (qsizetype i = 0; i < plan.updates.size(); ++i) {
-        const QString &text = plan.updates[i];
-        if (!change.Run(routine, text, [&] { WriteOffset(db, update, plan.fields.value(i), plan.offsets.value(i), text); }))
+    // No text is named for the handler: each failure carries its field's
+    // UPDATE, which the handler shows in its place.
+    for (qsizetype i = 0; i < plan.fields.size(); ++i) {
+        if (!change.Run(routine, QString(), [&] { WriteOffset(db, update, plan, i); }))
             break;
     }
     return change.Commit(routine);

@@ -60,11 +60,13 @@ struct OffsetPlan {
     qint64 overflowOffset = 0;
     // The new offset of each field, in the order read.
     QList<qint64> offsets;
-    // One UPDATE per field, in the order read; empty after an overflow.
-    QStringList updates;
-    // The fields the UPDATEs move, in the same order; empty after an
-    // overflow.
+    // The fields to move, in the order read; empty after an overflow.
     QList<OffsetField> fields;
+
+    // The UPDATE that moves fields[i] to its new offset (OffsetUpdate). It is
+    // made when it is needed, to run or to show with a failure: a file of
+    // thousands of fields is moved by one bound statement.
+    QString Update(qsizetype i) const;
 
     bool ExceedsRecordSize() const { return !overflow && total > recordSize; }
     qint64 Excess() const { return total - recordSize; }

@@ -1,5 +1,6 @@
 #include "core/dao/Database.h"
 
+#include "core/dao/ColumnReader.h"
 #include "core/dao/DBEngine.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/OdbcCall.h"
@@ -7,47 +8,11 @@
 #include "core/dao/RuntimeError.h"
 #include "core/dao/StatementObserver.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-
-// Character data is fetched as the driver's bytes by their reported length,
-// so that a NUL inside a value or bytes that are not UTF-8 survive; other
-// types come as the driver's own text for them.
-bool IsCharacterType(SQLSMALLINT sqlType)
-{
-    return sqlType == SQL_CHAR || sqlType == SQL_VARCHAR || sqlType == SQL_LONGVARCHAR;
-}
-
-QVariant ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType)
-{
-    const bool raw = IsCharacterType(sqlType);
-    // A piece fetched as C text ends in a terminator of its own.
-    const qsizetype room = raw ? qsizetype(4096) : qsizetype(4095);
-    QByteArray value;
-    char buffer[4096];
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(statement, column, raw ? SQL_C_BINARY : SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA)
-            break;
-        OdbcCall::Check(rc, SQL_HANDLE_STMT, statement);
-        if (indicator == SQL_NULL_DATA)
-            return {};
-        const bool truncated = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > room);
-        if (truncated) {
-            value.append(buffer, room);
-            continue;
-        }
-        // A value that fits the buffer, as nearly all do, is decoded from it
-        // straight away.
-        if (value.isEmpty())
-            return OdbcCall::FromDriver(buffer, static_cast<qsizetype>(indicator));
-        value.append(buffer, static_cast<qsizetype>(indicator));
-        break;
-    }
-    return OdbcCall::FromDriver(value.constData(), value.size());
-}
 
 // The driver reads SQL text as a C string, which ends at the first NUL. A
 // literal holding a NUL therefore travels as a parameter with its exact
@@ -215,7 +180,8 @@ Recordset Database::Fetch(const QString &sql)
     SQLSMALLINT columnCount = 0;
     OdbcCall::Check(SQLNumResultCols(statement.get(), &columnCount), SQL_HANDLE_STMT, statement.get());
     QList<Recordset::Column> columns;
-    QList<SQLSMALLINT> sqlTypes;
+    std::vector<ColumnReader> readers;
+    readers.reserve(static_cast<size_t>(std::max<SQLSMALLINT>(columnCount, 0)));
     for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
         SQLCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -225,24 +191,21 @@ Recordset Database::Fetch(const QString &sql)
                         SQL_HANDLE_STMT, statement.get());
         columns.append({OdbcCall::FromDriver(reinterpret_cast<const char *>(name)),
                         FieldType::FromSqlType(sqlType, size), static_cast<int>(size)});
-        sqlTypes.append(sqlType);
+        readers.emplace_back(i, sqlType);
     }
 
-    QList<Recordset::Row> rows;
+    Recordset rows(std::move(columns));
     if (columnCount > 0 && hasResult) {
         for (;;) {
             const SQLRETURN fetched = SQLFetch(statement.get());
             if (fetched == SQL_NO_DATA)
                 break;
             OdbcCall::Check(fetched, SQL_HANDLE_STMT, statement.get());
-            Recordset::Row row;
-            row.reserve(columnCount);
-            for (SQLUSMALLINT i = 1; i <= columnCount; ++i)
-                row.append(ReadValue(statement.get(), i, sqlTypes[i - 1]));
-            rows.append(std::move(row));
+            for (ColumnReader &reader : readers)
+                rows.Append(reader.Read(statement.get()));
         }
     }
-    return Recordset(std::move(columns), std::move(rows));
+    return rows;
 }
 
 bool Database::SupportsTransactions()

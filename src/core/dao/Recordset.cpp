@@ -3,7 +3,43 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
-Recordset::Recordset(QList<Column> columns, QList<Row> rows) : columns_(std::move(columns)), rows_(std::move(rows)) {}
+#include <algorithm>
+
+Recordset::Recordset(QList<Column> columns)
+    : columns_(std::move(columns)), rowsPerBlock_(std::max<qsizetype>(1, ValuesPerBlock / std::max<qsizetype>(1, columns_.size())))
+{
+}
+
+Recordset::Recordset(QList<Column> columns, const QList<Row> &rows) : Recordset(std::move(columns))
+{
+    // A row shorter than the columns reads as Nulls where it ends, a longer
+    // one keeps only what the columns describe.
+    for (const Row &row : rows) {
+        for (qsizetype i = 0; i < columns_.size(); ++i)
+            Append(row.value(i));
+    }
+    rowCount_ = static_cast<int>(rows.size());
+}
+
+void Recordset::Append(QVariant value)
+{
+    const qsizetype width = columns_.size();
+    if (blocks_.isEmpty() || blocks_.constLast().size() == rowsPerBlock_ * width) {
+        blocks_.append(Block());
+        blocks_.last().reserve(rowsPerBlock_ * width);
+    }
+    blocks_.last().append(std::move(value));
+    if (++valuesInRow_ == width) {
+        valuesInRow_ = 0;
+        ++rowCount_;
+    }
+}
+
+const QVariant &Recordset::ValueAt(int row, int column) const
+{
+    const qsizetype block = row / rowsPerBlock_;
+    return blocks_.at(block).at((row - block * rowsPerBlock_) * columns_.size() + column);
+}
 
 void Recordset::MoveNext()
 {
@@ -31,6 +67,12 @@ Field Recordset::Fields(const QString &name) const
 
 Field Recordset::Fields(int index) const
 {
+    const Column &column = columns_.value(index);
+    return Field(column.name, column.type, column.size, Value(index));
+}
+
+const QVariant &Recordset::Value(int index) const
+{
     if (index < 0 || index >= columns_.size())
         ProgramError::Raise(ProgramError::ItemNotFound);
     // Past the last row there is no value to read, not a Null one: a caller
@@ -38,6 +80,5 @@ Field Recordset::Fields(int index) const
     // What a column is, without a row, is in Columns().
     if (BOF_() || EOF_())
         ProgramError::Raise(ProgramError::NoCurrentRecord);
-    const Column &column = columns_[index];
-    return Field(column.name, column.type, column.size, rows_[position_][index]);
+    return ValueAt(position_, index);
 }

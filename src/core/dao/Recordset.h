@@ -18,13 +18,19 @@ public:
     using Row = QList<QVariant>;
 
     Recordset() = default;
-    Recordset(QList<Column> columns, QList<Row> rows);
+    Recordset(QList<Column> columns, const QList<Row> &rows);
+    // No rows yet, for a fetch to fill through Append.
+    explicit Recordset(QList<Column> columns);
 
-    bool EOF_() const { return position_ >= rows_.size(); }
+    // The next value of the rows being gathered, row by row, column by
+    // column; a row counts once its last column's value is in.
+    void Append(QVariant value);
+
+    bool EOF_() const { return position_ >= rowCount_; }
     bool BOF_() const { return position_ < 0; }
     void MoveNext();
     void MoveFirst() { position_ = 0; }
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int RecordCount() const { return rowCount_; }
     int AbsolutePosition() const { return position_; }
 
     int FieldCount() const { return static_cast<int>(columns_.size()); }
@@ -34,11 +40,26 @@ public:
     // empty or read to its end) any field raises 3021, "No current record.".
     Field Fields(const QString &name) const;
     Field Fields(int index) const;
+    // Fields(index).Value() without making a Field, for a caller that reads
+    // every row of a large result; the same errors.
+    const QVariant &Value(int index) const;
     int IndexOf(const QString &name) const;
 
 private:
+    // The values of rowsPerBlock_ whole rows, one after another: a large
+    // result is held in many allocations of one modest size, which the
+    // heap hands out again, not in one that grows by copying into fresh
+    // memory, nor in one per row.
+    static constexpr qsizetype ValuesPerBlock = 2048;
+    using Block = QList<QVariant>;
+
+    const QVariant &ValueAt(int row, int column) const;
+
     QList<Column> columns_;
-    QList<Row> rows_;
+    qsizetype rowsPerBlock_ = 1;
+    QList<Block> blocks_;
+    int valuesInRow_ = 0;
+    int rowCount_ = 0;
     int position_ = 0;
 };
 

@@ -150,7 +150,7 @@ void tst_MaintenanceSql::planOffsets()
     QCOMPARE(plan.ExceedsRecordSize() ? MaintenanceSql::OffsetsExceedRecordSizeMessage(plan.Excess()) : QString(),
              warning);
     // Nothing is planned for writing once an offset falls outside the range.
-    QCOMPARE(plan.updates.size(), plan.overflow ? 0 : fields.size());
+    QCOMPARE(plan.fields.size(), plan.overflow ? 0 : fields.size());
 }
 
 void tst_MaintenanceSql::planRefusesWhatIsNoLength_data()
@@ -260,7 +260,7 @@ void tst_MaintenanceSql::overflowWritesNothing()
     QVERIFY(plan);
     QVERIFY(plan->overflow);
     QCOMPARE(plan->total, qint64(4 + 32760 + 30 + 8 + 4));
-    QVERIFY(plan->updates.isEmpty());
+    QVERIFY(plan->fields.isEmpty());
     QVERIFY(!MaintenanceSql::WriteOffsets(db, *plan));
 
     QCOMPARE(responder.Errors().size(), 0);

@@ -2,6 +2,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 
+#include "core/dao/ColumnReader.h"
 #include "core/dao/DBEngine.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/FieldType.h"
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class tst_DataAccess : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +27,10 @@ private slots:
     void fieldTypesMatchTheSchema();
     void nullIsNotEmpty();
     void noFieldWithoutACurrentRow();
+    void eachRowReadsItsOwnValue_data();
+    void eachRowReadsItsOwnValue();
+    void everyRowOfALargeResultStaysInPlace_data();
+    void everyRowOfALargeResultStaysInPlace();
     void aRefusedBoundStatementKeepsTheDriversReason_data();
     void aRefusedBoundStatementKeepsTheDriversReason();
     void failureCarriesTheDriversErrors();
@@ -163,6 +170,107 @@ void tst_DataAccess::noFieldWithoutACurrentRow()
     QVERIFY(refusedWith(ProgramError::NoCurrentRecord, [&] { one.MoveNext(); }));
     one.MoveFirst();
     QCOMPARE(one.Fields(QStringLiteral("user_name")).Text(), QStringLiteral("ADMIN"));
+}
+
+using ColumnValues = QList<std::optional<QByteArray>>;
+Q_DECLARE_METATYPE(ColumnValues)
+
+void tst_DataAccess::eachRowReadsItsOwnValue_data()
+{
+    QTest::addColumn<QString>("declared");
+    // Stored as a blob: the stand-in driver cuts a text value at a NUL.
+    QTest::addColumn<bool>("blob");
+    QTest::addColumn<ColumnValues>("values");
+
+    const QByteArray first(ColumnReader::FirstPieceSize, 'f');
+    const QByteArray longer = first + QByteArray(5000, 'g');
+    QTest::newRow("the same text, row after row")
+        << "VARCHAR(32)" << false << ColumnValues{"SAME", "SAME", "SAME", "OTHER", "SAME"};
+    QTest::newRow("Null and empty, in turn and first")
+        << "VARCHAR(32)" << false << ColumnValues{"", std::nullopt, "", "", std::nullopt, std::nullopt, ""};
+    QTest::newRow("Null first, then empty") << "VARCHAR(32)" << false << ColumnValues{std::nullopt, "", "A", ""};
+    QTest::newRow("same length, other bytes")
+        << "VARCHAR(32)" << false << ColumnValues{"AB", "AC", "AC", "BC", "AB"};
+    QTest::newRow("stray bytes repeated")
+        << "VARCHAR(32)" << false << ColumnValues{"Z\xfcrich", "Z\xfcrich", "Z\xfdrich", "Z\xfdrich"};
+    QTest::newRow("NULs with other bytes behind them")
+        << "VARCHAR(32)" << true
+        << ColumnValues{QByteArray("a\0b", 3), QByteArray("a\0b", 3), QByteArray("a\0c", 3), QByteArray("a", 1),
+                        QByteArray("a\0c", 3)};
+    QTest::newRow("around the first piece")
+        << "VARCHAR(9000)" << false
+        << ColumnValues{first.left(first.size() - 1), first, first, first + "h", first + "h", first, longer, longer,
+                        first, longer + "i", longer};
+    QTest::newRow("numbers") << "INTEGER" << false << ColumnValues{"7", "7", std::nullopt, "7", "70", "7", "-7"};
+    // A number column hands over its values as C text, which takes a byte
+    // of the first piece for its terminator; what is no number stays text.
+    const QByteArray room(ColumnReader::FirstPieceSize - 1, 'x');
+    QTest::newRow("a number column around the first piece")
+        << "INTEGER" << false << ColumnValues{room, room + "y", room + "y", room, room + "yz", room + "y"};
+}
+
+// Each row of a column reads as that row's value alone would read, however
+// alike its neighbours are: the same text, a Null beside an empty text,
+// bytes that differ only behind a NUL, or a value that runs past the first
+// piece of the read.
+void tst_DataAccess::eachRowReadsItsOwnValue()
+{
+    QFETCH(QString, declared);
+    QFETCH(bool, blob);
+    QFETCH(ColumnValues, values);
+    DirectCatalog direct(path_);
+    direct.Exec(QStringLiteral("CREATE TABLE SCRATCH (ID INTEGER, VALUE %1)").arg(declared));
+    for (int i = 0; i < values.size(); ++i) {
+        const std::optional<QByteArray> &value = values[i];
+        const QString hex = value ? QString::fromLatin1(value->toHex()) : QString();
+        const QString stored = !value ? QStringLiteral("NULL")
+                               : blob ? QStringLiteral("x'%1'").arg(hex)
+                                      : QStringLiteral("CAST(x'%1' AS TEXT)").arg(hex);
+        direct.Exec(QStringLiteral("INSERT INTO SCRATCH VALUES (%1, %2)").arg(i).arg(stored));
+    }
+    Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT VALUE, ID FROM SCRATCH ORDER BY ID"));
+    direct.Exec("DROP TABLE SCRATCH");
+    QCOMPARE(rs.RecordCount(), static_cast<int>(values.size()));
+    for (int i = 0; i < static_cast<int>(values.size()); ++i, rs.MoveNext()) {
+        const Field field = rs.Fields(0);
+        QCOMPARE(field.IsNull(), !values[i].has_value());
+        if (values[i])
+            QCOMPARE(field.Value().toString(), DriverText::Decode(*values[i]));
+        QCOMPARE(rs.Fields(1).Text(), QString::number(i));
+    }
+}
+
+void tst_DataAccess::everyRowOfALargeResultStaysInPlace_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("many narrow rows") << 5000 << 3;
+    QTest::newRow("rows wider than a block") << 4 << 1500;
+    QTest::newRow("no rows") << 0 << 2;
+}
+
+// A result of thousands of rows, or of rows of very many columns, gives each
+// row's values back in their places, from the first row to the last.
+void tst_DataAccess::everyRowOfALargeResultStaysInPlace()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QStringList selected;
+    for (int col = 0; col < columns; ++col)
+        selected << QStringLiteral("i * %1 + %2 AS C%2").arg(columns).arg(col);
+    Recordset rs = db_->OpenRecordset(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) SELECT ")
+            .arg(rows) +
+        selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM n WHERE %1 > 0 ORDER BY i").arg(rows));
+    QCOMPARE(rs.RecordCount(), rows);
+    QCOMPARE(rs.FieldCount(), columns);
+    for (int row = 0; row < rows; ++row, rs.MoveNext()) {
+        for (int col = 0; col < columns; ++col) {
+            if (rs.Value(col).toString() != QString::number(row * columns + col))
+                QFAIL(qPrintable(QStringLiteral("row %1, column %2: %3").arg(row).arg(col).arg(rs.Value(col).toString())));
+        }
+    }
+    QVERIFY(rs.EOF_());
 }
 
 void tst_DataAccess::aRefusedBoundStatementKeepsTheDriversReason_data()
