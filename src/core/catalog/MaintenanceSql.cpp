@@ -195,7 +195,10 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
     const QString fieldsQuery = FieldsByOffsetQuery(file);
     OffsetPlan plan;
     if (!StandardHandler::RunStep(routine, fieldsQuery, [&] {
-            Recordset rs = db.OpenRecordset(fieldsQuery);
+            // Of each of the file's fields only what the plan and the
+            // UPDATE need is kept: a file may have thousands of fields.
+            Recordset rs = db.OpenRecordset(fieldsQuery, {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME"),
+                                                          QStringLiteral("FIELD_NUMBER"), QStringLiteral("LENGTH")});
             const auto column = [&](const char *name) {
                 const int index = rs.IndexOf(QLatin1String(name));
                 if (index < 0)

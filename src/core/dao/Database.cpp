@@ -169,10 +169,17 @@ PreparedStatement Database::Prepare(const QString &sql)
 
 Recordset Database::OpenRecordset(const QString &sql)
 {
-    return AttachingStatement(sql, [&] { return Fetch(sql); });
+    return AttachingStatement(sql, [&] { return Fetch(sql, nullptr); });
 }
 
-Recordset Database::Fetch(const QString &sql)
+Recordset Database::OpenRecordset(const QString &sql, const QStringList &kept)
+{
+    return AttachingStatement(sql, [&] { return Fetch(sql, &kept); });
+}
+
+// A column left out is never read: the driver is asked only for the values
+// kept, column after column in their order.
+Recordset Database::Fetch(const QString &sql, const QStringList *kept)
 {
     bool hasResult = false;
     OdbcHandle statement = Run(sql, hasResult);
@@ -189,8 +196,10 @@ Recordset Database::Fetch(const QString &sql)
         OdbcCall::Check(SQLDescribeCol(statement.get(), i, name, sizeof name, &nameLength, &sqlType, &size, &digits,
                                        &nullable),
                         SQL_HANDLE_STMT, statement.get());
-        columns.append({OdbcCall::FromDriver(reinterpret_cast<const char *>(name)),
-                        FieldType::FromSqlType(sqlType, size), static_cast<int>(size)});
+        const QString columnName = OdbcCall::FromDriver(reinterpret_cast<const char *>(name));
+        if (kept && !kept->contains(columnName, Qt::CaseInsensitive))
+            continue;
+        columns.append({columnName, FieldType::FromSqlType(sqlType, size), static_cast<int>(size)});
         readers.emplace_back(i, sqlType);
     }
 
@@ -203,6 +212,7 @@ Recordset Database::Fetch(const QString &sql)
             OdbcCall::Check(fetched, SQL_HANDLE_STMT, statement.get());
             for (ColumnReader &reader : readers)
                 rows.Append(reader.Read(statement.get()));
+            rows.EndRow();
         }
     }
     return rows;

@@ -5,6 +5,7 @@
 #include "core/dao/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // An open data source: one ODBC connection. Statements run one by one; a
@@ -29,6 +30,10 @@ public:
     PreparedStatement Prepare(const QString &sql);
     // Runs a query and returns its whole result as a snapshot.
     Recordset OpenRecordset(const QString &sql);
+    // The same, the snapshot holding only the columns named in kept (any
+    // letter case), in the result's order: for a caller that walks many
+    // rows of a wide result and needs a few of its columns.
+    Recordset OpenRecordset(const QString &sql, const QStringList &kept);
 
     bool SupportsTransactions();
     void BeginTrans();
@@ -39,7 +44,7 @@ public:
 private:
     OdbcHandle NewStatement();
     OdbcHandle Run(const QString &sql, bool &hasResult);
-    Recordset Fetch(const QString &sql);
+    Recordset Fetch(const QString &sql, const QStringList *kept);
     void EndTransaction(SQLSMALLINT completion);
 
     std::shared_ptr<OdbcHandle> environment_;

@@ -17,8 +17,8 @@ Recordset::Recordset(QList<Column> columns, const QList<Row> &rows) : Recordset(
     for (const Row &row : rows) {
         for (qsizetype i = 0; i < columns_.size(); ++i)
             Append(row.value(i));
+        EndRow();
     }
-    rowCount_ = static_cast<int>(rows.size());
 }
 
 void Recordset::Append(QVariant value)
@@ -29,10 +29,6 @@ void Recordset::Append(QVariant value)
         blocks_.last().reserve(rowsPerBlock_ * width);
     }
     blocks_.last().append(std::move(value));
-    if (++valuesInRow_ == width) {
-        valuesInRow_ = 0;
-        ++rowCount_;
-    }
 }
 
 const QVariant &Recordset::ValueAt(int row, int column) const

@@ -22,9 +22,10 @@ public:
     // No rows yet, for a fetch to fill through Append.
     explicit Recordset(QList<Column> columns);
 
-    // The next value of the rows being gathered, row by row, column by
-    // column; a row counts once its last column's value is in.
+    // The next value of the row being gathered, column by column: as many
+    // to a row as there are columns, then EndRow.
     void Append(QVariant value);
+    void EndRow() { ++rowCount_; }
 
     bool EOF_() const { return position_ >= rowCount_; }
     bool BOF_() const { return position_ < 0; }
@@ -46,11 +47,12 @@ public:
     int IndexOf(const QString &name) const;
 
 private:
-    // The values of rowsPerBlock_ whole rows, one after another: a large
-    // result is held in many allocations of one modest size, which the
-    // heap hands out again, not in one that grows by copying into fresh
-    // memory, nor in one per row.
-    static constexpr qsizetype ValuesPerBlock = 2048;
+    // The values of rowsPerBlock_ whole rows, one after another. A block of
+    // narrow rows stays within the size the heap keeps at hand for reuse
+    // (about 1 KB), so that a large result takes memory freed a moment
+    // before rather than fresh pages, and fewer allocations than one per
+    // row.
+    static constexpr qsizetype ValuesPerBlock = 30;
     using Block = QList<QVariant>;
 
     const QVariant &ValueAt(int row, int column) const;
@@ -58,7 +60,6 @@ private:
     QList<Column> columns_;
     qsizetype rowsPerBlock_ = 1;
     QList<Block> blocks_;
-    int valuesInRow_ = 0;
     int rowCount_ = 0;
     int position_ = 0;
 };

@@ -31,6 +31,7 @@ private slots:
     void eachRowReadsItsOwnValue();
     void everyRowOfALargeResultStaysInPlace_data();
     void everyRowOfALargeResultStaysInPlace();
+    void aSnapshotKeepsOnlyTheColumnsAskedFor();
     void aRefusedBoundStatementKeepsTheDriversReason_data();
     void aRefusedBoundStatementKeepsTheDriversReason();
     void failureCarriesTheDriversErrors();
@@ -271,6 +272,32 @@ void tst_DataAccess::everyRowOfALargeResultStaysInPlace()
         }
     }
     QVERIFY(rs.EOF_());
+}
+
+// The columns kept come in the result's order, found in any letter case;
+// the rest are not there at all, and every row is still counted.
+void tst_DataAccess::aSnapshotKeepsOnlyTheColumnsAskedFor()
+{
+    const QString sql = QStringLiteral("SELECT 'a' || i AS FIRST, i AS SECOND, NULL AS THIRD, 'd' || i AS FOURTH "
+                                       "FROM (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3) ORDER BY i");
+    Recordset rs = db_->OpenRecordset(sql, {QStringLiteral("fourth"), QStringLiteral("Third"), QStringLiteral("FIRST"),
+                                            QStringLiteral("NOT_THERE")});
+    QCOMPARE(rs.FieldCount(), 3);
+    QCOMPARE(rs.Columns().at(0).name, QStringLiteral("FIRST"));
+    QCOMPARE(rs.Columns().at(1).name, QStringLiteral("THIRD"));
+    QCOMPARE(rs.Columns().at(2).name, QStringLiteral("FOURTH"));
+    QCOMPARE(rs.IndexOf(QStringLiteral("SECOND")), -1);
+    QCOMPARE(rs.RecordCount(), 3);
+    for (int i = 1; i <= 3; ++i, rs.MoveNext()) {
+        QCOMPARE(rs.Fields(QStringLiteral("FIRST")).Text(), QStringLiteral("a%1").arg(i));
+        QVERIFY(rs.Fields(QStringLiteral("THIRD")).IsNull());
+        QCOMPARE(rs.Value(2).toString(), QStringLiteral("d%1").arg(i));
+    }
+    QVERIFY(rs.EOF_());
+
+    const Recordset none = db_->OpenRecordset(sql, {QStringLiteral("NOT_THERE")});
+    QCOMPARE(none.FieldCount(), 0);
+    QCOMPARE(none.RecordCount(), 3);
 }
 
 void tst_DataAccess::aRefusedBoundStatementKeepsTheDriversReason_data()
