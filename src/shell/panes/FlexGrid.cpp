@@ -1,9 +1,12 @@
 #include "shell/panes/FlexGrid.h"
 
+#include "shell/panes/FlexGridCell.h"
+
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -95,21 +98,20 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
     setItem(TableRow(row), col, NewCell(text, col));
 }
 
-void FlexGrid::SetDataRows(const QList<QStringList> &rows)
+void FlexGrid::SetDataRows(int rows, const std::function<QString(int row, int col)> &text)
 {
     SetRows(HeaderRows);
-    SetRows(HeaderRows + static_cast<int>(rows.size()));
+    SetRows(HeaderRows + rows);
     // The cells are new to a view that has painted none of them: a report
     // per cell would only make the view look up and invalidate each cell's
     // place once per cell, so the view hears of the whole fill once.
     setUpdatesEnabled(false);
     {
         const QSignalBlocker quietModel(model());
-        for (int row = 0; row < rows.size(); ++row) {
-            const QStringList &texts = rows[row];
-            const int cols = std::min(Cols(), static_cast<int>(texts.size()));
+        const int cols = Cols();
+        for (int row = 0; row < rows; ++row) {
             for (int col = 0; col < cols; ++col)
-                setItem(row, col, NewCell(texts[col], col));
+                setItem(row, col, NewCell(text(row, col), col));
         }
     }
     setUpdatesEnabled(true);
@@ -120,10 +122,7 @@ void FlexGrid::SetDataRows(const QList<QStringList> &rows)
 // reports it changed once and not once per property.
 QTableWidgetItem *FlexGrid::NewCell(const QString &text, int col) const
 {
-    auto *cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    cell->setTextAlignment(alignments_.value(col, Qt::AlignLeft) | Qt::AlignVCenter);
-    return cell;
+    return new FlexGridCell(text, alignments_.value(col, Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void FlexGrid::SetFormatString(const QString &format)
@@ -184,14 +183,29 @@ int FlexGrid::FittedCellWidth(int col) const
     if (rows == 0)
         return 0;
     const QFontMetrics metrics(font());
+    // A column repeats its texts (a type, a count, an empty remark), and
+    // measuring a text lays it out: each text is measured once.
+    QHash<QString, int> measured;
+    const auto width = [&](const QString &line) {
+        const auto known = measured.constFind(line);
+        if (known != measured.cend())
+            return *known;
+        const int advance = metrics.horizontalAdvance(line);
+        measured.insert(line, advance);
+        return advance;
+    };
     int widest = 0;
     for (int row = 0; row < rows; ++row) {
         const QTableWidgetItem *cell = item(row, col);
         if (!cell)
             continue;
-        const QStringList lines = cell->text().split(QLatin1Char('\n'));
-        for (const QString &line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QString text = cell->text();
+        if (!text.contains(QLatin1Char('\n'))) {
+            widest = std::max(widest, width(text));
+            continue;
+        }
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, width(line));
     }
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     return widest + 2 * textMargin + (showGrid() ? 1 : 0);

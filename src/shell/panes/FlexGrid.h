@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 
 // The grid of the grid panes, counted the way the panes count it: row 0 is
 // the header, data rows run from 1 to Rows() - 1, columns from 0 to
@@ -35,10 +36,12 @@ public:
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
 
-    // Replaces every data row with rows, one text per column, as
-    // SetTextMatrix would write them cell by cell. The cursor stays where
-    // SetRows leaves it.
-    void SetDataRows(const QList<QStringList> &rows);
+    // Replaces every data row with rows rows, the text of each cell (rows
+    // and columns counted from 0) given by text, as SetTextMatrix would
+    // write them cell by cell. text is asked row after row, each row's
+    // cells from left to right, so that a caller may hand over rows it
+    // walks through once. The cursor stays where SetRows leaves it.
+    void SetDataRows(int rows, const std::function<QString(int row, int col)> &text);
 
     // The column layout: entries separated by "|", each "<" (left) or ">"
     // (right) followed by the header text. Sets the number of columns. A

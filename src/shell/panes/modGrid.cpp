@@ -23,20 +23,20 @@ FieldInfos Fill(FlexGrid *grid, Database &db, const QString &sql)
         return rs.Columns();
     }
     // The snapshot holds every record already, so the rows are added at
-    // once and the cursor is moved once, to the last cell of the last row,
-    // where writing row after row would have left it: a grid grown one row
-    // at a time with the cursor stepping through every cell spends most of
-    // its time on the table keeping up with the steps.
-    QList<QStringList> rows;
-    rows.reserve(rs.RecordCount());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList texts;
-        texts.reserve(rs.FieldCount());
-        for (int col = 0; col < rs.FieldCount(); ++col)
-            texts.append(rs.Fields(col).Text());
-        rows.append(texts);
-    }
-    grid->SetDataRows(rows);
+    // once, straight from it, and the cursor is moved once, to the last
+    // cell of the last row, where writing row after row would have left
+    // it: a grid grown one row at a time with the cursor stepping through
+    // every cell spends most of its time on the table keeping up with the
+    // steps.
+    int current = 0;
+    grid->SetDataRows(rs.RecordCount(), [&](int row, int col) {
+        for (; current < row; ++current)
+            rs.MoveNext();
+        if (col >= rs.FieldCount())
+            return QString();
+        const QVariant &value = rs.Value(col);
+        return value.isValid() ? value.toString() : QString();
+    });
     grid->FitColumns();
     grid->SetRow(grid->Rows() - 1);
     grid->SetCol(grid->Cols() - 1);

@@ -41,6 +41,9 @@ private slots:
     void noRowsLeaveOnlyTheHeader();
     void columnsFitTheirContentsUpToACap();
     void refillEndsOnTheLastCellInOneMove();
+    void aNewLayoutRealignsTheCellsAsShown();
+    void columnsFitTheirWidestLine_data();
+    void columnsFitTheirWidestLine();
     void cursorOnTheFirstCellShowsItWhole_data();
     void cursorOnTheFirstCellShowsItWhole();
     void failedFillHonoursTheAnswer();
@@ -169,6 +172,61 @@ void tst_modGrid::refillEndsOnTheLastCellInOneMove()
             QCOMPARE(cell->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             QCOMPARE(Qt::Alignment(cell->textAlignment()), grid.ColAlignment(col) | Qt::AlignVCenter);
         }
+}
+
+// Cells take their column's alignment as they come in; a layout given
+// again afterwards turns them, and the view draws them as they now stand.
+void tst_modGrid::aNewLayoutRealignsTheCellsAsShown()
+{
+    FlexGrid grid;
+    modGrid::PopulateGrid(&grid, *db_, ColumnsOfCustomers);
+    const auto shown = [&](int row, int col) {
+        return Qt::Alignment(grid.model()->data(grid.model()->index(row - 1, col), Qt::TextAlignmentRole).toInt());
+    };
+    QCOMPARE(shown(1, 0), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(shown(1, 1), Qt::AlignLeft | Qt::AlignVCenter);
+    grid.SetFormatString(QStringLiteral("<Column Number|>Column Name|<Nullable|>Default Value|<Remarks"));
+    for (int row = 1; row < grid.Rows(); ++row) {
+        for (int col = 0; col < grid.Cols(); ++col) {
+            const Qt::Alignment expected = (col % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+            QCOMPARE(Qt::Alignment(grid.item(row - 1, col)->textAlignment()), expected);
+            QCOMPARE(shown(row, col), expected);
+        }
+    }
+    grid.SetRows(grid.Rows() + 1);
+    grid.SetTextMatrix(grid.Rows() - 1, 1, QStringLiteral("NEW"));
+    QCOMPARE(shown(grid.Rows() - 1, 1), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void tst_modGrid::columnsFitTheirWidestLine_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("widest");
+    QTest::newRow("the widest text among repeated ones")
+        << QStringList{"iii", "iii", "WWWWWWWWWWWW", "iii", "WWWWWWWWWWWW"} << "WWWWWWWWWWWW";
+    QTest::newRow("the widest line of a text of several")
+        << QStringList{"iii", "i\nWWWWWWWWWWWW\ni", "iii"} << "WWWWWWWWWWWW";
+    QTest::newRow("a line met before on its own")
+        << QStringList{"WWWWWWWWWWWW", "iii\nWWWWWWWWWWWW"} << "WWWWWWWWWWWW";
+}
+
+// A column is as wide as the widest line of its cells, however often a
+// text repeats, and a text of several lines counts by its widest line.
+void tst_modGrid::columnsFitTheirWidestLine()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, widest);
+    FlexGrid grid;
+    grid.resize(900, 300);
+    grid.SetFormatString(QStringLiteral("<A|<B"));
+    grid.SetRows(1 + static_cast<int>(texts.size()));
+    for (int row = 0; row < texts.size(); ++row)
+        grid.SetTextMatrix(row + 1, 0, texts[row]);
+    grid.FitColumns();
+    const int width = grid.horizontalHeader()->sectionSize(0);
+    const QFontMetrics metrics = grid.fontMetrics();
+    QVERIFY2(width >= metrics.horizontalAdvance(widest), qPrintable(QString::number(width)));
+    QVERIFY2(width < metrics.horizontalAdvance(widest + widest), qPrintable(QString::number(width)));
 }
 
 // A fill leaves the cursor on the last cell; put back on the first cell of
