@@ -32,6 +32,7 @@ private slots:
     void everyRowOfALargeResultStaysInPlace_data();
     void everyRowOfALargeResultStaysInPlace();
     void aSnapshotKeepsOnlyTheColumnsAskedFor();
+    void aSnapshotMadeOfRowsReadsThemInPlace();
     void aRefusedBoundStatementKeepsTheDriversReason_data();
     void aRefusedBoundStatementKeepsTheDriversReason();
     void failureCarriesTheDriversErrors();
@@ -298,6 +299,33 @@ void tst_DataAccess::aSnapshotKeepsOnlyTheColumnsAskedFor()
     const Recordset none = db_->OpenRecordset(sql, {QStringLiteral("NOT_THERE")});
     QCOMPARE(none.FieldCount(), 0);
     QCOMPARE(none.RecordCount(), 3);
+}
+
+// Rows handed over whole, as a caller that keeps rows of its own makes a
+// snapshot of them: a short row reads as Null where it ends, a long one
+// keeps only what the columns describe.
+void tst_DataAccess::aSnapshotMadeOfRowsReadsThemInPlace()
+{
+    const QList<Recordset::Column> columns{{QStringLiteral("A"), FieldType::Text, 10},
+                                           {QStringLiteral("B"), FieldType::Long, 4}};
+    QList<Recordset::Row> rows;
+    for (int i = 0; i < 100; ++i)
+        rows << Recordset::Row{QStringLiteral("a%1").arg(i), i};
+    rows << Recordset::Row{QStringLiteral("short")} << Recordset::Row{QStringLiteral("long"), 7, QStringLiteral("x")};
+    Recordset rs(columns, rows);
+    QCOMPARE(rs.RecordCount(), 102);
+    for (int i = 0; i < 100; ++i, rs.MoveNext()) {
+        QCOMPARE(rs.Fields(QStringLiteral("A")).Text(), QStringLiteral("a%1").arg(i));
+        QCOMPARE(rs.Fields(1).Value().toInt(), i);
+    }
+    QCOMPARE(rs.Fields(0).Text(), QStringLiteral("short"));
+    QVERIFY(rs.Fields(1).IsNull());
+    rs.MoveNext();
+    QCOMPARE(rs.Fields(0).Text(), QStringLiteral("long"));
+    QCOMPARE(rs.Fields(1).Value().toInt(), 7);
+    rs.MoveNext();
+    QVERIFY(rs.EOF_());
+    QCOMPARE(Recordset({}, rows).RecordCount(), 102);
 }
 
 void tst_DataAccess::aRefusedBoundStatementKeepsTheDriversReason_data()
