@@ -64,6 +64,15 @@ public:
     // set before the statement. Outside one, or where the data source has no
     // savepoints, they stay.
     void InsertAll(const QList<const Row *> &rows);
+    // Writes rows of any shapes, grouped by shape in the order each shape
+    // first comes, as few statements as may be, all of them or none: false,
+    // with nothing of them left written, when the data source refused one
+    // statement, so that the caller can write them one by one in their own
+    // order to find the row refused. Only inside a transaction on a data
+    // source with savepoints; anywhere else it writes nothing and says
+    // false. Rows a refused statement leaves that cannot be undone raise its
+    // error.
+    bool InsertAllOrNone(const QList<const Row *> &rows);
 
     // The INSERT as an error shows it, values written in: the very text
     // modDatabase::BuildInsert gives, with NULL for a missing value.
@@ -84,10 +93,14 @@ private:
     };
 
     PreparedStatement &Statement(Layout &layout, int rows);
+    // Rows of one layout, at most RowsPerStatement of them, by one statement
+    // where the data source takes rows of values, else one by one.
+    void Write(Layout &layout, const QList<const Row *> &rows, bool undoable);
     static void Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row);
     void RunUndoable(PreparedStatement &statement);
     bool SetSavepoint();
-    void EndSavepoint(bool undo);
+    // Whether an undo asked for was done.
+    bool EndSavepoint(bool undo);
 
     Database &db_;
     // Set once a data source has refused a savepoint: it is not asked again.

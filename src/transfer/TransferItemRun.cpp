@@ -4,6 +4,7 @@
 #include "core/CatalogSchema.h"
 #include "core/RowWriter.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/transfer/TransferUnit.h"
 #include "transfer/MoveReport.h"
@@ -21,10 +22,25 @@ TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit,
 
 bool TransferItemRun::IsMove() const { return action_ == frmMoveCopy::Move; }
 
+template <typename Step>
+bool TransferItemRun::Read(bool fromMemory, const QString &shown, Step &&step)
+{
+    if (fromMemory) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception &) {
+            // Shown below, once the rows copied before it are written.
+        }
+    }
+    return unit_.WriteWaiting() && unit_.Run(shown, step);
+}
+
 std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const QString &shown)
 {
     Recordset rows;
-    if (!unit_.Run(shown, [&] { rows = protocol_.FromSource(sourceDb_, table, matches); }))
+    if (!Read(protocol_.SourceHolds(sourceDb_, table, matches), shown,
+              [&] { rows = protocol_.FromSource(sourceDb_, table, matches); }))
         return std::nullopt;
     return rows;
 }
@@ -33,7 +49,7 @@ std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const 
                                                     const QString &shown)
 {
     Recordset row;
-    if (!unit_.Run(shown, [&] {
+    if (!Read(protocol_.SourceHolds(sourceDb_, table, matches), shown, [&] {
             row = protocol_.FromSource(sourceDb_, table, matches);
             if (row.EOF_())
                 ProgramError::Raise(ProgramError::NoCurrentRecord);
@@ -45,7 +61,8 @@ std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const 
 std::optional<Recordset> TransferItemRun::Target(const QString &table, const Matches &matches, const QString &shown)
 {
     Recordset rows;
-    if (!unit_.Run(shown, [&] { rows = protocol_.FromTarget(targetDb_, table, matches); }))
+    if (!Read(protocol_.TargetHolds(targetDb_, table, matches), shown,
+              [&] { rows = protocol_.FromTarget(targetDb_, table, matches); }))
         return std::nullopt;
     return rows;
 }
@@ -54,7 +71,7 @@ std::optional<Recordset> TransferItemRun::TargetRow(const QString &table, const 
                                                     const QString &shown)
 {
     Recordset row;
-    if (!unit_.Run(shown, [&] {
+    if (!Read(protocol_.TargetHolds(targetDb_, table, matches), shown, [&] {
             row = protocol_.FromTarget(targetDb_, table, matches);
             if (row.EOF_())
                 ProgramError::Raise(ProgramError::NoCurrentRecord);
@@ -73,7 +90,7 @@ std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Match
 
 bool TransferItemRun::DeleteOnTarget(const QString &table, const Matches &matches, const QString &sql)
 {
-    if (!unit_.Run(sql, [&] { targetDb_.Execute(sql); }))
+    if (!unit_.WriteWaiting() || !unit_.Run(sql, [&] { targetDb_.Execute(sql); }))
         return false;
     protocol_.TargetRows().Removed(targetDb_, table, matches);
     return true;
@@ -81,12 +98,15 @@ bool TransferItemRun::DeleteOnTarget(const QString &table, const Matches &matche
 
 void TransferItemRun::Inform(const QString &text)
 {
-    Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+    // Had a row copied before failed, the transfer would have ended there.
+    if (unit_.WriteWaiting())
+        Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
 }
 
 bool TransferItemRun::Ask(const QString &text)
 {
-    return Prompt::Current().MsgBox(text, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
+    return unit_.WriteWaiting() &&
+           Prompt::Current().MsgBox(text, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
 }
 
 bool TransferItemRun::Copy(const QString &table, const Recordset &row,
@@ -94,12 +114,19 @@ bool TransferItemRun::Copy(const QString &table, const Recordset &row,
 {
     RowWriter &writer = unit_.Writer();
     RowWriter::Row bound;
-    if (!unit_.Run(shownRead, [&] {
+    if (!Read(true, shownRead, [&] {
             if (row.EOF_())
                 ProgramError::Raise(ProgramError::NoCurrentRecord);
             bound = CatalogRowCopier::Bound(writer, table, row, replacements);
         }))
         return false;
+    if (unit_.RowsWait()) {
+        const QList<QVariant> values = bound.bound;
+        if (!unit_.Wait({std::move(bound), table, row, replacements, unit_.Routine(), CallStack::Instance().Entries()}))
+            return false;
+        protocol_.TargetRows().Written(targetDb_, table, CatalogSchema::Columns(table), values);
+        return true;
+    }
     // A failure shows the INSERT with the row's values written in; the text
     // is built only then, so that a transfer that stands builds none.
     QString shown;

@@ -70,6 +70,15 @@ public:
     void DeleteAfterwards(const QString &sql);
 
 private:
+    // Runs a step that reads from what the transfer holds in memory, or
+    // from the data source where it holds nothing yet: a read of the data
+    // source, like anything else the user may see, waits for the copied
+    // rows to be written; a step in memory runs at once, and only when it
+    // fails are they written first, so that its error comes where it would
+    // have come had each row been written as it was copied.
+    template <typename Step>
+    bool Read(bool fromMemory, const QString &shown, Step &&step);
+
     TransferProtocol &protocol_;
     TransferUnit &unit_;
     const TransferFamily &family_;

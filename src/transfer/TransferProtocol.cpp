@@ -27,8 +27,14 @@ constexpr qint64 PaintEveryMs = 100;
 
 void Inform(const QString &text)
 {
-    if (!text.isEmpty())
+    if (!text.isEmpty() && TransferUnit::WriteWaitingOfOpen())
         Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+}
+
+// The question of Move or Copy, once the rows copied so far are written.
+int MoveOrCopy(const QString &prompt)
+{
+    return TransferUnit::WriteWaitingOfOpen() ? frmMoveCopy::Query(prompt) : frmMoveCopy::Cancel;
 }
 
 }
@@ -156,7 +162,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         return false;
     }
     if (action == frmMoveCopy::AskFirst)
-        action = frmMoveCopy::Query(family.collectionPrompt(source, target));
+        action = MoveOrCopy(family.collectionPrompt(source, target));
     if (action == frmMoveCopy::Cancel)
         return false;
     Database *targetDb = Connect(target.Data.value(0));
@@ -173,12 +179,15 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     Recordset rows;
     int nameAt = 0;
     const bool nested = depth_ > 1;
+    const HeldRows::Matches parent = Named(family, source, family.parentNames);
+    if ((!nested || !sourceRows_.Answers(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
+        return false;
     if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
             if (!nested) {
                 rows = sourceDb->OpenRecordset(family.listing(source));
                 return;
             }
-            rows = FromSource(*sourceDb, family.table, Named(family, source, family.parentNames));
+            rows = FromSource(*sourceDb, family.table, parent);
             nameAt = rows.IndexOf(family.keyColumns.last());
         }))
         return false;
@@ -200,6 +209,8 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
             // Inside an object whose change has failed nothing more would be
             // written: the rest is not tried, and not asked about.
             if (TransferUnit::OuterFailed())
+                break;
+            if (!TransferUnit::WriteWaitingOfOpen())
                 break;
             if (carryOn == frmYesToAll::Yes)
                 carryOn = frmYesToAll::GetAnswer(QStringLiteral("Do you want to continue with the remainder of the ") +
@@ -243,7 +254,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     if (!sourceDb)
         return false;
     if (action == frmMoveCopy::AskFirst)
-        action = frmMoveCopy::Query(family.itemPrompt(source, target));
+        action = MoveOrCopy(family.itemPrompt(source, target));
     if (action == frmMoveCopy::Cancel)
         return false;
     Status(family.processing(source, target));

@@ -46,6 +46,15 @@ public:
     // what the transfer wrote since.
     Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
     HeldCatalog &TargetRows() { return targetRows_; }
+    // Whether FromSource and FromTarget answer from memory, reading nothing.
+    bool SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+    {
+        return sourceRows_.Answers(db, table, matches);
+    }
+    bool TargetHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+    {
+        return targetRows_.Answers(db, table, matches);
+    }
 
 private:
     // The outermost call of a transfer: tells what its Move left behind

@@ -21,6 +21,14 @@ int Recordset::IndexOf(const QString &name) const
     return -1;
 }
 
+int Recordset::IndexOf(const QString &name, int expectedAt) const
+{
+    if (expectedAt >= 0 && expectedAt < columns_.size() &&
+        columns_[expectedAt].name.compare(name, Qt::CaseInsensitive) == 0)
+        return expectedAt;
+    return IndexOf(name);
+}
+
 Field Recordset::Fields(const QString &name) const
 {
     const int index = IndexOf(name);

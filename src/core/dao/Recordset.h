@@ -35,6 +35,10 @@ public:
     Field Fields(const QString &name) const;
     Field Fields(int index) const;
     int IndexOf(const QString &name) const;
+    // The same, looking first at the place where the column is expected.
+    int IndexOf(const QString &name, int expectedAt) const;
+    // Every row, as read.
+    const QList<Row> &Rows() const { return rows_; }
 
 private:
     QList<Column> columns_;

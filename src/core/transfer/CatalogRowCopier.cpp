@@ -46,7 +46,8 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
     fields.reserve(columns.size());
     QList<QVariant> values;
     values.reserve(columns.size());
-    for (const QString &column : columns) {
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const QString &column = columns[i];
         const auto replaced = replacements.constFind(column);
         if (replaced != replacements.constEnd()) {
             // A new name is text whatever the source's column is said to hold.
@@ -54,7 +55,11 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
             values << QVariant(*replaced);
             continue;
         }
-        const Field field = row.Fields(column);
+        // A row read whole has the table's columns in their order.
+        const int at = row.IndexOf(column, i);
+        if (at < 0)
+            ProgramError::Raise(ProgramError::ItemNotFound);
+        const Field field = row.Fields(at);
         fields.append({column, field.Type(), field.Size()});
         values << Value(field);
     }

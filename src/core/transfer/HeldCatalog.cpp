@@ -15,6 +15,14 @@ bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
     return true;
 }
 
+bool HeldCatalog::Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+{
+    for (const std::shared_ptr<Read> &read : reads_)
+        if (read->db == &db && read->table == table && Takes(read->scope, matches))
+            return true;
+    return false;
+}
+
 Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
                             const QStringList &columns)
 {

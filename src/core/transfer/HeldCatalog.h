@@ -27,6 +27,9 @@ public:
     Recordset Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
                    const QStringList &columns = {});
 
+    // Whether Find answers from memory, reading nothing.
+    bool Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
+
     // A row now written into table on db, values by column.
     void Written(const Database &db, const QString &table, const QStringList &columns,
                  const QList<QVariant> &values);

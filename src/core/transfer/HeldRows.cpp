@@ -2,21 +2,12 @@
 
 #include "core/dao/ProgramErrors.h"
 
-HeldRows::HeldRows(const Recordset &read) : columns_(read.Columns())
+#include <cstring>
+
+HeldRows::HeldRows(const Recordset &read) : columns_(read.Columns()), rows_(read.Rows())
 {
     for (int i = 0; i < columns_.size(); ++i)
         index_.insert(columns_[i].name.toUpper(), i);
-    Recordset rows = read;
-    rows.MoveFirst();
-    const int count = rows.FieldCount();
-    rows_.reserve(rows.RecordCount());
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        Recordset::Row row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << rows.Fields(i).Value();
-        rows_ << row;
-    }
 }
 
 int HeldRows::IndexOf(const QString &column) const
@@ -55,48 +46,58 @@ QList<int> HeldRows::PlacesOf(const Matches &matches) const
     return places;
 }
 
-bool HeldRows::Holds(const Recordset::Row &row, const Matches &matches, const QList<int> &places, bool numbersOnly)
+bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool stored)
 {
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        const Match &match = matches.at(i);
-        if (numbersOnly && !match.number)
-            continue;
-        if (Equal(row.value(places.at(i)), match.value, match.number) != true)
+    // Each part with its length ahead, so that no part can pass for two.
+    if (!number) {
+        const auto size = static_cast<quint32>(value.size());
+        key += QChar(static_cast<char16_t>(size >> 16));
+        key += QChar(static_cast<char16_t>(size & 0xFFFF));
+        key += value;
+        return true;
+    }
+    // As Equal reads them: a stored value that reads as no number equals
+    // none; a blank value compared is 0.
+    const QString written = value.trimmed();
+    double read = 0.0;
+    if (stored || !written.isEmpty()) {
+        bool isNumber = false;
+        read = written.toDouble(&isNumber);
+        if (!isNumber || read != read)
             return false;
     }
+    if (read == 0.0)
+        read = 0.0;
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof read);
+    std::memcpy(&bits, &read, sizeof bits);
+    key += QChar(u'#');
+    for (int shift = 48; shift >= 0; shift -= 16)
+        key += QChar(static_cast<char16_t>((bits >> shift) & 0xFFFF));
     return true;
 }
 
-QString HeldRows::KeyOf(const QStringList &texts)
+std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns,
+                                       const QList<bool> &numbers)
 {
-    // Each text with its length ahead, so that no text can pass for two.
     QString key;
-    for (const QString &text : texts)
-        key += QString::number(text.size()) + QLatin1Char(':') + text;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant &value = row.at(columns.at(i));
+        if (!value.isValid() || !AddToKey(key, value.toString(), numbers.at(i), true))
+            return std::nullopt;
+    }
     return key;
 }
 
-std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns)
-{
-    QStringList texts;
-    texts.reserve(columns.size());
-    for (int column : columns) {
-        const QVariant &value = row.at(column);
-        if (!value.isValid())
-            return std::nullopt;
-        texts << value.toString();
-    }
-    return KeyOf(texts);
-}
-
-const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns) const
+const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<bool> &numbers) const
 {
     for (const Index &index : indexes_)
-        if (index.columns == columns)
+        if (index.columns == columns && index.numbers == numbers)
             return index;
-    Index index{columns, {}};
+    Index index{columns, numbers, {}};
+    index.rows.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i)
-        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns))
+        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns, numbers))
             index.rows[*key] << i;
     indexes_ << index;
     return indexes_.last();
@@ -106,26 +107,27 @@ Recordset HeldRows::Find(const Matches &matches) const
 {
     // Each column is placed once per question rather than once per row.
     const QList<int> places = PlacesOf(matches);
-    QList<int> textColumns;
-    QStringList texts;
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        if (matches.at(i).number)
-            continue;
-        textColumns << places.at(i);
-        texts << matches.at(i).value;
+    QList<bool> numbers;
+    numbers.reserve(matches.size());
+    QString key;
+    bool found = true;
+    for (const Match &match : matches) {
+        numbers << match.number;
+        found = AddToKey(key, match.value, match.number, false) && found;
     }
-    QList<Recordset::Row> found;
-    if (textColumns.isEmpty()) {
-        for (const Recordset::Row &row : rows_)
-            if (Holds(row, matches, places, false))
-                found << row;
-    } else {
-        // A row under the texts' key holds every text match already.
-        for (int i : IndexFor(textColumns).rows.value(KeyOf(texts)))
-            if (Holds(rows_.at(i), matches, places, true))
-                found << rows_.at(i);
+    QList<Recordset::Row> rows;
+    if (!found)
+        return Recordset(columns_, rows);
+    if (matches.isEmpty())
+        return Recordset(columns_, rows_);
+    const Index &index = IndexFor(places, numbers);
+    const auto listed = index.rows.constFind(key);
+    if (listed != index.rows.cend()) {
+        rows.reserve(listed->size());
+        for (int i : *listed)
+            rows << rows_.at(i);
     }
-    return Recordset(columns_, found);
+    return Recordset(columns_, rows);
 }
 
 void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
@@ -138,13 +140,19 @@ void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
     }
     rows_ << row;
     for (Index &index : indexes_)
-        if (const std::optional<QString> key = KeyOf(row, index.columns))
+        if (const std::optional<QString> key = KeyOf(row, index.columns, index.numbers))
             index.rows[*key] << static_cast<int>(rows_.size() - 1);
 }
 
 void HeldRows::Remove(const Matches &matches)
 {
     const QList<int> places = PlacesOf(matches);
-    if (rows_.removeIf([&](const Recordset::Row &row) { return Holds(row, matches, places, false); }) > 0)
+    const auto holds = [&](const Recordset::Row &row) {
+        for (qsizetype i = 0; i < matches.size(); ++i)
+            if (Equal(row.value(places.at(i)), matches.at(i).value, matches.at(i).number) != true)
+                return false;
+        return true;
+    };
+    if (rows_.removeIf(holds) > 0)
         indexes_.clear();
 }

@@ -24,6 +24,7 @@ public:
     using Matches = QList<Match>;
 
     HeldRows() = default;
+    // Shares the rows with read rather than copying them.
     explicit HeldRows(const Recordset &read);
 
     // The rows for which every match holds, in the order they were read, as
@@ -40,24 +41,27 @@ public:
     static std::optional<bool> Equal(const QVariant &stored, const QString &value, bool number);
 
 private:
-    // The rows by their texts in some columns, for the lookups that name
+    // The rows by their values in some columns, for the lookups that name
     // those columns: a transfer asks once per object, and a scan per
-    // question would cost it the square of its rows.
+    // question would cost it the square of its rows. A number column is
+    // keyed by the number its value reads as, so that the key finds what
+    // "=" finds.
     struct Index {
         QList<int> columns;
+        QList<bool> numbers;
         QHash<QString, QList<int>> rows;
     };
 
-    // Whether every match holds for row, each match's column at its place;
-    // with numbersOnly the text matches are taken as holding.
-    static bool Holds(const Recordset::Row &row, const Matches &matches, const QList<int> &places, bool numbersOnly);
     // The place of each match's column in the rows.
     QList<int> PlacesOf(const Matches &matches) const;
     int IndexOf(const QString &column) const;
-    const Index &IndexFor(const QList<int> &columns) const;
-    // The texts of the columns as one key; nullopt when one is missing.
-    static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns);
-    static QString KeyOf(const QStringList &texts);
+    const Index &IndexFor(const QList<int> &columns, const QList<bool> &numbers) const;
+    // The row's key in those columns; nullopt when a value is missing, or
+    // is no number where a number is compared, and so equals nothing.
+    static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns,
+                                        const QList<bool> &numbers);
+    // One part of a key: a text as it stands, a number by its value.
+    static bool AddToKey(QString &key, const QString &value, bool number, bool stored);
 
     QList<Recordset::Column> columns_;
     QList<Recordset::Row> rows_;

@@ -3,6 +3,7 @@
 #include "core/CatalogChange.h"
 #include "core/RowWriter.h"
 #include "core/dao/Database.h"
+#include "core/transfer/WaitingRows.h"
 
 #include <QList>
 #include <QString>
@@ -36,6 +37,7 @@ public:
     }
 
     bool Failed() const { return change_.Failed(); }
+    const QString &Routine() const { return routine_; }
     // Whether this unit is the object's own, not one joined to an outer.
     bool IsOuter() const { return !outer_; }
 
@@ -43,6 +45,20 @@ public:
     // the same target uses the outer unit's, so that each row shape is
     // prepared once for the whole object and its children.
     RowWriter &Writer();
+
+    // Whether copied rows may wait to be written many at once: only inside
+    // a transaction, where nothing of a failed change stays anyway. Without
+    // one, each row is written as it is copied, so that a failure keeps
+    // what was written before it.
+    bool RowsWait() const { return change_.Transactional(); }
+    // A copied row to be written with the rest; many waiting are written
+    // at once. False when writing them failed.
+    bool Wait(WaitingRows::Copied copied);
+    // Writes the rows waiting; false when the change has failed. Before
+    // anything is shown, and before any other statement runs.
+    bool WriteWaiting();
+    // The same for every unit open.
+    static bool WriteWaitingOfOpen();
 
     // A delete for the source, run once the target's change has stood.
     void DeleteAfterwards(Database &source, const QString &statement);
@@ -75,6 +91,9 @@ private:
     TransferUnit *outer_ = nullptr;
     QList<Delete> deletes_;
     bool deletesFailed_ = false;
+    TransferUnit &Owner();
+
     // Made at the first row; its statements go before the change ends.
     std::unique_ptr<RowWriter> writer_;
+    WaitingRows waiting_;
 };
