@@ -23,7 +23,7 @@ TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit,
 bool TransferItemRun::IsMove() const { return action_ == frmMoveCopy::Move; }
 
 template <typename Step>
-bool TransferItemRun::Read(bool fromMemory, const QString &shown, Step &&step)
+bool TransferItemRun::Read(bool fromMemory, const LazyText &shown, Step &&step)
 {
     if (fromMemory) {
         try {
@@ -36,7 +36,7 @@ bool TransferItemRun::Read(bool fromMemory, const QString &shown, Step &&step)
     return unit_.WriteWaiting() && unit_.Run(shown, step);
 }
 
-std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const QString &shown)
+std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const LazyText &shown)
 {
     Recordset rows;
     if (!Read(protocol_.SourceHolds(sourceDb_, table, matches), shown,
@@ -46,7 +46,7 @@ std::optional<Recordset> TransferItemRun::Source(const QString &table, const Mat
 }
 
 std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const Matches &matches,
-                                                    const QString &shown)
+                                                    const LazyText &shown)
 {
     Recordset row;
     if (!Read(protocol_.SourceHolds(sourceDb_, table, matches), shown, [&] {
@@ -58,7 +58,7 @@ std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const 
     return row;
 }
 
-std::optional<Recordset> TransferItemRun::Target(const QString &table, const Matches &matches, const QString &shown)
+std::optional<Recordset> TransferItemRun::Target(const QString &table, const Matches &matches, const LazyText &shown)
 {
     Recordset rows;
     if (!Read(protocol_.TargetHolds(targetDb_, table, matches), shown,
@@ -68,7 +68,7 @@ std::optional<Recordset> TransferItemRun::Target(const QString &table, const Mat
 }
 
 std::optional<Recordset> TransferItemRun::TargetRow(const QString &table, const Matches &matches,
-                                                    const QString &shown)
+                                                    const LazyText &shown)
 {
     Recordset row;
     if (!Read(protocol_.TargetHolds(targetDb_, table, matches), shown, [&] {
@@ -80,7 +80,7 @@ std::optional<Recordset> TransferItemRun::TargetRow(const QString &table, const 
     return row;
 }
 
-std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Matches &matches, const QString &shown)
+std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Matches &matches, const LazyText &shown)
 {
     const std::optional<Recordset> rows = Target(table, matches, shown);
     if (!rows)
@@ -110,7 +110,7 @@ bool TransferItemRun::Ask(const QString &text)
 }
 
 bool TransferItemRun::Copy(const QString &table, const Recordset &row,
-                           const CatalogRowCopier::Replacements &replacements, const QString &shownRead)
+                           const CatalogRowCopier::Replacements &replacements, const LazyText &shownRead)
 {
     RowWriter &writer = unit_.Writer();
     RowWriter::Row bound;

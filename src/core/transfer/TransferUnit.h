@@ -31,7 +31,7 @@ public:
     // Runs one step on the target's change with the standard handler; after
     // a failure anywhere in the outer unit nothing runs any more.
     template <typename Step>
-    bool Run(const QString &additional, Step &&step)
+    bool Run(const LazyText &additional, Step &&step)
     {
         return change_.Run(routine_, additional, std::forward<Step>(step));
     }
