@@ -99,14 +99,18 @@ bool TransferItemRun::DeleteOnTarget(const QString &table, const Matches &matche
 void TransferItemRun::Inform(const QString &text)
 {
     // Had a row copied before failed, the transfer would have ended there.
-    if (unit_.WriteWaiting())
-        Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+    if (!unit_.WriteWaiting())
+        return;
+    protocol_.ShowStatus();
+    Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
 }
 
 bool TransferItemRun::Ask(const QString &text)
 {
-    return unit_.WriteWaiting() &&
-           Prompt::Current().MsgBox(text, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
+    if (!unit_.WriteWaiting())
+        return false;
+    protocol_.ShowStatus();
+    return Prompt::Current().MsgBox(text, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
 }
 
 bool TransferItemRun::Copy(const QString &table, const Recordset &row,
@@ -122,7 +126,8 @@ bool TransferItemRun::Copy(const QString &table, const Recordset &row,
         return false;
     if (unit_.RowsWait()) {
         const QList<QVariant> values = bound.bound;
-        if (!unit_.Wait({std::move(bound), table, row, replacements, unit_.Routine(), CallStack::Instance().Entries()}))
+        if (!unit_.Wait({std::move(bound), table, row, replacements, unit_.Routine(), CallStack::Instance().Entries(),
+                         protocol_.StatusText()}))
             return false;
         protocol_.TargetRows().Written(targetDb_, table, CatalogSchema::Columns(table), values);
         return true;

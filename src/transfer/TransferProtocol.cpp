@@ -43,6 +43,34 @@ TransferProtocol::TransferProtocol(PaneRouter *router) : router_(router) { paint
 
 namespace {
 
+// Hands every error on to the responder that was there before, once the
+// status line tells the object being carried, as it does before anything
+// else is shown.
+class StatusBeforeErrors final : public ErrorResponder {
+public:
+    explicit StatusBeforeErrors(TransferProtocol &protocol) : protocol_(protocol), next_(ErrorResponder::Current())
+    {
+        Install(this);
+    }
+    ~StatusBeforeErrors() override
+    {
+        if (&Current() == this)
+            Install(&next_);
+    }
+    StatusBeforeErrors(const StatusBeforeErrors &) = delete;
+    StatusBeforeErrors &operator=(const StatusBeforeErrors &) = delete;
+
+    int OnError(const QString &routine, const QString &additional, const RuntimeError &error) override
+    {
+        protocol_.ShowStatus();
+        return next_.OnError(routine, additional, error);
+    }
+
+private:
+    TransferProtocol &protocol_;
+    ErrorResponder &next_;
+};
+
 // The names of a record by the family's columns, from Data(1) on, at most
 // count of them.
 HeldRows::Matches Named(const TransferFamily &family, const DragItem &item, int count)
@@ -85,6 +113,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
+    protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     for (const HeldRows::Match &match : Named(family, source, names))
         protocol_.dragged_.append({match.column, match.value});
 }
@@ -95,6 +124,8 @@ TransferProtocol::Outermost::~Outermost()
         return;
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
+    protocol_.ShowStatus();
+    protocol_.statusBeforeErrors_.reset();
     protocol_.report_.Show();
     protocol_.report_.Clear();
 }
@@ -131,17 +162,26 @@ void TransferProtocol::Status(const QString &text)
 {
     if (!router_)
         return;
-    // Written at once but painted with the rest of the window below, at most
-    // every PaintEveryMs: painting the line for every object would cost a
-    // long transfer more than some of its statements.
-    {
-        const PaneRouter::HeldStatus held(*router_);
-        router_->Status(text);
-    }
+    status_ = text;
+    statusWaiting_ = true;
+    // Painted with the rest of the window at most every PaintEveryMs:
+    // painting the line for every object would cost a long transfer more
+    // than some of its statements.
     if (painted_.elapsed() >= PaintEveryMs) {
+        ShowStatus();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         painted_.restart();
     }
+}
+
+void TransferProtocol::ShowStatus()
+{
+    if (!router_ || !statusWaiting_)
+        return;
+    statusWaiting_ = false;
+    // Written at once, painted by the window's next painting.
+    const PaneRouter::HeldStatus held(*router_);
+    router_->Status(status_);
 }
 
 Database *TransferProtocol::Connect(const QString &dataSource)
@@ -158,11 +198,14 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     ProcedureScope scope(routine);
     CMouseSleeper hourglass;
     if (DropRules::SamePlace(source, target, family.parentNames)) {
+        ShowStatus();
         Inform(family.collectionSameMessage);
         return false;
     }
-    if (action == frmMoveCopy::AskFirst)
+    if (action == frmMoveCopy::AskFirst) {
+        ShowStatus();
         action = MoveOrCopy(family.collectionPrompt(source, target));
+    }
     if (action == frmMoveCopy::Cancel)
         return false;
     Database *targetDb = Connect(target.Data.value(0));
@@ -212,6 +255,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
                 break;
             if (!TransferUnit::WriteWaitingOfOpen())
                 break;
+            ShowStatus();
             if (carryOn == frmYesToAll::Yes)
                 carryOn = frmYesToAll::GetAnswer(QStringLiteral("Do you want to continue with the remainder of the ") +
                                                  family.plural + QStringLiteral(" in this collection?"));
@@ -242,6 +286,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     } ready{*this};
 
     if (DropRules::SamePlace(source, target, family.parentNames)) {
+        ShowStatus();
         Inform(family.itemSameMessage);
         return false;
     }
@@ -253,14 +298,23 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         sourceDb = Connect(source.Data.value(0));
     if (!sourceDb)
         return false;
-    if (action == frmMoveCopy::AskFirst)
+    if (action == frmMoveCopy::AskFirst) {
+        ShowStatus();
         action = MoveOrCopy(family.itemPrompt(source, target));
+    }
     if (action == frmMoveCopy::Cancel)
         return false;
     Status(family.processing(source, target));
 
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
+    if (unit.IsOuter())
+        unit.SetStatusLine([this](const QString &text) {
+            const QString before = status_;
+            if (!text.isEmpty())
+                Status(text);
+            return before;
+        });
     TransferItemRun run(*this, unit, family, source, target, action, *sourceDb, *targetDb);
     // What the object's children reported is void when the object itself
     // does not stand in the target.

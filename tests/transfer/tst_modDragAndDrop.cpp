@@ -825,6 +825,7 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion_data()
     QTest::addColumn<QString>("routine");
     QTest::addColumn<QString>("collection");
     QTest::addColumn<int>("askedBefore");
+    QTest::addColumn<QString>("status");
     // The column goes before the warning about the next one; the privilege
     // is the last row copied, written as the database's change ends.
     const QString column = "NEW.COLUMN_NAME = 'CREDIT'";
@@ -833,22 +834,27 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion_data()
     const int retry = ErrorResponder::Retry;
     QTest::newRow("column refused, ignored") << "KX_COLUMN" << column << "RAISE(ABORT, 'refused')" << ignore
                                              << "modDragAndDrop.DragColumnToTable"
-                                             << "modDragAndDrop.DragColumnsToTable" << 1;
+                                             << "modDragAndDrop.DragColumnsToTable" << 1
+                                             << "Processing Column 'CREDIT'";
     QTest::newRow("column refused once, retried") << "KX_COLUMN" << column << "RAISE(FAIL, 'refused')" << retry
                                                   << "modDragAndDrop.DragColumnToTable"
-                                                  << "modDragAndDrop.DragColumnsToTable" << 1;
+                                                  << "modDragAndDrop.DragColumnsToTable" << 1
+                                             << "Processing Column 'CREDIT'";
     QTest::newRow("privilege refused, ignored") << "KX_TBLPRV" << privilege << "RAISE(ABORT, 'refused')" << ignore
                                                 << "modDragAndDrop.DragTBLPRVToTable"
-                                                << "modDragAndDrop.DragTBLPRVsToTable" << 2;
+                                                << "modDragAndDrop.DragTBLPRVsToTable" << 2
+                                                << "Processing User 'CLERK'";
     QTest::newRow("privilege refused once, retried")
         << "KX_TBLPRV" << privilege << "RAISE(FAIL, 'refused')" << retry << "modDragAndDrop.DragTBLPRVToTable"
-        << "modDragAndDrop.DragTBLPRVsToTable" << 2;
+        << "modDragAndDrop.DragTBLPRVsToTable" << 2 << "Processing User 'CLERK'";
 }
 
 // Rows copied before a question are written before it is asked: a row the
 // target refuses is shown first, with its own INSERT, under the procedures
-// that copied it, and once ignored nothing more is asked and nothing
-// stays. Retried and written, the transfer goes on.
+// that copied it and with the status line naming its object, and once
+// ignored nothing more is asked and nothing stays. Retried and written, the
+// transfer goes on, and the status line names each object as it is asked
+// about.
 void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
 {
     QFETCH(QString, table);
@@ -858,6 +864,7 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     QFETCH(QString, routine);
     QFETCH(QString, collection);
     QFETCH(int, askedBefore);
+    QFETCH(QString, status);
     d_->ExecScript("CREATE TABLE REFUSALS (N INTEGER);"
                    "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN " + refused +
                    " AND NOT EXISTS (SELECT 1 FROM REFUSALS) BEGIN INSERT INTO REFUSALS VALUES (1); SELECT " +
@@ -865,13 +872,16 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     const QStringList sales = s_->Rows(SalesRows);
     const QStringList target = d_->Rows(SalesRows);
     session_->prompt.Answer(2);
+    QString statusAtTheWarning;
     if (answer == ErrorResponder::Retry || askedBefore == 2)
-        session_->prompt.Answer(Prompt::Ok);
+        session_->prompt.Answer(Prompt::Ok, [&] { statusAtTheWarning = session_->Main().StatusText(); });
     QStringList stack;
     qsizetype asked = -1;
+    QString statusAtTheError;
     session_->responder.Answer(answer, [&] {
         stack = CallStack::Instance().Entries();
         asked = session_->prompt.Questions().size();
+        statusAtTheError = session_->Main().StatusText();
     });
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
 
@@ -884,6 +894,10 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     QCOMPARE(stack.value(0), routine);
     QVERIFY(stack.contains(collection));
     QVERIFY(stack.contains("modDragAndDrop.DragDBToDSN"));
+    QCOMPARE(statusAtTheError, status);
+    if (!statusAtTheWarning.isEmpty())
+        QCOMPARE(statusAtTheWarning, "Processing Column 'ROWID'");
+    QCOMPARE(session_->Main().StatusText(), "Ready");
     if (answer == ErrorResponder::Ignore) {
         QCOMPARE(Questions(session_->prompt).size(), askedBefore);
         QCOMPARE(d_->Rows(SalesRows), target);

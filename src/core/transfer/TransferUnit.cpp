@@ -48,7 +48,7 @@ bool TransferUnit::WriteWaiting()
     TransferUnit &owner = Owner();
     if (owner.waiting_.Size() == 0)
         return !Failed();
-    return owner.waiting_.Write(Writer(), owner.change_);
+    return owner.waiting_.Write(Writer(), owner.change_, owner.status_);
 }
 
 bool TransferUnit::WriteWaitingOfOpen()

@@ -59,6 +59,9 @@ public:
     bool WriteWaiting();
     // The same for every unit open.
     static bool WriteWaitingOfOpen();
+    // The status line that rows written one by one say what they said as
+    // they were copied on.
+    void SetStatusLine(WaitingRows::StatusLine status) { Owner().status_ = std::move(status); }
 
     // A delete for the source, run once the target's change has stood.
     void DeleteAfterwards(Database &source, const QString &statement);
@@ -96,4 +99,5 @@ private:
     // Made at the first row; its statements go before the change ends.
     std::unique_ptr<RowWriter> writer_;
     WaitingRows waiting_;
+    WaitingRows::StatusLine status_;
 };

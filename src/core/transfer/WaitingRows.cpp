@@ -2,7 +2,7 @@
 
 #include "core/errors/CallStack.h"
 
-bool WaitingRows::Write(RowWriter &writer, CatalogChange &change)
+bool WaitingRows::Write(RowWriter &writer, CatalogChange &change, const StatusLine &status)
 {
     if (rows_.empty() || change.Failed()) {
         Drop();
@@ -22,15 +22,18 @@ bool WaitingRows::Write(RowWriter &writer, CatalogChange &change)
         stood = change.Run(first.routine, QString(), [&] { written = writer.InsertAllOrNone(rows); });
     }
     if (stood && !written)
-        return WriteOneByOne(writer, change);
+        return WriteOneByOne(writer, change, status);
     Drop();
     return stood;
 }
 
-bool WaitingRows::WriteOneByOne(RowWriter &writer, CatalogChange &change)
+bool WaitingRows::WriteOneByOne(RowWriter &writer, CatalogChange &change, const StatusLine &status)
 {
+    const QString statusNow = status ? status(QString()) : QString();
     for (const Copied &copied : rows_) {
         const StackAsItWas stack(copied.callStack);
+        if (status)
+            status(copied.status);
         QString shown;
         const bool written = change.Run(copied.routine, shown, [&] {
             try {
@@ -43,6 +46,8 @@ bool WaitingRows::WriteOneByOne(RowWriter &writer, CatalogChange &change)
         if (!written)
             break;
     }
+    if (status)
+        status(statusNow);
     Drop();
     return !change.Failed();
 }

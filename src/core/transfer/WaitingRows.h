@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // Rows a transfer has copied inside a transaction and not yet written. They
@@ -28,18 +29,24 @@ public:
         CatalogRowCopier::Replacements replacements;
         QString routine;
         QStringList callStack;
+        // What the status line said as the row was copied.
+        QString status;
     };
+    // Puts a text on the status line, handing back what stood there.
+    using StatusLine = std::function<QString(const QString &text)>;
 
     void Add(Copied copied) { rows_.push_back(std::move(copied)); }
     qsizetype Size() const { return static_cast<qsizetype>(rows_.size()); }
 
     // Writes every row with writer as steps of change; false when the change
-    // has failed, and then the rows are dropped with it.
-    bool Write(RowWriter &writer, CatalogChange &change);
+    // has failed, and then the rows are dropped with it. A row written on
+    // its own has the status line, where one is given, say what it said as
+    // the row was copied.
+    bool Write(RowWriter &writer, CatalogChange &change, const StatusLine &status = {});
     void Drop() { rows_.clear(); }
 
 private:
-    bool WriteOneByOne(RowWriter &writer, CatalogChange &change);
+    bool WriteOneByOne(RowWriter &writer, CatalogChange &change, const StatusLine &status);
 
     std::vector<Copied> rows_;
 };
