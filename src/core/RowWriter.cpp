@@ -48,6 +48,12 @@ RowWriter::RowWriter(Database &db) : db_(db) {}
 
 int RowWriter::Shape(const QString &table, const QStringList &columns, const FieldInfos &fields)
 {
+    // Rows of a shape already known come with the very list of columns it
+    // was made with, which compares at once.
+    for (size_t shape = 0; shape < layouts_.size(); ++shape)
+        if (layouts_[shape].columns.constData() == columns.constData() && layouts_[shape].table == table &&
+            layouts_[shape].columns.size() == columns.size())
+            return static_cast<int>(shape);
     const QString key = table + QLatin1Char('(') + columns.join(QLatin1Char(',')) + QLatin1Char(')');
     const auto known = shapes_.constFind(key);
     if (known != shapes_.cend())

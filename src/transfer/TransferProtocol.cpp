@@ -132,6 +132,8 @@ TransferProtocol::Outermost::~Outermost()
 
 Recordset TransferProtocol::FromSource(Database &db, const QString &table, const HeldRows::Matches &matches)
 {
+    if (std::optional<Recordset> held = sourceRows_.Held(db, table, matches))
+        return *held;
     // Everything the dragged object takes along shares its names; a question
     // outside them (none is asked) reads just what it asks for.
     const QStringList columns = CatalogSchema::Columns(table);
@@ -150,6 +152,8 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
 
 Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches)
 {
+    if (std::optional<Recordset> held = targetRows_.Held(db, table, matches))
+        return *held;
     HeldCatalog::Scope scope;
     if (ReadPerDatabase(table))
         for (const HeldRows::Match &match : matches)

@@ -48,8 +48,7 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
     values.reserve(columns.size());
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const QString &column = columns[i];
-        const auto replaced = replacements.constFind(column);
-        if (replaced != replacements.constEnd()) {
+        if (const QString *replaced = replacements.Find(column)) {
             // A new name is text whatever the source's column is said to hold.
             fields.append({column, FieldType::Text, 0});
             values << QVariant(*replaced);
@@ -72,8 +71,8 @@ QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, con
     QStringList values;
     values.reserve(columns.size());
     for (const QString &column : columns) {
-        const auto replaced = replacements.constFind(column);
-        values << (replaced != replacements.constEnd() ? modDatabase::SQLLiteral(*replaced) : Literal(row.Fields(column)));
+        const QString *replaced = replacements.Find(column);
+        values << (replaced ? modDatabase::SQLLiteral(*replaced) : Literal(row.Fields(column)));
     }
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');

@@ -12,7 +12,9 @@ HeldRows::HeldRows(const Recordset &read) : columns_(read.Columns()), rows_(read
 
 int HeldRows::IndexOf(const QString &column) const
 {
-    const int index = index_.value(column.toUpper(), -1);
+    // Columns are nearly always named as the catalog names them.
+    const auto named = index_.constFind(column);
+    const int index = named != index_.cend() ? *named : index_.value(column.toUpper(), -1);
     if (index < 0)
         ProgramError::Raise(ProgramError::ItemNotFound);
     return index;
@@ -134,7 +136,8 @@ void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
 {
     Recordset::Row row(columns_.size());
     for (int i = 0; i < columns.size() && i < values.size(); ++i) {
-        const int at = index_.value(columns[i].toUpper(), -1);
+        const auto named = index_.constFind(columns[i]);
+        const int at = named != index_.cend() ? *named : index_.value(columns[i].toUpper(), -1);
         if (at >= 0)
             row[at] = values[i];
     }
