@@ -46,7 +46,7 @@ QVariant NumberOf(const QString &text)
 
 RowWriter::RowWriter(Database &db) : db_(db) {}
 
-int RowWriter::Shape(const QString &table, const QStringList &columns, const FieldInfos &fields)
+std::optional<int> RowWriter::Known(const QString &table, const QStringList &columns) const
 {
     // Rows of a shape already known come with the very list of columns it
     // was made with, which compares at once.
@@ -54,6 +54,13 @@ int RowWriter::Shape(const QString &table, const QStringList &columns, const Fie
         if (layouts_[shape].columns.constData() == columns.constData() && layouts_[shape].table == table &&
             layouts_[shape].columns.size() == columns.size())
             return static_cast<int>(shape);
+    return std::nullopt;
+}
+
+int RowWriter::Shape(const QString &table, const QStringList &columns, const FieldInfos &fields)
+{
+    if (const std::optional<int> known = Known(table, columns))
+        return *known;
     const QString key = table + QLatin1Char('(') + columns.join(QLatin1Char(',')) + QLatin1Char(')');
     const auto known = shapes_.constFind(key);
     if (known != shapes_.cend())

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -27,6 +28,9 @@ public:
     // column it does not know, or no column at all, raises an error, as
     // modDatabase::BuildInsert does.
     int Shape(const QString &table, const QStringList &columns, const FieldInfos &fields);
+    // The shape of rows given the very list of columns a shape was made
+    // with, if one was: found without looking at their fields.
+    std::optional<int> Known(const QString &table, const QStringList &columns) const;
 
     // One row's values, one per column of its shape, as text: a text column
     // takes it as it stands, a number column as the number it reads (an

@@ -42,15 +42,19 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
                                        const Replacements &replacements)
 {
     const QStringList columns = CatalogSchema::Columns(table);
+    // What the columns hold is asked only for the first row of a shape.
+    const std::optional<int> known = writer.Known(table, columns);
     FieldInfos fields;
-    fields.reserve(columns.size());
+    if (!known)
+        fields.reserve(columns.size());
     QList<QVariant> values;
     values.reserve(columns.size());
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const QString &column = columns[i];
         if (const QString *replaced = replacements.Find(column)) {
             // A new name is text whatever the source's column is said to hold.
-            fields.append({column, FieldType::Text, 0});
+            if (!known)
+                fields.append({column, FieldType::Text, 0});
             values << QVariant(*replaced);
             continue;
         }
@@ -59,10 +63,11 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
         if (at < 0)
             ProgramError::Raise(ProgramError::ItemNotFound);
         const Field field = row.Fields(at);
-        fields.append({column, field.Type(), field.Size()});
+        if (!known)
+            fields.append({column, field.Type(), field.Size()});
         values << Value(field);
     }
-    return writer.CheckedOrNull(writer.Shape(table, columns, fields), values);
+    return writer.CheckedOrNull(known ? *known : writer.Shape(table, columns, fields), values);
 }
 
 QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, const Replacements &replacements)

@@ -48,6 +48,32 @@ QList<int> HeldRows::PlacesOf(const Matches &matches) const
     return places;
 }
 
+namespace {
+
+// A short run of digits, as nearly every catalog number is, read on the
+// spot: exactly the number toDouble reads from it.
+std::optional<double> ShortWhole(const QString &text)
+{
+    const qsizetype size = text.size();
+    if (size == 0 || size > 15)
+        return std::nullopt;
+    const QChar *chars = text.constData();
+    const bool minus = chars[0] == QLatin1Char('-');
+    qsizetype i = minus || chars[0] == QLatin1Char('+') ? 1 : 0;
+    if (i == size)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return static_cast<double>(minus ? -value : value);
+}
+
+}
+
 bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool stored)
 {
     // Each part with its length ahead, so that no part can pass for two.
@@ -62,7 +88,9 @@ bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool st
     // none; a blank value compared is 0.
     const QString written = value.trimmed();
     double read = 0.0;
-    if (stored || !written.isEmpty()) {
+    if (const std::optional<double> whole = ShortWhole(written)) {
+        read = *whole;
+    } else if (stored || !written.isEmpty()) {
         bool isNumber = false;
         read = written.toDouble(&isNumber);
         if (!isNumber || read != read)
@@ -91,12 +119,12 @@ std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<in
     return key;
 }
 
-const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<bool> &numbers) const
+HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<bool> &numbers) const
 {
-    for (const Index &index : indexes_)
+    for (Index &index : indexes_)
         if (index.columns == columns && index.numbers == numbers)
             return index;
-    Index index{columns, numbers, {}};
+    Index index{columns, numbers, {}, {}};
     index.rows.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i)
         if (const std::optional<QString> key = KeyOf(rows_.at(i), columns, numbers))
@@ -105,25 +133,41 @@ const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList
     return indexes_.last();
 }
 
-Recordset HeldRows::Find(const Matches &matches) const
+const HeldRows::Index &HeldRows::IndexFor(const Matches &matches) const
 {
-    // Each column is placed once per question rather than once per row.
-    const QList<int> places = PlacesOf(matches);
+    // The same question comes once per object: its columns are placed once.
+    for (const Index &index : indexes_) {
+        if (index.asked.size() != matches.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; same && i < matches.size(); ++i)
+            same = index.numbers.at(i) == matches.at(i).number && index.asked.at(i) == matches.at(i).column;
+        if (same)
+            return index;
+    }
     QList<bool> numbers;
-    numbers.reserve(matches.size());
-    QString key;
-    bool found = true;
+    QStringList asked;
     for (const Match &match : matches) {
         numbers << match.number;
-        found = AddToKey(key, match.value, match.number, false) && found;
+        asked << match.column;
     }
-    QList<Recordset::Row> rows;
-    if (!found)
-        return Recordset(columns_, rows);
+    Index &index = IndexFor(PlacesOf(matches), numbers);
+    if (index.asked.isEmpty())
+        index.asked = asked;
+    return index;
+}
+
+Recordset HeldRows::Find(const Matches &matches) const
+{
+    QString key;
+    for (const Match &match : matches)
+        if (!AddToKey(key, match.value, match.number, false))
+            return Recordset(columns_, {});
     if (matches.isEmpty())
         return Recordset(columns_, rows_);
-    const Index &index = IndexFor(places, numbers);
+    const Index &index = IndexFor(matches);
     const auto listed = index.rows.constFind(key);
+    QList<Recordset::Row> rows;
     if (listed != index.rows.cend()) {
         rows.reserve(listed->size());
         for (int i : *listed)

@@ -50,12 +50,15 @@ private:
         QList<int> columns;
         QList<bool> numbers;
         QHash<QString, QList<int>> rows;
+        // The columns as a question names them, when one has.
+        QStringList asked;
     };
 
     // The place of each match's column in the rows.
     QList<int> PlacesOf(const Matches &matches) const;
     int IndexOf(const QString &column) const;
-    const Index &IndexFor(const QList<int> &columns, const QList<bool> &numbers) const;
+    Index &IndexFor(const QList<int> &columns, const QList<bool> &numbers) const;
+    const Index &IndexFor(const Matches &matches) const;
     // The row's key in those columns; nullopt when a value is missing, or
     // is no number where a number is compared, and so equals nothing.
     static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns,
