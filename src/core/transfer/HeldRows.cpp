@@ -50,6 +50,8 @@ QList<int> HeldRows::PlacesOf(const Matches &matches) const
 
 namespace {
 
+constexpr qsizetype KeyRoom = 96;
+
 // A short run of digits, as nearly every catalog number is, read on the
 // spot: exactly the number toDouble reads from it.
 std::optional<double> ShortWhole(const QString &text)
@@ -128,7 +130,7 @@ HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<bool>
     index.rows.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i)
         if (const std::optional<QString> key = KeyOf(rows_.at(i), columns, numbers))
-            index.rows[*key] << i;
+            index.rows[*key].Add(i);
     indexes_ << index;
     return indexes_.last();
 }
@@ -159,7 +161,10 @@ const HeldRows::Index &HeldRows::IndexFor(const Matches &matches) const
 
 Recordset HeldRows::Find(const Matches &matches) const
 {
+    // Room for the names of a catalog key, so that the question's key is
+    // made in one piece.
     QString key;
+    key.reserve(KeyRoom);
     for (const Match &match : matches)
         if (!AddToKey(key, match.value, match.number, false))
             return Recordset(columns_, {});
@@ -169,8 +174,9 @@ Recordset HeldRows::Find(const Matches &matches) const
     const auto listed = index.rows.constFind(key);
     QList<Recordset::Row> rows;
     if (listed != index.rows.cend()) {
-        rows.reserve(listed->size());
-        for (int i : *listed)
+        rows.reserve(1 + listed->more.size());
+        rows << rows_.at(listed->first);
+        for (int i : listed->more)
             rows << rows_.at(i);
     }
     return Recordset(columns_, rows);
@@ -188,7 +194,7 @@ void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
     rows_ << row;
     for (Index &index : indexes_)
         if (const std::optional<QString> key = KeyOf(row, index.columns, index.numbers))
-            index.rows[*key] << static_cast<int>(rows_.size() - 1);
+            index.rows[*key].Add(static_cast<int>(rows_.size() - 1));
 }
 
 void HeldRows::Remove(const Matches &matches)

@@ -46,10 +46,23 @@ private:
     // question would cost it the square of its rows. A number column is
     // keyed by the number its value reads as, so that the key finds what
     // "=" finds.
+    // The rows under one key, in their order: nearly always one, kept
+    // without a list of its own.
+    struct Rows {
+        int first = -1;
+        QList<int> more;
+        void Add(int row)
+        {
+            if (first < 0)
+                first = row;
+            else
+                more << row;
+        }
+    };
     struct Index {
         QList<int> columns;
         QList<bool> numbers;
-        QHash<QString, QList<int>> rows;
+        QHash<QString, Rows> rows;
         // The columns as a question names them, when one has.
         QStringList asked;
     };
