@@ -1,6 +1,7 @@
 #include "core/transfer/HeldRows.h"
 
 #include "core/dao/ProgramErrors.h"
+#include "core/modString.h"
 
 #include <cstring>
 
@@ -52,28 +53,6 @@ namespace {
 
 constexpr qsizetype KeyRoom = 96;
 
-// A short run of digits, as nearly every catalog number is, read on the
-// spot: exactly the number toDouble reads from it.
-std::optional<double> ShortWhole(const QString &text)
-{
-    const qsizetype size = text.size();
-    if (size == 0 || size > 15)
-        return std::nullopt;
-    const QChar *chars = text.constData();
-    const bool minus = chars[0] == QLatin1Char('-');
-    qsizetype i = minus || chars[0] == QLatin1Char('+') ? 1 : 0;
-    if (i == size)
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return static_cast<double>(minus ? -value : value);
-}
-
 }
 
 bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool stored)
@@ -90,7 +69,7 @@ bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool st
     // none; a blank value compared is 0.
     const QString written = value.trimmed();
     double read = 0.0;
-    if (const std::optional<double> whole = ShortWhole(written)) {
+    if (const std::optional<double> whole = modString::ShortWholeNumber(written)) {
         read = *whole;
     } else if (stored || !written.isEmpty()) {
         bool isNumber = false;
