@@ -163,13 +163,20 @@ Recordset HeldRows::Find(const Matches &matches) const
 
 void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
 {
-    Recordset::Row row(columns_.size());
-    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
-        const auto named = index_.constFind(columns[i]);
-        const int at = named != index_.cend() ? *named : index_.value(columns[i].toUpper(), -1);
-        if (at >= 0)
-            row[at] = values[i];
+    // Rows written come with the same list of columns each time: its places
+    // are found once.
+    if (addedColumns_.constData() != columns.constData() || addedColumns_.size() != columns.size()) {
+        addedColumns_ = columns;
+        addedPlaces_.clear();
+        for (const QString &column : columns) {
+            const auto named = index_.constFind(column);
+            addedPlaces_ << (named != index_.cend() ? *named : index_.value(column.toUpper(), -1));
+        }
     }
+    Recordset::Row row(columns_.size());
+    for (int i = 0; i < columns.size() && i < values.size(); ++i)
+        if (const int at = addedPlaces_.at(i); at >= 0)
+            row[at] = values[i];
     rows_ << row;
     for (Index &index : indexes_)
         if (const std::optional<QString> key = KeyOf(row, index.columns, index.numbers))

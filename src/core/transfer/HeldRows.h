@@ -83,4 +83,7 @@ private:
     QList<Recordset::Row> rows_;
     QHash<QString, int> index_;
     mutable QList<Index> indexes_;
+    // The columns rows were last added by, and their places in the rows.
+    QStringList addedColumns_;
+    QList<int> addedPlaces_;
 };
