@@ -4,6 +4,7 @@
 #include "core/dao/FieldType.h"
 #include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
+#include "core/transfer/CatalogRowCopier.h"
 #include "core/modDatabase.h"
 
 #include <QElapsedTimer>
@@ -270,13 +271,13 @@ inline int CopyFloor(Database &source, Database &target, const QString &database
 // replaced columns' texts in their place, numbers as whole numbers (all of
 // BIG's are), a missing number as NULL.
 inline QList<QVariant> BoundValues(const QStringList &columns, const Recordset &row,
-                                   const QHash<QString, QString> &replacements)
+                                   const CatalogRowCopier::Replacements &replacements)
 {
     QList<QVariant> values;
     for (const QString &column : columns) {
         const Field field = row.Fields(column);
-        if (replacements.contains(column))
-            values << QVariant(replacements.value(column));
+        if (const QString *replaced = replacements.Find(column))
+            values << QVariant(*replaced);
         else if (FieldType::IsText(field.Type()))
             values << QVariant(field.Text());
         else

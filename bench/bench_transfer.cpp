@@ -15,7 +15,8 @@
 // busy machine does not count.
 //
 // Runs with no arguments from its build folder. "--tables N" sets the number
-// of tables (2000 by default), "--rounds N" the rounds per figure (3).
+// of tables (2000 by default), "--rounds N" the rounds per figure (3);
+// "--floor-only" leaves the old bare sides out, which take most of the run.
 
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
@@ -223,8 +224,11 @@ int main(int argc, char **argv)
 {
     BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
     bool roundsGiven = false;
-    for (int i = 1; i < argc; ++i)
+    bool floorOnly = false;
+    for (int i = 1; i < argc; ++i) {
         roundsGiven = roundsGiven || QByteArray(argv[i]) == "--rounds";
+        floorOnly = floorOnly || QByteArray(argv[i]) == "--floor-only";
+    }
     if (!roundsGiven)
         options.rounds = 3;
     BenchSupport::FindDefaults();
@@ -265,7 +269,7 @@ int main(int argc, char **argv)
     std::vector<double> times[4];
     bool copied = true;
     for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < 4; ++side) {
+        for (int side = 0; side < (floorOnly ? 2 : 4); ++side) {
             target.ExecScript(RemoveBig);
             modGUI::SelectNodeByKey(big);
             modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
@@ -296,7 +300,11 @@ int main(int argc, char **argv)
             copied = copied && RowsOfBig(target) == rows;
         }
     }
-    BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("drag-and-drop copy"), times);
+    if (floorOnly)
+        BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / floor"), BenchSupport::Median(times[0]),
+                                  BenchSupport::Median(times[1]));
+    else
+        BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("drag-and-drop copy"), times);
     std::printf("\nfloor: each catalog table of BIG read once on the source and its rows written onto the target by "
                 "prepared INSERTs of as many rows as the driver takes, in one transaction; old bare sides, in one "
                 "transaction on each side: the program's %d SELECTs and INSERTs, the INSERTs as texts or prepared "

@@ -38,7 +38,7 @@ public:
     // Runs one step with the standard handler. After a failure anywhere in
     // the unit nothing runs any more; false means the unit has failed.
     template <typename Step>
-    bool Run(const QString &routine, const QString &additional, Step &&step)
+    bool Run(const QString &routine, const LazyText &additional, Step &&step)
     {
         if (Failed())
             return false;

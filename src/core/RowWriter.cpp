@@ -46,8 +46,21 @@ QVariant NumberOf(const QString &text)
 
 RowWriter::RowWriter(Database &db) : db_(db) {}
 
+std::optional<int> RowWriter::Known(const QString &table, const QStringList &columns) const
+{
+    // Rows of a shape already known come with the very list of columns it
+    // was made with, which compares at once.
+    for (size_t shape = 0; shape < layouts_.size(); ++shape)
+        if (layouts_[shape].columns.constData() == columns.constData() && layouts_[shape].table == table &&
+            layouts_[shape].columns.size() == columns.size())
+            return static_cast<int>(shape);
+    return std::nullopt;
+}
+
 int RowWriter::Shape(const QString &table, const QStringList &columns, const FieldInfos &fields)
 {
+    if (const std::optional<int> known = Known(table, columns))
+        return *known;
     const QString key = table + QLatin1Char('(') + columns.join(QLatin1Char(',')) + QLatin1Char(')');
     const auto known = shapes_.constFind(key);
     if (known != shapes_.cend())
@@ -171,13 +184,18 @@ void RowWriter::InsertAll(const QList<const Row *> &rows)
     if (rows.isEmpty())
         return;
     Layout &layout = layouts_.at(static_cast<size_t>(rows.first()->shape));
+    if (rows.size() > 1 && !layout.singleRows && rows.size() > RowsPerStatement(rows.first()->shape))
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    Write(layout, rows, true);
+}
+
+void RowWriter::Write(Layout &layout, const QList<const Row *> &rows, bool undoable)
+{
     if (rows.size() == 1 || layout.singleRows) {
         for (const Row *row : rows)
             Insert(*row);
         return;
     }
-    if (rows.size() > RowsPerStatement(rows.first()->shape))
-        ProgramError::Raise(ProgramError::InvalidProcedureCall);
     PreparedStatement *statement = nullptr;
     try {
         statement = &Statement(layout, static_cast<int>(rows.size()));
@@ -195,7 +213,49 @@ void RowWriter::InsertAll(const QList<const Row *> &rows)
         Set(*statement, first, layout, *row);
         first += columns;
     }
-    RunUndoable(*statement);
+    if (undoable)
+        RunUndoable(*statement);
+    else
+        statement->Run();
+}
+
+bool RowWriter::InsertAllOrNone(const QList<const Row *> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    if (!SetSavepoint())
+        return false;
+    // A shape's rows keep their order among themselves; rows of another
+    // shape never wait for them inside a transaction that takes all or none.
+    std::vector<int> shapes;
+    QHash<int, QList<const Row *>> byShape;
+    for (const Row *row : rows) {
+        auto group = byShape.find(row->shape);
+        if (group == byShape.end()) {
+            shapes.push_back(row->shape);
+            group = byShape.insert(row->shape, {});
+        }
+        group->append(row);
+    }
+    try {
+        for (const int shape : shapes) {
+            const QList<const Row *> &group = byShape[shape];
+            const qsizetype most = RowsPerStatement(shape);
+            for (qsizetype first = 0; first < group.size(); first += most)
+                Write(layouts_.at(static_cast<size_t>(shape)), group.mid(first, most), false);
+        }
+    } catch (const std::exception &) {
+        // Rows that could not be undone must not be written again: the
+        // refusal stands as the failure of them all.
+        const DaoErrors errors = DBEngine::Errors();
+        if (!EndSavepoint(true)) {
+            DBEngine::SetErrors(errors);
+            throw;
+        }
+        return false;
+    }
+    EndSavepoint(false);
+    return true;
 }
 
 void RowWriter::RunUndoable(PreparedStatement &statement)
@@ -234,15 +294,21 @@ bool RowWriter::SetSavepoint()
 // Best effort: an undo that fails leaves the rows as a data source without
 // savepoints does, and a release that fails leaves a mark that the
 // transaction's end lets go of; the statement's own outcome is what counts.
-void RowWriter::EndSavepoint(bool undo)
+bool RowWriter::EndSavepoint(bool undo)
 {
     try {
         if (undo)
             db_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName);
+    } catch (const std::exception &) {
+        noSavepoints_ = true;
+        return false;
+    }
+    try {
         db_.Execute(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName);
     } catch (const std::exception &) {
         noSavepoints_ = true;
     }
+    return true;
 }
 
 PreparedStatement &RowWriter::Statement(Layout &layout, int rows)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -27,6 +28,9 @@ public:
     // column it does not know, or no column at all, raises an error, as
     // modDatabase::BuildInsert does.
     int Shape(const QString &table, const QStringList &columns, const FieldInfos &fields);
+    // The shape of rows given the very list of columns a shape was made
+    // with, if one was: found without looking at their fields.
+    std::optional<int> Known(const QString &table, const QStringList &columns) const;
 
     // One row's values, one per column of its shape, as text: a text column
     // takes it as it stands, a number column as the number it reads (an
@@ -64,6 +68,15 @@ public:
     // set before the statement. Outside one, or where the data source has no
     // savepoints, they stay.
     void InsertAll(const QList<const Row *> &rows);
+    // Writes rows of any shapes, grouped by shape in the order each shape
+    // first comes, as few statements as may be, all of them or none: false,
+    // with nothing of them left written, when the data source refused one
+    // statement, so that the caller can write them one by one in their own
+    // order to find the row refused. Only inside a transaction on a data
+    // source with savepoints; anywhere else it writes nothing and says
+    // false. Rows a refused statement leaves that cannot be undone raise its
+    // error.
+    bool InsertAllOrNone(const QList<const Row *> &rows);
 
     // The INSERT as an error shows it, values written in: the very text
     // modDatabase::BuildInsert gives, with NULL for a missing value.
@@ -84,10 +97,14 @@ private:
     };
 
     PreparedStatement &Statement(Layout &layout, int rows);
+    // Rows of one layout, at most RowsPerStatement of them, by one statement
+    // where the data source takes rows of values, else one by one.
+    void Write(Layout &layout, const QList<const Row *> &rows, bool undoable);
     static void Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row);
     void RunUndoable(PreparedStatement &statement);
     bool SetSavepoint();
-    void EndSavepoint(bool undo);
+    // Whether an undo asked for was done.
+    bool EndSavepoint(bool undo);
 
     Database &db_;
     // Set once a data source has refused a savepoint: it is not asked again.

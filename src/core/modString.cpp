@@ -74,4 +74,21 @@ QString ExtractAttr(const QString &name, const QString &attributes)
     return value;
 }
 
+std::optional<double> ShortWholeNumber(const QString &value)
+{
+    const qsizetype size = value.size();
+    const QChar *chars = value.constData();
+    qsizetype i = size > 0 && (chars[0] == QLatin1Char('-') || chars[0] == QLatin1Char('+')) ? 1 : 0;
+    if (i == size || size - i > 15)
+        return std::nullopt;
+    qint64 number = 0;
+    for (; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c - u'0');
+    }
+    return chars[0] == QLatin1Char('-') ? -double(number) : double(number);
+}
+
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Small text functions that several editors share.
 namespace modString {
@@ -24,6 +25,11 @@ qsizetype CharCount(QStringView s);
 // The text cut to at most count characters. A pair of surrogates is never
 // split, so that a cut never leaves half a character to be stored as U+FFFD.
 QString LeftChars(const QString &s, qsizetype count);
+
+// A signed run of at most fifteen digits, read as the very double the
+// general conversion gives, without its cost: nearly every number of a
+// catalog is such a run. Anything else is left to the general conversion.
+std::optional<double> ShortWholeNumber(const QString &value);
 
 // The value behind the first occurrence of name in an attribute string, up
 // to the next ";"; a leading "=" of the value is dropped.

@@ -87,7 +87,7 @@ TransferFamily BuildFiles()
     };
     f.carry = [](TransferItemRun &run) {
         const QString file = N(run.S, 1);
-        const QString read = TransferSql::FileRow(file);
+        const auto read = [&] { return TransferSql::FileRow(file); };
         const auto found = run.TargetHas(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, read);
         if (!found)
             return false;
@@ -138,13 +138,13 @@ TransferFamily BuildFields()
         const QString targetFile = N(run.T, 1);
         const auto found = run.TargetHas(Q(CatalogSchema::KX_FIELD),
                                          {Is("FILE_NAME", targetFile), Is("FIELD_NAME", field)},
-                                         TransferSql::FieldRow(targetFile, field));
+                                         [&] { return TransferSql::FieldRow(targetFile, field); });
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Datasource '") + N(run.T, 0) + Q("', File '") + targetFile +
                                    Q("' already contains a field called  '") + field + Q("'!"));
-        const QString read = TransferSql::FieldRow(N(run.S, 1), field);
+        const auto read = [&] { return TransferSql::FieldRow(N(run.S, 1), field); };
         const auto row =
             run.Source(Q(CatalogSchema::KX_FIELD), {Is("FILE_NAME", N(run.S, 1)), Is("FIELD_NAME", field)}, read);
         if (!row || !run.Copy(Q(CatalogSchema::KX_FIELD), *row, {{Q("FILE_NAME"), targetFile}}, read))
@@ -182,7 +182,7 @@ TransferFamily BuildDatabases()
     f.listing = [](const DragItem &) { return TransferSql::DatabaseListing(); };
     f.carry = [](TransferItemRun &run) {
         const QString database = N(run.S, 1);
-        const QString read = TransferSql::DatabaseRow(database);
+        const auto read = [&] { return TransferSql::DatabaseRow(database); };
         const auto found = run.TargetHas(Q(CatalogSchema::KX_DB), {Is("DATABASE_NAME", database)}, read);
         if (!found)
             return false;
@@ -236,20 +236,20 @@ TransferFamily BuildTables()
         const QString targetDatabase = N(run.T, 1);
         const auto found =
             run.TargetHas(Q(CatalogSchema::KX_TABLE), {Is("DATABASE_NAME", targetDatabase), Is("TABLE_NAME", table)},
-                          TransferSql::TableRow(targetDatabase, table));
+                          [&] { return TransferSql::TableRow(targetDatabase, table); });
         if (!found)
             return false;
         if (*found)
             return Refuse(run, Q("Database '") + targetDatabase + Q("' in Datasource '") + N(run.T, 0) +
                                    Q("' already contains a Table called '") + table + Q("'!"));
-        const QString read = TransferSql::TableRow(N(run.S, 1), table);
+        const auto read = [&] { return TransferSql::TableRow(N(run.S, 1), table); };
         const auto row = run.SourceRow(Q(CatalogSchema::KX_TABLE),
                                        {Is("DATABASE_NAME", N(run.S, 1)), Is("TABLE_NAME", table)}, read);
         if (!row)
             return false;
         const QString file = row->Fields(Q("FILE_NAME")).Text();
         const auto fileFound =
-            run.TargetHas(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, TransferSql::FileNamed(file));
+            run.TargetHas(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, [&] { return TransferSql::FileNamed(file); });
         if (!fileFound)
             return false;
         if (!*fileFound)
@@ -305,7 +305,7 @@ TransferFamily BuildColumns()
         const QString column = N(run.S, 3);
         const QString database = N(run.T, 1);
         const QString table = N(run.T, 2);
-        const QString sourceRow = TransferSql::ColumnRow(N(run.S, 1), N(run.S, 2), column);
+        const auto sourceRow = [&] { return TransferSql::ColumnRow(N(run.S, 1), N(run.S, 2), column); };
         const auto source = run.Source(
             Q(CatalogSchema::KX_COLUMN),
             {Is("DATABASE_NAME", N(run.S, 1)), Is("TABLE_NAME", N(run.S, 2)), Is("COLUMN_NAME", column)}, sourceRow);
@@ -325,7 +325,7 @@ TransferFamily BuildColumns()
         bool overwrite = false;
         if (!source->EOF_()) {
             const auto placed = run.Target(Q(CatalogSchema::KX_COLUMN), atPlace,
-                                           TransferSql::ColumnAtPlace(database, table, type, number));
+                                           [&] { return TransferSql::ColumnAtPlace(database, table, type, number); });
             if (!placed)
                 return false;
             if (!placed->EOF_()) {
@@ -342,9 +342,9 @@ TransferFamily BuildColumns()
         // refused column costs the target nothing.
         const auto named = run.Target(Q(CatalogSchema::KX_COLUMN),
                                       ofTable + HeldRows::Matches{Is("COLUMN_NAME", column)},
-                                      TransferSql::ColumnNamedElsewhere(database, table, column,
+                                      [&] { return TransferSql::ColumnNamedElsewhere(database, table, column,
                                                                         overwrite ? type : QString(),
-                                                                        overwrite ? number : QString()));
+                                                                        overwrite ? number : QString()); });
         if (!named)
             return false;
         if (ElsewhereThan(*named, overwrite, type, number))
@@ -354,13 +354,13 @@ TransferFamily BuildColumns()
                                              TransferSql::DeleteColumnAtPlace(database, table, type, number)))
             return false;
         const auto tableRow =
-            run.TargetRow(Q(CatalogSchema::KX_TABLE), ofTable, TransferSql::TableFile(database, table));
+            run.TargetRow(Q(CatalogSchema::KX_TABLE), ofTable, [&] { return TransferSql::TableFile(database, table); });
         if (!tableRow)
             return false;
         const QString file = tableRow->Fields(Q("FILE_NAME")).Text();
         const auto fieldFound = run.TargetHas(Q(CatalogSchema::KX_FIELD),
                                               {Is("FILE_NAME", file), Is("FIELD_NAME", field)},
-                                              TransferSql::FieldOfFile(file, field));
+                                              [&] { return TransferSql::FieldOfFile(file, field); });
         if (!fieldFound)
             return false;
         if (!*fieldFound)
@@ -406,7 +406,7 @@ TransferFamily BuildUsers()
     f.listing = [](const DragItem &) { return TransferSql::UserListing(); };
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 1);
-        const QString read = TransferSql::UserRow(user);
+        const auto read = [&] { return TransferSql::UserRow(user); };
         const auto found = run.TargetHas(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, read);
         if (!found)
             return false;
@@ -436,15 +436,15 @@ TransferFamily BuildUsers()
 // The test of privileges alike: none of the user's on the target yet, and
 // the user known there.
 bool PrivilegeWelcome(TransferItemRun &run, const QString &user, const QString &table,
-                      const HeldRows::Matches &conflict, const QString &conflictQuery, const QString &conflictMessage)
+                      const HeldRows::Matches &conflict, const LazyText &conflictQuery, const LazyText &conflictMessage)
 {
     const auto found = run.TargetHas(table, conflict, conflictQuery);
     if (!found)
         return false;
     if (*found)
-        return Refuse(run, conflictMessage);
+        return Refuse(run, conflictMessage());
     const auto known =
-        run.TargetHas(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, TransferSql::UserRow(user));
+        run.TargetHas(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, [&] { return TransferSql::UserRow(user); });
     if (!known)
         return false;
     if (!*known)
@@ -491,11 +491,13 @@ TransferFamily BuildDatabasePrivileges()
         const QString database = N(run.T, 1);
         if (!PrivilegeWelcome(run, user, Q(CatalogSchema::KX_DBPRV),
                               {Is("USER_NAME", user), Is("DATABASE_NAME", database)},
-                              TransferSql::DatabasePrivilegeRow(user, database),
-                              Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database + Q("' ") +
-                                  Q("already contains a User Database Privilege for User '") + user + Q("'!")))
+                              [&] { return TransferSql::DatabasePrivilegeRow(user, database); },
+                              [&] {
+                                  return Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database + Q("' ") +
+                                         Q("already contains a User Database Privilege for User '") + user + Q("'!");
+                              }))
             return false;
-        const QString read = TransferSql::DatabasePrivilegeRow(user, N(run.S, 1));
+        const auto read = [&] { return TransferSql::DatabasePrivilegeRow(user, N(run.S, 1)); };
         const auto row =
             run.Source(Q(CatalogSchema::KX_DBPRV), {Is("USER_NAME", user), Is("DATABASE_NAME", N(run.S, 1))}, read);
         if (!row ||
@@ -550,11 +552,14 @@ TransferFamily BuildTablePrivileges()
         const QString table = N(run.T, 2);
         if (!PrivilegeWelcome(run, user, Q(CatalogSchema::KX_TBLPRV),
                               {Is("USER_NAME", user), Is("DATABASE_NAME", database), Is("TABLE_NAME", table)},
-                              TransferSql::TablePrivilegeRow(user, database, table),
-                              Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database + Q("', Table '") +
-                                  table + Q("' contains a User Table Privilege for User '") + user + Q("'!")))
+                              [&] { return TransferSql::TablePrivilegeRow(user, database, table); },
+                              [&] {
+                                  return Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database +
+                                         Q("', Table '") + table + Q("' contains a User Table Privilege for User '") +
+                                         user + Q("'!");
+                              }))
             return false;
-        const QString read = TransferSql::TablePrivilegeRow(user, N(run.S, 1), N(run.S, 2));
+        const auto read = [&] { return TransferSql::TablePrivilegeRow(user, N(run.S, 1), N(run.S, 2)); };
         const auto row = run.Source(
             Q(CatalogSchema::KX_TBLPRV),
             {Is("USER_NAME", user), Is("DATABASE_NAME", N(run.S, 1)), Is("TABLE_NAME", N(run.S, 2))}, read);

@@ -4,6 +4,7 @@
 #include "core/CatalogSchema.h"
 #include "core/RowWriter.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/transfer/TransferUnit.h"
 #include "transfer/MoveReport.h"
@@ -21,19 +22,34 @@ TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit,
 
 bool TransferItemRun::IsMove() const { return action_ == frmMoveCopy::Move; }
 
-std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const QString &shown)
+template <typename Step>
+bool TransferItemRun::Read(bool fromMemory, const LazyText &shown, Step &&step)
+{
+    if (fromMemory) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception &) {
+            // Shown below, once the rows copied before it are written.
+        }
+    }
+    return unit_.WriteWaiting() && unit_.Run(shown, step);
+}
+
+std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const LazyText &shown)
 {
     Recordset rows;
-    if (!unit_.Run(shown, [&] { rows = protocol_.FromSource(sourceDb_, table, matches); }))
+    if (!Read(protocol_.SourceHolds(sourceDb_, table, matches), shown,
+              [&] { rows = protocol_.FromSource(sourceDb_, table, matches); }))
         return std::nullopt;
     return rows;
 }
 
 std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const Matches &matches,
-                                                    const QString &shown)
+                                                    const LazyText &shown)
 {
     Recordset row;
-    if (!unit_.Run(shown, [&] {
+    if (!Read(protocol_.SourceHolds(sourceDb_, table, matches), shown, [&] {
             row = protocol_.FromSource(sourceDb_, table, matches);
             if (row.EOF_())
                 ProgramError::Raise(ProgramError::NoCurrentRecord);
@@ -42,19 +58,20 @@ std::optional<Recordset> TransferItemRun::SourceRow(const QString &table, const 
     return row;
 }
 
-std::optional<Recordset> TransferItemRun::Target(const QString &table, const Matches &matches, const QString &shown)
+std::optional<Recordset> TransferItemRun::Target(const QString &table, const Matches &matches, const LazyText &shown)
 {
     Recordset rows;
-    if (!unit_.Run(shown, [&] { rows = protocol_.FromTarget(targetDb_, table, matches); }))
+    if (!Read(protocol_.TargetHolds(targetDb_, table, matches), shown,
+              [&] { rows = protocol_.FromTarget(targetDb_, table, matches); }))
         return std::nullopt;
     return rows;
 }
 
 std::optional<Recordset> TransferItemRun::TargetRow(const QString &table, const Matches &matches,
-                                                    const QString &shown)
+                                                    const LazyText &shown)
 {
     Recordset row;
-    if (!unit_.Run(shown, [&] {
+    if (!Read(protocol_.TargetHolds(targetDb_, table, matches), shown, [&] {
             row = protocol_.FromTarget(targetDb_, table, matches);
             if (row.EOF_())
                 ProgramError::Raise(ProgramError::NoCurrentRecord);
@@ -63,7 +80,7 @@ std::optional<Recordset> TransferItemRun::TargetRow(const QString &table, const 
     return row;
 }
 
-std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Matches &matches, const QString &shown)
+std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Matches &matches, const LazyText &shown)
 {
     const std::optional<Recordset> rows = Target(table, matches, shown);
     if (!rows)
@@ -73,7 +90,7 @@ std::optional<bool> TransferItemRun::TargetHas(const QString &table, const Match
 
 bool TransferItemRun::DeleteOnTarget(const QString &table, const Matches &matches, const QString &sql)
 {
-    if (!unit_.Run(sql, [&] { targetDb_.Execute(sql); }))
+    if (!unit_.WriteWaiting() || !unit_.Run(sql, [&] { targetDb_.Execute(sql); }))
         return false;
     protocol_.TargetRows().Removed(targetDb_, table, matches);
     return true;
@@ -81,25 +98,40 @@ bool TransferItemRun::DeleteOnTarget(const QString &table, const Matches &matche
 
 void TransferItemRun::Inform(const QString &text)
 {
+    // Had a row copied before failed, the transfer would have ended there.
+    if (!unit_.WriteWaiting())
+        return;
+    protocol_.ShowStatus();
     Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
 }
 
 bool TransferItemRun::Ask(const QString &text)
 {
+    if (!unit_.WriteWaiting())
+        return false;
+    protocol_.ShowStatus();
     return Prompt::Current().MsgBox(text, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
 }
 
 bool TransferItemRun::Copy(const QString &table, const Recordset &row,
-                           const CatalogRowCopier::Replacements &replacements, const QString &shownRead)
+                           const CatalogRowCopier::Replacements &replacements, const LazyText &shownRead)
 {
     RowWriter &writer = unit_.Writer();
     RowWriter::Row bound;
-    if (!unit_.Run(shownRead, [&] {
+    if (!Read(true, shownRead, [&] {
             if (row.EOF_())
                 ProgramError::Raise(ProgramError::NoCurrentRecord);
             bound = CatalogRowCopier::Bound(writer, table, row, replacements);
         }))
         return false;
+    if (unit_.RowsWait()) {
+        const QList<QVariant> values = bound.bound;
+        if (!unit_.Wait({std::move(bound), table, row, replacements, unit_.Routine(), CallStack::Instance().Entries(),
+                         protocol_.StatusText()}))
+            return false;
+        protocol_.TargetRows().Written(targetDb_, table, CatalogSchema::Columns(table), values);
+        return true;
+    }
     // A failure shows the INSERT with the row's values written in; the text
     // is built only then, so that a transfer that stands builds none.
     QString shown;

@@ -2,6 +2,7 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
+#include "core/errors/LazyText.h"
 #include "core/transfer/CatalogRowCopier.h"
 #include "core/transfer/HeldRows.h"
 #include "shell/explorer/DragItem.h"
@@ -31,15 +32,15 @@ public:
     // The source's rows of table for which the matches hold, from what the
     // transfer has read of its source; nullopt when reading failed. shown is
     // the statement that reads them alone, as an error names it.
-    std::optional<Recordset> Source(const QString &table, const Matches &matches, const QString &shown);
+    std::optional<Recordset> Source(const QString &table, const Matches &matches, const LazyText &shown);
     // The same for the one row of an object: none raises "no current record".
-    std::optional<Recordset> SourceRow(const QString &table, const Matches &matches, const QString &shown);
+    std::optional<Recordset> SourceRow(const QString &table, const Matches &matches, const LazyText &shown);
     // The target's rows for which the matches hold, from what the transfer
     // has read of the target and written there since.
-    std::optional<Recordset> Target(const QString &table, const Matches &matches, const QString &shown);
+    std::optional<Recordset> Target(const QString &table, const Matches &matches, const LazyText &shown);
     // The same for the one row of an object: none raises "no current record".
-    std::optional<Recordset> TargetRow(const QString &table, const Matches &matches, const QString &shown);
-    std::optional<bool> TargetHas(const QString &table, const Matches &matches, const QString &shown);
+    std::optional<Recordset> TargetRow(const QString &table, const Matches &matches, const LazyText &shown);
+    std::optional<bool> TargetHas(const QString &table, const Matches &matches, const LazyText &shown);
     // Deletes on the target, by statement, the rows of table the matches
     // describe.
     bool DeleteOnTarget(const QString &table, const Matches &matches, const QString &sql);
@@ -53,7 +54,7 @@ public:
     // the replaced columns, through the unit's row writer. A row that is
     // not there (row at its end) fails as its read named by shownRead.
     bool Copy(const QString &table, const Recordset &row, const CatalogRowCopier::Replacements &replacements,
-              const QString &shownRead);
+              const LazyText &shownRead);
 
     // Carries the children with the collection of their family, with the
     // action already chosen; false when the object's unit has failed. On a
@@ -70,6 +71,15 @@ public:
     void DeleteAfterwards(const QString &sql);
 
 private:
+    // Runs a step that reads from what the transfer holds in memory, or
+    // from the data source where it holds nothing yet: a read of the data
+    // source, like anything else the user may see, waits for the copied
+    // rows to be written; a step in memory runs at once, and only when it
+    // fails are they written first, so that its error comes where it would
+    // have come had each row been written as it was copied.
+    template <typename Step>
+    bool Read(bool fromMemory, const LazyText &shown, Step &&step);
+
     TransferProtocol &protocol_;
     TransferUnit &unit_;
     const TransferFamily &family_;

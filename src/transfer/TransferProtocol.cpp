@@ -27,8 +27,14 @@ constexpr qint64 PaintEveryMs = 100;
 
 void Inform(const QString &text)
 {
-    if (!text.isEmpty())
+    if (!text.isEmpty() && TransferUnit::WriteWaitingOfOpen())
         Prompt::Current().MsgBox(text, Prompt::OkOnly, Prompt::Information, AppInfo::Title());
+}
+
+// The question of Move or Copy, once the rows copied so far are written.
+int MoveOrCopy(const QString &prompt)
+{
+    return TransferUnit::WriteWaitingOfOpen() ? frmMoveCopy::Query(prompt) : frmMoveCopy::Cancel;
 }
 
 }
@@ -36,6 +42,34 @@ void Inform(const QString &text)
 TransferProtocol::TransferProtocol(PaneRouter *router) : router_(router) { painted_.start(); }
 
 namespace {
+
+// Hands every error on to the responder that was there before, once the
+// status line tells the object being carried, as it does before anything
+// else is shown.
+class StatusBeforeErrors final : public ErrorResponder {
+public:
+    explicit StatusBeforeErrors(TransferProtocol &protocol) : protocol_(protocol), next_(ErrorResponder::Current())
+    {
+        Install(this);
+    }
+    ~StatusBeforeErrors() override
+    {
+        if (&Current() == this)
+            Install(&next_);
+    }
+    StatusBeforeErrors(const StatusBeforeErrors &) = delete;
+    StatusBeforeErrors &operator=(const StatusBeforeErrors &) = delete;
+
+    int OnError(const QString &routine, const QString &additional, const RuntimeError &error) override
+    {
+        protocol_.ShowStatus();
+        return next_.OnError(routine, additional, error);
+    }
+
+private:
+    TransferProtocol &protocol_;
+    ErrorResponder &next_;
+};
 
 // The names of a record by the family's columns, from Data(1) on, at most
 // count of them.
@@ -79,6 +113,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
+    protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     for (const HeldRows::Match &match : Named(family, source, names))
         protocol_.dragged_.append({match.column, match.value});
 }
@@ -89,12 +124,16 @@ TransferProtocol::Outermost::~Outermost()
         return;
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
+    protocol_.ShowStatus();
+    protocol_.statusBeforeErrors_.reset();
     protocol_.report_.Show();
     protocol_.report_.Clear();
 }
 
 Recordset TransferProtocol::FromSource(Database &db, const QString &table, const HeldRows::Matches &matches)
 {
+    if (std::optional<Recordset> held = sourceRows_.Held(db, table, matches))
+        return *held;
     // Everything the dragged object takes along shares its names; a question
     // outside them (none is asked) reads just what it asks for.
     const QStringList columns = CatalogSchema::Columns(table);
@@ -113,6 +152,8 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
 
 Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches)
 {
+    if (std::optional<Recordset> held = targetRows_.Held(db, table, matches))
+        return *held;
     HeldCatalog::Scope scope;
     if (ReadPerDatabase(table))
         for (const HeldRows::Match &match : matches)
@@ -125,17 +166,26 @@ void TransferProtocol::Status(const QString &text)
 {
     if (!router_)
         return;
-    // Written at once but painted with the rest of the window below, at most
-    // every PaintEveryMs: painting the line for every object would cost a
-    // long transfer more than some of its statements.
-    {
-        const PaneRouter::HeldStatus held(*router_);
-        router_->Status(text);
-    }
+    status_ = text;
+    statusWaiting_ = true;
+    // Painted with the rest of the window at most every PaintEveryMs:
+    // painting the line for every object would cost a long transfer more
+    // than some of its statements.
     if (painted_.elapsed() >= PaintEveryMs) {
+        ShowStatus();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         painted_.restart();
     }
+}
+
+void TransferProtocol::ShowStatus()
+{
+    if (!router_ || !statusWaiting_)
+        return;
+    statusWaiting_ = false;
+    // Written at once, painted by the window's next painting.
+    const PaneRouter::HeldStatus held(*router_);
+    router_->Status(status_);
 }
 
 Database *TransferProtocol::Connect(const QString &dataSource)
@@ -152,11 +202,14 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     ProcedureScope scope(routine);
     CMouseSleeper hourglass;
     if (DropRules::SamePlace(source, target, family.parentNames)) {
+        ShowStatus();
         Inform(family.collectionSameMessage);
         return false;
     }
-    if (action == frmMoveCopy::AskFirst)
-        action = frmMoveCopy::Query(family.collectionPrompt(source, target));
+    if (action == frmMoveCopy::AskFirst) {
+        ShowStatus();
+        action = MoveOrCopy(family.collectionPrompt(source, target));
+    }
     if (action == frmMoveCopy::Cancel)
         return false;
     Database *targetDb = Connect(target.Data.value(0));
@@ -173,12 +226,15 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     Recordset rows;
     int nameAt = 0;
     const bool nested = depth_ > 1;
+    const HeldRows::Matches parent = Named(family, source, family.parentNames);
+    if ((!nested || !sourceRows_.Answers(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
+        return false;
     if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
             if (!nested) {
                 rows = sourceDb->OpenRecordset(family.listing(source));
                 return;
             }
-            rows = FromSource(*sourceDb, family.table, Named(family, source, family.parentNames));
+            rows = FromSource(*sourceDb, family.table, parent);
             nameAt = rows.IndexOf(family.keyColumns.last());
         }))
         return false;
@@ -201,6 +257,9 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
             // written: the rest is not tried, and not asked about.
             if (TransferUnit::OuterFailed())
                 break;
+            if (!TransferUnit::WriteWaitingOfOpen())
+                break;
+            ShowStatus();
             if (carryOn == frmYesToAll::Yes)
                 carryOn = frmYesToAll::GetAnswer(QStringLiteral("Do you want to continue with the remainder of the ") +
                                                  family.plural + QStringLiteral(" in this collection?"));
@@ -231,6 +290,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     } ready{*this};
 
     if (DropRules::SamePlace(source, target, family.parentNames)) {
+        ShowStatus();
         Inform(family.itemSameMessage);
         return false;
     }
@@ -242,14 +302,23 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         sourceDb = Connect(source.Data.value(0));
     if (!sourceDb)
         return false;
-    if (action == frmMoveCopy::AskFirst)
-        action = frmMoveCopy::Query(family.itemPrompt(source, target));
+    if (action == frmMoveCopy::AskFirst) {
+        ShowStatus();
+        action = MoveOrCopy(family.itemPrompt(source, target));
+    }
     if (action == frmMoveCopy::Cancel)
         return false;
     Status(family.processing(source, target));
 
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
+    if (unit.IsOuter())
+        unit.SetStatusLine([this](const QString &text) {
+            const QString before = status_;
+            if (!text.isEmpty())
+                Status(text);
+            return before;
+        });
     TransferItemRun run(*this, unit, family, source, target, action, *sourceDb, *targetDb);
     // What the object's children reported is void when the object itself
     // does not stand in the target.

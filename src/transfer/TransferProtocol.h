@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/dao/Database.h"
+#include "core/errors/ErrorResponder.h"
 #include "core/transfer/HeldCatalog.h"
 #include "transfer/MoveReport.h"
 #include "shell/explorer/DragItem.h"
 
 #include <QElapsedTimer>
+#include <memory>
 #include <QString>
 
 class PaneRouter;
@@ -37,6 +39,13 @@ public:
     // What a Move of this transfer left in its source; told at its end.
     MoveReport &Report() { return report_; }
 
+    // Puts the latest status text on the status line, before anything is
+    // shown: long work sets it for every object, but only what can be seen
+    // is written there.
+    void ShowStatus();
+    // The status text of the object now carried.
+    const QString &StatusText() const { return status_; }
+
     // The rows of a catalog table on the source for which the matches hold.
     // The transfer reads each table of its source once, for the whole
     // dragged object, and answers every later question from that read.
@@ -46,6 +55,15 @@ public:
     // what the transfer wrote since.
     Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
     HeldCatalog &TargetRows() { return targetRows_; }
+    // Whether FromSource and FromTarget answer from memory, reading nothing.
+    bool SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+    {
+        return sourceRows_.Answers(db, table, matches);
+    }
+    bool TargetHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+    {
+        return targetRows_.Answers(db, table, matches);
+    }
 
 private:
     // The outermost call of a transfer: tells what its Move left behind
@@ -62,11 +80,17 @@ private:
         TransferProtocol &protocol_;
     };
 
+    // The status text of the object now carried, written to the status line
+    // when the window next paints or anything is shown.
     void Status(const QString &text);
     static Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
     QElapsedTimer painted_;
+    QString status_;
+    bool statusWaiting_ = false;
+    // While the outermost call runs: shows the status before an error.
+    std::unique_ptr<ErrorResponder> statusBeforeErrors_;
     MoveReport report_;
     HeldCatalog sourceRows_;
     HeldCatalog targetRows_;

@@ -10,6 +10,7 @@
 #include "core/AppInfo.h"
 #include "core/Connections.h"
 #include "core/dao/StatementObserver.h"
+#include "core/errors/CallStack.h"
 #include "core/errors/PasswordMask.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/kit/ShellImages.h"
@@ -65,6 +66,10 @@ private slots:
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
     void aTransfersReadsDoNotGrowWithItsRows();
+    void aTransferWritesManyRowsToAStatement_data();
+    void aTransferWritesManyRowsToAStatement();
+    void aRowRefusedIsShownBeforeTheNextQuestion_data();
+    void aRowRefusedIsShownBeforeTheNextQuestion();
     void aNameIsTheSameOnlyInTheSameCase_data();
     void aNameIsTheSameOnlyInTheSameCase();
 
@@ -768,6 +773,139 @@ void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
     QVERIFY(narrow > 0);
     QCOMPARE(wide, narrow);
     QCOMPARE(Questions(session_->prompt).size(), 2);
+}
+
+void tst_modDragAndDrop::aTransferWritesManyRowsToAStatement_data()
+{
+    QTest::addColumn<QString>("transactions");
+    QTest::newRow("in one transaction") << "1";
+    QTest::newRow("without transactions") << "0";
+}
+
+// Inside a transaction the copied rows go many to an INSERT; without one
+// each is written as it is copied, so that a failure keeps those before it.
+void tst_modDragAndDrop::aTransferWritesManyRowsToAStatement()
+{
+    QFETCH(QString, transactions);
+    Store("CatalogChange", "Transactions", transactions);
+    s_->ExecScript("INSERT INTO KX_DB VALUES ('WIDE', '/data/x', 'DISAM', '', '', '', 'WIDE');"
+                   "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < 10) "
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) SELECT 'WIDE', 'T' || i, 'CUSTOMER' "
+                   "FROM t;"
+                   "WITH RECURSIVE c(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM c WHERE j < 50) "
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "SELECT 'WIDE', TABLE_NAME, j, 'C' || j, 'CUST_NO' FROM KX_TABLE, c WHERE DATABASE_NAME = 'WIDE';"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "SELECT 'WIDE', TABLE_NAME, 'CLERK', 'x' FROM KX_TABLE WHERE DATABASE_NAME = 'WIDE';");
+    const QString wide = "SELECT * FROM %1 WHERE DATABASE_NAME = 'WIDE' ORDER BY 1, 2, 3, 4";
+    const int rows = 1 + 10 + 500 + 10;
+    session_->prompt.Answer(2);
+    int inserts = 0;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (sql.trimmed().startsWith("INSERT", Qt::CaseInsensitive))
+            ++inserts;
+    });
+    const bool dropped = Drop(Key(src_, "DB=" + src_ + ":db=WIDE:"), Key(dst_));
+    StatementObserver::Watch({});
+    QVERIFY(dropped);
+    for (const char *table : {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_TBLPRV"})
+        QCOMPARE(d_->Rows(wide.arg(table)), s_->Rows(wide.arg(table)));
+    if (transactions == "1")
+        QVERIFY2(inserts * 10 < rows, qPrintable(QString::number(inserts)));
+    else
+        QCOMPARE(inserts, rows);
+}
+
+void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<int>("askedBefore");
+    QTest::addColumn<QString>("status");
+    // The column goes before the warning about the next one; the privilege
+    // is the last row copied, written as the database's change ends.
+    const QString column = "NEW.COLUMN_NAME = 'CREDIT'";
+    const QString privilege = "NEW.TABLE_NAME = 'ORDERS' AND NEW.USER_NAME = 'CLERK'";
+    const int ignore = ErrorResponder::Ignore;
+    const int retry = ErrorResponder::Retry;
+    QTest::newRow("column refused, ignored") << "KX_COLUMN" << column << "RAISE(ABORT, 'refused')" << ignore
+                                             << "modDragAndDrop.DragColumnToTable"
+                                             << "modDragAndDrop.DragColumnsToTable" << 1
+                                             << "Processing Column 'CREDIT'";
+    QTest::newRow("column refused once, retried") << "KX_COLUMN" << column << "RAISE(FAIL, 'refused')" << retry
+                                                  << "modDragAndDrop.DragColumnToTable"
+                                                  << "modDragAndDrop.DragColumnsToTable" << 1
+                                             << "Processing Column 'CREDIT'";
+    QTest::newRow("privilege refused, ignored") << "KX_TBLPRV" << privilege << "RAISE(ABORT, 'refused')" << ignore
+                                                << "modDragAndDrop.DragTBLPRVToTable"
+                                                << "modDragAndDrop.DragTBLPRVsToTable" << 2
+                                                << "Processing User 'CLERK'";
+    QTest::newRow("privilege refused once, retried")
+        << "KX_TBLPRV" << privilege << "RAISE(FAIL, 'refused')" << retry << "modDragAndDrop.DragTBLPRVToTable"
+        << "modDragAndDrop.DragTBLPRVsToTable" << 2 << "Processing User 'CLERK'";
+}
+
+// Rows copied before a question are written before it is asked: a row the
+// target refuses is shown first, with its own INSERT, under the procedures
+// that copied it and with the status line naming its object, and once
+// ignored nothing more is asked and nothing stays. Retried and written, the
+// transfer goes on, and the status line names each object as it is asked
+// about.
+void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, refused);
+    QFETCH(QString, refusal);
+    QFETCH(int, answer);
+    QFETCH(QString, routine);
+    QFETCH(QString, collection);
+    QFETCH(int, askedBefore);
+    QFETCH(QString, status);
+    d_->ExecScript("CREATE TABLE REFUSALS (N INTEGER);"
+                   "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN " + refused +
+                   " AND NOT EXISTS (SELECT 1 FROM REFUSALS) BEGIN INSERT INTO REFUSALS VALUES (1); SELECT " +
+                   refusal + "; END;");
+    const QStringList sales = s_->Rows(SalesRows);
+    const QStringList target = d_->Rows(SalesRows);
+    session_->prompt.Answer(2);
+    QString statusAtTheWarning;
+    if (answer == ErrorResponder::Retry || askedBefore == 2)
+        session_->prompt.Answer(Prompt::Ok, [&] { statusAtTheWarning = session_->Main().StatusText(); });
+    QStringList stack;
+    qsizetype asked = -1;
+    QString statusAtTheError;
+    session_->responder.Answer(answer, [&] {
+        stack = CallStack::Instance().Entries();
+        asked = session_->prompt.Questions().size();
+        statusAtTheError = session_->Main().StatusText();
+    });
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    const ScriptedResponder::Shown &shown = session_->responder.Errors().first();
+    QCOMPARE(shown.routine, routine);
+    QVERIFY2(shown.additional.startsWith("INSERT INTO " + table), qPrintable(shown.additional));
+    QVERIFY(shown.shownDescription.contains("refused"));
+    QCOMPARE(asked, askedBefore);
+    QCOMPARE(stack.value(0), routine);
+    QVERIFY(stack.contains(collection));
+    QVERIFY(stack.contains("modDragAndDrop.DragDBToDSN"));
+    QCOMPARE(statusAtTheError, status);
+    if (!statusAtTheWarning.isEmpty())
+        QCOMPARE(statusAtTheWarning, "Processing Column 'ROWID'");
+    QCOMPARE(session_->Main().StatusText(), "Ready");
+    if (answer == ErrorResponder::Ignore) {
+        QCOMPARE(Questions(session_->prompt).size(), askedBefore);
+        QCOMPARE(d_->Rows(SalesRows), target);
+    } else {
+        QCOMPARE(Questions(session_->prompt).size(), 2);
+        QVERIFY(Questions(session_->prompt).last().startsWith("WARNING - The Column 'ROWID'"));
+        QCOMPARE(d_->Rows(SalesRows), sales);
+    }
 }
 
 void tst_modDragAndDrop::aNameIsTheSameOnlyInTheSameCase_data()

@@ -203,19 +203,21 @@ Recordset Database::Fetch(const QString &sql, const QStringList *kept)
         readers.emplace_back(i, sqlType);
     }
 
-    Recordset rows(std::move(columns));
+    QList<Recordset::Row> rows;
     if (columnCount > 0 && hasResult) {
         for (;;) {
             const SQLRETURN fetched = SQLFetch(statement.get());
             if (fetched == SQL_NO_DATA)
                 break;
             OdbcCall::Check(fetched, SQL_HANDLE_STMT, statement.get());
+            Recordset::Row row;
+            row.reserve(static_cast<qsizetype>(readers.size()));
             for (ColumnReader &reader : readers)
-                rows.Append(reader.Read(statement.get()));
-            rows.EndRow();
+                row.append(reader.Read(statement.get()));
+            rows.append(std::move(row));
         }
     }
-    return rows;
+    return Recordset(std::move(columns), std::move(rows));
 }
 
 bool Database::SupportsTransactions()

@@ -5,6 +5,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/OdbcCall.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/StatementObserver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,7 @@ void PreparedStatement::Run()
     // The statement's cursor, if any, is let go so that the next run may
     // start; only after a failure's diagnostics are read, as letting it go
     // clears them.
+    StatementObserver::Saw(sql_);
     const OdbcCall::OnLeaving closeCursor([this] { SQLFreeStmt(statement_.get(), SQL_CLOSE); });
     const SQLRETURN rc = SQLExecute(statement_.get());
     if (rc != SQL_NO_DATA)

@@ -3,39 +3,7 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
-#include <algorithm>
-
-Recordset::Recordset(QList<Column> columns)
-    : columns_(std::move(columns)), rowsPerBlock_(std::max<qsizetype>(1, ValuesPerBlock / std::max<qsizetype>(1, columns_.size())))
-{
-}
-
-Recordset::Recordset(QList<Column> columns, const QList<Row> &rows) : Recordset(std::move(columns))
-{
-    // A row shorter than the columns reads as Nulls where it ends, a longer
-    // one keeps only what the columns describe.
-    for (const Row &row : rows) {
-        for (qsizetype i = 0; i < columns_.size(); ++i)
-            Append(row.value(i));
-        EndRow();
-    }
-}
-
-void Recordset::Append(QVariant value)
-{
-    const qsizetype width = columns_.size();
-    if (blocks_.isEmpty() || blocks_.constLast().size() == rowsPerBlock_ * width) {
-        blocks_.append(Block());
-        blocks_.last().reserve(rowsPerBlock_ * width);
-    }
-    blocks_.last().append(std::move(value));
-}
-
-const QVariant &Recordset::ValueAt(int row, int column) const
-{
-    const qsizetype block = row / rowsPerBlock_;
-    return blocks_.at(block).at((row - block * rowsPerBlock_) * columns_.size() + column);
-}
+Recordset::Recordset(QList<Column> columns, QList<Row> rows) : columns_(std::move(columns)), rows_(std::move(rows)) {}
 
 void Recordset::MoveNext()
 {
@@ -51,6 +19,14 @@ int Recordset::IndexOf(const QString &name) const
             return i;
     }
     return -1;
+}
+
+int Recordset::IndexOf(const QString &name, int expectedAt) const
+{
+    if (expectedAt >= 0 && expectedAt < columns_.size() &&
+        columns_[expectedAt].name.compare(name, Qt::CaseInsensitive) == 0)
+        return expectedAt;
+    return IndexOf(name);
 }
 
 Field Recordset::Fields(const QString &name) const
@@ -76,5 +52,10 @@ const QVariant &Recordset::Value(int index) const
     // What a column is, without a row, is in Columns().
     if (BOF_() || EOF_())
         ProgramError::Raise(ProgramError::NoCurrentRecord);
-    return ValueAt(position_, index);
+    const Row &row = rows_[position_];
+    if (index >= row.size()) {
+        static const QVariant null;
+        return null;
+    }
+    return row[index];
 }

@@ -18,20 +18,13 @@ public:
     using Row = QList<QVariant>;
 
     Recordset() = default;
-    Recordset(QList<Column> columns, const QList<Row> &rows);
-    // No rows yet, for a fetch to fill through Append.
-    explicit Recordset(QList<Column> columns);
+    Recordset(QList<Column> columns, QList<Row> rows);
 
-    // The next value of the row being gathered, column by column: as many
-    // to a row as there are columns, then EndRow.
-    void Append(QVariant value);
-    void EndRow() { ++rowCount_; }
-
-    bool EOF_() const { return position_ >= rowCount_; }
+    bool EOF_() const { return position_ >= rows_.size(); }
     bool BOF_() const { return position_ < 0; }
     void MoveNext();
     void MoveFirst() { position_ = 0; }
-    int RecordCount() const { return rowCount_; }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
     int AbsolutePosition() const { return position_; }
 
     int FieldCount() const { return static_cast<int>(columns_.size()); }
@@ -42,25 +35,18 @@ public:
     Field Fields(const QString &name) const;
     Field Fields(int index) const;
     // Fields(index).Value() without making a Field, for a caller that reads
-    // every row of a large result; the same errors.
+    // every row of a large result; the same errors. A row made shorter than
+    // the columns reads as Null where it ends.
     const QVariant &Value(int index) const;
     int IndexOf(const QString &name) const;
+    // The same, looking first at the place where the column is expected.
+    int IndexOf(const QString &name, int expectedAt) const;
+    // Every row, as read.
+    const QList<Row> &Rows() const { return rows_; }
 
 private:
-    // The values of rowsPerBlock_ whole rows, one after another. A block of
-    // narrow rows stays within the size the heap keeps at hand for reuse
-    // (about 1 KB), so that a large result takes memory freed a moment
-    // before rather than fresh pages, and fewer allocations than one per
-    // row.
-    static constexpr qsizetype ValuesPerBlock = 30;
-    using Block = QList<QVariant>;
-
-    const QVariant &ValueAt(int row, int column) const;
-
     QList<Column> columns_;
-    qsizetype rowsPerBlock_ = 1;
-    QList<Block> blocks_;
-    int rowCount_ = 0;
+    QList<Row> rows_;
     int position_ = 0;
 };
 

@@ -13,3 +13,9 @@ void CallStack::Pop()
     if (!entries_.isEmpty())
         entries_.removeFirst();
 }
+
+QStringList CallStack::Replace(QStringList entries)
+{
+    std::swap(entries, entries_);
+    return entries;
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The procedure call stack that the error dialog shows: procedure names,
 // newest first. One stack lives for the whole run.
@@ -18,6 +19,8 @@ public:
     QString Top() const { return entries_.isEmpty() ? QString() : entries_.first(); }
     // Discards the stack, as unloading the error dialog does.
     void Clear() { entries_.clear(); }
+    // Puts entries in place of the stack, handing back what stood there.
+    QStringList Replace(QStringList entries);
 
 private:
     QStringList entries_;
@@ -36,4 +39,18 @@ public:
 
 private:
     QString name_;
+};
+
+// The stack as it stood when some work was set aside, put back while that
+// work runs later, so that an error in it names the procedures it came from
+// rather than those that happen to run it.
+class StackAsItWas {
+public:
+    explicit StackAsItWas(QStringList entries) : now_(CallStack::Instance().Replace(std::move(entries))) {}
+    ~StackAsItWas() { CallStack::Instance().Replace(std::move(now_)); }
+    StackAsItWas(const StackAsItWas &) = delete;
+    StackAsItWas &operator=(const StackAsItWas &) = delete;
+
+private:
+    QStringList now_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/dao/RuntimeError.h"
 #include "core/errors/ErrorResponder.h"
+#include "core/errors/LazyText.h"
 
 #include <QString>
 #include <exception>
@@ -29,18 +30,19 @@ bool AskRetry(const QString &routine, const QString &additional, const RuntimeEr
 
 // Runs one step; on failure asks the user. Retry runs the same step again,
 // Ignore returns false so that the caller leaves through its clean-up.
+// The additional text is made only when it is shown.
 template <typename Step>
-bool RunStep(const QString &routine, const QString &additional, Step &&step)
+bool RunStep(const QString &routine, const LazyText &additional, Step &&step)
 {
     for (;;) {
         try {
             std::forward<Step>(step)();
             return true;
         } catch (const RuntimeError &error) {
-            if (!AskRetry(routine, additional, error))
+            if (!AskRetry(routine, additional(), error))
                 return false;
         } catch (const std::exception &error) {
-            if (!AskRetry(routine, additional, AsRuntimeError(error)))
+            if (!AskRetry(routine, additional(), AsRuntimeError(error)))
                 return false;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/dao/FieldType.h"
 #include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
+#include "core/modString.h"
 
 #include <cmath>
 #include <optional>
@@ -352,33 +353,9 @@ Record ParseAndComplete(int lineNo, QStringView text, const CLOCDTs *localTypes,
 // number; unlike them, nothing at all is no number here.
 bool ReadsAsNumber(const QString &value) { return !value.isEmpty() && modDatabase::IsNumber(value); }
 
-namespace {
-
-// A signed run of at most fifteen digits reads as the very double the
-// general conversion gives, without its cost: nearly every number of a
-// catalog file is such a run.
-std::optional<double> ShortWholeNumber(const QString &value)
-{
-    const qsizetype size = value.size();
-    const QChar *chars = value.constData();
-    qsizetype i = size > 0 && (chars[0] == QLatin1Char('-') || chars[0] == QLatin1Char('+')) ? 1 : 0;
-    if (i == size || size - i > 15)
-        return std::nullopt;
-    qint64 number = 0;
-    for (; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        number = number * 10 + (c - u'0');
-    }
-    return chars[0] == QLatin1Char('-') ? -double(number) : double(number);
-}
-
-}
-
 bool IsValidNumeric(const QString &value, double min, double max)
 {
-    if (const std::optional<double> number = ShortWholeNumber(value))
+    if (const std::optional<double> number = modString::ShortWholeNumber(value))
         return *number >= min && *number <= max;
     if (!ReadsAsNumber(value))
         return false;
@@ -389,7 +366,7 @@ bool IsValidNumeric(const QString &value, double min, double max)
 
 bool IsValidWholeNumber(const QString &value, double min, double max)
 {
-    if (const std::optional<double> number = ShortWholeNumber(value))
+    if (const std::optional<double> number = modString::ShortWholeNumber(value))
         return *number >= min && *number <= max;
     return IsValidNumeric(value, min, max) && std::floor(value.toDouble()) == value.toDouble();
 }

@@ -42,23 +42,32 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
                                        const Replacements &replacements)
 {
     const QStringList columns = CatalogSchema::Columns(table);
+    // What the columns hold is asked only for the first row of a shape.
+    const std::optional<int> known = writer.Known(table, columns);
     FieldInfos fields;
-    fields.reserve(columns.size());
+    if (!known)
+        fields.reserve(columns.size());
     QList<QVariant> values;
     values.reserve(columns.size());
-    for (const QString &column : columns) {
-        const auto replaced = replacements.constFind(column);
-        if (replaced != replacements.constEnd()) {
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const QString &column = columns[i];
+        if (const QString *replaced = replacements.Find(column)) {
             // A new name is text whatever the source's column is said to hold.
-            fields.append({column, FieldType::Text, 0});
+            if (!known)
+                fields.append({column, FieldType::Text, 0});
             values << QVariant(*replaced);
             continue;
         }
-        const Field field = row.Fields(column);
-        fields.append({column, field.Type(), field.Size()});
+        // A row read whole has the table's columns in their order.
+        const int at = row.IndexOf(column, i);
+        if (at < 0)
+            ProgramError::Raise(ProgramError::ItemNotFound);
+        const Field field = row.Fields(at);
+        if (!known)
+            fields.append({column, field.Type(), field.Size()});
         values << Value(field);
     }
-    return writer.CheckedOrNull(writer.Shape(table, columns, fields), values);
+    return writer.CheckedOrNull(known ? *known : writer.Shape(table, columns, fields), values);
 }
 
 QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, const Replacements &replacements)
@@ -67,8 +76,8 @@ QString CatalogRowCopier::Insert(const QString &table, const Recordset &row, con
     QStringList values;
     values.reserve(columns.size());
     for (const QString &column : columns) {
-        const auto replaced = replacements.constFind(column);
-        values << (replaced != replacements.constEnd() ? modDatabase::SQLLiteral(*replaced) : Literal(row.Fields(column)));
+        const QString *replaced = replacements.Find(column);
+        values << (replaced ? modDatabase::SQLLiteral(*replaced) : Literal(row.Fields(column)));
     }
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');

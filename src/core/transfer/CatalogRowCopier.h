@@ -4,9 +4,11 @@
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
+#include <utility>
 
 // Reads a catalog row on one database and writes it into another, or into
 // the same one under other names. The source is outside input: its values
@@ -16,8 +18,24 @@
 class CatalogRowCopier {
 public:
     // Replaced columns take these texts, as text, in place of the source
-    // row's values.
-    using Replacements = QHash<QString, QString>;
+    // row's values: a few columns at most, made for every row copied, so
+    // kept in a short list rather than a table.
+    class Replacements {
+    public:
+        Replacements() = default;
+        Replacements(std::initializer_list<std::pair<QString, QString>> columns) : columns_(columns) {}
+        // The text replacing column, or nullptr.
+        const QString *Find(const QString &column) const
+        {
+            for (const auto &[name, text] : columns_)
+                if (name == column)
+                    return &text;
+            return nullptr;
+        }
+
+    private:
+        QList<std::pair<QString, QString>> columns_;
+    };
 
     // The one row the query finds on db; a query that finds none raises "no
     // current record".

@@ -15,6 +15,23 @@ bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
     return true;
 }
 
+bool HeldCatalog::Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+{
+    for (const std::shared_ptr<Read> &read : reads_)
+        if (read->db == &db && read->table == table && Takes(read->scope, matches))
+            return true;
+    return false;
+}
+
+std::optional<Recordset> HeldCatalog::Held(const Database &db, const QString &table,
+                                           const HeldRows::Matches &matches) const
+{
+    for (const std::shared_ptr<Read> &read : reads_)
+        if (read->db == &db && read->table == table && Takes(read->scope, matches))
+            return read->rows.Find(matches);
+    return std::nullopt;
+}
+
 Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
                             const QStringList &columns)
 {

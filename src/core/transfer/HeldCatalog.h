@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // What one transfer has read of the catalogs it works on, kept while it
@@ -26,6 +27,11 @@ public:
     // columns given (none: all of them); scope must lie inside the matches.
     Recordset Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
                    const QStringList &columns = {});
+
+    // Whether Find answers from memory, reading nothing.
+    bool Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
+    // What Find answers from memory; nothing when it would have to read.
+    std::optional<Recordset> Held(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
 
     // A row now written into table on db, values by column.
     void Written(const Database &db, const QString &table, const QStringList &columns,

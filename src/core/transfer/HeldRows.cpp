@@ -1,27 +1,21 @@
 #include "core/transfer/HeldRows.h"
 
 #include "core/dao/ProgramErrors.h"
+#include "core/modString.h"
 
-HeldRows::HeldRows(const Recordset &read) : columns_(read.Columns())
+#include <cstring>
+
+HeldRows::HeldRows(const Recordset &read) : columns_(read.Columns()), rows_(read.Rows())
 {
     for (int i = 0; i < columns_.size(); ++i)
         index_.insert(columns_[i].name.toUpper(), i);
-    Recordset rows = read;
-    rows.MoveFirst();
-    const int count = rows.FieldCount();
-    rows_.reserve(rows.RecordCount());
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        Recordset::Row row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << rows.Fields(i).Value();
-        rows_ << row;
-    }
 }
 
 int HeldRows::IndexOf(const QString &column) const
 {
-    const int index = index_.value(column.toUpper(), -1);
+    // Columns are nearly always named as the catalog names them.
+    const auto named = index_.constFind(column);
+    const int index = named != index_.cend() ? *named : index_.value(column.toUpper(), -1);
     if (index < 0)
         ProgramError::Raise(ProgramError::ItemNotFound);
     return index;
@@ -55,96 +49,149 @@ QList<int> HeldRows::PlacesOf(const Matches &matches) const
     return places;
 }
 
-bool HeldRows::Holds(const Recordset::Row &row, const Matches &matches, const QList<int> &places, bool numbersOnly)
+namespace {
+
+constexpr qsizetype KeyRoom = 96;
+
+}
+
+bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool stored)
 {
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        const Match &match = matches.at(i);
-        if (numbersOnly && !match.number)
-            continue;
-        if (Equal(row.value(places.at(i)), match.value, match.number) != true)
+    // Each part with its length ahead, so that no part can pass for two.
+    if (!number) {
+        const auto size = static_cast<quint32>(value.size());
+        key += QChar(static_cast<char16_t>(size >> 16));
+        key += QChar(static_cast<char16_t>(size & 0xFFFF));
+        key += value;
+        return true;
+    }
+    // As Equal reads them: a stored value that reads as no number equals
+    // none; a blank value compared is 0.
+    const QString written = value.trimmed();
+    double read = 0.0;
+    if (const std::optional<double> whole = modString::ShortWholeNumber(written)) {
+        read = *whole;
+    } else if (stored || !written.isEmpty()) {
+        bool isNumber = false;
+        read = written.toDouble(&isNumber);
+        if (!isNumber || read != read)
             return false;
     }
+    if (read == 0.0)
+        read = 0.0;
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof read);
+    std::memcpy(&bits, &read, sizeof bits);
+    key += QChar(u'#');
+    for (int shift = 48; shift >= 0; shift -= 16)
+        key += QChar(static_cast<char16_t>((bits >> shift) & 0xFFFF));
     return true;
 }
 
-QString HeldRows::KeyOf(const QStringList &texts)
+std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns,
+                                       const QList<bool> &numbers)
 {
-    // Each text with its length ahead, so that no text can pass for two.
     QString key;
-    for (const QString &text : texts)
-        key += QString::number(text.size()) + QLatin1Char(':') + text;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant &value = row.at(columns.at(i));
+        if (!value.isValid() || !AddToKey(key, value.toString(), numbers.at(i), true))
+            return std::nullopt;
+    }
     return key;
 }
 
-std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns)
+HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<bool> &numbers) const
 {
-    QStringList texts;
-    texts.reserve(columns.size());
-    for (int column : columns) {
-        const QVariant &value = row.at(column);
-        if (!value.isValid())
-            return std::nullopt;
-        texts << value.toString();
-    }
-    return KeyOf(texts);
-}
-
-const HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns) const
-{
-    for (const Index &index : indexes_)
-        if (index.columns == columns)
+    for (Index &index : indexes_)
+        if (index.columns == columns && index.numbers == numbers)
             return index;
-    Index index{columns, {}};
+    Index index{columns, numbers, {}, {}};
+    index.rows.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i)
-        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns))
-            index.rows[*key] << i;
+        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns, numbers))
+            index.rows[*key].Add(i);
     indexes_ << index;
     return indexes_.last();
 }
 
+const HeldRows::Index &HeldRows::IndexFor(const Matches &matches) const
+{
+    // The same question comes once per object: its columns are placed once.
+    for (const Index &index : indexes_) {
+        if (index.asked.size() != matches.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; same && i < matches.size(); ++i)
+            same = index.numbers.at(i) == matches.at(i).number && index.asked.at(i) == matches.at(i).column;
+        if (same)
+            return index;
+    }
+    QList<bool> numbers;
+    QStringList asked;
+    for (const Match &match : matches) {
+        numbers << match.number;
+        asked << match.column;
+    }
+    Index &index = IndexFor(PlacesOf(matches), numbers);
+    if (index.asked.isEmpty())
+        index.asked = asked;
+    return index;
+}
+
 Recordset HeldRows::Find(const Matches &matches) const
 {
-    // Each column is placed once per question rather than once per row.
-    const QList<int> places = PlacesOf(matches);
-    QList<int> textColumns;
-    QStringList texts;
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        if (matches.at(i).number)
-            continue;
-        textColumns << places.at(i);
-        texts << matches.at(i).value;
+    // Room for the names of a catalog key, so that the question's key is
+    // made in one piece.
+    QString key;
+    key.reserve(KeyRoom);
+    for (const Match &match : matches)
+        if (!AddToKey(key, match.value, match.number, false))
+            return Recordset(columns_, {});
+    if (matches.isEmpty())
+        return Recordset(columns_, rows_);
+    const Index &index = IndexFor(matches);
+    const auto listed = index.rows.constFind(key);
+    QList<Recordset::Row> rows;
+    if (listed != index.rows.cend()) {
+        rows.reserve(1 + listed->more.size());
+        rows << rows_.at(listed->first);
+        for (int i : listed->more)
+            rows << rows_.at(i);
     }
-    QList<Recordset::Row> found;
-    if (textColumns.isEmpty()) {
-        for (const Recordset::Row &row : rows_)
-            if (Holds(row, matches, places, false))
-                found << row;
-    } else {
-        // A row under the texts' key holds every text match already.
-        for (int i : IndexFor(textColumns).rows.value(KeyOf(texts)))
-            if (Holds(rows_.at(i), matches, places, true))
-                found << rows_.at(i);
-    }
-    return Recordset(columns_, found);
+    return Recordset(columns_, rows);
 }
 
 void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
 {
-    Recordset::Row row(columns_.size());
-    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
-        const int at = index_.value(columns[i].toUpper(), -1);
-        if (at >= 0)
-            row[at] = values[i];
+    // Rows written come with the same list of columns each time: its places
+    // are found once.
+    if (addedColumns_.constData() != columns.constData() || addedColumns_.size() != columns.size()) {
+        addedColumns_ = columns;
+        addedPlaces_.clear();
+        for (const QString &column : columns) {
+            const auto named = index_.constFind(column);
+            addedPlaces_ << (named != index_.cend() ? *named : index_.value(column.toUpper(), -1));
+        }
     }
+    Recordset::Row row(columns_.size());
+    for (int i = 0; i < columns.size() && i < values.size(); ++i)
+        if (const int at = addedPlaces_.at(i); at >= 0)
+            row[at] = values[i];
     rows_ << row;
     for (Index &index : indexes_)
-        if (const std::optional<QString> key = KeyOf(row, index.columns))
-            index.rows[*key] << static_cast<int>(rows_.size() - 1);
+        if (const std::optional<QString> key = KeyOf(row, index.columns, index.numbers))
+            index.rows[*key].Add(static_cast<int>(rows_.size() - 1));
 }
 
 void HeldRows::Remove(const Matches &matches)
 {
     const QList<int> places = PlacesOf(matches);
-    if (rows_.removeIf([&](const Recordset::Row &row) { return Holds(row, matches, places, false); }) > 0)
+    const auto holds = [&](const Recordset::Row &row) {
+        for (qsizetype i = 0; i < matches.size(); ++i)
+            if (Equal(row.value(places.at(i)), matches.at(i).value, matches.at(i).number) != true)
+                return false;
+        return true;
+    };
+    if (rows_.removeIf(holds) > 0)
         indexes_.clear();
 }

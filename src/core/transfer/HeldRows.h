@@ -24,6 +24,7 @@ public:
     using Matches = QList<Match>;
 
     HeldRows() = default;
+    // Shares the rows with read rather than copying them.
     explicit HeldRows(const Recordset &read);
 
     // The rows for which every match holds, in the order they were read, as
@@ -40,27 +41,49 @@ public:
     static std::optional<bool> Equal(const QVariant &stored, const QString &value, bool number);
 
 private:
-    // The rows by their texts in some columns, for the lookups that name
+    // The rows by their values in some columns, for the lookups that name
     // those columns: a transfer asks once per object, and a scan per
-    // question would cost it the square of its rows.
+    // question would cost it the square of its rows. A number column is
+    // keyed by the number its value reads as, so that the key finds what
+    // "=" finds.
+    // The rows under one key, in their order: nearly always one, kept
+    // without a list of its own.
+    struct Rows {
+        int first = -1;
+        QList<int> more;
+        void Add(int row)
+        {
+            if (first < 0)
+                first = row;
+            else
+                more << row;
+        }
+    };
     struct Index {
         QList<int> columns;
-        QHash<QString, QList<int>> rows;
+        QList<bool> numbers;
+        QHash<QString, Rows> rows;
+        // The columns as a question names them, when one has.
+        QStringList asked;
     };
 
-    // Whether every match holds for row, each match's column at its place;
-    // with numbersOnly the text matches are taken as holding.
-    static bool Holds(const Recordset::Row &row, const Matches &matches, const QList<int> &places, bool numbersOnly);
     // The place of each match's column in the rows.
     QList<int> PlacesOf(const Matches &matches) const;
     int IndexOf(const QString &column) const;
-    const Index &IndexFor(const QList<int> &columns) const;
-    // The texts of the columns as one key; nullopt when one is missing.
-    static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns);
-    static QString KeyOf(const QStringList &texts);
+    Index &IndexFor(const QList<int> &columns, const QList<bool> &numbers) const;
+    const Index &IndexFor(const Matches &matches) const;
+    // The row's key in those columns; nullopt when a value is missing, or
+    // is no number where a number is compared, and so equals nothing.
+    static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns,
+                                        const QList<bool> &numbers);
+    // One part of a key: a text as it stands, a number by its value.
+    static bool AddToKey(QString &key, const QString &value, bool number, bool stored);
 
     QList<Recordset::Column> columns_;
     QList<Recordset::Row> rows_;
     QHash<QString, int> index_;
     mutable QList<Index> indexes_;
+    // The columns rows were last added by, and their places in the rows.
+    QStringList addedColumns_;
+    QList<int> addedPlaces_;
 };

@@ -18,12 +18,45 @@ TransferUnit::~TransferUnit() { Open().removeAll(this); }
 
 bool TransferUnit::OuterFailed() { return !Open().isEmpty() && Open().first()->Failed(); }
 
+namespace {
+
+// Enough rows to fill the longest statements many times over, few enough
+// that waiting ones take little memory.
+constexpr qsizetype MostWaiting = 2000;
+
+}
+
+TransferUnit &TransferUnit::Owner() { return outer_ && &outer_->target_ == &target_ ? *outer_ : *this; }
+
 RowWriter &TransferUnit::Writer()
 {
-    TransferUnit &owner = outer_ && &outer_->target_ == &target_ ? *outer_ : *this;
+    TransferUnit &owner = Owner();
     if (!owner.writer_)
         owner.writer_ = std::make_unique<RowWriter>(owner.target_);
     return *owner.writer_;
+}
+
+bool TransferUnit::Wait(WaitingRows::Copied copied)
+{
+    TransferUnit &owner = Owner();
+    owner.waiting_.Add(std::move(copied));
+    return owner.waiting_.Size() < MostWaiting || WriteWaiting();
+}
+
+bool TransferUnit::WriteWaiting()
+{
+    TransferUnit &owner = Owner();
+    if (owner.waiting_.Size() == 0)
+        return !Failed();
+    return owner.waiting_.Write(Writer(), owner.change_, owner.status_);
+}
+
+bool TransferUnit::WriteWaitingOfOpen()
+{
+    bool stood = true;
+    for (TransferUnit *unit : Open())
+        stood = unit->WriteWaiting() && stood;
+    return stood;
 }
 
 void TransferUnit::DeleteAfterwards(Database &source, const QString &statement)
@@ -35,6 +68,7 @@ bool TransferUnit::Commit()
 {
     if (outer_)
         return !change_.Failed() && !outer_->Failed();
+    WriteWaiting();
     if (!change_.Commit(routine_))
         return false;
     deletesFailed_ = !RunDeletes();

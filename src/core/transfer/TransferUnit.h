@@ -3,6 +3,7 @@
 #include "core/CatalogChange.h"
 #include "core/RowWriter.h"
 #include "core/dao/Database.h"
+#include "core/transfer/WaitingRows.h"
 
 #include <QList>
 #include <QString>
@@ -30,12 +31,13 @@ public:
     // Runs one step on the target's change with the standard handler; after
     // a failure anywhere in the outer unit nothing runs any more.
     template <typename Step>
-    bool Run(const QString &additional, Step &&step)
+    bool Run(const LazyText &additional, Step &&step)
     {
         return change_.Run(routine_, additional, std::forward<Step>(step));
     }
 
     bool Failed() const { return change_.Failed(); }
+    const QString &Routine() const { return routine_; }
     // Whether this unit is the object's own, not one joined to an outer.
     bool IsOuter() const { return !outer_; }
 
@@ -43,6 +45,23 @@ public:
     // the same target uses the outer unit's, so that each row shape is
     // prepared once for the whole object and its children.
     RowWriter &Writer();
+
+    // Whether copied rows may wait to be written many at once: only inside
+    // a transaction, where nothing of a failed change stays anyway. Without
+    // one, each row is written as it is copied, so that a failure keeps
+    // what was written before it.
+    bool RowsWait() const { return change_.Transactional(); }
+    // A copied row to be written with the rest; many waiting are written
+    // at once. False when writing them failed.
+    bool Wait(WaitingRows::Copied copied);
+    // Writes the rows waiting; false when the change has failed. Before
+    // anything is shown, and before any other statement runs.
+    bool WriteWaiting();
+    // The same for every unit open.
+    static bool WriteWaitingOfOpen();
+    // The status line that rows written one by one say what they said as
+    // they were copied on.
+    void SetStatusLine(WaitingRows::StatusLine status) { Owner().status_ = std::move(status); }
 
     // A delete for the source, run once the target's change has stood.
     void DeleteAfterwards(Database &source, const QString &statement);
@@ -75,6 +94,10 @@ private:
     TransferUnit *outer_ = nullptr;
     QList<Delete> deletes_;
     bool deletesFailed_ = false;
+    TransferUnit &Owner();
+
     // Made at the first row; its statements go before the change ends.
     std::unique_ptr<RowWriter> writer_;
+    WaitingRows waiting_;
+    WaitingRows::StatusLine status_;
 };

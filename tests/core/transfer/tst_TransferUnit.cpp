@@ -66,7 +66,7 @@ void tst_TransferUnit::aFailureOnTheTargetLeavesBothAsTheyWere()
         TransferUnit unit(pair.Target(), "modDragAndDrop.DragUserToDSN");
         QVERIFY(unit.Run(Insert, [&] { pair.Target().Execute(Insert); }));
         unit.DeleteAfterwards(pair.Source(), Delete);
-        QVERIFY(!unit.Run("INSERT INTO NO_SUCH_TABLE VALUES (1)",
+        QVERIFY(!unit.Run(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)"),
                           [&] { pair.Target().Execute("INSERT INTO NO_SUCH_TABLE VALUES (1)"); }));
         QVERIFY(!unit.Commit());
     }
@@ -105,7 +105,7 @@ void tst_TransferUnit::aJoinedUnitFailsTheOuterOne()
         {
             TransferUnit inner(pair.Target(), "modDragAndDrop.DragColumnToTable");
             inner.DeleteAfterwards(pair.Source(), Delete);
-            QVERIFY(!inner.Run("SELECT * FROM NO_SUCH_TABLE",
+            QVERIFY(!inner.Run(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"),
                                [&] { pair.Target().OpenRecordset("SELECT * FROM NO_SUCH_TABLE"); }));
             QVERIFY(!inner.Commit());
         }
