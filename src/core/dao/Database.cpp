@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The driver reads SQL text as a C string, which ends at the first NUL. A
 // literal holding a NUL therefore travels as a parameter with its exact
 // bytes, and the text carries a marker in its place.
