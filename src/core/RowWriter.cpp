@@ -107,14 +107,28 @@ RowWriter::Row RowWriter::Checked(int shape, QStringList values) const
 
 RowWriter::Row RowWriter::CheckedOrNull(int shape, const QList<QVariant> &values) const
 {
-    QStringList texts;
-    texts.reserve(values.size());
-    for (const QVariant &value : values)
-        texts << (value.isNull() ? QString() : value.toString());
-    Row row = Checked(shape, std::move(texts));
+    const Layout &layout = layouts_.at(static_cast<size_t>(shape));
+    if (values.size() != layout.columns.size())
+        ProgramError::Raise(ProgramError::InvalidProcedureCall);
+    Row row{shape, {}, {}};
+    row.values.reserve(values.size());
+    row.bound.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (values[i].isNull())
-            row.bound[i] = QVariant();
+        const QVariant &value = values[i];
+        if (value.isNull()) {
+            row.values << QString();
+            row.bound << QVariant();
+            continue;
+        }
+        QString text = value.toString();
+        if (layout.text[i]) {
+            row.bound << (value.typeId() == QMetaType::QString ? value : QVariant(text));
+        } else {
+            if (!modDatabase::IsNumber(text))
+                ProgramError::Raise(ProgramError::TypeMismatch);
+            row.bound << NumberOf(text);
+        }
+        row.values << std::move(text);
     }
     return row;
 }

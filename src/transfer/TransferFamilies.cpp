@@ -7,6 +7,8 @@
 #include "transfer/TransferFamily.h"
 #include "transfer/TransferItemRun.h"
 
+#include <QHash>
+
 namespace TransferFamilies {
 
 namespace {
@@ -15,7 +17,16 @@ namespace {
 // The name at a position of a record: S(s, 1) is S1.
 QString N(const DragItem &item, int position) { return item.Data.value(position); }
 
-QString Q(const char *text) { return QString::fromLatin1(text); }
+// The texts come from the program's own constants, which stay where they
+// are: each is made once, not for every object a transfer carries.
+QString Q(const char *text)
+{
+    static QHash<const char *, QString> made;
+    auto known = made.constFind(text);
+    if (known == made.cend())
+        known = made.insert(text, QString::fromLatin1(text));
+    return *known;
+}
 
 // "Table 'ORDERS'".
 QString Named(const char *kind, const QString &name) { return Q(kind) + Q(" '") + name + Q("'"); }

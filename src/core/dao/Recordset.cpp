@@ -24,7 +24,7 @@ int Recordset::IndexOf(const QString &name) const
 int Recordset::IndexOf(const QString &name, int expectedAt) const
 {
     if (expectedAt >= 0 && expectedAt < columns_.size() &&
-        columns_[expectedAt].name.compare(name, Qt::CaseInsensitive) == 0)
+        (columns_[expectedAt].name == name || columns_[expectedAt].name.compare(name, Qt::CaseInsensitive) == 0))
         return expectedAt;
     return IndexOf(name);
 }

@@ -15,13 +15,19 @@ Recordset CatalogRowCopier::ReadRow(Database &db, const QString &query)
     return row;
 }
 
-QVariant CatalogRowCopier::Value(const Field &field)
+QVariant CatalogRowCopier::Value(const Field &field) { return Value(field.Type(), field.Value()); }
+
+QVariant CatalogRowCopier::Value(int type, const QVariant &value)
 {
-    if (FieldType::IsText(field.Type()))
-        return QVariant(field.IsNull() ? QStringLiteral("") : field.Text());
-    if (field.IsNull())
+    const bool null = !value.isValid();
+    if (FieldType::IsText(type)) {
+        if (null)
+            return QVariant(QStringLiteral(""));
+        return value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
+    }
+    if (null)
         return {};
-    const QString number = field.Text().trimmed();
+    const QString number = value.toString().trimmed();
     return number.isEmpty() ? QVariant() : QVariant(number);
 }
 
@@ -62,10 +68,10 @@ RowWriter::Row CatalogRowCopier::Bound(RowWriter &writer, const QString &table, 
         const int at = row.IndexOf(column, i);
         if (at < 0)
             ProgramError::Raise(ProgramError::ItemNotFound);
-        const Field field = row.Fields(at);
+        const Recordset::Column &read = row.Columns().at(at);
         if (!known)
-            fields.append({column, field.Type(), field.Size()});
-        values << Value(field);
+            fields.append({column, read.type, read.size});
+        values << Value(read.type, row.Value(at));
     }
     return writer.CheckedOrNull(known ? *known : writer.Shape(table, columns, fields), values);
 }

@@ -56,6 +56,8 @@ public:
     // an empty one; a number as its text without surrounding blanks, a
     // missing or blank number as a null value, which writes NULL.
     static QVariant Value(const Field &field);
+    // The same for a value read from a column of the type given.
+    static QVariant Value(int type, const QVariant &value);
     // A source value as SQL text: numbers bare, NULL for a missing number,
     // texts quoted.
     static QString Literal(const Field &field);
