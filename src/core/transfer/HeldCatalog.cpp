@@ -15,29 +15,33 @@ bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
     return true;
 }
 
-bool HeldCatalog::Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+const HeldCatalog::Read *HeldCatalog::Covering(const Database &db, const QString &table,
+                                               const HeldRows::Matches &matches) const
 {
     for (const std::shared_ptr<Read> &read : reads_)
         if (read->db == &db && read->table == table && Takes(read->scope, matches))
-            return true;
-    return false;
+            return read.get();
+    return nullptr;
+}
+
+bool HeldCatalog::Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+{
+    return Covering(db, table, matches) != nullptr;
 }
 
 std::optional<Recordset> HeldCatalog::Held(const Database &db, const QString &table,
                                            const HeldRows::Matches &matches) const
 {
-    for (const std::shared_ptr<Read> &read : reads_)
-        if (read->db == &db && read->table == table && Takes(read->scope, matches))
-            return read->rows.Find(matches);
+    if (const Read *read = Covering(db, table, matches))
+        return read->rows.Find(matches);
     return std::nullopt;
 }
 
 Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
                             const QStringList &columns)
 {
-    for (const std::shared_ptr<Read> &read : reads_)
-        if (read->db == &db && read->table == table && Takes(read->scope, matches))
-            return read->rows.Find(matches);
+    if (const Read *read = Covering(db, table, matches))
+        return read->rows.Find(matches);
     const Recordset rows = db.OpenRecordset(TransferSql::Rows(table, scope, columns));
     auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows)});
     reads_ << read;

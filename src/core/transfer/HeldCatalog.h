@@ -56,5 +56,8 @@ private:
         HeldRows rows;
     };
 
+    // The read that holds every row the matches can find, if any.
+    const Read *Covering(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
+
     QList<std::shared_ptr<Read>> reads_;
 };
