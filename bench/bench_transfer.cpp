@@ -268,37 +268,43 @@ int main(int argc, char **argv)
     // The program, the floor, the INSERT texts, the prepared INSERTs.
     std::vector<double> times[4];
     bool copied = true;
-    for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < (floorOnly ? 2 : 4); ++side) {
-            target.ExecScript(RemoveBig);
-            modGUI::SelectNodeByKey(big);
-            modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
-            QCoreApplication::processEvents();
-            double start = BenchSupport::ThreadMilliseconds();
-            if (side == 0) {
-                prompt.Answer(2);
-                context.CurrentItem() = context.NodeToDragItem(main.tvwExplorer()->Find(big));
-                context.SetDragging(true);
-                DragItem dropOn = context.NodeToDragItem(main.tvwExplorer()->Find(NodeKey::DataSource(onto)));
-                modDragAndDrop::DoDragOver(main.tvwExplorer(), context.CurrentItem(), dropOn);
-                modDragAndDrop::DoDragDrop(main.tvwExplorer(), context.CurrentItem(), dropOn, main);
-                context.SetDragging(false);
-            } else if (side == 1) {
-                BenchSupport::CopyFloor(sourceDb, targetDb, QStringLiteral("BIG"), QStringLiteral("BIG"), tables);
-            } else {
-                if (work.statements.empty()) {
-                    const double paused = BenchSupport::ThreadMilliseconds();
-                    work = RawStatements(sourceDb);
-                    start += BenchSupport::ThreadMilliseconds() - paused;
-                }
-                RunRaw(sourceDb, targetDb, work, side == 2 ? Writes::Texts : Writes::Prepared);
+    // The program and its floor are paired round by round first; the old
+    // bare sides follow in rounds of their own, since the statements they
+    // replay stay in memory and would weigh on the rounds after them.
+    std::vector<std::pair<int, int>> runs;
+    for (int pair = 0; pair < (floorOnly ? 1 : 2); ++pair)
+        for (int round = 0; round < options.rounds; ++round)
+            for (int side = 2 * pair; side < 2 * pair + 2; ++side)
+                runs.emplace_back(round, side);
+    for (const auto &[round, side] : runs) {
+        target.ExecScript(RemoveBig);
+        modGUI::SelectNodeByKey(big);
+        modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
+        QCoreApplication::processEvents();
+        double start = BenchSupport::ThreadMilliseconds();
+        if (side == 0) {
+            prompt.Answer(2);
+            context.CurrentItem() = context.NodeToDragItem(main.tvwExplorer()->Find(big));
+            context.SetDragging(true);
+            DragItem dropOn = context.NodeToDragItem(main.tvwExplorer()->Find(NodeKey::DataSource(onto)));
+            modDragAndDrop::DoDragOver(main.tvwExplorer(), context.CurrentItem(), dropOn);
+            modDragAndDrop::DoDragDrop(main.tvwExplorer(), context.CurrentItem(), dropOn, main);
+            context.SetDragging(false);
+        } else if (side == 1) {
+            BenchSupport::CopyFloor(sourceDb, targetDb, QStringLiteral("BIG"), QStringLiteral("BIG"), tables);
+        } else {
+            if (work.statements.empty()) {
+                const double paused = BenchSupport::ThreadMilliseconds();
+                work = RawStatements(sourceDb);
+                start += BenchSupport::ThreadMilliseconds() - paused;
             }
-            QCoreApplication::processEvents();
-            times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
-            if (side == 0 && round == 0)
-                peak = PeakMegabytes();
-            copied = copied && RowsOfBig(target) == rows;
+            RunRaw(sourceDb, targetDb, work, side == 2 ? Writes::Texts : Writes::Prepared);
         }
+        QCoreApplication::processEvents();
+        times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
+        if (side == 0 && round == 0)
+            peak = PeakMegabytes();
+        copied = copied && RowsOfBig(target) == rows;
     }
     if (floorOnly)
         BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / floor"), BenchSupport::Median(times[0]),
