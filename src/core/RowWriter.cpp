@@ -92,17 +92,18 @@ RowWriter::Row RowWriter::Checked(int shape, QStringList values) const
         ProgramError::Raise(ProgramError::InvalidProcedureCall);
     Row row{shape, std::move(values), {}};
     row.bound.reserve(row.values.size());
-    for (qsizetype i = 0; i < row.values.size(); ++i) {
-        const QString &value = row.values[i];
-        if (layout.text[i]) {
-            row.bound << QVariant(value);
-        } else {
-            if (!modDatabase::IsNumber(value))
-                ProgramError::Raise(ProgramError::TypeMismatch);
-            row.bound << NumberOf(value);
-        }
-    }
+    for (qsizetype i = 0; i < row.values.size(); ++i)
+        row.bound << CheckedValue(layout, i, row.values[i]);
     return row;
+}
+
+QVariant RowWriter::CheckedValue(const Layout &layout, qsizetype column, const QString &text)
+{
+    if (layout.text[column])
+        return QVariant(text);
+    if (!modDatabase::IsNumber(text))
+        ProgramError::Raise(ProgramError::TypeMismatch);
+    return NumberOf(text);
 }
 
 RowWriter::Row RowWriter::CheckedOrNull(int shape, const QList<QVariant> &values) const
@@ -121,13 +122,9 @@ RowWriter::Row RowWriter::CheckedOrNull(int shape, const QList<QVariant> &values
             continue;
         }
         QString text = value.toString();
-        if (layout.text[i]) {
-            row.bound << (value.typeId() == QMetaType::QString ? value : QVariant(text));
-        } else {
-            if (!modDatabase::IsNumber(text))
-                ProgramError::Raise(ProgramError::TypeMismatch);
-            row.bound << NumberOf(text);
-        }
+        // A text already held as one is bound as it stands.
+        row.bound << (layout.text[i] && value.typeId() == QMetaType::QString ? value
+                                                                             : CheckedValue(layout, i, text));
         row.values << std::move(text);
     }
     return row;

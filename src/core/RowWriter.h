@@ -101,6 +101,10 @@ private:
     // where the data source takes rows of values, else one by one.
     void Write(Layout &layout, const QList<const Row *> &rows, bool undoable);
     static void Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row);
+    // What a column's marker takes for text: the text in a text column, the
+    // number it reads in a number column, which raises a type mismatch for
+    // a text that is no number.
+    static QVariant CheckedValue(const Layout &layout, qsizetype column, const QString &text);
     void RunUndoable(PreparedStatement &statement);
     bool SetSavepoint();
     // Whether an undo asked for was done.

@@ -43,9 +43,9 @@ public:
     // its own has the status line, where one is given, say what it said as
     // the row was copied.
     bool Write(RowWriter &writer, CatalogChange &change, const StatusLine &status = {});
-    void Drop() { rows_.clear(); }
 
 private:
+    void Drop() { rows_.clear(); }
     bool WriteOneByOne(RowWriter &writer, CatalogChange &change, const StatusLine &status);
 
     std::vector<Copied> rows_;
