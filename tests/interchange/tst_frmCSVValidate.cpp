@@ -209,6 +209,11 @@ void tst_frmCSVValidate::badLinesAreListedInOrder_data()
         << QStringList{"Error|1|ERR|?|Unknow line ID 'USER;********'", "Error|2|ERR|?|Unknow line ID 'USER\"\t********'",
                        "Error|3|ERR|?|Unknow line ID 'DBPRV ********'"}
         << "3 errors found.  Correct the problems and click Restart to retry.";
+    QTest::newRow("a quote or a letter after the line ID shows no password")
+        << QByteArray("USER\"BOB\"S3CRET\r\n\"USER\"\"ANN\"\"S3CRET2\"\r\nuserCAROL;Marl1n\r\n")
+        << QStringList{"Error|1|ERR|?|Unknow line ID 'USER\"********'", "Error|2|ERR|?|Unknow line ID 'USER\"********'",
+                       "Error|3|ERR|?|Unknow line ID 'user********'"}
+        << "3 errors found.  Correct the problems and click Restart to retry.";
 }
 
 void tst_frmCSVValidate::badLinesAreListedInOrder()
@@ -218,7 +223,8 @@ void tst_frmCSVValidate::badLinesAreListedInOrder()
     QFETCH(QString, status);
     const QStringList before = direct_->Dump();
     QVERIFY(window_->Prepare(target_, write("bad.txt", file)));
-    window_->cmdAction_Click();
+    window_->show();
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
     QCOMPARE(listed(window_->lvwErr()), rows);
     QCOMPARE(window_->lblStatus()->text(), status);
     QCOMPARE(window_->cmdAction()->text(), "&Restart");

@@ -206,9 +206,60 @@ int ComparisonAt(const QList<Token> &t, qsizetype i)
     return 0;
 }
 
+// ---- Error numbers ----
+
+using Span = std::pair<qsizetype, qsizetype>;
+using Spans = QList<Span>;
+
+bool EndsLine(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+Spans Matches(const QRegularExpression &pattern, const QString &text)
+{
+    Spans spans;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        spans.append({match.capturedStart(), match.capturedEnd()});
+    }
+    return spans;
+}
+
+// The driver's error numbers in a message, "(19)" and the "(#19)" the data
+// layer adds: a password of digits alone must not hide them.
+Spans ErrorNumbers(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(\(#-?\d+\)|\(-?\d+\)(?=\s*\(#-?\d+\)))"));
+    return text.contains(QLatin1String("(#")) ? Matches(number, text) : Spans();
+}
+
+// The error numbers that close a line of a driver's message: the driver's
+// "(19)" and the data layer's "(#19)" after it, or the latter alone, each
+// after a blank. A value that runs to the end of its line ends before them.
+Spans ClosingErrorNumbers(const QString &text)
+{
+    static const QRegularExpression numbers(QStringLiteral(R"((?:\h+\(-?\d+\))?\h+\(#-?\d+\)\h*(?=[\r\n]|$))"));
+    return text.contains(QLatin1String("(#")) ? Matches(numbers, text) : Spans();
+}
+
+bool Inside(const Spans &spans, qsizetype from, qsizetype to)
+{
+    return std::any_of(spans.begin(), spans.end(),
+                       [&](const Span &span) { return from >= span.first && to <= span.second; });
+}
+
+// Where a value that may run from `from` up to lineEnd ends: before the
+// error numbers that close its line, if there are any.
+qsizetype BeforeClosingNumbers(const Spans &numbers, qsizetype from, qsizetype lineEnd)
+{
+    for (const Span &span : numbers) {
+        if (span.first >= from && span.first < lineEnd)
+            return span.first;
+    }
+    return lineEnd;
+}
+
 class Masker {
 public:
-    explicit Masker(const QString &text) : text_(text), t_(Tokens(text)) {}
+    explicit Masker(const QString &text) : text_(text), t_(Tokens(text)), numbers_(ClosingErrorNumbers(text)) {}
 
     void Run()
     {
@@ -285,12 +336,15 @@ private:
     }
 
     // The value after an operator, up to what ends it, inner parentheses
-    // (an IN list, a function call) included.
+    // (an IN list, a function call) included, and never past the error
+    // numbers that close a driver's message.
     void MaskForward(qsizetype i)
     {
         int depth = 0;
         for (; i < t_.size(); ++i) {
             const Token &tok = t_[i];
+            if (Inside(numbers_, tok.start, tok.end))
+                return;
             if (tok.kind == Kind::Open) {
                 ++depth;
             } else if (tok.kind == Kind::Close) {
@@ -451,6 +505,7 @@ private:
 
     const QString &text_;
     QList<Token> t_;
+    Spans numbers_;
     QSet<qsizetype> hidden_;
 };
 
@@ -475,58 +530,83 @@ QChar EnclosingQuote(const QString &text, qsizetype lineStart, qsizetype at)
     return open;
 }
 
-bool EndsLine(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+qsizetype LineEnd(const QString &text, qsizetype from)
+{
+    while (from < text.size() && !EndsLine(text.at(from)))
+        ++from;
+    return from;
+}
 
 // Where a connect string's password value that starts at from ends, as a
 // driver reads it: a braced value at its closing brace ("}}" being a brace
 // of the value), a double-quoted one at its closing quote, any other at the
-// next ";" or the end of the line. Blanks, apostrophes and brackets are the
-// value's own; only the closing quote of an enclosing literal (a single one
-// that a separator follows) ends it before that.
-qsizetype ConnectValueEnd(const QString &text, qsizetype from, QChar enclosing)
+// next ";" or the end of the line, before the error numbers that close it.
+// Blanks, apostrophes and brackets are the value's own; only the closing
+// quote of an enclosing literal (a single one that a separator follows)
+// ends it before that.
+qsizetype ConnectValueEnd(const QString &text, qsizetype from, QChar enclosing, const Spans &numbers)
 {
-    const qsizetype size = text.size();
-    if (from < size && (text.at(from) == QLatin1Char('{') || text.at(from) == QLatin1Char('"'))) {
+    const qsizetype limit = BeforeClosingNumbers(numbers, from, LineEnd(text, from));
+    if (from < limit && (text.at(from) == QLatin1Char('{') || text.at(from) == QLatin1Char('"'))) {
         const QChar close = text.at(from) == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char('"');
-        qsizetype i = from + 1;
-        for (; i < size && !EndsLine(text.at(i)); ++i) {
+        for (qsizetype i = from + 1; i < limit; ++i) {
             if (text.at(i) != close)
                 continue;
-            if (i + 1 < size && text.at(i + 1) == close) {
+            if (i + 1 < limit && text.at(i + 1) == close) {
                 ++i;
                 continue;
             }
             return i + 1;
         }
-        return i;
+        return limit;
     }
-    for (qsizetype i = from; i < size; ++i) {
+    for (qsizetype i = from; i < limit; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char(';') || EndsLine(c))
+        if (c == QLatin1Char(';'))
             return i;
         if (enclosing.isNull() || c != enclosing)
             continue;
-        if (i + 1 < size && text.at(i + 1) == enclosing) {
+        if (i + 1 < limit && text.at(i + 1) == enclosing) {
             ++i;
             continue;
         }
-        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
         if (next.isNull() || next.isSpace() || next == QLatin1Char(',') || next == QLatin1Char(')') ||
             next == QLatin1Char(';'))
             return i;
     }
-    return size;
+    return limit;
+}
+
+// The forms a connect string's password takes where the text repeats it: as
+// it stands, and as the driver reads it, without its braces or quotes and
+// without the doubled quotes of an enclosing literal.
+void KeepConnectValue(QString value, QChar enclosing, QStringList &found)
+{
+    found << value;
+    if (!enclosing.isNull() && value.contains(QString(2, enclosing))) {
+        value.replace(QString(2, enclosing), QString(enclosing));
+        found << value;
+    }
+    const QChar close = value.front() == QLatin1Char('{')   ? QLatin1Char('}')
+                        : value.front() == QLatin1Char('"') ? QLatin1Char('"')
+                                                            : QChar();
+    if (close.isNull() || value.size() <= 2 || value.back() != close)
+        return;
+    const QString inner = value.mid(1, value.size() - 2);
+    found << inner << QString(inner).replace(QString(2, close), QString(close));
 }
 
 // "PWD=..." and "PASSWORD=..." of a connect string: the whole value, as a
-// driver parses it. An empty value stays as it is.
-QString MaskConnectStrings(const QString &text)
+// driver parses it, kept in found. An empty value stays as it is.
+QString MaskConnectStrings(const QString &text, QStringList &found)
 {
     static const QRegularExpression pwd(QStringLiteral(R"((?<![\w])(?:PWD|PASSWORD)\s*=[ \t]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1String("PWD"), Qt::CaseInsensitive) &&
         !text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
         return text;
+    const Spans numbers = ClosingErrorNumbers(text);
     QString result;
     qsizetype done = 0;
     for (auto it = pwd.globalMatch(text); it.hasNext();) {
@@ -537,64 +617,167 @@ QString MaskConnectStrings(const QString &text)
         qsizetype lineStart = from;
         while (lineStart > 0 && !EndsLine(text.at(lineStart - 1)))
             --lineStart;
-        const qsizetype end = ConnectValueEnd(text, from, EnclosingQuote(text, lineStart, match.capturedStart()));
+        const QChar enclosing = EnclosingQuote(text, lineStart, match.capturedStart());
+        const qsizetype end = ConnectValueEnd(text, from, enclosing, numbers);
         const QString value = text.mid(from, end - from).trimmed();
         if (value.isEmpty() || value == QLatin1String("{}") || value == QLatin1String("\"\""))
             continue;
+        KeepConnectValue(value, enclosing, found);
         result += text.mid(done, from - done) + Hidden;
         done = end;
     }
     return result + text.mid(done);
 }
 
-// A catalog text line: "USER","name","password",... or "DBPRV","user",
-// "database","db user","password",...
-QString MaskCatalogLine(const QString &line)
+// ---- Catalog text lines ----
+
+// Blanks and control characters, which the catalog text reader passes over
+// around a value.
+bool IsBlank(QChar c)
 {
-    static const QRegularExpression head(QStringLiteral(R"(^\s*"?\s*(USER|DBPRV)\s*"?\s*,)"),
+    const char16_t code = c.unicode();
+    return code < 32 || code == 127 || code == 0xFEFF || c.isSpace();
+}
+
+// What a bare value may hold: any other character may be what a person cut
+// the values with.
+bool BarePart(QChar c) { return c.isLetterOrNumber() || QStringView(u"_.-+$#@").contains(c); }
+
+// The values of a line cut at commas alone, each quoted whole ("..." with
+// its quotes doubled inside) or bare, blanks around it left out; false when
+// any of them reads otherwise, so that no value can be told by its place.
+bool ReadByPosition(const QString &line, Spans &values)
+{
+    const qsizetype size = line.size();
+    for (qsizetype i = 0;;) {
+        while (i < size && IsBlank(line.at(i)))
+            ++i;
+        const qsizetype start = i;
+        if (i < size && line.at(i) == QLatin1Char('"')) {
+            for (++i;; ++i) {
+                if (i >= size)
+                    return false;
+                if (line.at(i) != QLatin1Char('"'))
+                    continue;
+                if (i + 1 < size && line.at(i + 1) == QLatin1Char('"')) {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+        } else {
+            while (i < size && BarePart(line.at(i)))
+                ++i;
+        }
+        values.append({start, i});
+        while (i < size && IsBlank(line.at(i)))
+            ++i;
+        if (i == size)
+            return true;
+        if (line.at(i) != QLatin1Char(','))
+            return false;
+        ++i;
+    }
+}
+
+// A value as the catalog stores it: its quotes removed and doubled quotes
+// single again.
+QString StoredValue(const QString &line, const Span &span)
+{
+    QString value = line.mid(span.first, span.second - span.first);
+    if (value.startsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return value;
+}
+
+// The line with everything from `from` on hidden, but for the line end and
+// the error numbers that close it; a line with nothing there stays.
+QString HideRest(const QString &line, qsizetype from)
+{
+    qsizetype end = line.size();
+    while (end > from && EndsLine(line.at(end - 1)))
+        --end;
+    end = BeforeClosingNumbers(ClosingErrorNumbers(line), from, end);
+    if (QStringView(line).mid(from, end - from).trimmed().isEmpty())
+        return line;
+    return line.left(from) + Hidden + line.mid(end);
+}
+
+// A user or privilege line whose line ID a comma follows: the password,
+// value 3 or 5, hidden and kept in found where the line reads by position,
+// everything after the comma where it does not.
+QString MaskCommaLedLine(const QString &line, int passwordValue, qsizetype afterComma, QStringList &found)
+{
+    Spans values;
+    if (!ReadByPosition(line, values) || values.size() <= passwordValue)
+        return HideRest(line, afterComma);
+    const Span &password = values[passwordValue];
+    const QString stored = StoredValue(line, password);
+    if (stored.trimmed().isEmpty())
+        return line;
+    found << stored;
+    if (stored.contains(QLatin1Char('"')))
+        found << QString(stored).replace(QLatin1String("\""), QLatin1String("\"\""));
+    return line.left(password.first) + QLatin1Char('"') + Hidden + QLatin1Char('"') + line.mid(password.second);
+}
+
+// A catalog text line whose line ID is USER or DBPRV in any letter case:
+// "USER","name","password" or "DBPRV","user","database","db user",
+// "password",... Cut by commas, its password is hidden; with anySeparator,
+// a line cut otherwise, or not at all, has everything after its line ID
+// hidden. Any other line stays as it is.
+QString MaskPasswordLine(const QString &line, bool anySeparator, QStringList &found)
+{
+    static const QRegularExpression head(QStringLiteral(R"(^\s*"?\s*(USER|DBPRV))"),
                                          QRegularExpression::CaseInsensitiveOption);
     const auto match = head.match(line);
     if (!match.hasMatch())
         return line;
-    const int passwordValue = match.captured(1).compare(QLatin1String("USER"), Qt::CaseInsensitive) == 0 ? 2 : 4;
-    // Values are split at the commas outside double quotes.
-    int value = 0;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        const bool atEnd = i == line.size();
-        if (!atEnd && line.at(i) == QLatin1Char('"')) {
-            quoted = !quoted;
-            continue;
-        }
-        if (!atEnd && (quoted || line.at(i) != QLatin1Char(',')))
-            continue;
-        if (value == passwordValue) {
-            const QString raw = line.mid(start, i - start);
-            QString inner = raw.trimmed();
-            if (inner.startsWith(QLatin1Char('"')))
-                inner = inner.mid(1);
-            if (inner.endsWith(QLatin1Char('"')))
-                inner.chop(1);
-            if (inner.isEmpty())
-                return line;
-            return line.left(start) + QLatin1Char('"') + Hidden + QLatin1Char('"') + line.mid(i);
-        }
-        ++value;
-        start = i + 1;
+    const int passwordValue = match.capturedLength(1) == 4 ? 2 : 4;
+    const qsizetype size = line.size();
+    qsizetype comma = match.capturedEnd();
+    while (comma < size && line.at(comma).isSpace())
+        ++comma;
+    if (comma < size && line.at(comma) == QLatin1Char('"'))
+        ++comma;
+    while (comma < size && line.at(comma).isSpace())
+        ++comma;
+    if (comma < size && line.at(comma) == QLatin1Char(','))
+        return MaskCommaLedLine(line, passwordValue, comma + 1, found);
+    if (!anySeparator)
+        return line;
+    // The line ID's closing quote and the separator after it are shown.
+    qsizetype rest = match.capturedEnd();
+    if (rest < size && line.at(rest) == QLatin1Char('"'))
+        ++rest;
+    if (rest < size && !line.at(rest).isLetterOrNumber()) {
+        const QChar separator = line.at(rest);
+        while (rest < size && (line.at(rest) == separator || line.at(rest).isSpace()))
+            ++rest;
     }
-    return line;
+    return HideRest(line, rest);
 }
 
-QString MaskCatalogLines(const QString &text)
+QString MaskCatalogLines(const QString &text, QStringList &found)
 {
     if (!text.contains(QLatin1String("USER"), Qt::CaseInsensitive) &&
         !text.contains(QLatin1String("DBPRV"), Qt::CaseInsensitive))
         return text;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)
-        line = MaskCatalogLine(line);
+        line = MaskPasswordLine(line, false, found);
     return lines.join(QLatin1Char('\n'));
+}
+
+// The text with the passwords its forms give away hidden, those passwords
+// kept in found.
+QString MaskForms(const QString &text, QStringList &found)
+{
+    Masker masker(text);
+    masker.Run();
+    found << masker.Values();
+    return MaskCatalogLines(MaskConnectStrings(masker.Masked(), found), found);
 }
 
 // ---- The values remembered ----
@@ -619,21 +802,6 @@ void AddForms(const QString &value, const QString &text, QStringList &found)
     }
 }
 
-// The driver's error numbers in a message, "(19)" and the "(#19)" the data
-// layer adds: a password of digits alone must not hide them.
-QList<std::pair<qsizetype, qsizetype>> ErrorNumbers(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(\(#-?\d+\)|\(-?\d+\)(?=\s*\(#-?\d+\)))"));
-    QList<std::pair<qsizetype, qsizetype>> spans;
-    if (!text.contains(QLatin1String("(#")))
-        return spans;
-    for (auto it = number.globalMatch(text); it.hasNext();) {
-        const auto match = it.next();
-        spans.append({match.capturedStart(), match.capturedEnd()});
-    }
-    return spans;
-}
-
 // Only the values the text holds make up the pattern, so that a run that
 // has met many passwords still masks a short text quickly.
 QString MaskValues(const QString &text, const QStringList &extra)
@@ -653,15 +821,12 @@ QString MaskValues(const QString &text, const QStringList &extra)
     const QRegularExpression pattern(QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + escaped.join(QLatin1Char('|')) +
                                          QStringLiteral(")(?![\\p{L}\\p{N}_])"),
                                      QRegularExpression::UseUnicodePropertiesOption);
-    const QList<std::pair<qsizetype, qsizetype>> numbers = ErrorNumbers(text);
+    const Spans numbers = ErrorNumbers(text);
     QString result;
     qsizetype done = 0;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
-        const bool errorNumber = std::any_of(numbers.begin(), numbers.end(), [&](const auto &span) {
-            return match.capturedStart() >= span.first && match.capturedEnd() <= span.second;
-        });
-        if (errorNumber)
+        if (Inside(numbers, match.capturedStart(), match.capturedEnd()))
             continue;
         result += text.mid(done, match.capturedStart() - done) + Hidden;
         done = match.capturedEnd();
@@ -673,41 +838,24 @@ QString MaskValues(const QString &text, const QStringList &extra)
 
 QString MaskCatalogTextLine(const QString &line)
 {
-    static const QRegularExpression head(QStringLiteral(R"re(^\s*"?\s*(?:USER|DBPRV)"?)re"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto match = head.match(line);
-    if (!match.hasMatch())
-        return line;
-    qsizetype rest = match.capturedEnd();
-    if (rest == line.size() || NamePart(line.at(rest)))
-        return line;
-    if (line.mid(rest).trimmed().startsWith(QLatin1Char(',')))
-        return MaskCatalogLine(line);
-    // Values cut by anything but commas cannot be told apart: all of them go.
-    const QChar separator = line.at(rest);
-    while (rest < line.size() && (line.at(rest) == separator || line.at(rest).isSpace()))
-        ++rest;
-    if (rest == line.size())
-        return line;
-    return line.left(rest) + Hidden;
+    QStringList found;
+    return MaskValues(MaskPasswordLine(line, true, found), found);
 }
 
 QStringList PasswordLiterals(const QString &text)
 {
-    Masker masker(text);
-    masker.Run();
-    return masker.Values();
+    QStringList found;
+    MaskForms(text, found);
+    return found;
 }
 
 QString MaskPasswords(const QString &text, const QStringList &secrets)
 {
     if (text.isEmpty())
         return text;
-    Masker masker(text);
-    masker.Run();
-    // The values the form gave away are hidden elsewhere in the text too.
-    QStringList values = secrets + masker.Values();
-    return MaskValues(MaskCatalogLines(MaskConnectStrings(masker.Masked())), values);
+    // The values the forms gave away are hidden elsewhere in the text too.
+    QStringList found = secrets;
+    return MaskValues(MaskForms(text, found), found);
 }
 
 QString MaskPasswords(const QString &text) { return MaskPasswords(text, {}); }

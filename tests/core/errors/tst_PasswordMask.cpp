@@ -1,6 +1,7 @@
 #include "CoreTestMain.h"
 
 #include "core/errors/PasswordMask.h"
+#include "core/interchange/CatalogText.h"
 
 class tst_PasswordMask : public QObject {
     Q_OBJECT
@@ -18,6 +19,9 @@ private slots:
     void errorNumbersStay();
     void catalogTextLines_data();
     void catalogTextLines();
+    void noFormOfAUserOrPrivilegeLineShowsThePassword();
+    void aSecretFoundIsHiddenWhereverElseItStands_data();
+    void aSecretFoundIsHiddenWhereverElseItStands();
 };
 
 void tst_PasswordMask::masked_data()
@@ -130,6 +134,14 @@ void tst_PasswordMask::noFormLeaksThePassword_data()
     row("catalog line of a user", "\"USER\",\"BOB\",\"Sw0rdFish\"");
     row("catalog line of a database privilege", "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"Sw0rdFish\",1,1,1,1,\"TABLE\"");
     row("catalog line among others", "\"FILE\",\"A\"\r\n\"USER\",\"BOB\",\"Sw0rdFish\"\r\n\"FILE\",\"B\"");
+    row("catalog line, a comma and then semicolons", "\"USER\",\"BOB\";Sw0rdFish,\"remark\"");
+    row("catalog line, a comma and then blanks", "DBPRV,BOB PUBS dbo Sw0rdFish 1 1 1 1 TABLE");
+    row("driver message echoing a connect string's password", "cannot log in as sa with Sw0rdFish", fish,
+        "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=P;UID=sa;PWD=Sw0rdFish;')");
+    row("driver message echoing a braced password", "cannot log in with Sw0rd;Fish", {"Sw0rd;Fish"},
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD={Sw0rd;Fish}'");
+    row("driver message echoing a catalog line's password", "user BOB: Sw0rdFish refused", fish,
+        "\"USER\",\"BOB\",\"Sw0rdFish\"");
 }
 
 void tst_PasswordMask::noFormLeaksThePassword()
@@ -236,6 +248,29 @@ void tst_PasswordMask::errorNumbersStay_data()
         << "UPDATE KX_DBPRV SET DATABASE_PASSWORD = '19' WHERE USER_NAME = 'BOB'"
         << "UPDATE KX_DBPRV SET DATABASE_PASSWORD = '********' WHERE USER_NAME = 'BOB'\r\n"
            "[SQLite]constraint failed (19) (#19)";
+    // A value without braces or quotes runs to the end of its line, but the
+    // numbers after the driver's text are not the value's.
+    QTest::newRow("a connect string ending the message")
+        << "[SQLite]login failed for DSN=X;UID=u;PWD=s3cr3t (19) (#19)" << ""
+        << "[SQLite]login failed for DSN=X;UID=u;PWD=******** (19) (#19)";
+    QTest::newRow("a connect string ending each of two messages")
+        << "\r\nError: &H13\r\n[SQLite]no DSN=X;PWD=s3 cr3t (19) (#19)\r\n"
+           "\r\nError: &H1\r\n[SQLite]nor PASSWORD = s3cr3t  (#1)\r\n"
+        << ""
+        << "\r\nError: &H13\r\n[SQLite]no DSN=X;PWD=******** (19) (#19)\r\n"
+           "\r\nError: &H1\r\n[SQLite]nor PASSWORD = ********  (#1)\r\n";
+    QTest::newRow("a negative number") << "PWD=s3cr3t (-1) (#-1)" << "" << "PWD=******** (-1) (#-1)";
+    QTest::newRow("the data layer's number alone") << "PWD=s3cr3t (#7)" << "" << "PWD=******** (#7)";
+    QTest::newRow("a password that ends in digits in brackets")
+        << "DSN=X;PWD=s3cr3t(19) (#19)" << "" << "DSN=X;PWD=******** (#19)";
+    QTest::newRow("numbers inside the value stay hidden")
+        << "DSN=X;PWD=s3 (19) cr3t (#19)" << "" << "DSN=X;PWD=******** (#19)";
+    QTest::newRow("a braced value before them") << "PWD={s3cr3t} (19) (#19)" << "" << "PWD=******** (19) (#19)";
+    QTest::newRow("a catalog line as the message")
+        << "USER,BOB;s3cr3t (19) (#19)" << "" << "USER,******** (19) (#19)";
+    QTest::newRow("a compared password ending the message")
+        << "[SQLite]no match for USER_PASSWORD = s3cr3t (19) (#19)" << ""
+        << "[SQLite]no match for USER_PASSWORD = ******** (19) (#19)";
 }
 
 void tst_PasswordMask::errorNumbersStay()
@@ -261,11 +296,44 @@ void tst_PasswordMask::catalogTextLines_data()
     QTest::newRow("user, blanks, lower case") << "user  bob Sw0rdFish" << "user  ********";
     QTest::newRow("privilege, semicolons") << "DBPRV;BOB;PUBS;dbo;Sw0rdFish;1;1;1;1;TABLE" << "DBPRV;********";
     QTest::newRow("privilege, blanks") << "dbprv BOB PUBS dbo Sw0rd Fish 1 1 1 1 TABLE" << "dbprv ********";
-    QTest::newRow("another line ID") << "USERS;BOB;Sw0rdFish" << "USERS;BOB;Sw0rdFish";
+    QTest::newRow("a longer line ID") << "USERS;BOB;Sw0rdFish" << "USER********";
     QTest::newRow("a table privilege") << "TBLPRV;BOB;PUBS;T;1;1;1;1" << "TBLPRV;BOB;PUBS;T;1;1;1;1";
     QTest::newRow("a file line") << "\"FILE\";\"A\";\"INDEXED\"" << "\"FILE\";\"A\";\"INDEXED\"";
     QTest::newRow("the line ID alone") << "USER" << "USER";
     QTest::newRow("an empty password") << "\"USER\",\"BOB\",\"\"" << "\"USER\",\"BOB\",\"\"";
+    // What follows the line ID is hidden whatever it begins with.
+    QTest::newRow("a quote and a letter after the line ID") << "USER\"BOB\"S3CRET" << "USER\"********";
+    QTest::newRow("doubled quotes read as one") << "USER\"ANN\"S3CRET2" << "USER\"********";
+    QTest::newRow("doubled quotes as written") << "\"USER\"\"ANN\"\"S3CRET2\"" << "\"USER\"\"********";
+    QTest::newRow("a letter after the line ID") << "UserBOB;S3CRET" << "User********";
+    QTest::newRow("a digit after the line ID") << "dbprv1 PUBS dbo S3CRET" << "dbprv********";
+    QTest::newRow("an underscore after the line ID") << "USER_BOB_S3CRET" << "USER_********";
+    // Values cut at commas are told by their place only where every one of
+    // them reads whole.
+    QTest::newRow("a comma, then semicolons") << "\"USER\",\"BOB\";S3CRET,\"remark\"" << "\"USER\",********";
+    QTest::newRow("a comma, then a blank") << "\"USER\",\"BOB\" S3CRET" << "\"USER\",********";
+    QTest::newRow("a comma, then tabs, bare") << "user,BOB\tS3CRET,remark" << "user,********";
+    QTest::newRow("a comma, then bars") << "USER,BOB|S3CRET|x" << "USER,********";
+    QTest::newRow("blanks before the comma") << "\"USER\" ,BOB;S3CRET" << "\"USER\" ,********";
+    QTest::newRow("privilege, a comma, then semicolons")
+        << "DBPRV,\"BOB\";\"PUBS\";\"dbo\";\"S3CRET\";1;1;1;1;\"TABLE\"" << "DBPRV,********";
+    QTest::newRow("privilege, semicolons after the fourth value")
+        << "\"DBPRV\",\"BOB\",\"PUBS\",\"dbo\";S3CRET,1,1,1,1,\"TABLE\""
+        << "\"DBPRV\",********";
+    QTest::newRow("a quote never closed") << "\"USER\",\"BOB,\"S3CRET" << "\"USER\",********";
+    QTest::newRow("too few values") << "\"USER\",\"BOB S3CRET\"" << "\"USER\",********";
+    QTest::newRow("a bare password with a blank") << "USER,BOB,S3 CRET" << "USER,********";
+    QTest::newRow("a bare password") << "USER,BOB,S3CRET" << "USER,BOB,\"********\"";
+    QTest::newRow("blanks around the values") << "\"USER\" , \"BOB\" , \"S3CRET\" "
+                                              << "\"USER\" , \"BOB\" , \"********\" ";
+    QTest::newRow("a doubled quote inside the password") << "\"USER\",\"BOB\",\"S3\"\"CRET\""
+                                                         << "\"USER\",\"BOB\",\"********\"";
+    QTest::newRow("commas inside quoted values")
+        << "\"DBPRV\",\"B,OB\",\"PUBS\",\"d;bo\",\"S3,CRET\",1,1,1,1,\"TABLE\""
+        << "\"DBPRV\",\"B,OB\",\"PUBS\",\"d;bo\",\"********\",1,1,1,1,\"TABLE\"";
+    QTest::newRow("the password repeated as the name") << "\"USER\",\"S3CRET\",\"S3CRET\""
+                                                      << "\"USER\",\"********\",\"********\"";
+    QTest::newRow("a comma with nothing after it") << "\"USER\", " << "\"USER\", ";
 }
 
 void tst_PasswordMask::catalogTextLines()
@@ -273,6 +341,76 @@ void tst_PasswordMask::catalogTextLines()
     QFETCH(QString, line);
     QFETCH(QString, expected);
     QCOMPARE(MaskCatalogTextLine(line), expected);
+}
+
+// Every way a person may cut a user or privilege line, in any letter case,
+// with the line ID quoted or not: the line as a failing check shows it, and
+// the line ID the reader takes from it, as an unknown line ID shows it.
+void tst_PasswordMask::noFormOfAUserOrPrivilegeLineShowsThePassword()
+{
+    const QStringList separators{",", ";", "\t", " ", "|", ":", "/", "\"", ""};
+    const QList<QPair<QString, QStringList>> lines{
+        {"USER", {"BOB", "S3CRET"}},
+        {"DBPRV", {"BOB", "PUBS", "dbo", "S3CRET", "1", "1", "1", "1", "TABLE"}},
+    };
+    int forms = 0;
+    for (const auto &[id, values] : lines) {
+        for (const QString &spelled : {id, id.toLower(), id.left(1) + id.mid(1).toLower()}) {
+            for (const QString idQuote : {"", "\""}) {
+                for (const QString valueQuote : {"", "\""}) {
+                    for (const QString &first : separators) {
+                        for (const QString &other : separators) {
+                            QString line = idQuote + spelled + idQuote;
+                            for (qsizetype k = 0; k < values.size(); ++k)
+                                line += (k == 0 ? first : other) + valueQuote + values[k] + valueQuote;
+                            const QString id1 = CatalogText::ParseLine(1, line).Value(1);
+                            for (const QString &shown : {MaskCatalogTextLine(line), MaskCatalogTextLine(id1)}) {
+                                QVERIFY2(!shown.contains("S3CRET"), qPrintable(line + " shows " + shown));
+                                QVERIFY2(shown.startsWith(idQuote + spelled) || shown.startsWith(spelled),
+                                         qPrintable(line + " shows " + shown));
+                            }
+                            ++forms;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QCOMPARE(forms, 2 * 3 * 2 * 2 * 9 * 9);
+}
+
+// A password one form gives away is hidden wherever else the text holds it,
+// in any form the text may hold it.
+void tst_PasswordMask::aSecretFoundIsHiddenWhereverElseItStands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const QString &text, const QString &expected) {
+        QTest::newRow(name) << text << expected;
+    };
+    row("before a connect string", "bad password s3cr3t for PWD={s3cr3t}", "bad password ******** for PWD=********");
+    row("after a connect string", "DSN=X;PWD=s3cr3t;UID=u: s3cr3t refused",
+        "DSN=X;PWD=********;UID=u: ******** refused");
+    row("a braced value, an escaped brace inside", "PWD={s3}}cr3t} given as s3}cr3t and s3}}cr3t",
+        "PWD=******** given as ******** and ********");
+    row("a double-quoted value, a blank inside", "s3 cr3t? PWD=\"s3 cr3t\"", "********? PWD=********");
+    row("a value inside an SQL literal", "SET CONNECT_STRING = 'DSN=X;PWD=it''s' -- it's",
+        "SET CONNECT_STRING = 'DSN=X;PWD=********' -- ********");
+    row("a value on another line", "DSN=X;PWD=s3cr3t\r\n[SQLite]s3cr3t: no such user (1) (#1)",
+        "DSN=X;PWD=********\r\n[SQLite]********: no such user (1) (#1)");
+    row("a catalog line's password", "\"USER\",\"BOB\",\"s3cr3t\"\r\nline 1: s3cr3t is too short",
+        "\"USER\",\"BOB\",\"********\"\r\nline 1: ******** is too short");
+    row("a compared password", "UPDATE KX_USER SET USER_PASSWORD = 's3cr3t' -- was s3cr3t",
+        "UPDATE KX_USER SET USER_PASSWORD = '********' -- was ********");
+    row("only whole words", "DSN=X;PWD=s3cr3t;UID=u - s3cr3ts and xs3cr3t stay",
+        "DSN=X;PWD=********;UID=u - s3cr3ts and xs3cr3t stay");
+}
+
+void tst_PasswordMask::aSecretFoundIsHiddenWhereverElseItStands()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(MaskPasswords(text), expected);
 }
 
 KX_CORE_TEST_MAIN(tst_PasswordMask)

@@ -236,6 +236,12 @@ void tst_CatalogChecker::badLines_data()
                                            << "Unknow line ID 'USER\"\t********'";
     QTest::newRow("privilege line cut by blanks") << "dbprv BOB PUBS dbo Sw0rdFish 1 1 1 1 TABLE"
                                                   << "Unknow line ID 'dbprv ********'";
+    QTest::newRow("user line, a quote and a letter after the line ID") << "USER\"BOB\"S3CRET"
+                                                                       << "Unknow line ID 'USER\"********'";
+    QTest::newRow("user line of doubled quotes") << "\"USER\"\"ANN\"\"S3CRET2\""
+                                                 << "Unknow line ID 'USER\"********'";
+    QTest::newRow("privilege line, letters after the line ID") << "DBPRVBOB;PUBS;dbo;S3CRET"
+                                                               << "Unknow line ID 'DBPRV********'";
     QTest::newRow("database line cut by semicolons") << "DB;X;;DRV;DSN=x;PWD=Sw0rd Fish"
                                                      << "Unknow line ID 'DB;X;;DRV;DSN=x;PWD=********'";
     QTest::newRow("quoted value left open") << "\"USER\",\"A" << "Quoted value not closed (Col 2)";

@@ -55,6 +55,8 @@ private slots:
     void passwordsNeverShow();
     void driverMessagesNeverShowThePassword_data();
     void driverMessagesNeverShowThePassword();
+    void driverMessagesKeepTheirNumbers_data();
+    void driverMessagesKeepTheirNumbers();
     void savedReportFollowsTheLayout_data();
     void savedReportFollowsTheLayout();
     void failedSaveKeepsTheDialogWaiting();
@@ -400,6 +402,46 @@ void tst_frmKXErr::driverMessagesNeverShowThePassword()
         QVERIFY2(!text.contains(quoted), qPrintable(text));
     }
     QVERIFY(opened_.size() == 1);
+}
+
+void tst_frmKXErr::driverMessagesKeepTheirNumbers_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a connect string ending the message")
+        << "login failed for DSN=X;UID=u;PWD=s3cr3t" << "login failed for DSN=X;UID=u;PWD=******** (19) (#19)";
+    QTest::newRow("the password before its connect string")
+        << "bad password s3cr3t for PWD={s3cr3t}" << "bad password ******** for PWD=******** (19) (#19)";
+    QTest::newRow("a password spelled out, blanks inside")
+        << "cannot open with Password = s3 cr3t" << "cannot open with Password = ******** (19) (#19)";
+}
+
+// A driver message that ends with a password keeps the numbers the driver
+// and the data layer put after it, and the password shows nowhere else in
+// the dialog either.
+void tst_frmKXErr::driverMessagesKeepTheirNumbers()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    DirectCatalog direct(path_);
+    direct.Exec("CREATE TRIGGER REFUSE BEFORE INSERT ON KX_FILE BEGIN SELECT RAISE(ABORT, '" +
+                QString(message).replace("'", "''") + "'); END");
+    Seen seen;
+    QString report;
+    WhenShown([&] {
+        seen = Look();
+        report = dialog_->BuildReport().Text();
+    });
+    const QString sql = QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) VALUES ('REFUSED')");
+    ProcedureScope scope(QStringLiteral("frmFile.AddNew"));
+    QVERIFY(!StandardHandler::RunStep(scope.Name(), sql, [&] { db_->Execute(sql); }));
+    direct.Exec("DROP TRIGGER REFUSE");
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.description, "\nError: &H13\n[SQLite]" + shown + "\n");
+    for (const QString &text : {seen.description, report}) {
+        QVERIFY2(!text.contains("s3cr3t") && !text.contains("s3 cr3t"), qPrintable(text));
+    }
 }
 
 // The report's lines from "Call Stack:" on, for an error in frmTable.Edit
