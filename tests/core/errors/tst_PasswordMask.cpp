@@ -20,8 +20,6 @@ private slots:
     void catalogTextLines_data();
     void catalogTextLines();
     void noFormOfAUserOrPrivilegeLineShowsThePassword();
-    void aSecretFoundIsHiddenWhereverElseItStands_data();
-    void aSecretFoundIsHiddenWhereverElseItStands();
 };
 
 void tst_PasswordMask::masked_data()
@@ -65,6 +63,25 @@ void tst_PasswordMask::masked_data()
         << "INSERT INTO KX_FILE (FILE_NAME, REMARKS) VALUES ('PASSWORD', 'USER_PASSWORD')"
         << "INSERT INTO KX_FILE (FILE_NAME, REMARKS) VALUES ('PASSWORD', 'USER_PASSWORD')";
     QTest::newRow("None") << "None" << "None";
+    // A password one form gives away is hidden wherever else the text holds
+    // it, in any form the text may hold it.
+    QTest::newRow("before a connect string") << "bad password s3cr3t for PWD={s3cr3t}"
+                                             << "bad password ******** for PWD=********";
+    QTest::newRow("after a connect string") << "DSN=X;PWD=s3cr3t;UID=u: s3cr3t refused"
+                                            << "DSN=X;PWD=********;UID=u: ******** refused";
+    QTest::newRow("a braced value, an escaped brace inside") << "PWD={s3}}cr3t} given as s3}cr3t and s3}}cr3t"
+                                                             << "PWD=******** given as ******** and ********";
+    QTest::newRow("a double-quoted value, a blank inside") << "s3 cr3t? PWD=\"s3 cr3t\"" << "********? PWD=********";
+    QTest::newRow("a value inside an SQL literal") << "SET CONNECT_STRING = 'DSN=X;PWD=it''s' -- it's"
+                                                   << "SET CONNECT_STRING = 'DSN=X;PWD=********' -- ********";
+    QTest::newRow("a value on another line") << "DSN=X;PWD=s3cr3t\r\n[SQLite]s3cr3t: no such user (1) (#1)"
+                                             << "DSN=X;PWD=********\r\n[SQLite]********: no such user (1) (#1)";
+    QTest::newRow("a catalog line's password") << "\"USER\",\"BOB\",\"s3cr3t\"\r\nline 1: s3cr3t is too short"
+                                               << "\"USER\",\"BOB\",\"********\"\r\nline 1: ******** is too short";
+    QTest::newRow("a compared password") << "UPDATE KX_USER SET USER_PASSWORD = 's3cr3t' -- was s3cr3t"
+                                         << "UPDATE KX_USER SET USER_PASSWORD = '********' -- was ********";
+    QTest::newRow("only whole words") << "DSN=X;PWD=s3cr3t;UID=u - s3cr3ts and xs3cr3t stay"
+                                      << "DSN=X;PWD=********;UID=u - s3cr3ts and xs3cr3t stay";
 }
 
 void tst_PasswordMask::masked()
@@ -377,40 +394,6 @@ void tst_PasswordMask::noFormOfAUserOrPrivilegeLineShowsThePassword()
         }
     }
     QCOMPARE(forms, 2 * 3 * 2 * 2 * 9 * 9);
-}
-
-// A password one form gives away is hidden wherever else the text holds it,
-// in any form the text may hold it.
-void tst_PasswordMask::aSecretFoundIsHiddenWhereverElseItStands_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    const auto row = [](const char *name, const QString &text, const QString &expected) {
-        QTest::newRow(name) << text << expected;
-    };
-    row("before a connect string", "bad password s3cr3t for PWD={s3cr3t}", "bad password ******** for PWD=********");
-    row("after a connect string", "DSN=X;PWD=s3cr3t;UID=u: s3cr3t refused",
-        "DSN=X;PWD=********;UID=u: ******** refused");
-    row("a braced value, an escaped brace inside", "PWD={s3}}cr3t} given as s3}cr3t and s3}}cr3t",
-        "PWD=******** given as ******** and ********");
-    row("a double-quoted value, a blank inside", "s3 cr3t? PWD=\"s3 cr3t\"", "********? PWD=********");
-    row("a value inside an SQL literal", "SET CONNECT_STRING = 'DSN=X;PWD=it''s' -- it's",
-        "SET CONNECT_STRING = 'DSN=X;PWD=********' -- ********");
-    row("a value on another line", "DSN=X;PWD=s3cr3t\r\n[SQLite]s3cr3t: no such user (1) (#1)",
-        "DSN=X;PWD=********\r\n[SQLite]********: no such user (1) (#1)");
-    row("a catalog line's password", "\"USER\",\"BOB\",\"s3cr3t\"\r\nline 1: s3cr3t is too short",
-        "\"USER\",\"BOB\",\"********\"\r\nline 1: ******** is too short");
-    row("a compared password", "UPDATE KX_USER SET USER_PASSWORD = 's3cr3t' -- was s3cr3t",
-        "UPDATE KX_USER SET USER_PASSWORD = '********' -- was ********");
-    row("only whole words", "DSN=X;PWD=s3cr3t;UID=u - s3cr3ts and xs3cr3t stay",
-        "DSN=X;PWD=********;UID=u - s3cr3ts and xs3cr3t stay");
-}
-
-void tst_PasswordMask::aSecretFoundIsHiddenWhereverElseItStands()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(MaskPasswords(text), expected);
 }
 
 KX_CORE_TEST_MAIN(tst_PasswordMask)
