@@ -691,14 +691,22 @@ QString StoredValue(const QString &line, const Span &span)
     return value;
 }
 
-// The line with everything from `from` on hidden, but for the line end and
-// the error numbers that close it; a line with nothing there stays.
-QString HideRest(const QString &line, qsizetype from)
+// Where a user or privilege line stands: a line of a catalog text file may
+// be cut by anything and holds no error numbers; a line of any other text
+// is taken for a catalog line only when a comma follows its line ID, and
+// may be a driver's message closed by its error numbers.
+enum class LineOf { CatalogFile, AnyText };
+
+// The line with everything from `from` on hidden, but for the line end and,
+// in any text, the error numbers that close it; a line with nothing there
+// stays.
+QString HideRest(const QString &line, qsizetype from, LineOf lineOf)
 {
     qsizetype end = line.size();
     while (end > from && EndsLine(line.at(end - 1)))
         --end;
-    end = BeforeClosingNumbers(ClosingErrorNumbers(line), from, end);
+    if (lineOf == LineOf::AnyText)
+        end = BeforeClosingNumbers(ClosingErrorNumbers(line), from, end);
     if (QStringView(line).mid(from, end - from).trimmed().isEmpty())
         return line;
     return line.left(from) + Hidden + line.mid(end);
@@ -707,11 +715,12 @@ QString HideRest(const QString &line, qsizetype from)
 // A user or privilege line whose line ID a comma follows: the password,
 // value 3 or 5, hidden and kept in found where the line reads by position,
 // everything after the comma where it does not.
-QString MaskCommaLedLine(const QString &line, int passwordValue, qsizetype afterComma, QStringList &found)
+QString MaskCommaLedLine(const QString &line, int passwordValue, qsizetype afterComma, LineOf lineOf,
+                         QStringList &found)
 {
     Spans values;
     if (!ReadByPosition(line, values) || values.size() <= passwordValue)
-        return HideRest(line, afterComma);
+        return HideRest(line, afterComma, lineOf);
     const Span &password = values[passwordValue];
     const QString stored = StoredValue(line, password);
     if (stored.trimmed().isEmpty())
@@ -724,31 +733,38 @@ QString MaskCommaLedLine(const QString &line, int passwordValue, qsizetype after
 
 // A catalog text line whose line ID is USER or DBPRV in any letter case:
 // "USER","name","password" or "DBPRV","user","database","db user",
-// "password",... Cut by commas, its password is hidden; with anySeparator,
-// a line cut otherwise, or not at all, has everything after its line ID
+// "password",... Cut by commas, its password is hidden; a line of a catalog
+// text file cut otherwise, or not at all, has everything after its line ID
 // hidden. Any other line stays as it is.
-QString MaskPasswordLine(const QString &line, bool anySeparator, QStringList &found)
+QString MaskPasswordLine(const QString &line, LineOf lineOf, QStringList &found)
 {
-    static const QRegularExpression head(QStringLiteral(R"(^\s*"?\s*(USER|DBPRV))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto match = head.match(line);
-    if (!match.hasMatch())
-        return line;
-    const int passwordValue = match.capturedLength(1) == 4 ? 2 : 4;
     const qsizetype size = line.size();
-    qsizetype comma = match.capturedEnd();
-    while (comma < size && line.at(comma).isSpace())
-        ++comma;
-    if (comma < size && line.at(comma) == QLatin1Char('"'))
-        ++comma;
-    while (comma < size && line.at(comma).isSpace())
-        ++comma;
+    // Blanks and an opening quote may stand before the line ID, and blanks
+    // and a closing quote between it and a comma, as the reader takes them.
+    const auto skipQuoted = [&](qsizetype i) {
+        while (i < size && IsBlank(line.at(i)))
+            ++i;
+        if (i < size && line.at(i) == QLatin1Char('"'))
+            ++i;
+        while (i < size && IsBlank(line.at(i)))
+            ++i;
+        return i;
+    };
+    const qsizetype id = skipQuoted(0);
+    const QStringView from = QStringView(line).mid(id);
+    const qsizetype idLength = from.startsWith(u"USER", Qt::CaseInsensitive)    ? 4
+                               : from.startsWith(u"DBPRV", Qt::CaseInsensitive) ? 5
+                                                                                : 0;
+    if (idLength == 0)
+        return line;
+    const int passwordValue = idLength == 4 ? 2 : 4;
+    const qsizetype comma = skipQuoted(id + idLength);
     if (comma < size && line.at(comma) == QLatin1Char(','))
-        return MaskCommaLedLine(line, passwordValue, comma + 1, found);
-    if (!anySeparator)
+        return MaskCommaLedLine(line, passwordValue, comma + 1, lineOf, found);
+    if (lineOf == LineOf::AnyText)
         return line;
     // The line ID's closing quote and the separator after it are shown.
-    qsizetype rest = match.capturedEnd();
+    qsizetype rest = id + idLength;
     if (rest < size && line.at(rest) == QLatin1Char('"'))
         ++rest;
     if (rest < size && !line.at(rest).isLetterOrNumber()) {
@@ -756,7 +772,7 @@ QString MaskPasswordLine(const QString &line, bool anySeparator, QStringList &fo
         while (rest < size && (line.at(rest) == separator || line.at(rest).isSpace()))
             ++rest;
     }
-    return HideRest(line, rest);
+    return HideRest(line, rest, lineOf);
 }
 
 QString MaskCatalogLines(const QString &text, QStringList &found)
@@ -766,7 +782,7 @@ QString MaskCatalogLines(const QString &text, QStringList &found)
         return text;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)
-        line = MaskPasswordLine(line, false, found);
+        line = MaskPasswordLine(line, LineOf::AnyText, found);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -839,7 +855,7 @@ QString MaskValues(const QString &text, const QStringList &extra)
 QString MaskCatalogTextLine(const QString &line)
 {
     QStringList found;
-    return MaskValues(MaskPasswordLine(line, true, found), found);
+    return MaskValues(MaskPasswordLine(line, LineOf::CatalogFile, found), found);
 }
 
 QStringList PasswordLiterals(const QString &text)

@@ -323,6 +323,10 @@ void tst_PasswordMask::catalogTextLines_data()
     QTest::newRow("doubled quotes read as one") << "USER\"ANN\"S3CRET2" << "USER\"********";
     QTest::newRow("doubled quotes as written") << "\"USER\"\"ANN\"\"S3CRET2\"" << "\"USER\"\"********";
     QTest::newRow("a letter after the line ID") << "UserBOB;S3CRET" << "User********";
+    QTest::newRow("a byte-order mark before the line ID") << QStringLiteral("\uFEFFUSER;BOB;S3CRET")
+                                                          << QStringLiteral("\uFEFFUSER;********");
+    QTest::newRow("a byte-order mark, then a comma") << QStringLiteral("\uFEFF\"USER\",\"BOB\";S3CRET")
+                                                     << QStringLiteral("\uFEFF\"USER\",********");
     QTest::newRow("a digit after the line ID") << "dbprv1 PUBS dbo S3CRET" << "dbprv********";
     QTest::newRow("an underscore after the line ID") << "USER_BOB_S3CRET" << "USER_********";
     // Values cut at commas are told by their place only where every one of
@@ -351,6 +355,9 @@ void tst_PasswordMask::catalogTextLines_data()
     QTest::newRow("the password repeated as the name") << "\"USER\",\"S3CRET\",\"S3CRET\""
                                                       << "\"USER\",\"********\",\"********\"";
     QTest::newRow("a comma with nothing after it") << "\"USER\", " << "\"USER\", ";
+    // A file's line holds no error numbers: what looks like them is hidden.
+    QTest::newRow("a password ending like error numbers") << "USER;BOB;S3CRET (19) (#19)" << "USER;********";
+    QTest::newRow("the same after a comma") << "USER,BOB S3CRET (#19)" << "USER,********";
 }
 
 void tst_PasswordMask::catalogTextLines()
