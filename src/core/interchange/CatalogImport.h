@@ -21,9 +21,8 @@ class RowWriter;
 // only after they have been checked to be numbers.
 class CatalogImport {
 public:
-    // What one line runs, and what the error report shows when it fails:
-    // the INSERT, a query for the row's key and a DELETE of it. A statement
-    // not yet built is empty.
+    // What one line runs, the INSERT, with a query for the row's key and a
+    // DELETE of it. A statement not yet built is empty.
     struct Statements {
         QString insert;
         QString probe;
