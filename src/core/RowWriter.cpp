@@ -156,7 +156,7 @@ void RowWriter::Insert(const Row &row)
     Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
     PreparedStatement &statement = Statement(layout, 1);
     Set(statement, 0, layout, row);
-    statement.Run();
+    statement.Run([&] { return AsRun({&row}); });
 }
 
 // The row's values go to the markers from first on as they stand, without a
@@ -224,10 +224,11 @@ void RowWriter::Write(Layout &layout, const QList<const Row *> &rows, bool undoa
         Set(*statement, first, layout, *row);
         first += columns;
     }
+    const auto shown = [&] { return AsRun(rows); };
     if (undoable)
-        RunUndoable(*statement);
+        RunUndoable(*statement, shown);
     else
-        statement->Run();
+        statement->Run(shown);
 }
 
 bool RowWriter::InsertAllOrNone(const QList<const Row *> &rows)
@@ -269,11 +270,11 @@ bool RowWriter::InsertAllOrNone(const QList<const Row *> &rows)
     return true;
 }
 
-void RowWriter::RunUndoable(PreparedStatement &statement)
+void RowWriter::RunUndoable(PreparedStatement &statement, const std::function<QString()> &shown)
 {
     const bool marked = SetSavepoint();
     try {
-        statement.Run();
+        statement.Run(shown);
     } catch (...) {
         if (marked) {
             // The undo runs statements of its own; the errors stay the failure's.
@@ -294,7 +295,7 @@ bool RowWriter::SetSavepoint()
     if (noSavepoints_ || !db_.InTransaction())
         return false;
     try {
-        db_.Execute(QStringLiteral("SAVEPOINT ") + SavepointName);
+        db_.SetSavepoint(SavepointName);
         return true;
     } catch (const std::exception &) {
         noSavepoints_ = true;
@@ -305,19 +306,12 @@ bool RowWriter::SetSavepoint()
 // Best effort: an undo that fails leaves the rows as a data source without
 // savepoints does, and a release that fails leaves a mark that the
 // transaction's end lets go of; the statement's own outcome is what counts.
+// Only a data source that has ended the whole transaction raises here.
 bool RowWriter::EndSavepoint(bool undo)
 {
-    try {
-        if (undo)
-            db_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName);
-    } catch (const std::exception &) {
+    if (undo ? !db_.UndoToSavepoint(SavepointName) : !db_.ReleaseSavepoint(SavepointName)) {
         noSavepoints_ = true;
-        return false;
-    }
-    try {
-        db_.Execute(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName);
-    } catch (const std::exception &) {
-        noSavepoints_ = true;
+        return !undo;
     }
     return true;
 }
@@ -342,19 +336,36 @@ PreparedStatement &RowWriter::Statement(Layout &layout, int rows)
 
 QString RowWriter::Statement(const Row &row, const QStringList &bareColumns) const
 {
-    const Layout &layout = layouts_.at(static_cast<size_t>(row.shape));
-    QStringList written;
-    for (qsizetype i = 0; i < layout.columns.size() && i < row.values.size(); ++i) {
-        if (i < row.bound.size() && row.bound[i].isNull())
-            written << QStringLiteral("NULL");
-        else if (layout.text[i] || (i < row.bound.size() && row.bound[i].typeId() == QMetaType::QString))
-            written << modDatabase::SQLLiteral(row.values[i]);
-        else if (bareColumns.contains(layout.columns[i], Qt::CaseInsensitive))
-            written << modDatabase::SQLBareNumber(row.values[i]);
-        else
-            written << modDatabase::SQLNumber(row.values[i]);
+    return Statement(QList<const Row *>{&row}, bareColumns);
+}
+
+QString RowWriter::Statement(const QList<const Row *> &rows, const QStringList &bareColumns) const
+{
+    if (rows.isEmpty())
+        return {};
+    const Layout &layout = layouts_.at(static_cast<size_t>(rows.first()->shape));
+    QStringList lists;
+    lists.reserve(rows.size());
+    for (const Row *row : rows) {
+        QStringList written;
+        for (qsizetype i = 0; i < layout.columns.size() && i < row->values.size(); ++i) {
+            if (i < row->bound.size() && row->bound[i].isNull())
+                written << QStringLiteral("NULL");
+            else if (layout.text[i] || (i < row->bound.size() && row->bound[i].typeId() == QMetaType::QString))
+                written << modDatabase::SQLLiteral(row->values[i]);
+            else if (bareColumns.contains(layout.columns[i], Qt::CaseInsensitive))
+                written << modDatabase::SQLBareNumber(row->values[i]);
+            else
+                written << modDatabase::SQLNumber(row->values[i]);
+        }
+        lists << QLatin1Char('(') + written.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     return QStringLiteral("INSERT INTO ") + layout.table + QStringLiteral(" (") +
-           layout.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-           written.join(QStringLiteral(", ")) + QLatin1Char(')');
+           layout.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") + lists.join(QStringLiteral(", "));
+}
+
+QString RowWriter::AsRun(const QList<const Row *> &rows) const
+{
+    return rows.isEmpty() ? QString()
+                          : Statement(rows, layouts_.at(static_cast<size_t>(rows.first()->shape)).columns);
 }

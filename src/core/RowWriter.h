@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -83,6 +84,8 @@ public:
     // Number columns named in bareColumns show the number alone, without
     // the leading 0 the others are written with.
     QString Statement(const Row &row, const QStringList &bareColumns = {}) const;
+    // The same for rows of one shape written by one statement.
+    QString Statement(const QList<const Row *> &rows, const QStringList &bareColumns = {}) const;
 
 private:
     struct Layout {
@@ -105,9 +108,13 @@ private:
     // number it reads in a number column, which raises a type mismatch for
     // a text that is no number.
     static QVariant CheckedValue(const Layout &layout, qsizetype column, const QString &text);
-    void RunUndoable(PreparedStatement &statement);
+    void RunUndoable(PreparedStatement &statement, const std::function<QString()> &shown);
+    // The statement as the data source ran it, for its failure: every
+    // number as it was bound, without a 0 in front.
+    QString AsRun(const QList<const Row *> &rows) const;
     bool SetSavepoint();
-    // Whether an undo asked for was done.
+    // Whether an undo asked for was done. Raises when the data source has
+    // ended the whole transaction.
     bool EndSavepoint(bool undo);
 
     Database &db_;

@@ -395,12 +395,19 @@ void frmCSVValidate::Import()
     pbrProgress_->setValue(0);
     const int maximum = pbrProgress_->maximum();
     CatalogImport import(connection_->db(), connection_->LOCDTs());
-    const bool imported = import.ImportLines(lines_, [&](int value) {
+    const auto showLine = [&](int value) {
         pbrProgress_->setValue(value);
         SetStatus(QStringLiteral("Importing Line %1 of %2").arg(value).arg(maximum));
-        emit LineDone(value);
-        Yield();
-    });
+    };
+    // The status line names the line an error is about while it is asked.
+    const bool imported = import.ImportLines(
+        lines_,
+        [&](int value) {
+            showLine(value);
+            emit LineDone(value);
+            Yield();
+        },
+        showLine);
     if (imported)
         Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());

@@ -1,6 +1,7 @@
 #include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "ScriptedResponder.h"
 
 #include "core/CatalogChange.h"
 #include "core/ODBCWorkspace.h"
@@ -10,6 +11,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
+#include "core/errors/ErrorDetails.h"
 #include "core/modDatabase.h"
 
 // The bulk write path: rows written through a prepared statement with their
@@ -33,6 +35,8 @@ private slots:
     void rowsStandOrFallWithTheirChange();
     void aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data();
     void aStatementRefusedPartWayLeavesNoRowsOfItsOwn();
+    void aChangeTheDataSourceEndsWritesNothingMore_data();
+    void aChangeTheDataSourceEndsWritesNothingMore();
 
 private:
     std::unique_ptr<Database> db_;
@@ -341,6 +345,97 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
     QCOMPARE(direct.Rows("SELECT FIELD_NAME FROM KX_FIELD ORDER BY FIELD_NAME"),
              QStringList({"BEFORE", "FIRST", "FOURTH", "SECOND"}));
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
+}
+
+
+void tst_RowWriter::aChangeTheDataSourceEndsWritesNothingMore_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");
+    for (const char *way : {"a row to a statement", "rows to one statement, then one by one", "rows all or none",
+                            "statement texts"}) {
+        QTest::addRow("%s, Retry", way) << way << int(ErrorResponder::Retry);
+        QTest::addRow("%s, Ignore", way) << way << int(ErrorResponder::Ignore);
+    }
+}
+
+// The trigger has the data source roll the whole transaction back at the
+// third row. Whatever the user answers, nothing more of the change is
+// written: the catalog is as it was before it, the error names the
+// statement and says what the data source did, and the next change starts
+// a transaction of its own.
+void tst_RowWriter::aChangeTheDataSourceEndsWritesNothingMore()
+{
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    DirectCatalog direct(path_);
+    direct.ExecScript("CREATE TRIGGER GIVE_UP BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'THIRD' "
+                      "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END;");
+    const QString routine = QStringLiteral("tst_RowWriter");
+    ScriptedResponder responder;
+    responder.Answer(answer);
+    {
+        CatalogChange change(*db_);
+        RowWriter writer(*db_);
+        const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", "OFFSET"}, fields_);
+        const RowWriter::Row before = writer.Checked(shape, {"BOUND", "BEFORE", "1"});
+        QVERIFY(change.Run(routine, QString(), [&] { writer.Insert(before); }));
+        QList<RowWriter::Row> rows;
+        for (const char *name : {"FIRST", "SECOND", "THIRD", "FOURTH"})
+            rows << writer.Checked(shape, {"BOUND", name, "2"});
+        QList<const RowWriter::Row *> all;
+        for (const RowWriter::Row &row : rows)
+            all << &row;
+        const auto oneByOne = [&] {
+            for (const RowWriter::Row &row : rows)
+                change.Run(routine, QString(), [&] { writer.Insert(row); });
+        };
+        if (way == QLatin1String("a row to a statement")) {
+            oneByOne();
+        } else if (way == QLatin1String("rows to one statement, then one by one")) {
+            // As the copies do: a refused statement is written again row by row.
+            try {
+                writer.InsertAll(all);
+            } catch (const RuntimeError &) {
+                oneByOne();
+            }
+        } else if (way == QLatin1String("rows all or none")) {
+            bool written = false;
+            if (change.Run(routine, QString(), [&] { written = writer.InsertAllOrNone(all); }) && !written)
+                oneByOne();
+        } else {
+            for (const RowWriter::Row &row : rows) {
+                const QString sql = writer.Statement(row);
+                change.Run(routine, sql, [&] { db_->Execute(sql); });
+            }
+        }
+        QVERIFY(change.Failed());
+        QVERIFY(!change.Commit(routine));
+    }
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), "0");
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Unexpected(), 0);
+    const ScriptedResponder::Shown &shown = responder.Errors().first();
+    QCOMPARE(shown.routine, routine);
+    QVERIFY2(shown.shownDescription.contains(QStringLiteral("gave up")), qPrintable(shown.shownDescription));
+    QVERIFY2(shown.shownDescription.contains(ErrorDetails::TransactionEndedMessage()), qPrintable(shown.shownDescription));
+    QVERIFY2(shown.additional.startsWith(QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, OFFSET) VALUES ")),
+             qPrintable(shown.additional));
+    QVERIFY2(shown.additional.contains(QStringLiteral("'THIRD'")), qPrintable(shown.additional));
+
+    // The next change has a transaction of its own: it stands or falls whole.
+    direct.Exec("DROP TRIGGER GIVE_UP");
+    for (const bool fail : {true, false}) {
+        CatalogChange change(*db_);
+        QVERIFY(change.Run(routine, QString(), [&] {
+            db_->Execute(QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) VALUES ('BOUND', 'AFTER')"));
+        }));
+        if (fail)
+            change.Fail();
+        QCOMPARE(change.Commit(routine), !fail);
+        QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), fail ? "0" : "1");
+    }
+    QCOMPARE(responder.Errors().size(), 1);
 }
 
 KX_CORE_TEST_MAIN(tst_RowWriter)

@@ -2,6 +2,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
+#include "core/errors/ErrorDetails.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogText.h"
 #include "interchange/CatalogFileDialog.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +47,10 @@ private slots:
     void cancelDuringARunWritesNothing();
     void errorLimitHaltsTheRun();
     void failedImportLeavesTheCatalogAndSaysSo();
+    void aRefusedLineIsNamedWithItsOwnInsert_data();
+    void aRefusedLineIsNamedWithItsOwnInsert();
+    void anImportTheDataSourceEndsWritesNothingMore_data();
+    void anImportTheDataSourceEndsWritesNothingMore();
     void importPaneValidatesAndImportsTheChosenFile();
     void hostileFilesLeaveTheCatalogUnchanged_data();
     void hostileFilesLeaveTheCatalogUnchanged();
@@ -353,6 +359,110 @@ void tst_frmCSVValidate::failedImportLeavesTheCatalogAndSaysSo()
     QVERIFY(!window_->isVisible());
     ExplorerTree *tree = session_->Main().tvwExplorer();
     QCOMPARE(ExplorerTree::Key(tree->currentItem()), NodeKey::DataSource(target_));
+    session_->responder.Reset();
+}
+
+void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a file")
+        << QByteArray("\"FILE\",\"FIRST\",\"INDEXED\",\"FIXED\",10\r\n"
+                      "\"FILE\",\"SECOND\",\"INDEXED\",\"FIXED\",20\r\n"
+                      "\"FILE\",\"THIRD\",\"INDEXED\",\"FIXED\",44\r\n"
+                      "\"FILE\",\"FOURTH\",\"INDEXED\",\"FIXED\",30\r\n")
+        << "BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'THIRD'"
+        << "Line 3\r\nINSERT INTO KX_FILE (FILE_NAME, FILE_ORGANISATION, RECORD_TYPE, RECORD_SIZE) "
+           "VALUES ('THIRD', 'INDEXED', 'FIXED', 44)\r\n"
+        << "Importing Line 3 of 4";
+    QTest::newRow("a field, its number among them")
+        << QByteArray("\"FILE\",\"F\",\"INDEXED\",\"FIXED\",12\r\n"
+                      "\"FIELD\",\"F\",\"A\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"
+                      "\"FIELD\",\"F\",\"B\",\"STRING\",4,4,4,0,0,\"\",\"\"\r\n"
+                      "\"FIELD\",\"F\",\"C\",\"STRING\",8,4,4,0,0,\"\",\"X\"\r\n")
+        << "BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'C'"
+        << "Line 4\r\nINSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, "
+           "ENCRYPTED, FORMAT, DEFAULT_VALUE, FIELD_NUMBER) VALUES ('F', 'C', 'STRING', 8, 4, 4, 0, 0, '', 'X', 3)\r\n"
+        << "Importing Line 4 of 4";
+}
+
+// A line the data source refuses is shown with its own INSERT, numbers as
+// they stand on the line, and while the question is open the status line
+// names that line.
+void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, trigger);
+    QFETCH(QString, shown);
+    QFETCH(QString, status);
+    direct_->Exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = direct_->Dump();
+    QVERIFY(window_->Prepare(target_, write("refused.txt", file)));
+    window_->show();
+    QString statusAsked;
+    session_->responder.Answer(Prompt::Ignore, [&] { statusAsked = window_->lblStatus()->text(); });
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().additional, shown);
+    QCOMPARE(statusAsked, status);
+    QCOMPARE(direct_->Dump(), before);
+    session_->responder.Reset();
+}
+
+void tst_frmCSVValidate::anImportTheDataSourceEndsWritesNothingMore_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Retry") << int(Prompt::Retry);
+    QTest::newRow("Ignore") << int(Prompt::Ignore);
+}
+
+// The data source rolls the whole transaction back at a column of the demo
+// file. Whatever the user answers, nothing of the file stays, the error
+// names the lines of the statement and says why, the window says nothing
+// was written, and the next import has a transaction of its own.
+void tst_frmCSVValidate::anImportTheDataSourceEndsWritesNothingMore()
+{
+    QFETCH(int, answer);
+    direct_->Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'ORDER_DATE' "
+                  "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
+    const QStringList before = direct_->Dump();
+    const QString path = write("demo.txt", demoFile_);
+    QVERIFY(window_->Prepare(target_, path));
+    window_->show();
+    QString statusAsked;
+    session_->responder.Answer(answer, [&] { statusAsked = window_->lblStatus()->text(); });
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().shownDescription.contains(ErrorDetails::TransactionEndedMessage()),
+             qPrintable(errors.first().shownDescription));
+    const QRegularExpression lines(QStringLiteral("^Lines? (\\d+)(?: to (\\d+))?\r\nINSERT INTO KX_COLUMN "));
+    const QRegularExpressionMatch named = lines.match(errors.first().additional);
+    QVERIFY2(named.hasMatch() && errors.first().additional.contains("'ORDER_DATE'"),
+             qPrintable(errors.first().additional));
+    const QString last = named.captured(2).isEmpty() ? named.captured(1) : named.captured(2);
+    QCOMPARE(statusAsked, QStringLiteral("Importing Line %1 of %2").arg(last).arg(int(demoFile_.count('\n'))));
+    QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
+    QCOMPARE(direct_->Dump(), before);
+
+    direct_->Exec("DROP TRIGGER give_up");
+    direct_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_DBPRV WHEN NEW.USER_NAME = 'CLERK' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList refusing = direct_->Dump();
+    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
+    QVERIFY(window_->Prepare(target_, path));
+    window_->show();
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.last().shownDescription.contains("refused"), qPrintable(errors.last().shownDescription));
+    QCOMPARE(direct_->Dump(), refusing);
     session_->responder.Reset();
 }
 

@@ -5,6 +5,7 @@
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
+#include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/commands/ObjectMenus.h"
@@ -45,6 +46,8 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void aFailedCopyIsReportedAndWritesNothing();
+    void aCopyTheDataSourceEndsWritesNothingMore_data();
+    void aCopyTheDataSourceEndsWritesNothingMore();
     void aSourceGoneSinceOpeningIsReportedAndWritesNothing_data();
     void aSourceGoneSinceOpeningIsReportedAndWritesNothing();
     void aProposalOfFourByteCharactersIsStoredWhole();
@@ -336,6 +339,65 @@ void tst_CopyDialogs::aFailedCopyIsReportedAndWritesNothing()
     QVERIFY(session_->responder.Errors().first().additional.contains("'AMOUNT'"));
     QVERIFY(!dialog->dialog()->isVisible());
     QCOMPARE(db_->Dump(), before);
+}
+
+void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("answer");
+    for (const auto &[kind, table] : {std::pair{"database", "KX_COLUMN"}, std::pair{"table", "KX_COLUMN"},
+                                      std::pair{"file", "KX_FIELD"}}) {
+        QTest::addRow("%s, Retry", kind) << kind << table << int(ErrorResponder::Retry);
+        QTest::addRow("%s, Ignore", kind) << kind << table << int(ErrorResponder::Ignore);
+    }
+}
+
+// The data source rolls the whole transaction back at the copy's ORDER_DATE
+// row. Whatever the user answers, nothing of the copy stays, the error says
+// why, and the next copy has a transaction of its own: one refused part way
+// leaves nothing either.
+void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    QFETCH(int, answer);
+    const QString name = kind == "file" ? QStringLiteral("FILE_NAME")
+                         : kind == "table" ? QStringLiteral("TABLE_NAME")
+                                           : QStringLiteral("DATABASE_NAME");
+    const QString column = kind == "file" ? QStringLiteral("FIELD_NAME") : QStringLiteral("COLUMN_NAME");
+    const auto refuse = [&](const QString &trigger, const QString &copy, const QString &raise) {
+        db_->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 = '%4' AND NEW.%5 = 'ORDER_DATE' "
+                                 "BEGIN SELECT RAISE(%6); END;")
+                      .arg(trigger, table, name, copy, column, raise));
+    };
+    refuse("GIVE_UP", "RBCOPY", "ROLLBACK, 'gave up'");
+    refuse("REFUSE", "AFTER", "ABORT, 'refused'");
+    const QStringList before = db_->Dump();
+    const auto copyAs = [&](const QString &typed) {
+        return Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+            QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+        });
+    };
+    session_->responder.Answer(answer);
+    QVERIFY(copyAs("RBCOPY"));
+    QCOMPARE(db_->Dump(), before);
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().shownDescription.contains(ErrorDetails::TransactionEndedMessage()),
+             qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().additional.contains("'ORDER_DATE'") && errors.first().additional.contains("'RBCOPY'"),
+             qPrintable(errors.first().additional));
+
+    session_->responder.Answer(ErrorResponder::Ignore);
+    QVERIFY(copyAs("AFTER"));
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.last().shownDescription.contains("refused"), qPrintable(errors.last().shownDescription));
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(Questions(session_->prompt), QStringList());
 }
 
 void tst_CopyDialogs::aSourceGoneSinceOpeningIsReportedAndWritesNothing_data()

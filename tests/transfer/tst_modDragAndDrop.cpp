@@ -11,6 +11,7 @@
 #include "core/Connections.h"
 #include "core/dao/StatementObserver.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/ErrorDetails.h"
 #include "core/errors/PasswordMask.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/kit/ShellImages.h"
@@ -58,6 +59,8 @@ private slots:
     void aTablePrivilegesFolderTravels();
     void aTriggerFailingHalfWayLeavesBothCatalogs_data();
     void aTriggerFailingHalfWayLeavesBothCatalogs();
+    void aTransferTheDataSourceEndsWritesNothingMore_data();
+    void aTransferTheDataSourceEndsWritesNothingMore();
     void aDropTheRulesRefuseDoesNothing();
     void aPasswordNeverShowsInAnErrorReport();
     void aMovedDatabaseKeepsWhatCouldNotTravel();
@@ -587,6 +590,58 @@ void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs()
     QVERIFY(session_->responder.Errors().first().additional.contains("'AMOUNT'"));
     QCOMPARE(Questions(session_->prompt).size(), 2);
     QCOMPARE(d_->Dump(), target);
+    QCOMPARE(s_->Dump(), source);
+}
+
+void tst_modDragAndDrop::aTransferTheDataSourceEndsWritesNothingMore_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("copy, Retry") << 2 << int(Prompt::Retry);
+    QTest::newRow("copy, Ignore") << 2 << int(Prompt::Ignore);
+    QTest::newRow("move, Retry") << 1 << int(Prompt::Retry);
+    QTest::newRow("move, Ignore") << 1 << int(Prompt::Ignore);
+}
+
+// The target rolls the whole transaction back at the second table. Whatever
+// the user answers, nothing of the database stays in the target and the
+// source keeps it; the error says why; and the next transfer has a
+// transaction of its own, so that one refused part way leaves nothing.
+void tst_modDragAndDrop::aTransferTheDataSourceEndsWritesNothingMore()
+{
+    QFETCH(int, action);
+    QFETCH(int, answer);
+    d_->Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_TABLE WHEN NEW.TABLE_NAME = 'ORDERS' "
+             "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
+    const QStringList source = s_->Dump();
+    const QStringList target = d_->Dump();
+    session_->prompt.Answer(action);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->responder.Answer(answer);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().shownDescription.contains(ErrorDetails::TransactionEndedMessage()),
+             qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().additional.startsWith("INSERT INTO KX_TABLE") &&
+                 errors.first().additional.contains("'ORDERS'"),
+             qPrintable(errors.first().additional));
+    QCOMPARE(Questions(session_->prompt).size(), 2);
+    QCOMPARE(d_->Dump(), target);
+    QCOMPARE(s_->Dump(), source);
+
+    d_->Exec("DROP TRIGGER give_up");
+    d_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'AMOUNT' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList refusing = d_->Dump();
+    session_->prompt.Answer(action);
+    session_->prompt.Answer(Prompt::Ok);
+    session_->responder.Answer(Prompt::Ignore);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.last().shownDescription.contains("refused"), qPrintable(errors.last().shownDescription));
+    QCOMPARE(d_->Dump(), refusing);
     QCOMPARE(s_->Dump(), source);
 }
 

@@ -94,6 +94,7 @@ OdbcHandle Database::NewStatement()
     DBEngine::ClearErrors();
     if (!connection_)
         ProgramError::Raise(ProgramError::DatabaseClosed);
+    RaiseIfEnded();
     SQLHANDLE statement = SQL_NULL_HANDLE;
     OdbcCall::Check(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &statement), SQL_HANDLE_DBC,
                     connection_.get());
@@ -131,24 +132,41 @@ OdbcHandle Database::Run(const QString &sql, bool &hasResult)
 }
 
 namespace {
+
+const QString TransactionMark = QStringLiteral("KX_TRANSACTION");
+
+// SQLSTATE class 40 is a transaction the data source rolled back (a
+// deadlock victim, a serialization failure); class 08 a connection lost,
+// which takes its transaction along.
+bool DriverEndedTransaction(const RuntimeError &error)
+{
+    for (const DaoError &entry : error.Errors()) {
+        if (entry.State.startsWith(QLatin1String("40")) || entry.State.startsWith(QLatin1String("08")))
+            return true;
+    }
+    return false;
+}
+
+}
+
 // A failed statement travels with its error, so that whoever reports the
 // failure shows the SQL that failed, whether or not it named it itself.
 template <typename Body>
-auto AttachingStatement(const QString &sql, Body &&body) -> decltype(body())
+auto Database::Attaching(const QString &sql, Body &&body) -> decltype(body())
 {
     try {
         return body();
     } catch (RuntimeError &error) {
         if (error.Statement().isEmpty())
             error.SetStatement(sql);
+        NoteFailure(error);
         throw;
     }
-}
 }
 
 void Database::Execute(const QString &sql)
 {
-    AttachingStatement(sql, [&] {
+    Attaching(sql, [&] {
         bool hasResult = false;
         Run(sql, hasResult);
     });
@@ -156,24 +174,26 @@ void Database::Execute(const QString &sql)
 
 PreparedStatement Database::Prepare(const QString &sql)
 {
-    OdbcHandle statement = NewStatement();
-    QByteArray text = OdbcCall::ToDriver(sql);
-    OdbcCall::Check(SQLPrepare(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()),
-                               static_cast<SQLINTEGER>(text.size())),
-                    SQL_HANDLE_STMT, statement.get());
-    SQLSMALLINT markers = 0;
-    OdbcCall::Check(SQLNumParams(statement.get(), &markers), SQL_HANDLE_STMT, statement.get());
-    return PreparedStatement(*this, std::move(statement), sql, markers);
+    return Attaching(sql, [&] {
+        OdbcHandle statement = NewStatement();
+        QByteArray text = OdbcCall::ToDriver(sql);
+        OdbcCall::Check(SQLPrepare(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()),
+                                   static_cast<SQLINTEGER>(text.size())),
+                        SQL_HANDLE_STMT, statement.get());
+        SQLSMALLINT markers = 0;
+        OdbcCall::Check(SQLNumParams(statement.get(), &markers), SQL_HANDLE_STMT, statement.get());
+        return PreparedStatement(*this, std::move(statement), sql, markers);
+    });
 }
 
 Recordset Database::OpenRecordset(const QString &sql)
 {
-    return AttachingStatement(sql, [&] { return Fetch(sql, nullptr); });
+    return Attaching(sql, [&] { return Fetch(sql, nullptr); });
 }
 
 Recordset Database::OpenRecordset(const QString &sql, const QStringList &kept)
 {
-    return AttachingStatement(sql, [&] { return Fetch(sql, &kept); });
+    return Attaching(sql, [&] { return Fetch(sql, &kept); });
 }
 
 // A column left out is never read: the driver is asked only for the values
@@ -238,9 +258,19 @@ void Database::BeginTrans()
                                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
                     SQL_HANDLE_DBC, connection_.get());
     inTransaction_ = true;
+    savepoints_ = 0;
+    lastFailure_.reset();
+    ended_.reset();
+    marked_ = RunUpkeep(QStringLiteral("SAVEPOINT ") + TransactionMark);
 }
 
-void Database::CommitTrans() { EndTransaction(SQL_COMMIT); }
+void Database::CommitTrans()
+{
+    DBEngine::ClearErrors();
+    if (inTransaction_)
+        RaiseIfEnded();
+    EndTransaction(SQL_COMMIT);
+}
 
 void Database::Rollback() { EndTransaction(SQL_ROLLBACK); }
 
@@ -249,15 +279,119 @@ void Database::EndTransaction(SQLSMALLINT completion)
     DBEngine::ClearErrors();
     if (!connection_ || !inTransaction_)
         return;
-    const SQLRETURN ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
+    SQLRETURN ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
+    if (completion == SQL_ROLLBACK && ended_ && !OdbcCall::Succeeded(ended)) {
+        // A driver that missed the data source's end goes on as if the
+        // transaction were open: it refuses to roll back what is no longer
+        // there, and would let every later statement commit on its own. A
+        // transaction begun by hand gives it one to end.
+        RunUpkeep(QStringLiteral("BEGIN"));
+        ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
+    }
     // A commit that fails leaves the transaction open, so that a retry can
     // commit it again or the caller can still roll it back. A rollback
     // always ends it: there is nothing left to keep.
     if (completion == SQL_COMMIT)
         OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
     inTransaction_ = false;
+    marked_ = false;
+    savepoints_ = 0;
+    lastFailure_.reset();
+    const bool wasEnded = ended_.has_value();
+    ended_.reset();
     const SQLRETURN restored = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
                                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
-    OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
+    // What the data source undid by itself is undone: nothing to report.
+    if (!wasEnded)
+        OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
     OdbcCall::Check(restored, SQL_HANDLE_DBC, connection_.get());
+}
+
+void Database::SetSavepoint(const QString &name)
+{
+    Execute(QStringLiteral("SAVEPOINT ") + name);
+    ++savepoints_;
+}
+
+bool Database::UndoToSavepoint(const QString &name)
+{
+    savepoints_ = std::max(savepoints_ - 1, 0);
+    if (ended_)
+        return false;
+    const bool undone = RunUpkeep(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    if (undone) {
+        RunUpkeep(QStringLiteral("RELEASE SAVEPOINT ") + name);
+        lastFailure_.reset();
+        return true;
+    }
+    // A savepoint gone is a transaction gone, when the transaction's own
+    // mark has gone with it.
+    if (inTransaction_ && marked_ && savepoints_ == 0 && !MarkStands()) {
+        RuntimeError failure = lastFailure_ ? *lastFailure_ : RuntimeError(ProgramError::Unexpected, QString());
+        Ended(failure);
+        DBEngine::SetErrors(failure.Errors());
+        throw failure;
+    }
+    return false;
+}
+
+bool Database::ReleaseSavepoint(const QString &name)
+{
+    savepoints_ = std::max(savepoints_ - 1, 0);
+    lastFailure_.reset();
+    return !ended_ && RunUpkeep(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void Database::NoteFailure(RuntimeError &error)
+{
+    if (!inTransaction_ || ended_)
+        return;
+    if (DriverEndedTransaction(error) || (savepoints_ == 0 && marked_ && !MarkStands())) {
+        Ended(error);
+        return;
+    }
+    if (savepoints_ > 0)
+        lastFailure_ = error;
+}
+
+void Database::Ended(RuntimeError &error)
+{
+    error.SetEndedTransaction(RuntimeError::TransactionEnd::Here);
+    ended_ = error;
+    lastFailure_.reset();
+}
+
+void Database::RaiseIfEnded() const
+{
+    if (!ended_)
+        return;
+    RuntimeError failure = *ended_;
+    failure.SetEndedTransaction(RuntimeError::TransactionEnd::Before);
+    DBEngine::SetErrors(failure.Errors());
+    throw failure;
+}
+
+// The mark is let go and set again: a data source that has ended the
+// transaction knows it no more.
+bool Database::MarkStands()
+{
+    if (!RunUpkeep(QStringLiteral("RELEASE SAVEPOINT ") + TransactionMark))
+        return false;
+    marked_ = RunUpkeep(QStringLiteral("SAVEPOINT ") + TransactionMark);
+    return true;
+}
+
+bool Database::RunUpkeep(const QString &sql)
+{
+    if (!connection_)
+        return false;
+    StatementObserver::Saw(sql);
+    SQLHANDLE handle = SQL_NULL_HANDLE;
+    if (!OdbcCall::Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &handle)))
+        return false;
+    const OdbcHandle statement(SQL_HANDLE_STMT, handle);
+    QByteArray text = OdbcCall::ToDriver(sql);
+    const SQLRETURN rc =
+        SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    return OdbcCall::Succeeded(rc) || rc == SQL_NO_DATA;
 }

@@ -3,10 +3,12 @@
 #include "core/dao/OdbcHandle.h"
 #include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
+#include "core/dao/RuntimeError.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // An open data source: one ODBC connection. Statements run one by one; a
 // caller that wants several of them to stand or fall together opens a
@@ -38,17 +40,67 @@ public:
     bool SupportsTransactions();
     void BeginTrans();
     void CommitTrans();
+    // Ends the transaction, undoing it; one the data source has ended by
+    // itself is ended here too, so that the next one starts afresh.
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
 
+    // Savepoints inside the transaction, for a caller that must undo part of
+    // it. SetSavepoint raises when the data source refuses one.
+    void SetSavepoint(const QString &name);
+    // Undoes what ran since the savepoint and lets go of it; false when the
+    // data source refused the undo, and what ran stays. When the data source
+    // has ended the whole transaction, the failure that ended it is raised
+    // instead, unless it has been raised already.
+    bool UndoToSavepoint(const QString &name);
+    // Lets go of the savepoint, keeping what ran since; false when the data
+    // source refused, which the transaction's end makes good.
+    bool ReleaseSavepoint(const QString &name);
+
+    // Whether the data source has ended the transaction by itself, undoing
+    // all of it (a trigger's rollback, a full disk, a deadlock, a lost
+    // connection). Until Rollback no statement runs any more: each raises
+    // the failure that ended it (RuntimeError::TransactionEnd::Before), so
+    // that nothing more of the change is written outside a transaction.
+    bool TransactionEnded() const { return ended_.has_value(); }
+
 private:
+    friend class PreparedStatement;
+
     OdbcHandle NewStatement();
     OdbcHandle Run(const QString &sql, bool &hasResult);
     Recordset Fetch(const QString &sql, const QStringList *kept);
     void EndTransaction(SQLSMALLINT completion);
+    // Runs body, a statement's run; its failure carries the statement and
+    // is noted.
+    template <typename Body>
+    auto Attaching(const QString &sql, Body &&body) -> decltype(body());
+
+    // A statement of the transaction failed: whether the data source ended
+    // the transaction with it is found out here, while no savepoint of a
+    // caller is set, or by the caller's undo to its savepoint. An error
+    // that ended it is marked and kept.
+    void NoteFailure(RuntimeError &error);
+    void RaiseIfEnded() const;
+    void Ended(RuntimeError &error);
+    // Whether the savepoint set as the transaction began is still there.
+    bool MarkStands();
+    // A statement of the transaction's own upkeep: not noted, not stopped;
+    // false when it failed.
+    bool RunUpkeep(const QString &sql);
 
     std::shared_ptr<OdbcHandle> environment_;
     OdbcHandle connection_;
     QString name_;
     bool inTransaction_ = false;
+    // A savepoint set as the transaction begins, where the data source has
+    // them: a data source that ends the transaction takes it along, which
+    // tells the end where the driver does not.
+    bool marked_ = false;
+    // Savepoints of callers now set.
+    int savepoints_ = 0;
+    // The last failure of the transaction while a caller's savepoint was
+    // set, for the undo to that savepoint to name.
+    std::optional<RuntimeError> lastFailure_;
+    std::optional<RuntimeError> ended_;
 };

@@ -20,7 +20,8 @@ DaoErrors Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
             break;
         // Messages are for reading only, so a stray byte may show as U+FFFD here.
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(message));
-        errors.append({static_cast<long>(native), QStringLiteral("%1 (#%2)").arg(text).arg(native)});
+        errors.append({static_cast<long>(native), QStringLiteral("%1 (#%2)").arg(text).arg(native),
+                       QString::fromLatin1(reinterpret_cast<const char *>(state))});
     }
     return errors;
 }

@@ -5,6 +5,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/OdbcCall.h"
 #include "core/dao/ProgramErrors.h"
+#include "core/dao/RuntimeError.h"
 #include "core/dao/StatementObserver.h"
 
 #include <algorithm>
@@ -41,19 +42,27 @@ void PreparedStatement::Execute(const QList<QVariant> &values)
     Run();
 }
 
-void PreparedStatement::Run()
+void PreparedStatement::Run(const std::function<QString()> &shown)
 {
     DBEngine::ClearErrors();
     if (!db_->IsOpen() || !statement_)
         ProgramError::Raise(ProgramError::DatabaseClosed);
+    db_->RaiseIfEnded();
     // The statement's cursor, if any, is let go so that the next run may
     // start; only after a failure's diagnostics are read, as letting it go
     // clears them.
     StatementObserver::Saw(sql_);
     const OdbcCall::OnLeaving closeCursor([this] { SQLFreeStmt(statement_.get(), SQL_CLOSE); });
     const SQLRETURN rc = SQLExecute(statement_.get());
-    if (rc != SQL_NO_DATA)
-        OdbcCall::Check(rc, SQL_HANDLE_STMT, statement_.get());
+    if (rc == SQL_NO_DATA || OdbcCall::Succeeded(rc))
+        return;
+    try {
+        OdbcCall::Fail(SQL_HANDLE_STMT, statement_.get());
+    } catch (RuntimeError &error) {
+        error.SetStatement(shown ? shown() : sql_);
+        db_->NoteFailure(error);
+        throw;
+    }
 }
 
 PreparedStatement::Parameter &PreparedStatement::At(int marker)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,9 @@ public:
     void SetText(int marker, QStringView text);
     void SetWhole(int marker, qint64 value);
     void SetFraction(int marker, double value);
-    void Run();
+    // A failure carries the statement: as shown makes it, where given (the
+    // statement with its values written in), else the text with markers.
+    void Run(const std::function<QString()> &shown = {});
 
 private:
     // A marker's value as the driver reads it at the next run. The buffer is

@@ -19,6 +19,15 @@ public:
     // The SQL whose run raised the error; empty when no statement ran.
     const QString &Statement() const { return statement_; }
     void SetStatement(const QString &sql) { statement_ = sql; }
+
+    // Whether the data source ended, by itself, the transaction the
+    // statement ran in, undoing all of it: Here when this very statement
+    // made it do so, Before when the statement was not run because the
+    // transaction had ended already; then the error is the one that ended
+    // it, with its statement.
+    enum class TransactionEnd { No, Here, Before };
+    TransactionEnd EndedTransaction() const { return ended_; }
+    void SetEndedTransaction(TransactionEnd end) { ended_ = end; }
     const char *what() const noexcept override { return utf8_.constData(); }
 
 private:
@@ -26,5 +35,6 @@ private:
     QString description_;
     DaoErrors daoErrors_;
     QString statement_;
+    TransactionEnd ended_ = TransactionEnd::No;
     QByteArray utf8_;
 };

@@ -15,11 +15,15 @@ ErrorDetails::ErrorDetails(const QString &routine, const QString &additional, co
         caption_ = AppInfo::Title() + QStringLiteral(" - Unexpected ODBC Error");
         errorNumber_ = QStringLiteral("ODBC Error");
         description_ = MaskPasswords(FetchODBCErrors(error.Errors()), secrets);
+        if (error.EndedTransaction() != RuntimeError::TransactionEnd::No)
+            description_ += QStringLiteral("\r\n") + TransactionEndedMessage() + QStringLiteral("\r\n");
         additional_ = MaskPasswords(modDatabase::FormatSQL(shown), secrets);
     } else {
         caption_ = AppInfo::Title() + QStringLiteral(" - Unexpected Error");
         errorNumber_ = QString::number(error.Number());
         description_ = MaskPasswords(error.Description(), secrets);
+        if (error.EndedTransaction() != RuntimeError::TransactionEnd::No)
+            description_ += QStringLiteral("\r\n\r\n") + TransactionEndedMessage();
         additional_ = shown;
     }
     trappedIn_ = MaskPasswords(routine);
@@ -34,4 +38,10 @@ bool ErrorDetails::IsPrivilegesFailure(const RuntimeError &error)
 QString ErrorDetails::PrivilegesMessage()
 {
     return QStringLiteral("The current user has insufficient privileges to complete this action.");
+}
+
+QString ErrorDetails::TransactionEndedMessage()
+{
+    return QStringLiteral("The data source ended the transaction by itself and undid the whole change: "
+                          "nothing of it was written.");
 }

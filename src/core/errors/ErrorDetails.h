@@ -16,12 +16,16 @@ public:
     // Ignore. Only the errors of this very failure are looked at.
     static bool IsPrivilegesFailure(const RuntimeError &error);
     static QString PrivilegesMessage();
+    // Follows the description of an error with which the data source ended
+    // the transaction by itself.
+    static QString TransactionEndedMessage();
 
     bool IsODBC() const { return odbc_; }
     const QString &Caption() const { return caption_; }
     // The error number, or "ODBC Error".
     const QString &ErrorNumber() const { return errorNumber_; }
-    // The error's description, or the ODBC error listing.
+    // The error's description, or the ODBC error listing; for an error that
+    // ended the transaction, followed by TransactionEndedMessage().
     const QString &Description() const { return description_; }
     // The additional text as given, or laid out for reading in the ODBC form.
     const QString &Additional() const { return additional_; }

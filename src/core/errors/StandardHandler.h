@@ -25,7 +25,9 @@ RuntimeError AsRuntimeError(const std::exception &error);
 
 // Asks the responder about an error and acts on Abort. Returns true for
 // Retry, false for Ignore. An empty additional text gives way to the
-// statement the error carries.
+// statement the error carries. An error with which the data source ended
+// the transaction answers false either way, and shows the statement that
+// ended it where the step's own never ran.
 bool AskRetry(const QString &routine, const QString &additional, const RuntimeError &error);
 
 // Runs one step; on failure asks the user. Retry runs the same step again,

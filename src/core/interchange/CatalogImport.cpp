@@ -9,6 +9,7 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 
+#include <algorithm>
 #include <optional>
 
 using CatalogText::Record;
@@ -256,7 +257,8 @@ const QStringList &CatalogImport::Columns(const QString &lineId)
     return *columns_.insert(lineId, columns);
 }
 
-bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine)
+bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine,
+                                const std::function<void(int)> &beforeAsking)
 {
     const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
     const QString crlf = QStringLiteral("\r\n");
@@ -281,14 +283,19 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
     int waitingShape = -1;
     int waitingRows = 0;
 
-    // Asks about a failure of the line; true when the user chose Retry.
-    const auto retry = [&](const Waiting &line, const RuntimeError &failure) {
-        const QString insert = line.row ? writer.Statement(*line.row) : QString();
+    // Asks about a failure of the lines from first to last, which the status
+    // line is brought to first; true when the user chose Retry.
+    const auto ask = [&](const Waiting &first, const Waiting &last, const QString &insert, const RuntimeError &failure) {
+        if (beforeAsking)
+            beforeAsking(last.value);
         // The line is named first: the checks passed it, so only its number
         // leads the user back to it in the file.
-        const QString additional = QStringLiteral("Line %1").arg(line.lineNo) + crlf + insert + crlf +
-                                   ProbeStatement(line.record) + crlf + DeleteStatement(line.record) + crlf;
-        return StandardHandler::AskRetry(routine, additional, failure);
+        const QString lines = &first == &last ? QStringLiteral("Line %1").arg(first.lineNo)
+                                              : QStringLiteral("Lines %1 to %2").arg(first.lineNo).arg(last.lineNo);
+        return StandardHandler::AskRetry(routine, lines + crlf + insert + crlf, failure);
+    };
+    const auto retry = [&](const Waiting &line, const RuntimeError &failure) {
+        return ask(line, line, line.row ? writer.Statement(*line.row, BareColumns(line.record)) : QString(), failure);
     };
     const auto writeOne = [&](const Waiting &line) {
         for (;;) {
@@ -324,11 +331,24 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
         if (whole) {
             try {
                 writer.InsertAll(rows);
+            } catch (const RuntimeError &error) {
+                whole = false;
+                // Nothing of the import stands any more: the lines of the
+                // statement are named together, and no line is written.
+                if (error.EndedTransaction() != RuntimeError::TransactionEnd::No) {
+                    const auto hasRow = [](const Waiting &line) { return line.row.has_value(); };
+                    const Waiting &first = *std::find_if(waiting.cbegin(), waiting.cend(), hasRow);
+                    const Waiting &last = *std::find_if(waiting.crbegin(), waiting.crend(), hasRow);
+                    ask(first, last, writer.Statement(rows, BareColumns(first.record)), error);
+                    change.Fail();
+                }
             } catch (const std::exception &) {
                 whole = false;
             }
         }
         for (const Waiting &line : std::as_const(waiting)) {
+            if (change.Failed())
+                break;
             if (line.row && !whole && !writeOne(line)) {
                 change.Fail();
                 break;
@@ -400,6 +420,25 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
         }
     }
     return change.Commit(routine);
+}
+
+// The number columns a line writes as they stand on it: its own numbers and
+// the field or column number; the type attributes keep their 0 in front.
+const QStringList &CatalogImport::BareColumns(const Record &record)
+{
+    static const QStringList none;
+    const CatalogText::Block *block = record.FindBlock();
+    if (!block)
+        return none;
+    auto known = bareColumns_.constFind(block->lineId);
+    if (known != bareColumns_.cend())
+        return *known;
+    QStringList bare{QStringLiteral("FIELD_NUMBER"), QStringLiteral("COLUMN_NUMBER")};
+    for (const Target &target : TargetsOf(block->lineId)) {
+        if (target.form == Form::Number)
+            bare << target.column;
+    }
+    return *bareColumns_.insert(block->lineId, bare);
 }
 
 int CatalogImport::Shape(RowWriter &writer, const CatalogText::Block &block)

@@ -21,9 +21,8 @@ class RowWriter;
 // only after they have been checked to be numbers.
 class CatalogImport {
 public:
-    // What one line runs, and what the error report shows when it fails:
-    // the INSERT, a query for the row's key and a DELETE of it. A statement
-    // not yet built is empty.
+    // What one line runs, the INSERT, with a query for the row's key and a
+    // DELETE of it. A statement not yet built is empty.
     struct Statements {
         QString insert;
         QString probe;
@@ -60,9 +59,12 @@ public:
     static CatalogText::Record Kept(int lineNo, const QString &kept);
     // Imports the lines in order as one catalog change: every row, or, when
     // a line fails and the user does not retry it, none. A failure goes to
-    // the error dialog with the line's statements. afterLine is called after
-    // each line with its position from 1. True when the change stands.
-    bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {});
+    // the error dialog with the line's number and its INSERT, numbers as
+    // they stand on the line. afterLine is called after each line with its
+    // position from 1, beforeAsking with the position of the line a failure
+    // is about to be asked about. True when the change stands.
+    bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {},
+                     const std::function<void(int)> &beforeAsking = {});
 
     // The statements of a completed line, numbering it as ImportLine does.
     Statements Build(const CatalogText::Record &record);
@@ -92,6 +94,7 @@ private:
     static CatalogText::Record KeptInPlace(int lineNo, const QString &kept);
     RowValues Values(const CatalogText::Record &record);
     const QStringList &Columns(const QString &lineId);
+    const QStringList &BareColumns(const CatalogText::Record &record);
     int Shape(RowWriter &writer, const CatalogText::Block &block);
     const FieldInfos &Fields(const QString &table);
     void ReadCounters();
@@ -116,6 +119,7 @@ private:
     bool countersRead_ = false;
     QHash<QString, QList<QString>> typeAttributes_;
     QHash<QString, QStringList> columns_;
+    QHash<QString, QStringList> bareColumns_;
     // The writer's shape of each block, for the import under way.
     QHash<const CatalogText::Block *, int> shapes_;
 };

@@ -408,8 +408,9 @@ void tst_CatalogInterchange::failingLineLeavesTheCatalogAsItWas()
     }
     QVERIFY(failedLine > 0);
     QVERIFY(shown.additional.startsWith(QStringLiteral("Line %1\r\nINSERT INTO KX_TBLPRV ").arg(failedLine)));
-    QVERIFY(shown.additional.contains(QStringLiteral("\r\nSELECT USER_NAME FROM KX_TBLPRV WHERE ")));
-    QVERIFY(shown.additional.contains(QStringLiteral("\r\nDELETE FROM KX_TBLPRV WHERE ")));
+    // Only the line's own INSERT: nothing the user cannot place.
+    QVERIFY2(shown.additional.count(QStringLiteral("\r\n")) == 2 && shown.additional.endsWith(QStringLiteral(")\r\n")),
+             qPrintable(shown.additional));
     QCOMPARE(responder.Unexpected(), 0);
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
 }

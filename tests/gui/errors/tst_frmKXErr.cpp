@@ -4,10 +4,12 @@
 #include "core/dao/ProgramErrors.h"
 
 #include "core/AppInfo.h"
+#include "core/CatalogChange.h"
 #include "core/FormatSQL.h"
 #include "core/dao/DBEngine.h"
 #include "core/dao/Workspace.h"
 #include "core/errors/CallStack.h"
+#include "core/errors/ErrorDetails.h"
 #include "core/errors/FetchODBCErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/errors/SystemLine.h"
@@ -46,6 +48,8 @@ private slots:
     void cleanup();
     void standardFormShowsTheError();
     void odbcFormListsTheDriversErrors();
+    void aChangeTheDataSourceEndedSaysSoWithItsStatement_data();
+    void aChangeTheDataSourceEndedSaysSoWithItsStatement();
     void answers_data();
     void answers();
     void ordinaryPointerWhileAsking();
@@ -211,6 +215,68 @@ void tst_frmKXErr::odbcFormListsTheDriversErrors()
     QCOMPARE(seen.description, listing.replace("\r\n", "\n"));
     QCOMPARE(seen.additional, QStringLiteral("INSERT INTO \n\tKX_DB (\n\tDATABASE_NAME)\n\nVALUES (\n\t'KX')\n\t"));
     QCOMPARE(seen.trappedIn, QStringLiteral("frmDatabase.AddNew"));
+}
+
+void tst_frmKXErr::aChangeTheDataSourceEndedSaysSoWithItsStatement_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("Retry") << 1;
+    QTest::newRow("Ignore") << 2;
+}
+
+// A trigger has the data source roll the change back at its second row. The
+// dialog shows the data source's reason, says that the whole change was
+// undone, and shows the statement; whichever button is clicked, the step is
+// not run again and the next change starts afresh.
+void tst_frmKXErr::aChangeTheDataSourceEndedSaysSoWithItsStatement()
+{
+    QFETCH(int, button);
+    DirectCatalog direct(path_);
+    direct.Exec("CREATE TRIGGER GIVE_UP BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'EVE' "
+                "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END;");
+    const QString adam = QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) VALUES ('ADAM', '', '')");
+    const QString eve = QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) VALUES ('EVE', '', '')");
+    // Every showing of the dialog is answered, the first with the button.
+    QList<Seen> seen;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        if (!dialog_->isVisible())
+            return;
+        seen << Look();
+        QTest::mouseClick(dialog_->findChild<QPushButton *>(
+                              QStringLiteral("cmdResponce(%1)").arg(seen.size() == 1 ? button : 2)),
+                          Qt::LeftButton);
+    });
+    answering.start(0);
+    int runs = 0;
+    {
+        ProcedureScope scope(QStringLiteral("frmUser.AddNew"));
+        CatalogChange change(*db_);
+        QVERIFY(change.Run(scope.Name(), adam, [&] { db_->Execute(adam); }));
+        QVERIFY(!change.Run(scope.Name(), eve, [&] {
+            ++runs;
+            db_->Execute(eve);
+        }));
+        QVERIFY(!change.Commit(scope.Name()));
+    }
+    answering.stop();
+    direct.Exec("DROP TRIGGER GIVE_UP");
+
+    QCOMPARE(runs, 1);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen.first().description.contains(QStringLiteral("gave up")));
+    QVERIFY2(seen.first().description.endsWith(ErrorDetails::TransactionEndedMessage() + "\n"),
+             qPrintable(seen.first().description));
+    QVERIFY2(seen.first().additional.contains("KX_USER") && seen.first().additional.contains("'EVE'"),
+             qPrintable(seen.first().additional));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME IN ('ADAM', 'EVE')"), "0");
+    {
+        CatalogChange change(*db_);
+        QVERIFY(change.Run(QStringLiteral("frmUser.AddNew"), adam, [&] { db_->Execute(adam); }));
+        change.Fail();
+        QVERIFY(!change.Commit(QStringLiteral("frmUser.AddNew")));
+    }
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'ADAM'"), "0");
 }
 
 void tst_frmKXErr::answers_data()
