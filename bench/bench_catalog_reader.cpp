@@ -1,8 +1,9 @@
 // Reading a catalog text file whose first quote is never closed, followed by
 // ordinary lines: the whole rest of the file is then one line. The reader's
 // time is set beside its floor, the least a plain program needs to find the
-// same lines: a quote-aware line splitter that decodes the file once, finds
-// the line ends and tracks the quotes. The old bare side, the file decoded
+// same lines: a quote-aware line splitter (bench/floors/) that decodes the
+// file once, finds the line ends and tracks the quotes, and finds what the
+// reader finds. The old bare side, the file decoded
 // and its line feeds counted without a look at the quotes, is printed
 // beside it.
 //
@@ -11,6 +12,7 @@
 // faster than the file shows at once.
 
 #include "BenchSupport.h"
+#include "LineSplitFloor.h"
 
 #include "core/interchange/CatalogTextReader.h"
 
@@ -47,41 +49,6 @@ int ReadLines(const QString &path, int &lastLineNo)
     return count;
 }
 
-// The floor: the file decoded once, then one pass that finds the line ends
-// outside quotes and numbers the lines by the file line they start on.
-int SplitLines(const QString &path, int &lastLineNo)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromUtf8(file.readAll());
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype size = text.size();
-    bool quoted = false;
-    bool lineOpen = false;
-    int fileLine = 1;
-    int count = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i];
-        if (!lineOpen) {
-            lineOpen = true;
-            lastLineNo = fileLine;
-        }
-        if (c == u'"') {
-            quoted = !quoted;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
-                ++i;
-            ++fileLine;
-            if (!quoted) {
-                ++count;
-                lineOpen = false;
-            }
-        }
-    }
-    return lineOpen ? count + 1 : count;
-}
-
 // The old bare side: the file decoded and its line feeds counted.
 int CountLineFeeds(const QString &path)
 {
@@ -113,14 +80,17 @@ int main(int argc, char **argv)
         std::vector<double> lineFeeds;
         for (int round = 0; round < options.rounds; ++round) {
             double start = BenchSupport::ThreadMilliseconds();
-            int lastLineNo = 0;
-            // The unclosed quote carries the first line to the end of the file.
-            ok = ok && ReadLines(path, lastLineNo) == 1 && lastLineNo == 1;
+            int readerLastLineNo = 0;
+            const int readerLines = ReadLines(path, readerLastLineNo);
             reader.push_back(BenchSupport::ThreadMilliseconds() - start);
             start = BenchSupport::ThreadMilliseconds();
-            lastLineNo = 0;
-            ok = ok && SplitLines(path, lastLineNo) == 1 && lastLineNo == 1;
+            int floorLastLineNo = 0;
+            const int floorLines = LineSplitFloor::SplitLines(path, floorLastLineNo);
             floor.push_back(BenchSupport::ThreadMilliseconds() - start);
+            // The unclosed quote carries the first line to the end of the
+            // file, for the reader as for its floor.
+            ok = ok && readerLines == 1 && readerLastLineNo == 1 && floorLines == readerLines &&
+                 floorLastLineNo == readerLastLineNo;
             start = BenchSupport::ThreadMilliseconds();
             ok = ok && CountLineFeeds(path) == lines + 1;
             lineFeeds.push_back(BenchSupport::ThreadMilliseconds() - start);
