@@ -1,40 +1,73 @@
 #include "LineSplitFloor.h"
 
-#include <QFile>
+#include <cstdio>
+#include <cstring>
 
 namespace LineSplitFloor {
 
-int SplitLines(const QString &path, int &lastLineNo)
+namespace {
+
+bool ReadWhole(const std::string &path, std::string &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[1 << 16];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, read);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// The file lines that end in data[from, to): CR LF counts once.
+int LineEnds(const std::string &data, size_t from, size_t to)
+{
+    int ends = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')))
+            ++ends;
+    }
+    return ends;
+}
+
+}
+
+int SplitLines(const std::string &path, int &lastLineNo)
+{
+    std::string data;
+    if (!ReadWhole(path, data))
         return -1;
-    const QString text = QString::fromUtf8(file.readAll());
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype size = text.size();
-    bool quoted = false;
-    bool lineOpen = false;
+    const size_t size = data.size();
+    int lines = 0;
     int fileLine = 1;
-    int count = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i];
-        if (!lineOpen) {
-            lineOpen = true;
-            lastLineNo = fileLine;
-        }
-        if (c == u'"') {
-            quoted = !quoted;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
-                ++i;
-            ++fileLine;
-            if (!quoted) {
-                ++count;
-                lineOpen = false;
+    size_t counted = 0;
+    size_t pos = 0;
+    while (pos < size) {
+        fileLine += LineEnds(data, counted, pos);
+        counted = pos;
+        lastLineNo = fileLine;
+        ++lines;
+        for (;;) {
+            size_t stop = pos;
+            while (stop < size && data[stop] != '"' && data[stop] != '\r' && data[stop] != '\n')
+                ++stop;
+            if (stop == size) {
+                pos = size;
+                break;
             }
+            if (data[stop] == '"') {
+                const void *close = std::memchr(data.data() + stop + 1, '"', size - stop - 1);
+                pos = close ? static_cast<size_t>(static_cast<const char *>(close) - data.data()) + 1 : size;
+                if (!close)
+                    break;
+                continue;
+            }
+            pos = stop + (data[stop] == '\r' && stop + 1 < size && data[stop + 1] == '\n' ? 2 : 1);
+            break;
         }
     }
-    return lineOpen ? count + 1 : count;
+    return lines;
 }
 
 }
