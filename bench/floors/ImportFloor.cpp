@@ -1,11 +1,11 @@
 #include "ImportFloor.h"
 
 #include "PlainConnection.h"
+#include "PlainFile.h"
 #include "PlainInserts.h"
 #include "PlainRows.h"
 #include "PlainStatement.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -232,25 +232,12 @@ private:
     int written_ = 0;
 };
 
-bool ReadFile(const std::string &path, std::string &text)
-{
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[1 << 16];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, read);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 }
 
 int ImportCatalog(PlainConnection &connection, const std::string &path)
 {
     std::string text;
-    if (!ReadFile(path, text))
+    if (!PlainFile::ReadWhole(path, text))
         return -1;
     Import import(connection);
     connection.Begin();

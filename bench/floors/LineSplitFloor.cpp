@@ -1,24 +1,12 @@
 #include "LineSplitFloor.h"
 
-#include <cstdio>
+#include "PlainFile.h"
+
 #include <cstring>
 
 namespace LineSplitFloor {
 
 namespace {
-
-bool ReadWhole(const std::string &path, std::string &bytes)
-{
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[1 << 16];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, read);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 // The file lines that end in data[from, to): CR LF counts once.
 int LineEnds(const std::string &data, size_t from, size_t to)
@@ -36,7 +24,7 @@ int LineEnds(const std::string &data, size_t from, size_t to)
 int SplitLines(const std::string &path, int &lastLineNo)
 {
     std::string data;
-    if (!ReadWhole(path, data))
+    if (!PlainFile::ReadWhole(path, data))
         return -1;
     const size_t size = data.size();
     int lines = 0;
