@@ -86,14 +86,36 @@ inline void PrintFigure(const QString &measure, double programMs, double floorMs
                 ratio ? *ratio : (floorMs > 0 ? programMs / floorMs : 0.0));
 }
 
-// The program's median beside the floor's and beside the two older bare
-// sides, texts and prepared, that the copies were measured against before.
-inline void PrintBesideFloorAndOldSides(const QString &operation, const std::vector<double> (&times)[4])
+// The sides a copy is measured against, in the order of their times: the
+// floor, a plain program of ODBC calls; the old floor, the same reads and
+// writes through the program's data layer; and the two older bare sides,
+// texts and prepared.
+enum CopySide { ProgramSide, FloorSide, OldFloorSide, OldTextsSide, OldPreparedSide, CopySides };
+
+// The program's median beside the floor's and beside the old sides.
+inline void PrintBesideFloorAndOldSides(const QString &operation, const std::vector<double> (&times)[CopySides])
 {
-    const double program = Median(times[0]);
-    PrintFigure(operation + QStringLiteral(" / floor"), program, Median(times[1]));
-    PrintFigure(operation + QStringLiteral(" / old bare side, texts"), program, Median(times[2]));
-    PrintFigure(operation + QStringLiteral(" / old bare side, prepared"), program, Median(times[3]));
+    const double program = Median(times[ProgramSide]);
+    PrintFigure(operation + QStringLiteral(" / floor"), program, Median(times[FloorSide]));
+    PrintFigure(operation + QStringLiteral(" / old floor"), program, Median(times[OldFloorSide]));
+    PrintFigure(operation + QStringLiteral(" / old bare side, texts"), program, Median(times[OldTextsSide]));
+    PrintFigure(operation + QStringLiteral(" / old bare side, prepared"), program, Median(times[OldPreparedSide]));
+}
+
+// Whether a floor left the catalog as the program left it: two dumps of
+// every row, in the same order, compared whole. When they differ, the first
+// row that differs is shown from each side.
+inline bool SameRows(const QStringList &program, const QStringList &floor)
+{
+    if (program == floor)
+        return true;
+    qsizetype i = 0;
+    while (i < program.size() && i < floor.size() && program[i] == floor[i])
+        ++i;
+    std::printf("The floor's rows differ from the program's:\n  program: %s\n  floor:   %s\n",
+                qPrintable(program.value(i, QStringLiteral("(no more rows)"))),
+                qPrintable(floor.value(i, QStringLiteral("(no more rows)"))));
+    return false;
 }
 
 inline double Milliseconds(const QElapsedTimer &timer)
@@ -160,26 +182,26 @@ inline QString PreparedInsert(const QString &table, const QStringList &columns)
            QLatin1Char(')');
 }
 
-// The floor's writes: the rows of one catalog table written as a plain
-// program writes many, by INSERTs prepared once that hold as many rows as
+// The old floors' writes: the rows of one catalog table written through the
+// program's data layer by INSERTs prepared once that hold as many rows as
 // the driver takes in one statement, their values bound. The caller holds
 // the transaction.
-class FloorInserts {
+class DataLayerInserts {
 public:
     // The most markers per statement. The driver takes up to 32,766, yet
     // its statements of that many run slower per row than ones within 999,
     // the limit its older versions set.
     static constexpr int MostMarkers = 999;
 
-    FloorInserts(Database &db, QString table, QStringList columns)
+    DataLayerInserts(Database &db, QString table, QStringList columns)
         : db_(db), table_(std::move(table)), columns_(std::move(columns)),
           rowsPerStatement_(std::max<int>(1, MostMarkers / static_cast<int>(columns_.size())))
     {
         waiting_.reserve(static_cast<size_t>(rowsPerStatement_) * static_cast<size_t>(columns_.size()));
     }
-    ~FloorInserts() = default;
-    FloorInserts(const FloorInserts &) = delete;
-    FloorInserts &operator=(const FloorInserts &) = delete;
+    ~DataLayerInserts() = default;
+    DataLayerInserts(const DataLayerInserts &) = delete;
+    DataLayerInserts &operator=(const DataLayerInserts &) = delete;
 
     // The next value of the row being added, column by column; a null
     // QVariant writes NULL.
@@ -235,11 +257,12 @@ private:
     std::optional<PreparedStatement> rest_;
 };
 
-// The floor of a copy of a database's rows: each catalog table read once
-// with one SELECT * ... WHERE DATABASE_NAME = database on the source, and
-// its rows written onto the target under the name copy by FloorInserts, in
-// one transaction of the target. Returns the rows written.
-inline int CopyFloor(Database &source, Database &target, const QString &database, const QString &copy,
+// The old floor of a copy of a database's rows, through the program's data
+// layer: each catalog table read once with one SELECT * ... WHERE
+// DATABASE_NAME = database on the source, and its rows written onto the
+// target under the name copy by DataLayerInserts, in one transaction of the
+// target. Returns the rows written.
+inline int CopyThroughDataLayer(Database &source, Database &target, const QString &database, const QString &copy,
                      const QStringList &tables)
 {
     int written = 0;
@@ -255,7 +278,7 @@ inline int CopyFloor(Database &source, Database &target, const QString &database
                 renamed = static_cast<int>(columns.size());
             columns << column.name;
         }
-        FloorInserts inserts(target, table, columns);
+        DataLayerInserts inserts(target, table, columns);
         const QVariant name(copy);
         for (; !rows.EOF_(); rows.MoveNext(), ++written) {
             for (int i = 0; i < static_cast<int>(columns.size()); ++i)

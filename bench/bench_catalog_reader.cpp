@@ -1,16 +1,18 @@
 // Reading a catalog text file whose first quote is never closed, followed by
 // ordinary lines: the whole rest of the file is then one line. The reader's
 // time is set beside its floor, the least a plain program needs to find the
-// same lines: a quote-aware line splitter that decodes the file once, finds
-// the line ends and tracks the quotes. The old bare side, the file decoded
-// and its line feeds counted without a look at the quotes, is printed
-// beside it.
+// same lines: a quote-aware line splitter over the file's bytes
+// (bench/floors/), checked in every round to find what the reader finds.
+// Printed beside it: the old floor, the file decoded once and its line ends
+// and quotes tracked in one pass, and the old bare side, the file decoded
+// and its line feeds counted without a look at the quotes.
 //
 // bench_catalog_reader [--lines 100000] [--rounds 5]: the figure is given for
 // the number of lines asked and for twice as many, so that a time growing
 // faster than the file shows at once.
 
 #include "BenchSupport.h"
+#include "LineSplitFloor.h"
 
 #include "core/interchange/CatalogTextReader.h"
 
@@ -47,9 +49,9 @@ int ReadLines(const QString &path, int &lastLineNo)
     return count;
 }
 
-// The floor: the file decoded once, then one pass that finds the line ends
-// outside quotes and numbers the lines by the file line they start on.
-int SplitLines(const QString &path, int &lastLineNo)
+// The old floor: the file decoded once, then one pass that finds the line
+// ends outside quotes and numbers the lines by the file line they start on.
+int SplitDecodedLines(const QString &path, int &lastLineNo)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -110,17 +112,26 @@ int main(int argc, char **argv)
         file.close();
         std::vector<double> reader;
         std::vector<double> floor;
+        std::vector<double> oldFloor;
         std::vector<double> lineFeeds;
         for (int round = 0; round < options.rounds; ++round) {
             double start = BenchSupport::ThreadMilliseconds();
-            int lastLineNo = 0;
-            // The unclosed quote carries the first line to the end of the file.
-            ok = ok && ReadLines(path, lastLineNo) == 1 && lastLineNo == 1;
+            int readerLastLineNo = 0;
+            const int readerLines = ReadLines(path, readerLastLineNo);
             reader.push_back(BenchSupport::ThreadMilliseconds() - start);
             start = BenchSupport::ThreadMilliseconds();
-            lastLineNo = 0;
-            ok = ok && SplitLines(path, lastLineNo) == 1 && lastLineNo == 1;
+            int floorLastLineNo = 0;
+            const int floorLines =
+                LineSplitFloor::SplitLines(QFile::encodeName(path).toStdString(), floorLastLineNo);
             floor.push_back(BenchSupport::ThreadMilliseconds() - start);
+            start = BenchSupport::ThreadMilliseconds();
+            int oldLastLineNo = 0;
+            ok = ok && SplitDecodedLines(path, oldLastLineNo) == 1 && oldLastLineNo == 1;
+            oldFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
+            // The unclosed quote carries the first line to the end of the
+            // file, for the reader as for its floors.
+            ok = ok && readerLines == 1 && readerLastLineNo == 1 && floorLines == readerLines &&
+                 floorLastLineNo == readerLastLineNo;
             start = BenchSupport::ThreadMilliseconds();
             ok = ok && CountLineFeeds(path) == lines + 1;
             lineFeeds.push_back(BenchSupport::ThreadMilliseconds() - start);
@@ -128,11 +139,13 @@ int main(int argc, char **argv)
         const double readerMs = BenchSupport::Median(reader);
         const QString measure = QStringLiteral("catalog reader, %1 lines").arg(lines);
         BenchSupport::PrintFigure(measure + QStringLiteral(" / floor"), readerMs, BenchSupport::Median(floor));
+        BenchSupport::PrintFigure(measure + QStringLiteral(" / old floor"), readerMs, BenchSupport::Median(oldFloor));
         BenchSupport::PrintFigure(measure + QStringLiteral(" / old bare side"), readerMs,
                                   BenchSupport::Median(lineFeeds));
     }
-    std::printf("floor: the file decoded once, its line ends found and its quotes tracked in one pass; old bare "
-                "side: the file decoded and its line feeds counted\n");
+    std::printf("floor: the file's bytes read once, a line's end looked for outside quotes only and a quoted value "
+                "passed to its closing quote; old floor: the file decoded once, its line ends found and its quotes "
+                "tracked in one pass; old bare side: the file decoded and its line feeds counted\n");
     if (!ok)
         std::printf("The reader or the floor did not see the file as one line.\n");
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -1,23 +1,28 @@
 // Prints the time of the database copy dialog over a large database against
 // its floor, the least a plain program needs for the same rows through the
-// same data layer and driver:
+// same driver:
 // - the program: the copy of a database of many tables of 20 columns each,
 //   with the privileges of a few users on it and on each of its tables, from
 //   the dialog's OK with a typed name, progress texts and tree refresh
 //   included;
-// - the floor: each catalog table read once (one SELECT * ... WHERE
-//   DATABASE_NAME = ... each) and its rows written by prepared INSERTs
-//   holding as many rows per statement as the driver takes, in one
-//   transaction.
-// The old bare sides are printed beside it: the program's own SELECTs and
-// INSERT texts in one transaction (texts), and the same SELECTs with the
-// rows written by INSERTs prepared once per table and run per row (prepared).
-// Times are the CPU time of the program's thread, painting included.
+// - the floor, a plain program of ODBC calls (bench/floors/): each catalog
+//   table read once (one SELECT ... WHERE DATABASE_NAME = ? each) and its
+//   rows written by prepared INSERTs holding as many rows per statement as
+//   the driver takes, in one transaction. After it the catalog is compared
+//   with the one the program left, byte for byte.
+// The old sides are printed beside it: the old floor, the same reads and
+// writes through the program's data layer; the program's own SELECTs and
+// INSERT texts in one transaction (texts); and the same SELECTs with the
+// rows written by INSERTs prepared once per table and run per row
+// (prepared). Times are the CPU time of the program's thread, painting
+// included.
 //
 // Runs with no arguments from its build folder. "--tables N" sets the number
 // of tables (2000 by default), "--rounds N" the rounds per figure (5).
 
 #include "BenchGui.h"
+#include "CopyFloor.h"
+#include "PlainConnection.h"
 #include "app/AllPanes.h"
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
@@ -195,11 +200,13 @@ int main(int argc, char **argv)
     QStringList tables;
     for (const char *table : Tables)
         tables << QLatin1String(table);
-    // The program, the floor, the INSERT texts, the prepared INSERTs.
-    std::vector<double> times[4];
+    PlainConnection plain(dsn.toStdString());
+    std::vector<double> times[BenchSupport::CopySides];
     bool complete = true;
+    bool floorEqual = true;
     for (int round = 0; round < options.rounds; ++round) {
-        for (int side = 0; side < 4; ++side) {
+        QStringList copied;
+        for (int side = 0; side < BenchSupport::CopySides; ++side) {
             Drop(direct, QStringLiteral("COPY"));
             Drop(direct, QStringLiteral("RAW"));
             frmDBCopy dialog(&main);
@@ -208,26 +215,41 @@ int main(int argc, char **argv)
             dialog.txtDB()->setText(QStringLiteral("COPY"));
             QCoreApplication::processEvents();
             const double start = BenchSupport::ThreadMilliseconds();
-            if (side == 0)
-                dialog.cmdOK_Click();
-            else if (side == 1)
-                BenchSupport::CopyFloor(db, db, QStringLiteral("BIG"), QStringLiteral("RAW"), tables);
-            else
-                RunRaw(db, work, side == 2 ? Writes::Texts : Writes::Prepared);
+            switch (side) {
+            case BenchSupport::ProgramSide: dialog.cmdOK_Click(); break;
+            case BenchSupport::FloorSide:
+                CopyFloor::CopyDatabase(plain, plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables());
+                break;
+            case BenchSupport::OldFloorSide:
+                BenchSupport::CopyThroughDataLayer(db, db, QStringLiteral("BIG"), QStringLiteral("RAW"), tables);
+                break;
+            default: RunRaw(db, work, side == BenchSupport::OldTextsSide ? Writes::Texts : Writes::Prepared); break;
+            }
             QCoreApplication::processEvents();
             times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
-            complete = complete && RowsOf(direct, side == 0 ? QStringLiteral("COPY") : QStringLiteral("RAW")) == sourceRows;
+            // The floor writes the program's copy again, to the byte; the
+            // old sides, under a name of their own, as many rows.
+            if (side == BenchSupport::ProgramSide) {
+                copied = direct.RawDump();
+                complete = complete && RowsOf(direct, QStringLiteral("COPY")) == sourceRows;
+            } else if (side == BenchSupport::FloorSide) {
+                floorEqual = BenchSupport::SameRows(copied, direct.RawDump()) && floorEqual;
+            } else {
+                complete = complete && RowsOf(direct, QStringLiteral("RAW")) == sourceRows;
+            }
         }
     }
     std::printf("Database copied: %d tables of %d columns, %d users' privileges on it and on each table: %d rows\n"
                 "Medians of %d rounds, CPU time of the program's thread, painting included\n\n",
                 options.size, ColumnsPerTable, PrivilegedUsers, sourceRows, options.rounds);
     BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("Copy Database dialog"), times);
-    std::printf("\nfloor: each catalog table read once and its rows written by prepared INSERTs of as many rows as "
-                "the driver takes, in one transaction; old bare sides: the program's %d SELECTs and INSERTs, the "
-                "INSERTs as texts or prepared once per table and run per row; peak memory %.0f MB%s\n",
+    std::printf("\nfloor: a plain program of ODBC calls, each catalog table read once and its rows written by "
+                "prepared INSERTs of as many rows as the driver takes, in one transaction; old floor: the same "
+                "through the program's data layer; old bare sides: the program's %d SELECTs and INSERTs, the "
+                "INSERTs as texts or prepared once per table and run per row; peak memory %.0f MB%s%s\n",
                 static_cast<int>(work.statements.size()), PeakMegabytes(),
-                complete ? "" : "\nSome rows were NOT copied!");
+                complete ? "" : "\nSome rows were NOT copied!",
+                floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;
-    return clean && complete ? EXIT_SUCCESS : EXIT_FAILURE;
+    return clean && complete && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
 }

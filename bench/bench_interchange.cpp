@@ -1,18 +1,23 @@
-// Export and import of a catalog of 100,000 lines, each against its raw
-// equivalent through the data layer, and the peak memory of the import.
+// Export and import of a catalog of 100,000 lines, each against its floor,
+// a plain program of ODBC calls (bench/floors/) that gives the same file or
+// the same catalog through the same driver, and the peak memory of the
+// import.
 //
 // Export: the catalog written to a file as the export pane writes it,
-// against the same eight SELECTs read raw (every value of every row taken
-// from the snapshot) plus writing the same bytes to a file.
+// against its floor: each of the file's blocks read by one SELECT and its
+// lines written. The old bare side, the program's eight SELECTs read
+// through the data layer (every value of every row taken from the
+// snapshot) plus writing the same bytes to a file, is printed beside it.
 // Import: the file read, the current catalog read, every line checked and
 // the checked lines imported as one change, as the validation window does
-// it, against its floor, the least a plain program needs for the same rows
-// through the same data layer and driver: the file's lines read (decoded
-// once, cut at the line ends and commas outside quotes) and their rows,
-// with the numbers and type attributes the import adds, written by prepared
-// INSERTs holding as many rows per statement as the driver takes, in one
-// transaction. The old bare side, the program's INSERT texts sent one by
-// one in one transaction, is printed beside it.
+// it, against its floor: the file's lines read once (cut at the line ends
+// and commas outside quotes) and their rows, with the numbers and type
+// attributes the import adds, written by prepared INSERTs holding as many
+// rows per statement as the driver takes, in one transaction. Beside it:
+// the old floor, the same through the program's data layer, and the old
+// bare side, the program's INSERT texts sent one by one in one transaction.
+// In the first round the floors' file and catalog are compared with the
+// program's, byte for byte.
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -20,6 +25,9 @@
 
 #include "BenchSupport.h"
 #include "DirectCatalog.h"
+#include "ExportFloor.h"
+#include "ImportFloor.h"
+#include "PlainConnection.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
 
@@ -216,17 +224,17 @@ QStringList LineValues(QStringView line)
 
 // The rows of one line ID: its table's columns, which of them take
 // numbers, and their INSERTs.
-struct FloorTable {
+struct DataLayerTable {
     QList<bool> number;
-    std::unique_ptr<BenchSupport::FloorInserts> inserts;
+    std::unique_ptr<BenchSupport::DataLayerInserts> inserts;
 };
 
-// The import's floor: the file's lines read, and each line's values written
-// with what the import adds to them (a field's number in its file, a
-// column's number in its table and its SQL type's attributes, read once),
-// by BenchSupport::FloorInserts in one transaction. Returns the rows
-// written.
-int ImportFloor(Database &db, const QString &path)
+// The import's old floor, through the program's data layer: the file's
+// lines read, and each line's values written with what the import adds to
+// them (a field's number in its file, a column's number in its table and
+// its SQL type's attributes, read once), by BenchSupport::DataLayerInserts
+// in one transaction. Returns the rows written.
+int ImportThroughDataLayer(Database &db, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -245,7 +253,7 @@ int ImportFloor(Database &db, const QString &path)
         attributes.insert(types.Fields(0).Text(), values);
     }
     db.BeginTrans();
-    std::map<QString, FloorTable> tables;
+    std::map<QString, DataLayerTable> tables;
     QHash<QString, int> fieldNumbers;
     QHash<QString, int> columnNumbers;
     int written = 0;
@@ -258,7 +266,7 @@ int ImportFloor(Database &db, const QString &path)
             return;
         const bool field = block->lineId == QLatin1String("FIELD");
         const bool column = block->lineId == QLatin1String("COLUMN");
-        FloorTable &table = tables[block->lineId];
+        DataLayerTable &table = tables[block->lineId];
         if (!table.inserts) {
             QStringList columns = block->columns;
             if (field)
@@ -270,7 +278,7 @@ int ImportFloor(Database &db, const QString &path)
                                                      QStringLiteral(" WHERE 1 = 0"));
             for (const Recordset::Column &c : shape.Columns())
                 table.number << !FieldType::IsText(c.type);
-            table.inserts = std::make_unique<BenchSupport::FloorInserts>(db, block->table, columns);
+            table.inserts = std::make_unique<BenchSupport::DataLayerInserts>(db, block->table, columns);
         }
         for (qsizetype i = 0; i < block->columns.size(); ++i) {
             const QString &value = values.at(i + 1);
@@ -371,12 +379,26 @@ int main(int argc, char **argv)
     ok = CheckAndImport(*measured, exported, errors) && errors == 0 && ok;
     const double peak = ProcStatus("VmHWM:");
 
-    std::vector<double> exportOurs, exportRaw, importOurs, importRaw;
+    // The floors' results are compared with the program's in the first
+    // round: the whole file, and every row of the catalog imported.
+    const QString floorFile = dir.filePath(QStringLiteral("floor.txt"));
+    bool floorEqual = true;
+    std::vector<double> exportOurs, exportFloor, exportRaw;
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         ok = ExportTo(source(), exported) && ok;
         exportOurs.push_back(Milliseconds(timer));
+        {
+            PlainConnection plain("SOURCE");
+            timer.restart();
+            ok = ExportFloor::ExportCatalog(plain, floorFile.toStdString()) == bytes.size() && ok;
+            exportFloor.push_back(Milliseconds(timer));
+        }
+        if (round == 0) {
+            QFile written(floorFile);
+            floorEqual = written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
+        }
         timer.restart();
         RawExport(source(), bytes, rawFile);
         exportRaw.push_back(Milliseconds(timer));
@@ -386,7 +408,7 @@ int main(int argc, char **argv)
     ok = again.readAll() == bytes && ok;
 
     QStringList inserts;
-    std::vector<double> importFloor;
+    std::vector<double> importOurs, importFloor, importOldFloor, importRaw;
     const QString countColumns =
         QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME <> 'KX'");
     for (int round = 0; round < Rounds; ++round) {
@@ -398,10 +420,20 @@ int main(int argc, char **argv)
         importOurs.push_back(BenchSupport::ThreadMilliseconds() - start);
         ok = errors == 0 && ok;
         ok = DirectCatalog(targetPath).Value(countColumns) == QString::number(Files * ColumnsPerTable) && ok;
+        const QStringList imported = round == 0 ? DirectCatalog(targetPath).RawDump() : QStringList();
+        freshTarget();
+        {
+            PlainConnection plain("TARGET");
+            start = BenchSupport::ThreadMilliseconds();
+            ok = ImportFloor::ImportCatalog(plain, exported.toStdString()) == lines && ok;
+            importFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
+        }
+        if (round == 0)
+            floorEqual = BenchSupport::SameRows(imported, DirectCatalog(targetPath).RawDump()) && floorEqual;
         target = freshTarget();
         start = BenchSupport::ThreadMilliseconds();
-        ok = ImportFloor(target->db(), exported) == lines && ok;
-        importFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
+        ok = ImportThroughDataLayer(target->db(), exported) == lines && ok;
+        importOldFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
         ok = DirectCatalog(targetPath).Value(countColumns) == QString::number(Files * ColumnsPerTable) && ok;
         target = freshTarget();
         start = BenchSupport::ThreadMilliseconds();
@@ -410,23 +442,27 @@ int main(int argc, char **argv)
     }
 
     const double eo = BenchSupport::Median(exportOurs);
-    const double er = BenchSupport::Median(exportRaw);
     const double io = BenchSupport::Median(importOurs);
-    BenchSupport::PrintFigure(QStringLiteral("export / bare"), eo, er);
+    BenchSupport::PrintFigure(QStringLiteral("export / floor"), eo, BenchSupport::Median(exportFloor));
+    BenchSupport::PrintFigure(QStringLiteral("export / old bare side"), eo, BenchSupport::Median(exportRaw));
     BenchSupport::PrintFigure(QStringLiteral("validation and import / floor"), io, BenchSupport::Median(importFloor));
+    BenchSupport::PrintFigure(QStringLiteral("validation and import / old floor"), io,
+                              BenchSupport::Median(importOldFloor));
     BenchSupport::PrintFigure(QStringLiteral("validation and import / old bare side"), io,
                               BenchSupport::Median(importRaw));
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
                 "under 100 MB)\n",
                 peak, peak - before, before);
-    std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. Export: the program "
-                "writes the file through the catalog layer, its bare side runs the same SELECTs through the data "
-                "layer taking every value, then writes the same bytes. Import: the program reads the file and the "
-                "current catalog, checks every line and imports the lines as one change into a fresh catalog; its "
-                "floor reads the file's lines once and writes their rows by prepared INSERTs of as many rows as the "
-                "driver takes, in one transaction; its old bare side sends the program's INSERT texts in one "
-                "transaction.\n",
-                Rounds);
+    std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. The floors are plain "
+                "programs of ODBC calls. Export: the program writes the file through the catalog layer; its floor "
+                "reads each block by one SELECT and writes its lines; its old bare side runs the program's SELECTs "
+                "through the data layer taking every value, then writes the same bytes. Import: the program reads "
+                "the file and the current catalog, checks every line and imports the lines as one change into a "
+                "fresh catalog; its floor reads the file's lines once and writes their rows by prepared INSERTs of "
+                "as many rows as the driver takes, in one transaction; its old floor does the same through the "
+                "data layer; its old bare side sends the program's INSERT texts in one transaction.%s\n",
+                Rounds, floorEqual ? "" : "\nA floor's file or catalog is NOT the program's!");
+    ok = floorEqual && ok;
     if (!ok || !responder.Errors().isEmpty()) {
         std::printf("Unexpected: a step failed, %d errors\n", static_cast<int>(responder.Errors().size()));
         return EXIT_FAILURE;

@@ -1,11 +1,15 @@
 // Recalculate Offsets over a file of many fields and Clear Catalog over a
-// large catalog, each against its floor through the same data layer and
-// driver, and prints the medians and their ratio. The floor of Recalculate
-// Offsets is the read of the file's field rows in their order and one
-// UPDATE per field, prepared once with its values bound, in one
-// transaction; its old bare side, the program's UPDATE texts without the
-// read, is printed beside it. The floor of Clear Catalog is the program's
-// DELETEs in one transaction.
+// large catalog, each against its floor, a plain program of ODBC calls
+// (bench/floors/) that leaves the same catalog through the same driver,
+// and prints the medians and their ratio. The floor of Recalculate Offsets
+// is the read of the file's field rows in their order and one UPDATE per
+// field, prepared once with its values bound, in one transaction; its old
+// floor, the same through the program's data layer, and its old bare side,
+// the program's UPDATE texts without the read, are printed beside it. The
+// floor of Clear Catalog is one DELETE per catalog table in one
+// transaction; its old floor, the program's DELETEs through the data layer
+// in one transaction, is printed beside it. After every round the floors'
+// catalogs are compared with the program's, byte for byte.
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -15,6 +19,9 @@
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchSupport.h"
+#include "ClearFloor.h"
+#include "OffsetsFloor.h"
+#include "PlainConnection.h"
 
 #include "core/Connections.h"
 #include "core/catalog/MaintenanceSql.h"
@@ -90,21 +97,22 @@ void AddLargeCatalog(const QString &path)
         QStringLiteral("COMMIT;"));
 }
 
-// The medians of the program and of each bare side, taken in turn in every
-// round; prepare runs before each, outside the clock.
-std::vector<double> Time(int rounds, const std::function<void()> &prepare, const std::function<bool()> &ours,
-                         const std::vector<std::function<void()>> &bare, bool &ok)
+// The medians of the program's side, the first, and of each other side,
+// taken in turn in every round. prepare runs before each side, outside the
+// clock, and check after it, both told the side's number; a side or a check
+// that fails leaves ok false.
+std::vector<double> Time(int rounds, const std::function<void()> &prepare,
+                         const std::vector<std::function<bool()>> &sides, const std::function<bool(size_t)> &check,
+                         bool &ok)
 {
-    std::vector<std::vector<double>> ms(bare.size() + 1);
+    std::vector<std::vector<double>> ms(sides.size());
     for (int round = 0; round < rounds; ++round) {
-        for (size_t side = 0; side < ms.size(); ++side) {
+        for (size_t side = 0; side < sides.size(); ++side) {
             prepare();
             const double start = BenchSupport::ThreadMilliseconds();
-            if (side == 0)
-                ok = ours() && ok;
-            else
-                bare[side - 1]();
+            ok = sides[side]() && ok;
             ms[side].push_back(BenchSupport::ThreadMilliseconds() - start);
+            ok = check(side) && ok;
         }
     }
     std::vector<double> medians;
@@ -113,9 +121,10 @@ std::vector<double> Time(int rounds, const std::function<void()> &prepare, const
     return medians;
 }
 
-// The floor of Recalculate Offsets: the fields read in their order, laid
-// end to end, and each moved by one prepared UPDATE, in one transaction.
-void OffsetsFloor(Database &db, const QString &file)
+// The old floor of Recalculate Offsets, through the program's data layer:
+// the fields read in their order, laid end to end, and each moved by one
+// prepared UPDATE, in one transaction.
+void OffsetsThroughDataLayer(Database &db, const QString &file)
 {
     Recordset fields = db.OpenRecordset(QStringLiteral("SELECT FIELD_NAME, LENGTH FROM KX_FIELD WHERE FILE_NAME = ") +
                                         modDatabase::SQLLiteral(file) + QStringLiteral(" ORDER BY OFFSET"));
@@ -163,13 +172,28 @@ int main(int argc, char **argv)
     QStringList updates;
     std::optional<MaintenanceSql::OffsetPlan> lastPlan;
     std::vector<double> planMs;
+    // The floors' connections are opened afresh before each side, as the
+    // program's are.
+    std::optional<PlainConnection> plain;
+    // The floors leave each catalog as the program leaves it, to the byte.
+    QStringList programResult;
+    bool floorEqual = true;
+    const auto sameAsProgram = [&](const QString &path, size_t side) {
+        if (side == 0)
+            programResult = DirectCatalog(path).RawDump();
+        else if (side == 1)
+            floorEqual = BenchSupport::SameRows(programResult, DirectCatalog(path).RawDump()) && floorEqual;
+        return true;
+    };
     const auto offsetsDb = []() -> Database & { return Connections().Item(QStringLiteral("OFFSETS"))->db(); };
     const std::vector<double> offsets = Time(
         rounds,
         [&] {
             Connections().Clear();
+            plain.reset();
             ReverseLongFile(offsetsPath);
             Connections().Item(QStringLiteral("OFFSETS"));
+            plain.emplace("OFFSETS");
             // The old bare side runs the texts of the program's last plan,
             // made here off the clock as the program makes them only when
             // it needs them.
@@ -178,23 +202,32 @@ int main(int argc, char **argv)
                     updates << lastPlan->Update(i);
             }
         },
-        [&] {
-            Database &db = offsetsDb();
-            const double start = BenchSupport::ThreadMilliseconds();
-            const auto plan = MaintenanceSql::ReadOffsetPlan(db, file);
-            planMs.push_back(BenchSupport::ThreadMilliseconds() - start);
-            if (!plan || plan->overflow)
-                return false;
-            lastPlan = plan;
-            return MaintenanceSql::WriteOffsets(db, *plan);
+        {[&] {
+             Database &db = offsetsDb();
+             const double start = BenchSupport::ThreadMilliseconds();
+             const auto plan = MaintenanceSql::ReadOffsetPlan(db, file);
+             planMs.push_back(BenchSupport::ThreadMilliseconds() - start);
+             if (!plan || plan->overflow)
+                 return false;
+             lastPlan = plan;
+             return MaintenanceSql::WriteOffsets(db, *plan);
+         },
+         [&] { return OffsetsFloor::RecalculateOffsets(*plain, file.toStdString()) == Fields; },
+         [&] {
+             OffsetsThroughDataLayer(offsetsDb(), file);
+             return true;
+         },
+         [&] {
+             BenchSupport::RunRaw(offsetsDb(), updates);
+             return true;
+         }},
+        [&](size_t side) {
+            sameAsProgram(offsetsPath, side);
+            return DirectCatalog(offsetsPath)
+                       .Value(QStringLiteral("SELECT OFFSET FROM KX_FIELD WHERE FILE_NAME = 'LONG''FILE' "
+                                             "AND FIELD_NUMBER = 1")) == QString::number((Fields - 1) * FieldLength);
         },
-        {[&] { OffsetsFloor(offsetsDb(), file); },
-         [&] { BenchSupport::RunRaw(offsetsDb(), updates); }},
         ok);
-    ok = DirectCatalog(offsetsPath).Value(QStringLiteral("SELECT OFFSET FROM KX_FIELD WHERE FILE_NAME = 'LONG''FILE' "
-                                                         "AND FIELD_NUMBER = 1")) ==
-             QString::number((Fields - 1) * FieldLength) &&
-         ok;
 
     QStringList deletes;
     for (const MaintenanceSql::ClearStep &step : MaintenanceSql::ClearCatalogSteps())
@@ -202,29 +235,44 @@ int main(int argc, char **argv)
     const std::vector<double> clear = Time(
         rounds,
         [&] {
-            // The connection lets go of the file before it is put back full.
+            // The connections let go of the file before it is put back full.
             Connections().Clear();
+            plain.reset();
             QFile::remove(clearPath);
             QFile::copy(clearTemplate, clearPath);
             Connections().Item(QStringLiteral("CLEAR"));
+            plain.emplace("CLEAR");
         },
-        [&] {
-            return MaintenanceSql::ClearCatalog(Connections().Item(QStringLiteral("CLEAR"))->db(),
-                                                [](const QString &) {})
-                .cleared;
-        },
-        {[&] { BenchSupport::RunRaw(Connections().Item(QStringLiteral("CLEAR"))->db(), deletes); }}, ok);
+        {[&] {
+             return MaintenanceSql::ClearCatalog(Connections().Item(QStringLiteral("CLEAR"))->db(),
+                                                 [](const QString &) {})
+                 .cleared;
+         },
+         [&] {
+             ClearFloor::ClearCatalog(*plain);
+             return true;
+         },
+         [&] {
+             BenchSupport::RunRaw(Connections().Item(QStringLiteral("CLEAR"))->db(), deletes);
+             return true;
+         }},
+        [&](size_t side) { return sameAsProgram(clearPath, side); }, ok);
+    plain.reset();
 
     BenchSupport::PrintFigure(QStringLiteral("Recalculate Offsets / floor"), offsets[0], offsets[1]);
-    BenchSupport::PrintFigure(QStringLiteral("Recalculate Offsets / old bare side"), offsets[0], offsets[2]);
+    BenchSupport::PrintFigure(QStringLiteral("Recalculate Offsets / old floor"), offsets[0], offsets[2]);
+    BenchSupport::PrintFigure(QStringLiteral("Recalculate Offsets / old bare side"), offsets[0], offsets[3]);
     std::printf("  of which the program's read and plan: %.1f ms\n", BenchSupport::Median(planMs));
     BenchSupport::PrintFigure(QStringLiteral("Clear Catalog / floor"), clear[0], clear[1]);
-    std::printf("\nMedians of %d rounds, CPU time, each on a fresh connection opened before the clock starts. "
-                "Recalculate Offsets' floor: the field rows read in their order and one UPDATE per field, prepared "
-                "once with its values bound, in one transaction; its old bare side: the program's UPDATE texts "
-                "in one transaction, without the read. Clear Catalog's floor: the program's DELETEs in one "
-                "transaction.\n",
-                rounds);
+    BenchSupport::PrintFigure(QStringLiteral("Clear Catalog / old floor"), clear[0], clear[2]);
+    std::printf("\nMedians of %d rounds, CPU time, each on a fresh connection opened before the clock starts. The "
+                "floors are plain programs of ODBC calls. Recalculate Offsets' floor: the field rows read in their "
+                "order and one UPDATE per field, prepared once with its values bound, in one transaction; its old "
+                "floor: the same through the program's data layer; its old bare side: the program's UPDATE texts "
+                "in one transaction, without the read. Clear Catalog's floor: one DELETE per catalog table in one "
+                "transaction; its old floor: the program's DELETEs through its data layer in one transaction.%s\n",
+                rounds, floorEqual ? "" : "\nA floor's catalog is NOT the program's!");
+    ok = floorEqual && ok;
     if (!ok || responder.Errors().size() > 0) {
         std::printf("Unexpected: a command failed, %d errors\n", static_cast<int>(responder.Errors().size()));
         return EXIT_FAILURE;

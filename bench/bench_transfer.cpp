@@ -1,15 +1,17 @@
 // Prints the time of the heaviest drag and drop: a database of many tables
 // of 20 columns each, with their privileges, copied into another data source
 // (answered Copy), against its floor, the least a plain program needs for
-// the same rows through the same data layer and driver: each catalog table
-// of the database read once on the source (one SELECT * ... WHERE
-// DATABASE_NAME = ... each) and its rows written onto the target by prepared
-// INSERTs holding as many rows per statement as the driver takes, in one
-// transaction. The old bare sides are printed beside it, each in one
-// transaction on each side: the program's own SELECTs and INSERT texts
-// (texts), and the same SELECTs with the rows written by INSERTs prepared
-// once per table and run per row (prepared). The program's peak memory
-// closes the figures.
+// the same rows through the same driver: a plain program of ODBC calls
+// (bench/floors/) that reads each catalog table of the database once on the
+// source (one SELECT ... WHERE DATABASE_NAME = ? each) and writes its rows
+// onto the target by prepared INSERTs holding as many rows per statement as
+// the driver takes, in one transaction. After it the target catalog is
+// compared with the one the program left, byte for byte. The old sides are
+// printed beside it: the old floor, the same reads and writes through the
+// program's data layer, and, each in one transaction on each side, the
+// program's own SELECTs and INSERT texts (texts), and the same SELECTs with
+// the rows written by INSERTs prepared once per table and run per row
+// (prepared). The program's peak memory closes the figures.
 // Times are the CPU time of the program's thread (the driver runs and the
 // window paints off screen in that thread as well), so that other work on a
 // busy machine does not count.
@@ -23,6 +25,8 @@
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
+#include "CopyFloor.h"
+#include "PlainConnection.h"
 #include "app/AllPanes.h"
 
 #include "core/CatalogSchema.h"
@@ -265,24 +269,30 @@ int main(int argc, char **argv)
 
     const QStringList tables{QStringLiteral("KX_DB"), QStringLiteral("KX_TABLE"), QStringLiteral("KX_COLUMN"),
                              QStringLiteral("KX_TBLPRV")};
-    // The program, the floor, the INSERT texts, the prepared INSERTs.
-    std::vector<double> times[4];
+    PlainConnection plainSource(from.toStdString());
+    PlainConnection plainTarget(onto.toStdString());
+    std::vector<double> times[BenchSupport::CopySides];
     bool copied = true;
-    // The program and its floor are paired round by round first; the old
-    // bare sides follow in rounds of their own, since the statements they
-    // replay stay in memory and would weigh on the rounds after them.
+    bool floorEqual = true;
+    QStringList programCopy;
+    // The program, its floor and the old floor are paired round by round
+    // first; the old bare sides follow in rounds of their own, since the
+    // statements they replay stay in memory and would weigh on the rounds
+    // after them.
     std::vector<std::pair<int, int>> runs;
-    for (int pair = 0; pair < (floorOnly ? 1 : 2); ++pair)
-        for (int round = 0; round < options.rounds; ++round)
-            for (int side = 2 * pair; side < 2 * pair + 2; ++side)
-                runs.emplace_back(round, side);
+    for (int round = 0; round < options.rounds; ++round)
+        for (int side : {BenchSupport::ProgramSide, BenchSupport::FloorSide, BenchSupport::OldFloorSide})
+            runs.emplace_back(round, side);
+    for (int round = 0; round < (floorOnly ? 0 : options.rounds); ++round)
+        for (int side : {BenchSupport::OldTextsSide, BenchSupport::OldPreparedSide})
+            runs.emplace_back(round, side);
     for (const auto &[round, side] : runs) {
         target.ExecScript(RemoveBig);
         modGUI::SelectNodeByKey(big);
         modGUI::SelectNodeByKey(NodeKey::DataSource(onto));
         QCoreApplication::processEvents();
         double start = BenchSupport::ThreadMilliseconds();
-        if (side == 0) {
+        if (side == BenchSupport::ProgramSide) {
             prompt.Answer(2);
             context.CurrentItem() = context.NodeToDragItem(main.tvwExplorer()->Find(big));
             context.SetDragging(true);
@@ -290,35 +300,49 @@ int main(int argc, char **argv)
             modDragAndDrop::DoDragOver(main.tvwExplorer(), context.CurrentItem(), dropOn);
             modDragAndDrop::DoDragDrop(main.tvwExplorer(), context.CurrentItem(), dropOn, main);
             context.SetDragging(false);
-        } else if (side == 1) {
-            BenchSupport::CopyFloor(sourceDb, targetDb, QStringLiteral("BIG"), QStringLiteral("BIG"), tables);
+        } else if (side == BenchSupport::FloorSide) {
+            CopyFloor::CopyDatabase(plainSource, plainTarget, "BIG", "BIG", CopyFloor::DragAndDropCopyTables());
+        } else if (side == BenchSupport::OldFloorSide) {
+            BenchSupport::CopyThroughDataLayer(sourceDb, targetDb, QStringLiteral("BIG"), QStringLiteral("BIG"),
+                                               tables);
         } else {
             if (work.statements.empty()) {
                 const double paused = BenchSupport::ThreadMilliseconds();
                 work = RawStatements(sourceDb);
                 start += BenchSupport::ThreadMilliseconds() - paused;
             }
-            RunRaw(sourceDb, targetDb, work, side == 2 ? Writes::Texts : Writes::Prepared);
+            RunRaw(sourceDb, targetDb, work, side == BenchSupport::OldTextsSide ? Writes::Texts : Writes::Prepared);
         }
         QCoreApplication::processEvents();
         times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
-        if (side == 0 && round == 0)
+        if (side == BenchSupport::ProgramSide && round == 0)
             peak = PeakMegabytes();
+        // The floor writes the program's copy again, to the byte.
+        if (side == BenchSupport::ProgramSide)
+            programCopy = target.RawDump();
+        else if (side == BenchSupport::FloorSide)
+            floorEqual = BenchSupport::SameRows(programCopy, target.RawDump()) && floorEqual;
         copied = copied && RowsOfBig(target) == rows;
     }
-    if (floorOnly)
-        BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / floor"), BenchSupport::Median(times[0]),
-                                  BenchSupport::Median(times[1]));
-    else
+    if (floorOnly) {
+        const double program = BenchSupport::Median(times[BenchSupport::ProgramSide]);
+        BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / floor"), program,
+                                  BenchSupport::Median(times[BenchSupport::FloorSide]));
+        BenchSupport::PrintFigure(QStringLiteral("drag-and-drop copy / old floor"), program,
+                                  BenchSupport::Median(times[BenchSupport::OldFloorSide]));
+    } else {
         BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("drag-and-drop copy"), times);
-    std::printf("\nfloor: each catalog table of BIG read once on the source and its rows written onto the target by "
-                "prepared INSERTs of as many rows as the driver takes, in one transaction; old bare sides, in one "
+    }
+    std::printf("\nfloor: a plain program of ODBC calls, each catalog table of BIG read once on the source and its "
+                "rows written onto the target by prepared INSERTs of as many rows as the driver takes, in one "
+                "transaction; old floor: the same through the program's data layer; old bare sides, in one "
                 "transaction on each side: the program's %d SELECTs and INSERTs, the INSERTs as texts or prepared "
-                "once per table and run per row; the program's peak memory %.1f MB%s\n",
-                static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!");
+                "once per table and run per row; the program's peak memory %.1f MB%s%s\n",
+                static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!",
+                floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
     const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
     if (!clean)
         std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
                     prompt.Unanswered(), prompt.Pending());
-    return clean && copied ? EXIT_SUCCESS : EXIT_FAILURE;
+    return clean && copied && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
 }

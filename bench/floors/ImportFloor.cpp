@@ -1,0 +1,263 @@
+#include "ImportFloor.h"
+
+#include "PlainConnection.h"
+#include "PlainFile.h"
+#include "PlainInserts.h"
+#include "PlainRows.h"
+#include "PlainStatement.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace ImportFloor {
+
+namespace {
+
+// How a value of the line reaches its column: upper-cased, as written, or
+// as a number, an empty one being 0.
+enum class Form { Upper, Kept, Number };
+
+struct Column {
+    const char *name;
+    Form form;
+};
+
+// What the import works out for a line beyond its own values.
+enum class Added { Nothing, FieldNumber, ColumnNumberAndType };
+
+struct Kind {
+    const char *lineId;
+    const char *table;
+    std::vector<Column> columns;
+    Added added;
+};
+
+const std::vector<Kind> &Kinds()
+{
+    static const std::vector<Kind> kinds{
+        {"FILE", "KX_FILE",
+         {{"FILE_NAME", Form::Upper}, {"FILE_ORGANISATION", Form::Upper}, {"RECORD_TYPE", Form::Upper},
+          {"RECORD_SIZE", Form::Number}},
+         Added::Nothing},
+        {"FIELD", "KX_FIELD",
+         {{"FILE_NAME", Form::Upper}, {"FIELD_NAME", Form::Upper}, {"LOCAL_TYPE_NAME", Form::Upper},
+          {"OFFSET", Form::Number}, {"LENGTH", Form::Number}, {"PRECISION", Form::Number}, {"SCALE", Form::Number},
+          {"ENCRYPTED", Form::Number}, {"FORMAT", Form::Upper}, {"DEFAULT_VALUE", Form::Kept}},
+         Added::FieldNumber},
+        {"DB", "KX_DB",
+         {{"DATABASE_NAME", Form::Upper}, {"DEFAULT_DIRECTORY", Form::Kept}, {"DRIVER_NAME", Form::Upper},
+          {"CONNECT_STRING", Form::Kept}, {"DISPLAY_NAME", Form::Kept}},
+         Added::Nothing},
+        {"TABLE", "KX_TABLE",
+         {{"DATABASE_NAME", Form::Upper}, {"TABLE_NAME", Form::Upper}, {"TABLE_TYPE", Form::Upper},
+          {"FILE_NAME", Form::Upper}, {"FILE_SPECIFICATION", Form::Kept}, {"CRITERIA", Form::Kept},
+          {"DISPLAY_NAME", Form::Kept}},
+         Added::Nothing},
+        {"COLUMN", "KX_COLUMN",
+         {{"DATABASE_NAME", Form::Upper}, {"TABLE_NAME", Form::Upper}, {"COLUMN_NAME", Form::Upper},
+          {"FIELD_NAME", Form::Upper}, {"SQL_TYPE_NAME", Form::Upper}, {"LENGTH", Form::Number},
+          {"UPDATABLE", Form::Number}, {"VISIBLE", Form::Number}, {"DEFAULT_VALUE", Form::Kept},
+          {"DISPLAY_NAME", Form::Kept}, {"COLUMN_TYPE", Form::Number}},
+         Added::ColumnNumberAndType},
+        {"USER", "KX_USER", {{"USER_NAME", Form::Upper}, {"USER_PASSWORD", Form::Upper}}, Added::Nothing},
+        {"DBPRV", "KX_DBPRV",
+         {{"USER_NAME", Form::Upper}, {"DATABASE_NAME", Form::Upper}, {"DATABASE_USERNAME", Form::Upper},
+          {"DATABASE_PASSWORD", Form::Kept}, {"ALLOW_SELECT", Form::Number}, {"ALLOW_INSERT", Form::Number},
+          {"ALLOW_UPDATE", Form::Number}, {"ALLOW_DELETE", Form::Number}, {"SECURITY_LEVEL", Form::Upper}},
+         Added::Nothing},
+        {"TBLPRV", "KX_TBLPRV",
+         {{"USER_NAME", Form::Upper}, {"DATABASE_NAME", Form::Upper}, {"TABLE_NAME", Form::Upper},
+          {"ALLOW_SELECT", Form::Number}, {"ALLOW_INSERT", Form::Number}, {"ALLOW_UPDATE", Form::Number},
+          {"ALLOW_DELETE", Form::Number}},
+         Added::Nothing},
+    };
+    return kinds;
+}
+
+const char *const TypeAttributes[] = {"PRECISION",          "NULLABLE", "CASE_SENSITIVE", "SEARCHABLE",
+                                      "UNSIGNED_ATTRIBUTE", "MONEY",    "AUTO_INCREMENT", "RADIX"};
+
+std::string &Upper(std::string &text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// Cuts a line at the commas outside quotes into values; a quoted value
+// loses its quotes, a doubled quote inside it reads as one.
+void Cut(std::string_view line, std::vector<std::string> &values, size_t &count)
+{
+    count = 0;
+    size_t i = 0;
+    for (;;) {
+        if (values.size() == count)
+            values.emplace_back();
+        std::string &value = values[count++];
+        value.clear();
+        if (i < line.size() && line[i] == '"') {
+            for (++i; i < line.size(); ++i) {
+                if (line[i] != '"') {
+                    value += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    value += '"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            size_t comma = line.find(',', i);
+            if (comma == std::string_view::npos)
+                comma = line.size();
+            value.assign(line.substr(i, comma - i));
+            i = comma;
+        }
+        if (i >= line.size())
+            return;
+        ++i; // the comma
+    }
+}
+
+// The importer's state over one file: the writers of the line kinds met,
+// the numbering of fields and columns, the SQL types' attributes.
+class Import {
+public:
+    explicit Import(PlainConnection &connection) : connection_(connection)
+    {
+        std::string query = "SELECT SQL_TYPE_NAME";
+        for (const char *column : TypeAttributes)
+            query += std::string(", ") + column;
+        PlainStatement select(connection);
+        select.ExecuteDirect(query + " FROM KX_SQLDT");
+        PlainRows rows(select);
+        while (rows.Next()) {
+            std::vector<std::string> &attributes = attributes_[std::string(rows.Text(0))];
+            for (int i = 1; i < rows.Columns(); ++i)
+                attributes.emplace_back(rows.IsNull(i) || rows.Text(i).empty() ? std::string("0")
+                                                                                : std::string(rows.Text(i)));
+        }
+    }
+
+    void Line(std::string_view line)
+    {
+        if (line.empty())
+            return;
+        Cut(line, values_, count_);
+        const std::string &id = Upper(values_[0]);
+        size_t kind = 0;
+        while (kind < Kinds().size() && id != Kinds()[kind].lineId)
+            ++kind;
+        if (kind == Kinds().size())
+            return;
+        const Kind &k = Kinds()[kind];
+        PlainInserts &inserts = Writer(kind);
+        for (size_t i = 0; i < k.columns.size(); ++i) {
+            std::string &value = Value(i + 1);
+            switch (k.columns[i].form) {
+            case Form::Upper: inserts.Add(Upper(value)); break;
+            case Form::Kept: inserts.Add(value); break;
+            case Form::Number: inserts.Add(value.empty() ? std::string_view("0") : std::string_view(value)); break;
+            }
+        }
+        if (k.added == Added::FieldNumber) {
+            inserts.Add(std::to_string(++fieldCounters_[Value(1)]));
+        } else if (k.added == Added::ColumnNumberAndType) {
+            // Special columns are all numbered 1 and leave the ordinary
+            // numbering alone.
+            const std::string &columnType = Value(11);
+            const bool special = !columnType.empty() &&
+                                 columnType.find_first_not_of("0123456789") == std::string::npos &&
+                                 columnType.find_first_not_of('0') != std::string::npos;
+            inserts.Add(special ? std::string("1") : std::to_string(++columnCounters_[{Value(1), Value(2)}]));
+            for (const std::string &attribute : attributes_.at(Value(5)))
+                inserts.Add(attribute);
+        }
+        ++written_;
+    }
+
+    void Finish()
+    {
+        for (std::unique_ptr<PlainInserts> &inserts : writers_) {
+            if (inserts)
+                inserts->Flush();
+        }
+    }
+
+    int Written() const { return written_; }
+
+private:
+    // Value k of the line, the line ID being 0; nothing past its end.
+    std::string &Value(size_t k)
+    {
+        if (k < count_)
+            return values_[k];
+        past_.clear();
+        return past_;
+    }
+
+    PlainInserts &Writer(size_t kind)
+    {
+        if (writers_.size() < Kinds().size())
+            writers_.resize(Kinds().size());
+        std::unique_ptr<PlainInserts> &writer = writers_[kind];
+        if (!writer) {
+            const Kind &k = Kinds()[kind];
+            std::vector<std::string> columns;
+            for (const Column &column : k.columns)
+                columns.emplace_back(column.name);
+            if (k.added == Added::FieldNumber)
+                columns.emplace_back("FIELD_NUMBER");
+            if (k.added == Added::ColumnNumberAndType) {
+                columns.emplace_back("COLUMN_NUMBER");
+                columns.insert(columns.end(), std::begin(TypeAttributes), std::end(TypeAttributes));
+            }
+            writer = std::make_unique<PlainInserts>(connection_, k.table, columns);
+        }
+        return *writer;
+    }
+
+    PlainConnection &connection_;
+    std::map<std::string, std::vector<std::string>> attributes_;
+    std::map<std::string, int> fieldCounters_;
+    std::map<std::pair<std::string, std::string>, int> columnCounters_;
+    std::vector<std::unique_ptr<PlainInserts>> writers_;
+    std::vector<std::string> values_;
+    size_t count_ = 0;
+    std::string past_;
+    int written_ = 0;
+};
+
+}
+
+int ImportCatalog(PlainConnection &connection, const std::string &path)
+{
+    std::string text;
+    if (!PlainFile::ReadWhole(path, text))
+        return -1;
+    Import import(connection);
+    connection.Begin();
+    size_t begin = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == '\r' || c == '\n')) {
+            import.Line(std::string_view(text).substr(begin, i - begin));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            begin = i + 1;
+        }
+    }
+    import.Line(std::string_view(text).substr(begin));
+    import.Finish();
+    connection.Commit();
+    return import.Written();
+}
+
+}
