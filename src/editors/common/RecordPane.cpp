@@ -10,6 +10,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "core/modString.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
 #include "editors/common/FormButtonKeys.h"
@@ -633,10 +634,14 @@ void RecordPane::txtProperty_Change(int index)
             BoxChanged(tag, text, loading_);
         if (!loading_ && IsKeyColumn(tag))
             keyChanged_ = true;
+        // What the user puts in is held to the column's size in characters.
+        // Values loaded from the catalog and the parents' names stay as they
+        // are stored: the pane finds its rows by them.
+        const bool userValue = !loading_ && !points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive);
         const std::optional<Recordset::Column> field = FieldOf(tag);
-        if (field && (field->type == FieldType::Text || field->type == FieldType::Char) && field->size > 0 &&
-            text.size() > field->size)
-            modBoundControls::SetValue(box, text.left(field->size));
+        if (userValue && field && (field->type == FieldType::Text || field->type == FieldType::Char) &&
+            field->size > 0 && modString::CharCount(text) > field->size)
+            modBoundControls::SetValue(box, modString::LeftChars(text, field->size));
         if (!loading_)
             cmdAction_->setEnabled(true);
     });
