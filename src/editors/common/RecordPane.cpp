@@ -537,7 +537,7 @@ bool RecordPane::CommitEdit()
         }
         key_ = newKey;
         const QString sql = UpdateSql();
-        change.Run(routine, sql, [&] { Db().Execute(sql); });
+        change.Run(routine, sql, [&] { ExecuteOnRow(sql); });
     });
     if (!stood) {
         key_ = oldKey;
@@ -867,7 +867,24 @@ bool RecordPane::RunStatements(const QString &routine, const QStringList &statem
 {
     return Change(routine, [&](CatalogChange &change) {
         for (const QString &sql : statements)
-            if (!change.Run(routine, sql, [&] { Db().Execute(sql); }))
+            if (!change.Run(routine, sql, [&] { ExecuteStep(sql); }))
                 return;
     });
+}
+
+void RecordPane::ExecuteStep(const QString &sql)
+{
+    if (modDatabase::IsDeleteFrom(sql, points_.catalogTable))
+        ExecuteOnRow(sql);
+    else
+        Db().Execute(sql);
+}
+
+void RecordPane::ExecuteOnRow(const QString &sql)
+{
+    if (Db().Execute(sql) != 0)
+        return;
+    RuntimeError error = ProgramError::Error(ProgramError::NoCurrentRecord);
+    error.SetStatement(sql);
+    throw error;
 }

@@ -19,7 +19,8 @@ using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The one row a record pane shows and writes: its values reach the boxes
-// whole, and the boxes count their text in characters.
+// whole, the boxes count their text in characters, and the statements
+// aimed at the row fail when they find none.
 class tst_RecordPaneRows : public QObject {
     Q_OBJECT
 private slots:
@@ -32,6 +33,8 @@ private slots:
     void anAdditionKeepsItsParentsStoredName();
     void boxesCountCharactersWhenTypedAndLoaded_data();
     void boxesCountCharactersWhenTypedAndLoaded();
+    void aStatementThatFindsNoRowFails_data();
+    void aStatementThatFindsNoRowFails();
 
 private:
     RecordPane *loaded(const QString &form) const
@@ -202,6 +205,82 @@ void tst_RecordPaneRows::boxesCountCharactersWhenTypedAndLoaded()
     QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
     QCOMPARE(editor_.db->Value("SELECT " + column + " FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"), full);
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
+}
+
+void tst_RecordPaneRows::aStatementThatFindsNoRowFails_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("meanwhile"); // run as the pane has opened the row
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("pending");
+    QTest::newRow("file updated after another program removed it")
+        << "frmFile" << QStringList{"ORDERS"} << false << "DELETE FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"
+        << "UPDATE KX_FILE SET " << "File Edit";
+    QTest::newRow("user updated after another program removed it")
+        << "frmUser" << QStringList{"CLERK"} << false << "DELETE FROM KX_USER WHERE USER_NAME = 'CLERK'"
+        << "UPDATE KX_USER SET " << "User Edit";
+    QTest::newRow("table whose delete a trigger skips")
+        << "frmTable" << QStringList{"SALES", "CUSTOMERS"} << true
+        << "CREATE TRIGGER keep BEFORE DELETE ON KX_TABLE BEGIN SELECT RAISE(IGNORE); END"
+        << "DELETE FROM KX_TABLE WHERE " << "Table Delete";
+    QTest::newRow("user whose delete a trigger skips, after the privileges went")
+        << "frmUser" << QStringList{"CLERK"} << true
+        << "CREATE TRIGGER keep BEFORE DELETE ON KX_USER BEGIN SELECT RAISE(IGNORE); END"
+        << "DELETE FROM KX_USER WHERE " << "User Delete";
+    QTest::newRow("database whose delete a trigger skips")
+        << "frmDatabase" << QStringList{"SALES"} << true
+        << "CREATE TRIGGER keep BEFORE DELETE ON KX_DB BEGIN SELECT RAISE(IGNORE); END"
+        << "DELETE FROM KX_DB WHERE " << "DB Delete";
+}
+
+// The UPDATE or DELETE of the pane's own row that changes no row is a
+// failure shown with its statement; after Ignore nothing of the change
+// stays, and neither the tree nor the pane moves.
+void tst_RecordPaneRows::aStatementThatFindsNoRowFails()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, values);
+    QFETCH(bool, remove);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, statement);
+    QFETCH(QString, pending);
+    const QString node = nodeOf(form, values.mid(0, values.size() - 1), values.last());
+    QVERIFY(editor_.Open(node));
+    RecordPane *pane = nullptr;
+    editor_.Responder().Answer(Prompt::Ignore);
+    if (remove) {
+        editor_.db->Exec(meanwhile);
+        editor_.Prompt().Answer(Prompt::Yes);
+    } else {
+        editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + values);
+        pane = loaded(form);
+        QVERIFY(pane);
+        editor_.db->Exec(meanwhile);
+        typeAtEnd(box(pane, "REMARKS"), " x");
+    }
+    const QStringList before = editor_.db->Dump();
+
+    if (remove) {
+        editor_.Main().PaneDelete(form, QStringList{editor_.dsn} + values);
+        pane = loaded(form);
+        QVERIFY(pane);
+    } else {
+        QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    const ScriptedResponder::Shown &shown = editor_.Responder().Errors().first();
+    QCOMPARE(shown.routine, form + ".tbr_ButtonClick");
+    QVERIFY2(shown.additional.startsWith(statement), qPrintable(shown.additional));
+    QVERIFY2(shown.additional.contains("'" + Quoted(values.last()) + "'"), qPrintable(shown.additional));
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(pane->PendingAction(), pending);
+    QCOMPARE(pane->RowKey(), values.last());
+    QVERIFY(editor_.Tree()->Find(node));
+    if (!remove)
+        QVERIFY(pane->Text("REMARKS").endsWith(" x"));
 }
 
 KX_TEST_MAIN(tst_RecordPaneRows)
