@@ -13,6 +13,7 @@
 #include "core/modString.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/FormButtonKeys.h"
 #include "editors/common/SelectAllOnFocus.h"
 #include "editors/common/TreeSync.h"
@@ -664,14 +665,7 @@ void RecordPane::cboDropdown_Change(int index)
 
 QString RecordPane::ComboValue(const QComboBox *combo) const { return combo->currentText(); }
 
-void RecordPane::ShowInCombo(QComboBox *combo, const QString &text)
-{
-    if (combo->currentText() == text)
-        return;
-    if (text.isEmpty())
-        combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
+void RecordPane::ShowInCombo(QComboBox *combo, const QString &text) { DropdownLists::Show(combo, text); }
 
 // ---- Pieces of the cycle ----
 

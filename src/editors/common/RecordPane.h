@@ -194,7 +194,8 @@ protected:
         return false;
     }
     // What a drop-down writes into its mirror box, and how it shows the
-    // mirror's text: by default the text itself both ways.
+    // mirror's text: by default the text itself both ways, the list's entry
+    // of that text being the current one.
     virtual QString ComboValue(const QComboBox *combo) const;
     virtual void ShowInCombo(QComboBox *combo, const QString &text);
 

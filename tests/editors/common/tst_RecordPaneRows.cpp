@@ -19,8 +19,9 @@ using namespace EditorTestSupport;
 using namespace ShellTestSupport;
 
 // The one row a record pane shows and writes: its values reach the boxes
-// whole, the boxes count their text in characters, and the statements
-// aimed at the row fail when they find none.
+// whole, the boxes count their text in characters, the statements aimed at
+// the row fail when they find none, and a drop-down stands on the entry it
+// shows.
 class tst_RecordPaneRows : public QObject {
     Q_OBJECT
 private slots:
@@ -35,6 +36,8 @@ private slots:
     void boxesCountCharactersWhenTypedAndLoaded();
     void aStatementThatFindsNoRowFails_data();
     void aStatementThatFindsNoRowFails();
+    void userListStandsOnTheRowsUser_data();
+    void userListStandsOnTheRowsUser();
 
 private:
     RecordPane *loaded(const QString &form) const
@@ -281,6 +284,39 @@ void tst_RecordPaneRows::aStatementThatFindsNoRowFails()
     QVERIFY(editor_.Tree()->Find(node));
     if (!remove)
         QVERIFY(pane->Text("REMARKS").endsWith(" x"));
+}
+
+void tst_RecordPaneRows::userListStandsOnTheRowsUser_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("parents");
+    QTest::newRow("database privileges") << "frmDBPRV" << QStringList{"SALES"};
+    QTest::newRow("table privileges") << "frmTBLPRV" << QStringList{"SALES", "ORDERS"};
+}
+
+// The list of users read again for editing stands on the row's user: its
+// list opens there and the arrow keys step on from it.
+void tst_RecordPaneRows::userListStandsOnTheRowsUser()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, parents);
+    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + parents + QStringList{"CLERK"});
+    RecordPane *pane = loaded(form);
+    QVERIFY(pane);
+    QComboBox *users = pane->cboDropdown(0);
+    QCOMPARE(Items(users), (QStringList{"ADMIN", "CLERK", "D'ARCY", "JÖRG"}));
+    QCOMPARE(users->currentText(), QStringLiteral("CLERK"));
+    QCOMPARE(users->currentIndex(), 1);
+    QVERIFY(!pane->KeyChanged());
+
+    users->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(users->currentText(), QStringLiteral("D'ARCY"));
+    QCOMPARE(pane->Text("USER_NAME"), QStringLiteral("D'ARCY"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(users->currentText(), QStringLiteral("ADMIN"));
+    QCOMPARE(pane->Text("USER_NAME"), QStringLiteral("ADMIN"));
 }
 
 KX_TEST_MAIN(tst_RecordPaneRows)
