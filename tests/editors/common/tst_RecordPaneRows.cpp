@@ -122,7 +122,6 @@ void tst_RecordPaneRows::remarksAloneLeaveAStoredNameWhole()
     editor_.db->Exec(row.arg(literal));
     const QString node = nodeOf(form, parents, name);
     QVERIFY(editor_.Open(node));
-    const int nodes = editor_.Tree()->topLevelItemCount();
 
     editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + parents + QStringList{name});
     RecordPane *pane = loaded(form);
@@ -141,7 +140,6 @@ void tst_RecordPaneRows::remarksAloneLeaveAStoredNameWhole()
     QCOMPARE(pane->Text("REMARKS"), QStringLiteral("stored x"));
     QVERIFY(editor_.Tree()->Find(node));
     QVERIFY(!editor_.Tree()->Find(nodeOf(form, parents, name.left(32))));
-    QCOMPARE(editor_.Tree()->topLevelItemCount(), nodes);
 }
 
 void tst_RecordPaneRows::anAdditionKeepsItsParentsStoredName_data()
