@@ -84,6 +84,11 @@ QString BuildDelete(const QString &table, const QString &where)
     return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where;
 }
 
+bool IsDeleteFrom(const QString &sql, const QString &table)
+{
+    return !table.isEmpty() && sql.startsWith(BuildDelete(table, QString()));
+}
+
 QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table)
 {
     if (values.isEmpty())

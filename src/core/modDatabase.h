@@ -35,6 +35,8 @@ QString SQLBareNumber(const QVariant &value);
 
 // "DELETE FROM table WHERE where"; the caller has quoted the condition.
 QString BuildDelete(const QString &table, const QString &where);
+// Whether sql is a DELETE that BuildDelete made for table.
+bool IsDeleteFrom(const QString &sql, const QString &table);
 
 struct ColumnValue {
     QString column;

@@ -48,15 +48,31 @@ qsizetype CharCount(QStringView s)
     return count;
 }
 
+qsizetype CharWidth(QStringView s, qsizetype index)
+{
+    return s[index].isHighSurrogate() && index + 1 < s.size() && s[index + 1].isLowSurrogate() ? 2 : 1;
+}
+
+int CharCode(QStringView s)
+{
+    if (s.isEmpty() || CharWidth(s, 0) != s.size())
+        return -1;
+    return s.size() == 2 ? static_cast<int>(QChar::surrogateToUcs4(s[0], s[1])) : s[0].unicode();
+}
+
+QString CharText(int code)
+{
+    const char32_t character = static_cast<char32_t>(code);
+    return QChar::requiresSurrogates(character) ? QString::fromUcs4(&character, 1) : QString(QChar(code));
+}
+
 QString LeftChars(const QString &s, qsizetype count)
 {
     if (count <= 0)
         return {};
     qsizetype end = 0;
-    for (qsizetype taken = 0; end < s.size() && taken < count; ++taken) {
-        const bool pair = s[end].isHighSurrogate() && end + 1 < s.size() && s[end + 1].isLowSurrogate();
-        end += pair ? 2 : 1;
-    }
+    for (qsizetype taken = 0; end < s.size() && taken < count; ++taken)
+        end += CharWidth(s, end);
     return s.left(end);
 }
 

@@ -22,6 +22,19 @@ QString TrimControlChars(const QString &s);
 // pair of surrogates is one character, and so is any other UTF-16 unit.
 qsizetype CharCount(QStringView s);
 
+// How many UTF-16 units the character at index takes: 2 for a pair of
+// surrogates, 1 for anything else.
+qsizetype CharWidth(QStringView s, qsizetype index);
+
+// The code of the one character the text holds, a pair of surrogates read
+// as one; -1 when the text is empty or holds more than one character. Keys
+// and typed characters travel as such codes.
+int CharCode(QStringView s);
+
+// The text of a character code: a pair of surrogates for a code outside the
+// basic plane, one unit for any other.
+QString CharText(int code);
+
 // The text cut to at most count characters. A pair of surrogates is never
 // split, so that a cut never leaves half a character to be stored as U+FFFD.
 QString LeftChars(const QString &s, qsizetype count);

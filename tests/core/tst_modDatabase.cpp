@@ -178,6 +178,15 @@ void tst_modDatabase::buildDelete()
 {
     QCOMPARE(modDatabase::BuildDelete(QStringLiteral("KX_USER"), QStringLiteral("USER_NAME = 'X'")),
              QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = 'X'"));
+    // The statement is known by its table, never by a look-alike name.
+    const QString table = modDatabase::BuildDelete(QStringLiteral("KX_TABLE"), QStringLiteral("TABLE_NAME = 'T'"));
+    QVERIFY(modDatabase::IsDeleteFrom(table, QStringLiteral("KX_TABLE")));
+    QVERIFY(!modDatabase::IsDeleteFrom(table, QStringLiteral("KX_TBLPRV")));
+    QVERIFY(!modDatabase::IsDeleteFrom(modDatabase::BuildDelete(QStringLiteral("KX_TABLES"), QStringLiteral("1 = 1")),
+                                       QStringLiteral("KX_TABLE")));
+    QVERIFY(!modDatabase::IsDeleteFrom(QStringLiteral("UPDATE KX_TABLE SET REMARKS = '' WHERE 1 = 1"),
+                                       QStringLiteral("KX_TABLE")));
+    QVERIFY(!modDatabase::IsDeleteFrom(table, QString()));
 }
 
 void tst_modDatabase::fieldInfoMatchesTheSchema_data()

@@ -13,6 +13,8 @@ private slots:
     void trimControlChars();
     void charactersAreCountedAndCutWhole_data();
     void charactersAreCountedAndCutWhole();
+    void aCharacterTravelsAsOneCode_data();
+    void aCharacterTravelsAsOneCode();
 };
 
 void tst_modString::plural_data()
@@ -106,6 +108,31 @@ void tst_modString::charactersAreCountedAndCutWhole()
     QFETCH(QString, cut);
     QCOMPARE(modString::CharCount(text), qsizetype(count));
     QCOMPARE(modString::LeftChars(text, cutTo), cut);
+}
+
+void tst_modString::aCharacterTravelsAsOneCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    const QString high = QString(QChar(char16_t(0xD835)));
+    QTest::newRow("ASCII") << "A" << int('A');
+    QTest::newRow("two-byte letter") << QStringLiteral(u"Ü") << 0xDC;
+    QTest::newRow("four-byte letter") << QStringLiteral(u"\U0001D400") << 0x1D400;
+    QTest::newRow("a lone surrogate is a code of its own") << high << 0xD835;
+    QTest::newRow("two characters are none") << "AB" << -1;
+    QTest::newRow("a letter and a half") << QStringLiteral(u"\U0001D400") + high << -1;
+    QTest::newRow("nothing") << "" << -1;
+}
+
+void tst_modString::aCharacterTravelsAsOneCode()
+{
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    QCOMPARE(modString::CharCode(text), code);
+    if (code >= 0) {
+        QCOMPARE(modString::CharText(code), text);
+        QCOMPARE(modString::CharWidth(text, 0), text.size());
+    }
 }
 
 KX_CORE_TEST_MAIN(tst_modString)

@@ -105,6 +105,26 @@ inline int RowOf(const FlexGrid *grid, const QString &text, int col = 0)
 // A name as it stands between apostrophes in SQL text.
 inline QString Quoted(QString name) { return name.replace(QLatin1Char('\''), QLatin1String("''")); }
 
+// count letters outside the basic plane (U+1D400 on), two UTF-16 units
+// each, cycling through the 26 bold capitals of the mathematical letters.
+inline QString WideLetters(int count)
+{
+    QString letters;
+    for (int i = 0; i < count; ++i) {
+        const char32_t letter = U'\U0001D400' + char32_t(i % 26);
+        letters += QString::fromUcs4(&letter, 1);
+    }
+    return letters;
+}
+
+// Types one character on the widget as a keyboard or an input method
+// delivers it: a single key whose text is the character, a pair of
+// surrogates for a letter outside the basic plane.
+inline void TypeCharacter(QWidget *widget, const QString &character)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+}
+
 // A data row other than row, to leave it for.
 inline int OtherRow(int row) { return row == 1 ? 2 : 1; }
 

@@ -164,11 +164,18 @@ auto Database::Attaching(const QString &sql, Body &&body) -> decltype(body())
     }
 }
 
-void Database::Execute(const QString &sql)
+qint64 Database::Execute(const QString &sql)
 {
-    Attaching(sql, [&] {
+    return Attaching(sql, [&]() -> qint64 {
         bool hasResult = false;
-        Run(sql, hasResult);
+        const OdbcHandle statement = Run(sql, hasResult);
+        if (!hasResult)
+            return 0;
+        // A count the data source cannot give leaves the statement done.
+        SQLLEN rows = -1;
+        if (!OdbcCall::Succeeded(SQLRowCount(statement.get(), &rows)) || rows < 0)
+            return -1;
+        return static_cast<qint64>(rows);
     });
 }
 

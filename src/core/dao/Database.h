@@ -25,8 +25,10 @@ public:
     bool IsOpen() const { return static_cast<bool>(connection_); }
     void Close();
 
-    // Runs one INSERT, UPDATE or DELETE. A statement that touches no row succeeds.
-    void Execute(const QString &sql);
+    // Runs one INSERT, UPDATE or DELETE and gives the rows it changed, -1
+    // when the data source does not tell. A statement that touches no row
+    // succeeds and gives 0: whether that is a failure is the caller's call.
+    qint64 Execute(const QString &sql);
     // Parses a statement with "?" markers once, to be run many times with
     // bound values; the way to write many rows of one shape.
     PreparedStatement Prepare(const QString &sql);

@@ -7,17 +7,6 @@
 
 namespace DropdownLists {
 
-namespace {
-
-void KeepText(QComboBox *combo, const QString &text)
-{
-    const qsizetype index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(static_cast<int>(index));
-    combo->setEditText(text);
-}
-
-}
-
 void ShowOnly(QComboBox *combo, const QString &text) { Replace(combo, {text}, text); }
 
 void Refill(QComboBox *combo, Database &db, const QString &sql)
@@ -27,7 +16,7 @@ void Refill(QComboBox *combo, Database &db, const QString &sql)
     const QString text = combo->currentText();
     const QSignalBlocker blocker(combo);
     modBoundControls::PopulateList(combo, db, sql);
-    KeepText(combo, text);
+    Show(combo, text);
 }
 
 void Replace(QComboBox *combo, const QStringList &entries, const QString &text)
@@ -37,7 +26,24 @@ void Replace(QComboBox *combo, const QStringList &entries, const QString &text)
     const QSignalBlocker blocker(combo);
     combo->clear();
     combo->addItems(entries);
-    KeepText(combo, text);
+    Show(combo, text);
+}
+
+void Show(QComboBox *combo, const QString &text)
+{
+    const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && combo->currentIndex() != index) {
+        combo->setCurrentIndex(index);
+    } else if (index < 0 && combo->currentIndex() >= 0 && text.isEmpty()) {
+        combo->setCurrentIndex(-1);
+    } else if (index < 0 && combo->currentIndex() >= 0) {
+        // Leaving the entry empties the text for a moment; the text set
+        // next is the one change the drop-down shows.
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(-1);
+    }
+    if (combo->currentText() != text)
+        combo->setEditText(text);
 }
 
 }

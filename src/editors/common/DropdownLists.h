@@ -20,4 +20,9 @@ void Refill(QComboBox *combo, Database &db, const QString &sql);
 // The list becomes the given entries; the text stays.
 void Replace(QComboBox *combo, const QStringList &entries, const QString &text);
 
+// Shows text with the list's entry of that text as the current item, so
+// that the list opens on it and the arrow keys step on from it; with no
+// such entry nothing in the list is current and the text shows as it is.
+void Show(QComboBox *combo, const QString &text);
+
 }

@@ -8,6 +8,7 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/modString.h"
 #include "gui/CMouseSleeper.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
@@ -335,7 +336,7 @@ void GridPane::grd_KeyPress(int &keyAscii)
     // a cell already at its column's size still takes a new first character.
     SetEditorText(cellEditor_, QString());
     Cell_Keypress(keyAscii);
-    SetEditorText(cellEditor_, keyAscii > 0 ? QString(QChar(keyAscii)) : QString());
+    SetEditorText(cellEditor_, keyAscii > 0 ? modString::CharText(keyAscii) : QString());
     SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);
 }
 
@@ -453,8 +454,8 @@ bool GridPane::eventFilter(QObject *watched, QEvent *event)
             code = Tab;
         else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             code = Enter;
-        else if (key->text().size() == 1)
-            code = key->text().at(0).unicode();
+        else if (const int typed = modString::CharCode(key->text()); typed > 0)
+            code = typed;
         if (code == 0)
             return false;
         grd_KeyPress(code);

@@ -10,8 +10,10 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "core/modString.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/FormButtonKeys.h"
 #include "editors/common/SelectAllOnFocus.h"
 #include "editors/common/TreeSync.h"
@@ -536,7 +538,7 @@ bool RecordPane::CommitEdit()
         }
         key_ = newKey;
         const QString sql = UpdateSql();
-        change.Run(routine, sql, [&] { Db().Execute(sql); });
+        change.Run(routine, sql, [&] { ExecuteOnRow(sql); });
     });
     if (!stood) {
         key_ = oldKey;
@@ -633,10 +635,14 @@ void RecordPane::txtProperty_Change(int index)
             BoxChanged(tag, text, loading_);
         if (!loading_ && IsKeyColumn(tag))
             keyChanged_ = true;
+        // What the user puts in is held to the column's size in characters.
+        // Values loaded from the catalog and the parents' names stay as they
+        // are stored: the pane finds its rows by them.
+        const bool userValue = !loading_ && !points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive);
         const std::optional<Recordset::Column> field = FieldOf(tag);
-        if (field && (field->type == FieldType::Text || field->type == FieldType::Char) && field->size > 0 &&
-            text.size() > field->size)
-            modBoundControls::SetValue(box, text.left(field->size));
+        if (userValue && field && (field->type == FieldType::Text || field->type == FieldType::Char) &&
+            field->size > 0 && modString::CharCount(text) > field->size)
+            modBoundControls::SetValue(box, modString::LeftChars(text, field->size));
         if (!loading_)
             cmdAction_->setEnabled(true);
     });
@@ -659,14 +665,7 @@ void RecordPane::cboDropdown_Change(int index)
 
 QString RecordPane::ComboValue(const QComboBox *combo) const { return combo->currentText(); }
 
-void RecordPane::ShowInCombo(QComboBox *combo, const QString &text)
-{
-    if (combo->currentText() == text)
-        return;
-    if (text.isEmpty())
-        combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
+void RecordPane::ShowInCombo(QComboBox *combo, const QString &text) { DropdownLists::Show(combo, text); }
 
 // ---- Pieces of the cycle ----
 
@@ -862,7 +861,24 @@ bool RecordPane::RunStatements(const QString &routine, const QStringList &statem
 {
     return Change(routine, [&](CatalogChange &change) {
         for (const QString &sql : statements)
-            if (!change.Run(routine, sql, [&] { Db().Execute(sql); }))
+            if (!change.Run(routine, sql, [&] { ExecuteStep(sql); }))
                 return;
     });
+}
+
+void RecordPane::ExecuteStep(const QString &sql)
+{
+    if (modDatabase::IsDeleteFrom(sql, points_.catalogTable))
+        ExecuteOnRow(sql);
+    else
+        Db().Execute(sql);
+}
+
+void RecordPane::ExecuteOnRow(const QString &sql)
+{
+    if (Db().Execute(sql) != 0)
+        return;
+    RuntimeError error = ProgramError::Error(ProgramError::NoCurrentRecord);
+    error.SetStatement(sql);
+    throw error;
 }

@@ -194,7 +194,8 @@ protected:
         return false;
     }
     // What a drop-down writes into its mirror box, and how it shows the
-    // mirror's text: by default the text itself both ways.
+    // mirror's text: by default the text itself both ways, the list's entry
+    // of that text being the current one.
     virtual QString ComboValue(const QComboBox *combo) const;
     virtual void ShowInCombo(QComboBox *combo, const QString &text);
 
@@ -225,7 +226,17 @@ protected:
     bool Confirm(const QString &question);
     // Runs body as one catalog change; true when it stands.
     bool Change(const QString &routine, const std::function<void(CatalogChange &)> &body);
+    // Runs each statement through ExecuteStep, all of them as one change.
     bool RunStatements(const QString &routine, const QStringList &statements);
+    // Runs one statement of a commit. A DELETE from the pane's own catalog
+    // table is aimed at the pane's row and runs through ExecuteOnRow; any
+    // other, such as the removal of the rows that go with it, may find none.
+    void ExecuteStep(const QString &sql);
+    // Runs the UPDATE or DELETE of the pane's own row. When it changes no
+    // row, the row the pane shows is not in the catalog under its name, and
+    // the statement fails with "No current record." rather than passing for
+    // done.
+    void ExecuteOnRow(const QString &sql);
     void FocusColumn(const QString &column);
     bool Loading() const { return loading_; }
     // The check box of a column, as a yes-or-no value.

@@ -118,7 +118,7 @@ bool frmDatabase::CommitDelete()
         for (const DatabaseSql::Step &step : DatabaseSql::DeleteDatabase(RowKey())) {
             if (Router())
                 Router()->Status(step.status);
-            if (!change.Run(routine, step.sql, [&] { Db().Execute(step.sql); }))
+            if (!change.Run(routine, step.sql, [&] { ExecuteStep(step.sql); }))
                 return;
         }
     });

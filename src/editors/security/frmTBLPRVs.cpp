@@ -42,11 +42,10 @@ int frmTBLPRVs::Display(const QStringList &values)
     return DisplayGrid(title, values.value(0), [&](Database &db) {
         usersRead_ = false;
         RefillFrom(db, PrivilegeSql::TablePrivilegesGridQuery(database_, table_), !readOnly_);
-        const FieldInfos fields = db.OpenRecordset(PrivilegeSql::DescribeTablePrivileges()).Columns();
-        SetFieldInfo(fields);
-        for (const Recordset::Column &field : fields)
-            if (field.name == QLatin1String("REMARKS") && field.size > 0)
-                txtCell()->setMaxLength(static_cast<int>(field.size));
+        // The fields give the Remarks editor its maximum length, which the
+        // key filter holds in characters; the editor's own limit would count
+        // UTF-16 units and cut a stored remark as its cell opens.
+        SetFieldInfo(db.OpenRecordset(PrivilegeSql::DescribeTablePrivileges()).Columns());
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "shell/panes/BeepGroup.h"
 
+#include "core/modString.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -63,11 +65,15 @@ void KeyRouter::TypeText(const QString &text)
     if (box_->isReadOnly())
         return;
     BeepGroup beeps;
-    for (const QChar character : text) {
-        int key = character.unicode();
+    // A letter outside the basic plane is one key, judged and put in whole:
+    // its two halves alone are no characters.
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype width = modString::CharWidth(text, at);
+        int key = modString::CharCode(QStringView(text).mid(at, width));
+        at += width;
         handler_(key);
         if (Insertable(key))
-            box_->insert(QString(QChar(key)));
+            box_->insert(modString::CharText(key));
     }
 }
 
@@ -156,7 +162,7 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
     if (key == typed)
         return false;
     if (Insertable(key))
-        box_->insert(QString(QChar(key)));
+        box_->insert(modString::CharText(key));
     return true;
 }
 

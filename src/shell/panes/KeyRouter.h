@@ -14,6 +14,8 @@ class QPoint;
 // also text pasted by shortcut, by the context menu or with the middle
 // button, and text dropped on the box. Pasted and dropped text goes through the handler one character
 // at a time, as if typed, so a paste can never put in what typing could not.
+// A character outside the basic plane reaches it as one code, never as the
+// two surrogates it is stored in.
 // The handler may keep the key, replace it, or refuse it with 0. Control
 // keys (Enter, Esc, Backspace) and Ctrl shortcuts reach it as their control
 // codes (Ctrl+A as 1); kept, they act on the box as usual.

@@ -6,6 +6,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/dao/FieldType.h"
 #include "core/modDatabase.h"
+#include "core/modString.h"
 #include "shell/panes/BeepGroup.h"
 #include "shell/panes/ControlArray.h"
 #include "shell/panes/KeyRouter.h"
@@ -146,9 +147,8 @@ int FilterKey(int keyAscii, const QString &allowed, bool ignoreCase)
 {
     if (keyAscii == Backspace)
         return keyAscii;
-    const QChar character(keyAscii);
-    const bool found = ignoreCase ? AsciiUpper(allowed).contains(QChar(AsciiUpper(keyAscii)))
-                                  : allowed.contains(character);
+    const bool found = ignoreCase ? AsciiUpper(allowed).contains(modString::CharText(AsciiUpper(keyAscii)))
+                                  : allowed.contains(modString::CharText(keyAscii));
     return found ? keyAscii : 0;
 }
 
@@ -163,7 +163,7 @@ void ControlKeyPress(QWidget *control, int &keyAscii, const Recordset::Column &f
         keyAscii = Point;
     if (keyAscii < FirstPrintable)
         return;
-    if (typed.text.length() >= modDatabase::FieldMaxLen(field) && typed.selLength == 0)
+    if (modString::CharCount(typed.text) >= modDatabase::FieldMaxLen(field) && typed.selLength == 0)
         keyAscii = 0;
     else
         keyAscii = ByType(keyAscii, field, typed);

@@ -23,7 +23,9 @@ int FilterKey(int keyAscii, const QString &allowed, bool ignoreCase = false);
 
 // Judges a key typed into control (a text box or lookup control) for the
 // column that field describes: on return keyAscii holds the character to put
-// in, or 0 when the key is refused, which also sounds the beep.
+// in, or 0 when the key is refused, which also sounds the beep. The typing
+// limit counts the text in characters, as the column's size does: a letter
+// outside the basic plane is one, though it takes two UTF-16 units.
 void ControlKeyPress(QWidget *control, int &keyAscii, const Recordset::Column &field);
 
 // The field a box's keys are judged by, looked up at each key; nullopt when

@@ -398,9 +398,17 @@ void tst_DataAccess::failureCarriesTheDriversErrors()
     db_->OpenRecordset(QStringLiteral("SELECT DATABASE_NAME FROM KX_DB"));
     QVERIFY(DBEngine::Errors().isEmpty());
 
-    // A statement that touches no row is no failure.
-    db_->Execute(QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = 'NOBODY'"));
+    // A statement that touches no row is no failure; it tells how many it
+    // changed, those of a trigger it set off aside.
+    QCOMPARE(db_->Execute(QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = 'NOBODY'")), qint64(0));
     QVERIFY(DBEngine::Errors().isEmpty());
+    DirectCatalog direct(path_);
+    direct.Exec("CREATE TRIGGER ECHO AFTER UPDATE ON KX_USER BEGIN "
+                "INSERT INTO KX_USER VALUES ('ECHO ' || NEW.USER_NAME, '', ''); END");
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME <> 'ADMIN'"), QStringLiteral("3"));
+    QCOMPARE(db_->Execute(QStringLiteral("UPDATE KX_USER SET REMARKS = REMARKS WHERE USER_NAME <> 'ADMIN'")), qint64(3));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME LIKE 'ECHO %'"), QStringLiteral("3"));
+    direct.ExecScript("DROP TRIGGER ECHO; DELETE FROM KX_USER WHERE USER_NAME LIKE 'ECHO %';");
 }
 
 void tst_DataAccess::textRoundTripsAsUtf8_data()

@@ -35,6 +35,8 @@ private slots:
     void tableGridOfTheSystemDatabaseIsReadOnly();
     void scrollingCarriesTheEditorWithItsCell_data();
     void scrollingCarriesTheEditorWithItsCell();
+    void remarksCellCountsCharacters_data();
+    void remarksCellCountsCharacters();
 
 private:
     frmDBPRVs *databases() const { return editor_.Loaded<frmDBPRVs>("frmDBPRVs"); }
@@ -223,6 +225,53 @@ void tst_PrivilegeGrids::scrollingCarriesTheEditorWithItsCell()
     QVERIFY(editor->isHidden());
     Wheel(pane, 1);
     QVERIFY(editor->geometry().contains(CursorCellOnPane(pane).center()));
+}
+
+void tst_PrivilegeGrids::remarksCellCountsCharacters_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("remarks");
+    QTest::newRow("database privileges") << "frmDBPRVs" << "KX_DBPRV" << 8;
+    QTest::newRow("table privileges") << "frmTBLPRVs" << "KX_TBLPRV" << 5;
+}
+
+// Remarks of 250 letters outside the basic plane, 500 UTF-16 units in a
+// column of 254 characters: the cell's editor opens on them whole, takes
+// four letters more and refuses a fifth. A first letter typed on the grid
+// opens the editor with it.
+void tst_PrivilegeGrids::remarksCellCountsCharacters()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(int, remarks);
+    const QString stored = WideLetters(250);
+    const QString where = " WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'" +
+                          QString(table == "KX_TBLPRV" ? " AND TABLE_NAME = 'ORDERS'" : "");
+    editor_.db->Exec("UPDATE " + table + " SET REMARKS = '" + stored + "'" + where);
+    const bool database = form == "frmDBPRVs";
+    QCOMPARE(database ? show(form, {editor_.dsn, "SALES"}, sales()) : show(form, {editor_.dsn, "SALES", "ORDERS"}, orders()),
+             0);
+    auto *pane = editor_.Loaded<GridPane>(form);
+    QVERIFY(pane);
+    const int row = RowOf(pane->grd(), "CLERK");
+    QCOMPARE(pane->grd()->TextMatrix(row, remarks), stored);
+
+    FocusCell(pane, OtherRow(row), remarks);
+    TypeCharacter(pane->grd(), WideLetters(1));
+    QVERIFY(!pane->CellEditor()->isHidden());
+    QCOMPARE(modBoundControls::Value(pane->CellEditor()), WideLetters(1));
+    Escape(pane);
+
+    QVERIFY(OpenCell(pane, row, remarks));
+    QCOMPARE(modBoundControls::Value(pane->CellEditor()), stored);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    const QString more = WideLetters(5);
+    for (qsizetype i = 0; i < more.size(); i += 2)
+        TypeCharacter(QApplication::focusWidget(), more.mid(i, 2));
+    QCOMPARE(modBoundControls::Value(pane->CellEditor()), stored + more.left(8));
+    pane->grd()->SetRow(OtherRow(row));
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM " + table + where), stored + more.left(8));
 }
 
 KX_TEST_MAIN(tst_PrivilegeGrids)
