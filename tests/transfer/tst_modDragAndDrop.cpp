@@ -1015,7 +1015,8 @@ void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused_data()
         << sales + "DBPRV=SALES:dbprv=CLERK:" << munich << munich + "DBPRV=MÜNCHEN:"
         << in + ", Database 'MÜNCHEN' already contains a User Database Privilege for User 'CLERK'!";
     QTest::newRow("a table privilege")
-        << QString() << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'KUNDEN', 'Clerk');"
+        << QString()
+        << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'KUNDEN', 'Clerk');"
         << sales + "TA=SALES:ta=ORDERS:TBLPRV=ORDERS:tblprv=CLERK:" << munich + "TA=MÜNCHEN:ta=KUNDEN:"
         << munich + "TA=MÜNCHEN:ta=KUNDEN:TBLPRV=KUNDEN:"
         << in + ", Database 'MÜNCHEN', Table 'KUNDEN' contains a User Table Privilege for User 'CLERK'!";

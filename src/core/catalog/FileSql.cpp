@@ -22,7 +22,10 @@ QString SelectFile(const QString &file)
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FILE ") + WhereFile(file);
 }
 
-NameListing FileNames() { return {QStringLiteral("SELECT FILE_NAME ") + QStringLiteral("FROM KX_FILE"), QStringLiteral("FILE_NAME")}; }
+NameListing FileNames()
+{
+    return {QStringLiteral("SELECT FILE_NAME ") + QStringLiteral("FROM KX_FILE"), QStringLiteral("FILE_NAME")};
+}
 
 QString RecordLengthQuery(const QString &file)
 {
@@ -131,7 +134,6 @@ std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QS
         return std::nullopt;
     return size;
 }
-
 
 bool Run(Database &db, const QStringList &statements, const QString &routine)
 {

@@ -215,7 +215,6 @@ bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &
 
 // ---- Running them ----
 
-
 bool Run(Database &db, const QStringList &statements, const QString &routine)
 {
     CatalogChange change(db);

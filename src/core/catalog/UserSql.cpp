@@ -32,7 +32,10 @@ QString SelectUser(const QString &user)
            WhereUser(user) + QLatin1Char(' ');
 }
 
-NameListing UserNames() { return {QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_USER"), QStringLiteral("USER_NAME")}; }
+NameListing UserNames()
+{
+    return {QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_USER"), QStringLiteral("USER_NAME")};
+}
 
 QString UserNamesQuery() { return QStringLiteral("SELECT USER_NAME FROM KX_USER ORDER BY USER_NAME ASC"); }
 
