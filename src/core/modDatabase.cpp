@@ -1,11 +1,14 @@
 #include "core/modDatabase.h"
 
+#include "core/CatalogNames.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modString.h"
+
+#include <QSet>
 
 
 namespace modDatabase {
@@ -151,24 +154,27 @@ QString GetTableFile(Database &db, const QString &database, const QString &table
     return file.Text();
 }
 
-QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base)
+QString UniqueName(Database &db, const NameListing &names, const QString &base)
 {
-    const qsizetype mark = sqlTemplate.indexOf(QLatin1Char('?'));
-    if (mark < 0)
-        ProgramError::Raise(ProgramError::InvalidProcedureCall);
     QString stem = base;
     while (!stem.isEmpty() && stem.back().isDigit() && stem.back().unicode() < 128)
         stem.chop(1);
 
+    const Recordset listed = db.OpenRecordset(names.Sql());
+    const int at = listed.IndexOf(names.Column());
+    if (at < 0)
+        ProgramError::Raise(ProgramError::ItemNotFound);
+    QSet<QString> taken;
+    for (const Recordset::Row &row : listed.Rows())
+        if (const QVariant &name = row.value(at); name.isValid() && !name.isNull())
+            taken.insert(CatalogNames::Folded(name.toString()));
+    const int size = listed.Columns().at(at).size;
+
     QString candidate = stem;
     for (long n = 0;;) {
-        QString sql = sqlTemplate;
-        sql.replace(mark, 1, SQLQuote(candidate));
-        const Recordset rs = db.OpenRecordset(sql);
-        if (rs.EOF_())
+        if (!taken.contains(CatalogNames::Folded(candidate)))
             return candidate;
         const QString number = QString::number(++n);
-        const int size = rs.FieldCount() > 0 ? rs.Columns().first().size : 0;
         // A number that does not fit behind the stem would be cut back to a
         // name already tried, so the stem gives way to the number instead.
         // The size counts characters, whatever their width in UTF-16.

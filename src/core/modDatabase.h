@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormatSQL.h"
+#include "core/NameListing.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
@@ -59,10 +60,10 @@ int FieldMaxLen(const Recordset::Column &field);
 // The file a table maps onto, or "" when the table has no row.
 QString GetTableFile(Database &db, const QString &database, const QString &table);
 
-// A name that the template's query (one "?" standing for the name) does not
-// find: the base without its trailing digits, then that stem with 1, 2, ...,
-// each kept within the size of the query's first column, counted in
-// characters: a character is never cut in half.
-QString UniqueName(Database &db, const QString &sqlTemplate, const QString &base);
+// A name that no name of the place holds in any letter case: the base
+// without its trailing digits, then that stem with 1, 2, ..., each kept
+// within the size of the names' column, counted in characters: a character
+// is never cut in half. The place is read once.
+QString UniqueName(Database &db, const NameListing &names, const QString &base);
 
 }

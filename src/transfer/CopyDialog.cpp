@@ -111,24 +111,24 @@ bool CopyDialog::Begin(const QString &dsn)
 
 CConnection *CopyDialog::Connection() const { return dsn_.isEmpty() ? nullptr : Connections().Item(dsn_); }
 
-bool CopyDialog::Propose(const QString &sqlTemplate, const QString &base)
+bool CopyDialog::Propose(const NameListing &names, const QString &base)
 {
     CConnection *connection = Connection();
     if (!connection)
         return false;
     QString proposal;
-    if (!StandardHandler::RunStep(Routine(proposing_), sqlTemplate, [&] {
-            proposal = CatalogCopy::ProposeName(connection->db(), sqlTemplate, base);
+    if (!StandardHandler::RunStep(Routine(proposing_), names.Sql(), [&] {
+            proposal = CatalogCopy::ProposeName(connection->db(), names, base);
         }))
         return false;
     name_->setText(proposal);
     return true;
 }
 
-void CopyDialog::ProposeOnDisplay(const QString &sqlTemplate, const QString &base)
+void CopyDialog::ProposeOnDisplay(const NameListing &names, const QString &base)
 {
     proposing_ = QStringLiteral("Display");
-    Propose(sqlTemplate, base);
+    Propose(names, base);
     proposing_ = QStringLiteral("cmdOK_Click");
 }
 
@@ -157,9 +157,9 @@ void CopyDialog::cmdOK_Click()
             return;
     }
     const QString typed = name_->text();
-    const QString find = FindNewName(typed);
+    const NameListing names = TargetNames();
     bool taken = false;
-    if (!StandardHandler::RunStep(routine, find, [&] { taken = CatalogCopy::Exists(connection->db(), find); }))
+    if (!StandardHandler::RunStep(routine, names.Sql(), [&] { taken = names.Holds(connection->db(), typed); }))
         return;
     if (taken && (!Ask(TakenQuestion(typed)) || !ProposeForTaken(typed)))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "shell/kit/DialogPane.h"
 
 #include <QString>
@@ -52,8 +53,9 @@ protected:
     bool PrepareValues(const QStringList &values) final;
     // The dialog's own filling; false when the data source is not open.
     virtual bool PrepareCopy(const QStringList &values) = 0;
-    // The query that finds an object of the new name where it would go.
-    virtual QString FindNewName(const QString &name) const = 0;
+    // The names of the place the copy goes to: the new name is taken when
+    // one of them holds it in any letter case.
+    virtual NameListing TargetNames() const = 0;
     // The question when the new name is taken.
     virtual QString TakenQuestion(const QString &name) const = 0;
     // Proposes a free name into the box: when the box was empty, or when
@@ -79,11 +81,11 @@ protected:
     // keys its nodes by it.
     QString DataSourceName() const { return dsn_; }
 
-    // Puts the generator's proposal for the template and base into the
-    // name box; false when the search failed or found no free name (the
-    // user has been told, under the procedure that asked).
-    bool Propose(const QString &sqlTemplate, const QString &base);
-    void ProposeOnDisplay(const QString &sqlTemplate, const QString &base);
+    // Puts the generator's proposal for the names of a place and the base
+    // into the name box; false when the search failed or found no free name
+    // (the user has been told, under the procedure that asked).
+    bool Propose(const NameListing &names, const QString &base);
+    void ProposeOnDisplay(const NameListing &names, const QString &base);
     // A progress text for the status line; while a copy runs, the line is
     // painted at a pace the eye can follow.
     void Say(const QString &text);

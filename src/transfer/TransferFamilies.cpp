@@ -44,6 +44,10 @@ QString Placed(const QString &object, const QStringList &parents, const QString 
 HeldRows::Match Is(const char *column, const QString &value) { return {Q(column), value, false}; }
 // "COLUMN = value" for a number column.
 HeldRows::Match IsNumber(const char *column, const QString &value) { return {Q(column), value, true}; }
+// The column holds the name in any letter case: whether a name is taken on
+// the target is asked as the tree tells names apart, or a twin that differs
+// only in case would be written beside it.
+HeldRows::Match IsName(const char *column, const QString &value) { return {Q(column), value, false, true}; }
 
 // Whether a row of the column's name stands elsewhere than at the place
 // being overwritten, as SQL's NOT (COLUMN_TYPE = type AND COLUMN_NUMBER =
@@ -54,9 +58,10 @@ bool ElsewhereThan(Recordset named, bool overwrite, const QString &type, const Q
     if (!overwrite)
         return !named.EOF_();
     for (; !named.EOF_(); named.MoveNext()) {
-        const std::optional<bool> sameType = HeldRows::Equal(named.Fields(Q("COLUMN_TYPE")).Value(), type, true);
+        const std::optional<bool> sameType =
+            HeldRows::Equal(named.Fields(Q("COLUMN_TYPE")).Value(), IsNumber("COLUMN_TYPE", type));
         const std::optional<bool> sameNumber =
-            HeldRows::Equal(named.Fields(Q("COLUMN_NUMBER")).Value(), number, true);
+            HeldRows::Equal(named.Fields(Q("COLUMN_NUMBER")).Value(), IsNumber("COLUMN_NUMBER", number));
         if (sameType == false || sameNumber == false)
             return true;
     }
@@ -99,7 +104,7 @@ TransferFamily BuildFiles()
     f.carry = [](TransferItemRun &run) {
         const QString file = N(run.S, 1);
         const auto read = [&] { return TransferSql::FileRow(file); };
-        const auto found = run.TargetHas(Q(CatalogSchema::KX_FILE), {Is("FILE_NAME", file)}, read);
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_FILE), {IsName("FILE_NAME", file)}, read);
         if (!found)
             return false;
         if (*found)
@@ -148,7 +153,7 @@ TransferFamily BuildFields()
         const QString field = N(run.S, 2);
         const QString targetFile = N(run.T, 1);
         const auto found = run.TargetHas(Q(CatalogSchema::KX_FIELD),
-                                         {Is("FILE_NAME", targetFile), Is("FIELD_NAME", field)},
+                                         {Is("FILE_NAME", targetFile), IsName("FIELD_NAME", field)},
                                          [&] { return TransferSql::FieldRow(targetFile, field); });
         if (!found)
             return false;
@@ -194,7 +199,7 @@ TransferFamily BuildDatabases()
     f.carry = [](TransferItemRun &run) {
         const QString database = N(run.S, 1);
         const auto read = [&] { return TransferSql::DatabaseRow(database); };
-        const auto found = run.TargetHas(Q(CatalogSchema::KX_DB), {Is("DATABASE_NAME", database)}, read);
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_DB), {IsName("DATABASE_NAME", database)}, read);
         if (!found)
             return false;
         if (*found)
@@ -245,9 +250,9 @@ TransferFamily BuildTables()
     f.carry = [](TransferItemRun &run) {
         const QString table = N(run.S, 2);
         const QString targetDatabase = N(run.T, 1);
-        const auto found =
-            run.TargetHas(Q(CatalogSchema::KX_TABLE), {Is("DATABASE_NAME", targetDatabase), Is("TABLE_NAME", table)},
-                          [&] { return TransferSql::TableRow(targetDatabase, table); });
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_TABLE),
+                                         {Is("DATABASE_NAME", targetDatabase), IsName("TABLE_NAME", table)},
+                                         [&] { return TransferSql::TableRow(targetDatabase, table); });
         if (!found)
             return false;
         if (*found)
@@ -352,7 +357,7 @@ TransferFamily BuildColumns()
         // The name test runs before the overwritten column is deleted, so a
         // refused column costs the target nothing.
         const auto named = run.Target(Q(CatalogSchema::KX_COLUMN),
-                                      ofTable + HeldRows::Matches{Is("COLUMN_NAME", column)},
+                                      ofTable + HeldRows::Matches{IsName("COLUMN_NAME", column)},
                                       [&] { return TransferSql::ColumnNamedElsewhere(database, table, column,
                                                                         overwrite ? type : QString(),
                                                                         overwrite ? number : QString()); });
@@ -418,7 +423,7 @@ TransferFamily BuildUsers()
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 1);
         const auto read = [&] { return TransferSql::UserRow(user); };
-        const auto found = run.TargetHas(Q(CatalogSchema::KX_USER), {Is("USER_NAME", user)}, read);
+        const auto found = run.TargetHas(Q(CatalogSchema::KX_USER), {IsName("USER_NAME", user)}, read);
         if (!found)
             return false;
         if (*found)
@@ -501,7 +506,7 @@ TransferFamily BuildDatabasePrivileges()
         const QString user = N(run.S, 2);
         const QString database = N(run.T, 1);
         if (!PrivilegeWelcome(run, user, Q(CatalogSchema::KX_DBPRV),
-                              {Is("USER_NAME", user), Is("DATABASE_NAME", database)},
+                              {IsName("USER_NAME", user), Is("DATABASE_NAME", database)},
                               [&] { return TransferSql::DatabasePrivilegeRow(user, database); },
                               [&] {
                                   return Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database + Q("' ") +
@@ -562,7 +567,7 @@ TransferFamily BuildTablePrivileges()
         const QString database = N(run.T, 1);
         const QString table = N(run.T, 2);
         if (!PrivilegeWelcome(run, user, Q(CatalogSchema::KX_TBLPRV),
-                              {Is("USER_NAME", user), Is("DATABASE_NAME", database), Is("TABLE_NAME", table)},
+                              {IsName("USER_NAME", user), Is("DATABASE_NAME", database), Is("TABLE_NAME", table)},
                               [&] { return TransferSql::TablePrivilegeRow(user, database, table); },
                               [&] {
                                   return Q("Datasource '") + N(run.T, 0) + Q("', Database '") + database +

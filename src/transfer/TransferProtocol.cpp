@@ -144,7 +144,7 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
     if (!HeldCatalog::Takes(scope, matches)) {
         scope.clear();
         for (const HeldRows::Match &match : matches)
-            if (!match.number)
+            if (!match.number && !match.caseless)
                 scope.append({match.column, match.value});
     }
     return sourceRows_.Find(db, table, scope, matches);
@@ -157,7 +157,7 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
     HeldCatalog::Scope scope;
     if (ReadPerDatabase(table))
         for (const HeldRows::Match &match : matches)
-            if (match.column == QLatin1String("DATABASE_NAME") && !match.number)
+            if (match.column == QLatin1String("DATABASE_NAME") && !match.number && !match.caseless)
                 scope.append({match.column, match.value});
     return targetRows_.Find(db, table, scope, matches, LookedUp(table));
 }

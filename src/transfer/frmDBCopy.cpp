@@ -1,5 +1,6 @@
 #include "transfer/frmDBCopy.h"
 
+#include "core/catalog/DatabaseSql.h"
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/NodeKey.h"
@@ -38,11 +39,11 @@ bool frmDBCopy::Prepare(const QString &dsn, const QString &database)
     source_ = database;
     lblDB_->setText(database);
     txtDB()->clear();
-    ProposeOnDisplay(CatalogCopy::DatabaseNameTemplate(), source_);
+    ProposeOnDisplay(TargetNames(), source_);
     return true;
 }
 
-QString frmDBCopy::FindNewName(const QString &name) const { return CatalogCopy::FindDatabase(name); }
+NameListing frmDBCopy::TargetNames() const { return DatabaseSql::DatabaseNames(); }
 
 QString frmDBCopy::TakenQuestion(const QString &name) const
 {
@@ -51,9 +52,9 @@ QString frmDBCopy::TakenQuestion(const QString &name) const
                           "Do you want me to find a unique name for this database?");
 }
 
-bool frmDBCopy::ProposeForEmpty() { return Propose(CatalogCopy::DatabaseNameTemplate(), source_); }
+bool frmDBCopy::ProposeForEmpty() { return Propose(TargetNames(), source_); }
 
-bool frmDBCopy::ProposeForTaken(const QString &) { return Propose(CatalogCopy::DatabaseNameTemplate(), source_); }
+bool frmDBCopy::ProposeForTaken(const QString &) { return Propose(TargetNames(), source_); }
 
 bool frmDBCopy::Copy(Database &db, const QString &name)
 {

@@ -1,5 +1,6 @@
 #include "transfer/frmFileCopy.h"
 
+#include "core/catalog/FileSql.h"
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/NodeKey.h"
@@ -50,11 +51,11 @@ bool frmFileCopy::Prepare(const QString &dsn, const QString &file)
     source_ = file;
     lblFilename_->setText(file);
     txtFilename()->clear();
-    ProposeOnDisplay(CatalogCopy::FileNameTemplate(), source_);
+    ProposeOnDisplay(TargetNames(), source_);
     return true;
 }
 
-QString frmFileCopy::FindNewName(const QString &name) const { return CatalogCopy::FindFile(name); }
+NameListing frmFileCopy::TargetNames() const { return FileSql::FileNames(); }
 
 QString frmFileCopy::TakenQuestion(const QString &name) const
 {
@@ -62,9 +63,9 @@ QString frmFileCopy::TakenQuestion(const QString &name) const
            QStringLiteral("' in this datasource.\r\nWould you like me to generate a unique name for this new File?");
 }
 
-bool frmFileCopy::ProposeForEmpty() { return Propose(CatalogCopy::FileNameTemplate(), source_); }
+bool frmFileCopy::ProposeForEmpty() { return Propose(TargetNames(), source_); }
 
-bool frmFileCopy::ProposeForTaken(const QString &typed) { return Propose(CatalogCopy::FileNameTemplate(), typed); }
+bool frmFileCopy::ProposeForTaken(const QString &typed) { return Propose(TargetNames(), typed); }
 
 bool frmFileCopy::Copy(Database &db, const QString &name)
 {

@@ -21,7 +21,7 @@ public:
 
 protected:
     bool PrepareCopy(const QStringList &values) override;
-    QString FindNewName(const QString &name) const override;
+    NameListing TargetNames() const override;
     QString TakenQuestion(const QString &name) const override;
     bool ProposeForEmpty() override;
     bool ProposeForTaken(const QString &typed) override;

@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/errors/StandardHandler.h"
+#include "core/catalog/TableSql.h"
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/NodeKey.h"
@@ -71,7 +72,7 @@ bool frmTableCopy::Prepare(const QString &dsn, const QString &database, const QS
     const int source = cboDB_->findText(database, Qt::MatchExactly);
     cboDB_->setCurrentIndex(source >= 0 ? source : (cboDB_->count() > 0 ? 0 : -1));
     txtTable()->clear();
-    ProposeOnDisplay(CatalogCopy::TableNameTemplate(sourceDatabase_), sourceTable_);
+    ProposeOnDisplay(TableSql::TableNames(sourceDatabase_), sourceTable_);
     return true;
 }
 
@@ -80,7 +81,7 @@ QWidget *frmTableCopy::FirstFocus() const { return cboDB_; }
 
 QString frmTableCopy::Target() const { return cboDB_->currentText(); }
 
-QString frmTableCopy::FindNewName(const QString &name) const { return CatalogCopy::FindTable(Target(), name); }
+NameListing frmTableCopy::TargetNames() const { return TableSql::TableNames(Target()); }
 
 QString frmTableCopy::TakenQuestion(const QString &name) const
 {
@@ -88,12 +89,9 @@ QString frmTableCopy::TakenQuestion(const QString &name) const
            QStringLiteral("'\r\nDo you want me to find a unique name for the new table?");
 }
 
-bool frmTableCopy::ProposeForEmpty() { return Propose(CatalogCopy::TableNameTemplate(Target()), sourceTable_); }
+bool frmTableCopy::ProposeForEmpty() { return Propose(TargetNames(), sourceTable_); }
 
-bool frmTableCopy::ProposeForTaken(const QString &)
-{
-    return Propose(CatalogCopy::TableNameTemplate(Target()), sourceTable_);
-}
+bool frmTableCopy::ProposeForTaken(const QString &) { return Propose(TargetNames(), sourceTable_); }
 
 bool frmTableCopy::Copy(Database &db, const QString &name)
 {

@@ -34,7 +34,7 @@ private slots:
     void getTableFile();
     void uniqueName_data();
     void uniqueName();
-    void uniqueNameNeedsAPlaceholder();
+    void uniqueNameNeedsTheNamesColumn();
 
 private:
     std::unique_ptr<Database> db_;
@@ -43,9 +43,10 @@ private:
 
 namespace {
 
-QString Template(const QString &table, const QString &column)
+// The names of a catalog table's name column, as a query and its column.
+QStringList Names(const QString &table, const QString &column)
 {
-    return QStringLiteral("SELECT %2 FROM %1 WHERE %2 = '?'").arg(table, column);
+    return {QStringLiteral("SELECT %2 FROM %1").arg(table, column), column};
 }
 
 }
@@ -272,16 +273,18 @@ void tst_modDatabase::getTableFile()
 void tst_modDatabase::uniqueName_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("sqlTemplate");
+    QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("expected");
 
-    const QString db = Template("KX_DB", "DATABASE_NAME");
-    const QString file = Template("KX_FILE", "FILE_NAME");
+    const QStringList db = Names("KX_DB", "DATABASE_NAME");
+    const QStringList file = Names("KX_FILE", "FILE_NAME");
     QTest::newRow("the stem when it is free") << "" << db << "SALES2_COPY9" << "SALES2_COPY";
     QTest::newRow("trailing digits give way") << "" << file << "CUSTOMER12" << "CUSTOMER1";
     QTest::newRow("numbers count up")
         << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('CUSTOMER1'), ('CUSTOMER2');" << file << "CUSTOMER" << "CUSTOMER3";
+    QTest::newRow("a name taken in another case")
+        << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('customer1');" << file << "CUSTOMER" << "CUSTOMER2";
     QTest::newRow("apostrophes") << "" << db << "O'HARA" << "O'HARA1";
     QTest::newRow("digits only try the empty name first") << "" << db << "123" << "";
 
@@ -315,29 +318,30 @@ void tst_modDatabase::uniqueName_data()
 void tst_modDatabase::uniqueName()
 {
     QFETCH(QString, setup);
-    QFETCH(QString, sqlTemplate);
+    QFETCH(QStringList, names);
     QFETCH(QString, base);
     QFETCH(QString, expected);
 
     DirectCatalog direct(path_);
     if (!setup.isEmpty())
         direct.Exec(setup);
-    const QString name = modDatabase::UniqueName(*db_, sqlTemplate, base);
+    const QString name = modDatabase::UniqueName(*db_, NameListing(names.at(0), names.at(1)), base);
     direct.Exec(QStringLiteral(u"DELETE FROM KX_DB WHERE DATABASE_NAME LIKE 'ABCDEF%' "
                                u"OR DATABASE_NAME LIKE '\U0001F600%'; "
-                               u"DELETE FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER1', 'CUSTOMER2');"));
+                               u"DELETE FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER1', 'CUSTOMER2', 'customer1');"));
     QCOMPARE(name, expected);
     QVERIFY(name.toUcs4().size() <= 32);
     QVERIFY(!name.toUcs4().contains(0xFFFD));
 }
 
-void tst_modDatabase::uniqueNameNeedsAPlaceholder()
+void tst_modDatabase::uniqueNameNeedsTheNamesColumn()
 {
     try {
-        modDatabase::UniqueName(*db_, QStringLiteral("SELECT DATABASE_NAME FROM KX_DB"), QStringLiteral("X"));
+        modDatabase::UniqueName(*db_, NameListing(QStringLiteral("SELECT DATABASE_NAME FROM KX_DB"), "NAME"),
+                                QStringLiteral("X"));
         QFAIL("no error");
     } catch (const RuntimeError &error) {
-        QCOMPARE(error.Number(), ProgramError::InvalidProcedureCall);
+        QCOMPARE(error.Number(), ProgramError::ItemNotFound);
     }
 }
 

@@ -47,6 +47,7 @@ private slots:
     void finishCreatesTheTable();
     void refusalsWriteNothingAndKeepTheWizardOpen_data();
     void refusalsWriteNothingAndKeepTheWizardOpen();
+    void aTableNameTakenInAnotherCaseIsRefused();
     void opensWhereItWasClosed();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -393,6 +394,27 @@ void tst_frmWizardFileToTable::refusalsWriteNothingAndKeepTheWizardOpen()
         QCOMPARE(wizard->dialog()->focusWidget(), wizard->txtProperty(0));
     QVERIFY(RecordingPane::Log().isEmpty());
     QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+}
+
+// The name box keeps the case typed; the database's table of that name in
+// another case takes it, as the tree tells names apart.
+void tst_frmWizardFileToTable::aTableNameTakenInAnotherCaseIsRefused()
+{
+    const QStringList before = db_->Dump();
+    auto wizard = Wizard();
+    Fill(*wizard, "CUSTOMER", "SALES", {"", "", "/x", ""});
+    wizard->dialog()->show();
+    wizard->dialog()->activateWindow();
+    QTRY_VERIFY(wizard->dialog()->isActiveWindow());
+    wizard->SetCurrentPage(3);
+    QTest::mouseClick(wizard->txtProperty(0), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "Customers");
+    session_->prompt.Answer(Prompt::Ok);
+    QTest::mouseClick(wizard->cmdFinish(), Qt::LeftButton);
+    QCOMPARE(Asked(), QStringList{"Database 'SALES' already contains a Table called 'Customers'"});
+    QCOMPARE(db_->Dump(), before);
+    QVERIFY(wizard->dialog()->isVisible());
+    wizard->cmdCancel_Click();
 }
 
 void tst_frmWizardFileToTable::opensWhereItWasClosed()

@@ -41,6 +41,8 @@ private slots:
     void copyUnderTheTypedName();
     void nameQuestions_data();
     void nameQuestions();
+    void aNameHeldInAnotherCaseIsTaken_data();
+    void aNameHeldInAnotherCaseIsTaken();
     void namesAreTypedAsTheFilterAllows();
     void tableCopyOffersTheDatabasesButKxAndCopiesIntoAnother();
     void cancelWritesNothing_data();
@@ -251,6 +253,57 @@ void tst_CopyDialogs::nameQuestions()
         QCOMPARE(Count(*db_, kind, copied).left(2), QStringLiteral("1/"));
         QVERIFY(!dialog->dialog()->isVisible());
     }
+}
+
+void tst_CopyDialogs::aNameHeldInAnotherCaseIsTaken_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("proposal");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("database") << "database"
+                              << "INSERT INTO KX_DB (DATABASE_NAME) VALUES ('sales1'), ('Neu');" << "SALES2"
+                              << "A Database called 'NEU' already exists in this datasource.\r\n"
+                                 "Do you want me to find a unique name for this database?"
+                              << "SALES2";
+    QTest::newRow("table") << "table"
+                           << "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', 'orders1'), "
+                              "('SALES', 'Neu');"
+                           << "ORDERS2"
+                           << "Database 'SALES' already contains a Table called 'NEU'\r\n"
+                              "Do you want me to find a unique name for the new table?"
+                           << "ORDERS2";
+    // A taken name's proposal comes from the name typed.
+    QTest::newRow("file") << "file" << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('orders1'), ('Neu');" << "ORDERS2"
+                          << "There is already a file called 'NEU' in this datasource.\r\n"
+                             "Would you like me to generate a unique name for this new File?"
+                          << "NEU1";
+}
+
+// A name the data source holds in another letter case is taken, as the tree
+// tells names apart: the name typed is asked about, and no proposal is one.
+void tst_CopyDialogs::aNameHeldInAnotherCaseIsTaken()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, held);
+    QFETCH(QString, proposal);
+    QFETCH(QString, question);
+    QFETCH(QString, copied);
+    db_->Exec(held);
+    QString proposed;
+    session_->prompt.Answer(Prompt::Yes);
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        proposed = dialog->NameBox()->text();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "neu");
+        QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+    }));
+    QCOMPARE(proposed, proposal);
+    QCOMPARE(Questions(session_->prompt), QStringList{question});
+    QCOMPARE(Count(*db_, kind, copied).left(2), QStringLiteral("1/"));
+    QCOMPARE(Count(*db_, kind, "NEU"), QStringLiteral("0/0"));
+    QCOMPARE(Count(*db_, kind, "Neu").left(2), QStringLiteral("1/"));
 }
 
 void tst_CopyDialogs::namesAreTypedAsTheFilterAllows()

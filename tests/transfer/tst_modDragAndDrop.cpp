@@ -13,6 +13,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/PasswordMask.h"
+#include "editors/common/TreeSync.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/kit/ShellImages.h"
 #include "shell/window/mdiMain.h"
@@ -73,8 +74,10 @@ private slots:
     void aTransferWritesManyRowsToAStatement();
     void aRowRefusedIsShownBeforeTheNextQuestion_data();
     void aRowRefusedIsShownBeforeTheNextQuestion();
-    void aNameIsTheSameOnlyInTheSameCase_data();
-    void aNameIsTheSameOnlyInTheSameCase();
+    void aNameIsTakenInAnyCase_data();
+    void aNameIsTakenInAnyCase();
+    void aTwinInAnotherCaseIsRefused_data();
+    void aTwinInAnotherCaseIsRefused();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -303,24 +306,35 @@ void tst_modDragAndDrop::aTableIntoACatalogLackingItsFileAndUser()
 
 void tst_modDragAndDrop::aColumnOverwritesOnlyWhatTheNameTestAllows_data()
 {
-    QTest::addColumn<bool>("nameElsewhere");
+    // The column at the place taken, renamed; the name the table holds at
+    // another place; the answer; what stands at the place then.
+    QTest::addColumn<QString>("atPlace");
+    QTest::addColumn<QString>("elsewhere");
     QTest::addColumn<int>("overwrite");
     QTest::addColumn<QString>("atFour");
-    QTest::newRow("yes") << false << int(Prompt::Yes) << "AMOUNT";
-    QTest::newRow("no") << false << int(Prompt::No) << "OPENED";
-    QTest::newRow("yes, but the name is used elsewhere") << true << int(Prompt::Yes) << "OPENED";
+    QTest::newRow("yes") << "OPENED" << "" << int(Prompt::Yes) << "AMOUNT";
+    QTest::newRow("no") << "OPENED" << "" << int(Prompt::No) << "OPENED";
+    QTest::newRow("yes, but the name is used elsewhere") << "OPENED" << "AMOUNT" << int(Prompt::Yes) << "OPENED";
+    QTest::newRow("yes, but the name is used elsewhere in another case")
+        << "OPENED" << "Amount" << int(Prompt::Yes) << "OPENED";
+    // The overwritten column is deleted under its own name.
+    QTest::newRow("yes, over the name in another case") << "Amount" << "" << int(Prompt::Yes) << "AMOUNT";
 }
 
 void tst_modDragAndDrop::aColumnOverwritesOnlyWhatTheNameTestAllows()
 {
-    QFETCH(bool, nameElsewhere);
+    QFETCH(QString, atPlace);
+    QFETCH(QString, elsewhere);
     QFETCH(int, overwrite);
     QFETCH(QString, atFour);
+    const bool nameElsewhere = !elsewhere.isEmpty();
+    s_->Exec("UPDATE KX_COLUMN SET COLUMN_NAME = '" + atPlace + "' WHERE TABLE_NAME = 'CUSTOMERS' "
+             "AND COLUMN_NAME = 'OPENED'");
     if (nameElsewhere)
-        s_->Exec("INSERT INTO KX_COLUMN SELECT DATABASE_NAME, 'CUSTOMERS', 9, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, "
-                 "LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, "
-                 "CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, COLUMN_TYPE, "
-                 "DISPLAY_NAME FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'");
+        s_->Exec("INSERT INTO KX_COLUMN SELECT DATABASE_NAME, 'CUSTOMERS', 9, '" + elsewhere + "', FIELD_NAME, "
+                 "SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, "
+                 "AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, SETFILEPARAMETER, "
+                 "COLUMN_TYPE, DISPLAY_NAME FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = 'AMOUNT'");
     session_->prompt.Answer(2);
     session_->prompt.Answer(overwrite);
     const bool written = overwrite == Prompt::Yes && !nameElsewhere;
@@ -339,6 +353,10 @@ void tst_modDragAndDrop::aColumnOverwritesOnlyWhatTheNameTestAllows()
     else if (written)
         QCOMPARE(asked.value(2), "WARNING - The Column 'AMOUNT' refers Field 'AMOUNT' which does not exists in "
                                  "\r\nFile 'CUSTOMER' (refered to by Table 'CUSTOMERS')");
+    // Whatever the answer, the table never holds the name twice.
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' "
+                       "AND UPPER(COLUMN_NAME) = 'AMOUNT'"),
+             atFour == "AMOUNT" || nameElsewhere ? "1" : "0");
     QCOMPARE(s_->Value("SELECT COLUMN_NAME FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_TYPE = 0 "
                        "AND COLUMN_NUMBER = 4"),
              atFour);
@@ -963,17 +981,18 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     }
 }
 
-void tst_modDragAndDrop::aNameIsTheSameOnlyInTheSameCase_data()
+void tst_modDragAndDrop::aNameIsTakenInAnyCase_data()
 {
     QTest::addColumn<QString>("held");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("another case") << "orders" << false;
+    QTest::newRow("another case") << "orders" << true;
     QTest::newRow("the same name") << "ORDERS" << true;
+    QTest::newRow("another name") << "ORDERS2" << false;
 }
 
-// The target's names are looked up as the data source compares them: a
-// text equals only the same text, case included.
-void tst_modDragAndDrop::aNameIsTheSameOnlyInTheSameCase()
+// The target's names are looked up as the tree tells names apart: a name
+// is taken by the same name in any letter case.
+void tst_modDragAndDrop::aNameIsTakenInAnyCase()
 {
     QFETCH(QString, held);
     QFETCH(bool, refused);
@@ -997,6 +1016,95 @@ void tst_modDragAndDrop::aNameIsTheSameOnlyInTheSameCase()
              refused ? "0" : "4");
     QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'MÜNCHEN' AND TABLE_NAME = '" + held + "'"),
              "1");
+}
+
+void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("refusal");
+    // Keys and texts name the data sources as {src} and {dst}.
+    const QString src = QStringLiteral("DSN={src}:");
+    const QString dst = QStringLiteral("DSN={dst}:");
+    const QString sales = src + "DB={src}:db=SALES:";
+    const QString munich = dst + "DB={dst}:db=MÜNCHEN:";
+    const QString in = QStringLiteral("Datasource '{dst}'");
+    // The table of another tool's catalog, written in a case of its own.
+    QTest::newRow("a table")
+        << "UPDATE KX_TABLE SET TABLE_NAME = 'Orders' WHERE TABLE_NAME = 'ORDERS';"
+           "UPDATE KX_COLUMN SET TABLE_NAME = 'Orders' WHERE TABLE_NAME = 'ORDERS';"
+           "UPDATE KX_TBLPRV SET TABLE_NAME = 'Orders' WHERE TABLE_NAME = 'ORDERS';"
+        << "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('MÜNCHEN', 'ORDERS', 'ORDERS');"
+        << sales + "TA=SALES:ta=Orders:" << munich << munich + "TA=MÜNCHEN:"
+        << "Database 'MÜNCHEN' in " + in + " already contains a Table called 'Orders'!";
+    QTest::newRow("a database") << QString() << "INSERT INTO KX_DB (DATABASE_NAME) VALUES ('Sales');" << sales << dst
+                                << dst + "DB={dst}:" << in + " already contains a Database called 'SALES'!";
+    QTest::newRow("a file") << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('LÖG');"
+                            << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('lög');" << src + "FI={src}:fi=LÖG:" << dst
+                            << dst + "FI={dst}:" << in + " already contains a File called 'LÖG'!";
+    QTest::newRow("a field") << QString()
+                             << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('LEER');"
+                                "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+                                "VALUES ('LEER', 1, 'City', 0, 10);"
+                             << src + "FI={src}:fi=CUSTOMER:FD=CUSTOMER:fd=CITY:" << dst + "FI={dst}:fi=LEER:"
+                             << dst + "FI={dst}:fi=LEER:FD=LEER:"
+                             << in + ", File 'LEER' already contains a field called  'CITY'!";
+    QTest::newRow("a column") << QString()
+                              << "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                                 "VALUES ('MÜNCHEN', 'LEER', 'ORDERS');"
+                                 "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                                 "FIELD_NAME, COLUMN_TYPE) VALUES ('MÜNCHEN', 'LEER', 9, 'Amount', 'AMOUNT', 0);"
+                              << sales + "TA=SALES:ta=ORDERS:CO=ORDERS:co=AMOUNT:" << munich + "TA=MÜNCHEN:ta=LEER:"
+                              << munich + "TA=MÜNCHEN:ta=LEER:CO=LEER:"
+                              << in + ", Table 'LEER', already contains a Column called 'AMOUNT'.";
+    QTest::newRow("a user") << "INSERT INTO KX_USER (USER_NAME) VALUES ('Zoë');"
+                            << "INSERT INTO KX_USER (USER_NAME) VALUES ('ZOË');" << src + "US={src}:us=Zoë:" << dst
+                            << dst + "US={dst}:" << in + " already contains a User called 'Zoë'!";
+    QTest::newRow("a database privilege")
+        << QString()
+        << "DELETE FROM KX_DBPRV WHERE DATABASE_NAME = 'MÜNCHEN' AND USER_NAME = 'CLERK';"
+           "INSERT INTO KX_DBPRV (DATABASE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'Clerk');"
+        << sales + "DBPRV=SALES:dbprv=CLERK:" << munich << munich + "DBPRV=MÜNCHEN:"
+        << in + ", Database 'MÜNCHEN' already contains a User Database Privilege for User 'CLERK'!";
+    QTest::newRow("a table privilege")
+        << QString()
+        << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'KUNDEN', 'Clerk');"
+        << sales + "TA=SALES:ta=ORDERS:TBLPRV=ORDERS:tblprv=CLERK:" << munich + "TA=MÜNCHEN:ta=KUNDEN:"
+        << munich + "TA=MÜNCHEN:ta=KUNDEN:TBLPRV=KUNDEN:"
+        << in + ", Database 'MÜNCHEN', Table 'KUNDEN' contains a User Table Privilege for User 'CLERK'!";
+}
+
+// An object dropped where an object of the same name in another letter case
+// stands is refused as its twin would be: written beside it, the two would
+// be one node to the tree, whose every refresh would then fail.
+void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QString, folder);
+    QFETCH(QString, refusal);
+    const auto placed = [this](QString text) { return text.replace("{src}", src_).replace("{dst}", dst_); };
+    if (!source.isEmpty())
+        s_->ExecScript(source);
+    d_->ExecScript(target);
+    const QStringList before = s_->Dump() + d_->Dump();
+    session_->prompt.Answer(2);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(placed(from), placed(onto)));
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.last(), placed(refusal));
+    QCOMPARE(s_->Dump() + d_->Dump(), before);
+    // The target's folder reads its rows again as it always could.
+    TreeSync::RefreshFolder(placed(folder));
+    QVERIFY(tree()->Find(placed(folder)));
+    QCOMPARE(session_->responder.Errors().size(), 0);
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)

@@ -16,6 +16,12 @@ std::optional<int> BoxNumber(const QString &text, const Bounds &bounds)
     return FieldSql::WholeNumber(text, bounds.minimum, bounds.maximum);
 }
 
+// The look-up of a name among the names listed.
+Lookup Named(const NameListing &names, const QString &name, const QString &own, const QString &read)
+{
+    return {names.Sql(), read, names.Column(), name, own};
+}
+
 Verdict Refused(const QString &message, const QString &focus, const QString &caption = {})
 {
     return {false, RecordFailure(message, focus, caption)};
@@ -33,6 +39,17 @@ std::optional<Verdict> OutOfRange(const QString &text, const Bounds &bounds, con
 
 }
 
+Found Answer(Database &db, const Lookup &lookup)
+{
+    Recordset rows = db.OpenRecordset(lookup.sql);
+    if (!lookup.nameColumn.isEmpty())
+        rows = NameListing(lookup.sql, lookup.nameColumn).Holding(rows, lookup.name, lookup.own);
+    Found found;
+    found.any = !rows.EOF_();
+    found.value = found.any ? rows.Fields(lookup.column).Text() : QString();
+    return found;
+}
+
 Verdict Validate(const Values &values, const QString &database, const QString &table, const QString &storedName,
                  const QString &storedField, const Limits &limits, const Find &find)
 {
@@ -43,11 +60,13 @@ Verdict Validate(const Values &values, const QString &database, const QString &t
     const std::optional<int> whole =
         FieldSql::WholeNumber(number, ColumnSql::MinColumnNumber, ColumnSql::MaxColumnNumber);
     Found found;
-    // Runs the query; true when it stopped the checks.
-    const auto look = [&](const QString &sql) {
-        found = find(sql, COLUMN_NAME);
+    // Runs the look-up; true when it stopped the checks.
+    const auto look = [&](const Lookup &lookup) {
+        found = find(lookup);
         return found.stopped;
     };
+    const auto byNumber = [&](const QString &sql) { return look({sql, COLUMN_NAME, {}, {}, {}}); };
+    const NameListing columns = ColumnSql::ColumnNames(database, table);
     const Verdict stopped{true, std::nullopt};
 
     if (field.isEmpty())
@@ -57,14 +76,14 @@ Verdict Validate(const Values &values, const QString &database, const QString &t
         return Refused(QStringLiteral("Please enter a Column Name to uniquely identify this column."), COLUMN_NAME,
                        QStringLiteral("Missing COLUMN_NAME"));
     if (storedName.isEmpty()) {
-        if (look(ColumnSql::NameInUseQuery(database, table, name)))
+        if (look(Named(columns, name, {}, COLUMN_NAME)))
             return stopped;
         if (found.any)
             return Refused(QStringLiteral("The Column Name '") + name + QStringLiteral("' is already used in Table '") +
                                table + QStringLiteral("'.") + CRLF + QStringLiteral("Please use another name."),
                            COLUMN_NAME);
         if (whole) {
-            if (look(ColumnSql::NumberInUseQuery(database, table, *whole)))
+            if (byNumber(ColumnSql::NumberInUseQuery(database, table, *whole)))
                 return stopped;
             if (found.any)
                 return Refused(QStringLiteral("The Column Number '") + number +
@@ -76,7 +95,7 @@ Verdict Validate(const Values &values, const QString &database, const QString &t
     if (ColumnSql::IsReservedName(name))
         return Refused(QStringLiteral("That is a reserved Column Name"), COLUMN_NAME);
     if (field != storedField) {
-        if (look(ColumnSql::FieldInUseQuery(database, table, field)))
+        if (look(Named(ColumnSql::MappedFields(database, table), field, storedField, COLUMN_NAME)))
             return stopped;
         if (found.any)
             return Refused(QStringLiteral("The Field '") + field + QStringLiteral("' has already been mapped to Column '") +
@@ -91,14 +110,14 @@ Verdict Validate(const Values &values, const QString &database, const QString &t
     if (auto refused = OutOfRange(number, limits.number, QStringLiteral("Column Number is out of range."),
                                   QStringLiteral("COLUMN_NUMBER")))
         return *refused;
-    if (look(ColumnSql::NumberInUseQuery(database, table, whole.value_or(0), storedName)))
+    if (byNumber(ColumnSql::NumberInUseQuery(database, table, whole.value_or(0), storedName)))
         return stopped;
     if (found.any)
         return Refused(QStringLiteral("Column Number ") + number + QStringLiteral(" has already been assigned to Column '") +
                            found.value + QStringLiteral("'."),
                        QString());
     if (name != storedName) {
-        if (look(ColumnSql::NameInUseQuery(database, table, name)))
+        if (look(Named(columns, name, storedName, COLUMN_NAME)))
             return stopped;
         if (found.any)
             return Refused(QStringLiteral("Column Name '") + name + QStringLiteral("' has already been used in this Table."),

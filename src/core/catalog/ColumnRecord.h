@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/catalog/FieldRecord.h"
 #include "core/catalog/RecordFailure.h"
 
@@ -34,6 +35,18 @@ struct Limits {
     Bounds scale;
 };
 
+// A look-up of the checks: a query, and the column of its first row that
+// the checks read. For a name, only the rows that hold it in nameColumn
+// count, in any letter case, the row stored under own passed over, as
+// every test of a name taken looks (NameListing).
+struct Lookup {
+    QString sql;
+    QString column;
+    QString nameColumn;
+    QString name;
+    QString own;
+};
+
 // What a catalog look-up found: whether the query gave a row and the named
 // column of its first row. A look-up that failed and that the user chose not
 // to repeat has stopped the checks; it was reported where it ran.
@@ -42,8 +55,11 @@ struct Found {
     bool any = false;
     QString value;
 };
-// Runs a query of the checks and reads the named column of its first row.
-using Find = std::function<Found(const QString &sql, const QString &column)>;
+// Runs a look-up of the checks.
+using Find = std::function<Found(const Lookup &lookup)>;
+// What the catalog of db answers to a look-up; query failures pass to the
+// caller (stopped is never set).
+Found Answer(Database &db, const Lookup &lookup);
 
 // How the checks ended: passed, refused, or stopped by a look-up.
 struct Verdict {

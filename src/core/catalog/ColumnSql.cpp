@@ -108,10 +108,10 @@ std::optional<int> NextColumnNumber(const QString &highest, bool noRow)
     return *number + 1;
 }
 
-QString NameInUseQuery(const QString &database, const QString &table, const QString &column)
+NameListing ColumnNames(const QString &database, const QString &table)
 {
-    return QStringLiteral("SELECT COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
-           WhereColumn(database, table, column);
+    return {QStringLiteral("SELECT COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") + WhereTable(database, table),
+            QStringLiteral("COLUMN_NAME")};
 }
 
 QString NumberInUseQuery(const QString &database, const QString &table, int number, const QString &exceptColumn)
@@ -123,10 +123,11 @@ QString NumberInUseQuery(const QString &database, const QString &table, int numb
     return sql;
 }
 
-QString FieldInUseQuery(const QString &database, const QString &table, const QString &field)
+NameListing MappedFields(const QString &database, const QString &table)
 {
-    return QStringLiteral("SELECT FIELD_NAME, COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
-           WhereTable(database, table) + QStringLiteral("AND FIELD_NAME = ") + SQLLiteral(field);
+    return {QStringLiteral("SELECT FIELD_NAME, COLUMN_NAME ") + QStringLiteral("FROM KX_COLUMN ") +
+                WhereTable(database, table),
+            QStringLiteral("FIELD_NAME")};
 }
 
 // The criteria name a column as database_table.column; the pattern is a

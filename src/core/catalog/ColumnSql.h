@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
@@ -71,14 +72,16 @@ QString NextColumnNumberQuery(const QString &database, const QString &table);
 // The next free number from that query's first value: 1 when there is no
 // row. nullopt when the stored number is no whole number.
 std::optional<int> NextColumnNumber(const QString &highest, bool noRow);
-// A column of that name, of any type.
-QString NameInUseQuery(const QString &database, const QString &table, const QString &column);
+// The names the check of a column's name looks in: the table's columns, of
+// any type.
+NameListing ColumnNames(const QString &database, const QString &table);
 // An ordinary column of that number (COLUMN_NAME), other than exceptColumn
 // when one is given.
 QString NumberInUseQuery(const QString &database, const QString &table, int number,
                          const QString &exceptColumn = QString());
-// A column of any type that maps the field (FIELD_NAME, COLUMN_NAME).
-QString FieldInUseQuery(const QString &database, const QString &table, const QString &field);
+// The fields the table's columns of any type map (FIELD_NAME, with
+// COLUMN_NAME): where the check of a column's field looks.
+NameListing MappedFields(const QString &database, const QString &table);
 // The table's criteria when it names the column (TABLE_NAME).
 QString CriteriaUsesColumnQuery(const QString &database, const QString &table, const QString &column);
 // The names of the file's fields, in the data source's order.

@@ -11,7 +11,8 @@
 // writes it.
 namespace DatabaseRecord {
 
-// Whether the data source already holds a database of that exact name.
+// Whether another database of the data source holds the name, in any
+// letter case.
 using NameExists = std::function<bool(const QString &name)>;
 
 // The pane's checks in order; the first that fails is returned. storedName

@@ -19,10 +19,9 @@ QString SelectDatabase(const QString &database)
            SQLLiteral(database);
 }
 
-QString FindDatabaseQuery(const QString &database)
+NameListing DatabaseNames()
 {
-    return QStringLiteral("SELECT DATABASE_NAME ") + QStringLiteral("FROM KX_DB ") +
-           QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database);
+    return {QStringLiteral("SELECT DATABASE_NAME ") + QStringLiteral("FROM KX_DB"), QStringLiteral("DATABASE_NAME")};
 }
 
 QString DriverListQuery()

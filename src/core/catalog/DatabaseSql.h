@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Recordset.h"
 
 #include <QString>
@@ -25,8 +26,8 @@ struct Values {
 
 // The whole row of one database.
 QString SelectDatabase(const QString &database);
-// The name check before a database is added or renamed.
-QString FindDatabaseQuery(const QString &database);
+// The names the check before a database is added or renamed looks in.
+NameListing DatabaseNames();
 // The drivers a database may use: the system driver and the empty name
 // left out, sorted by name.
 QString DriverListQuery();
@@ -51,7 +52,8 @@ QList<Step> DeleteDatabase(const QString &database);
 // it among the others.
 QString DatabasesGridQuery(bool showSystemDatabase);
 
-// Whether the data source already holds a database of that exact name.
+// Whether another database of the data source holds the name, in any
+// letter case.
 using NameExists = std::function<bool(const QString &name)>;
 
 // The grid's check of one cell (columns in the grid's order: 0 the name,

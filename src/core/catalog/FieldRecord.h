@@ -39,7 +39,7 @@ struct Limits {
 
 // The catalog look-ups of the checks, run only once every box has passed.
 struct Lookups {
-    // Whether the file holds a field of that name.
+    // Whether another field of the file holds that name, in any letter case.
     std::function<bool(const QString &name)> nameUsed;
     // Whether a field of the file other than the one being edited holds
     // that number.

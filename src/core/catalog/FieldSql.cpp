@@ -63,9 +63,11 @@ QString NextOffsetQuery(const QString &file, int number)
            QStringLiteral("AND FIELD_NUMBER < ") + modDatabase::SQLNumber(number);
 }
 
-QString NameInUseQuery(const QString &file, const QString &field)
+NameListing FieldNames(const QString &file)
 {
-    return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") + WhereField(file, field);
+    return {QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") +
+                QStringLiteral("WHERE FILE_NAME = ") + SQLLiteral(file),
+            QStringLiteral("FIELD_NAME")};
 }
 
 QString NumberInUseQuery(const QString &file, int number)

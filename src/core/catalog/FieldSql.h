@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
@@ -38,7 +39,9 @@ QString SelectField(const QString &file, const QString &field);
 QString NextFieldNumberQuery(const QString &file);
 // The lengths of the fields numbered below number, in "NextOffset".
 QString NextOffsetQuery(const QString &file, int number);
-QString NameInUseQuery(const QString &file, const QString &field);
+// The names the check before a field is added or renamed looks in: the
+// file's fields.
+NameListing FieldNames(const QString &file);
 QString NumberInUseQuery(const QString &file, int number);
 // The same, leaving out the row stored under ownName: a row never collides
 // with its own number, however the number is written.

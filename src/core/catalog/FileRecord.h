@@ -40,7 +40,8 @@ QString RecordSizeRangeMessage(qint64 minimum = MinRecordSize, qint64 maximum = 
 
 using Failure = RecordFailure;
 
-// Whether the data source already holds a file of that exact name.
+// Whether another file of the data source holds the name, in any letter
+// case.
 using NameExists = std::function<bool(const QString &name)>;
 
 // The record pane's checks in order; the first that fails is returned.

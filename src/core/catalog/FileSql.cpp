@@ -22,6 +22,11 @@ QString SelectFile(const QString &file)
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FILE ") + WhereFile(file);
 }
 
+NameListing FileNames()
+{
+    return {QStringLiteral("SELECT FILE_NAME ") + QStringLiteral("FROM KX_FILE"), QStringLiteral("FILE_NAME")};
+}
+
 QString RecordLengthQuery(const QString &file)
 {
     return QStringLiteral("SELECT SUM(LENGTH) As RecordLength ") + QStringLiteral("FROM KX_FIELD ") + WhereFile(file);
@@ -72,11 +77,6 @@ QString FilesGridQuery(bool showSystemTables)
     if (!showSystemTables)
         return select + QStringLiteral("FROM KX_FILE ") + CatalogSchema::HideSystemFiles();
     return select + QStringLiteral("FROM KX_FILE ") + QStringLiteral("ORDER BY FILE_NAME ASC");
-}
-
-QString FindFileNameQuery(const QString &file)
-{
-    return QStringLiteral("SELECT FILE_NAME ") + QStringLiteral("FROM KX_FILE ") + WhereFile(file);
 }
 
 QString GridInsertFile(const FileRecord::Values &values)
@@ -134,8 +134,6 @@ std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QS
         return std::nullopt;
     return size;
 }
-
-bool FileExists(Database &db, const QString &file) { return !db.OpenRecordset(SelectFile(file)).EOF_(); }
 
 bool Run(Database &db, const QStringList &statements, const QString &routine)
 {

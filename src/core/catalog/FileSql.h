@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/catalog/FileRecord.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
@@ -16,9 +17,11 @@ namespace FileSql {
 
 // ---- The file record pane and its commands ----
 
-// The whole row of a file; also the query of the name check before a
-// file is added or renamed.
+// The whole row of a file.
 QString SelectFile(const QString &file);
+// The names the check before a file is added or renamed looks in: every
+// file of the data source, as the record pane and the grid check them.
+NameListing FileNames();
 // The sum of the file's field lengths, in the column "RecordLength".
 QString RecordLengthQuery(const QString &file);
 // The INSERT of a new file: every column in the catalog's order, text
@@ -39,8 +42,6 @@ QStringList DeleteFile(const QString &file);
 // The grid's six columns: without the system files in the data source's
 // order, or with every file by name when the system tables are shown.
 QString FilesGridQuery(bool showSystemTables);
-// The name check of a grid row.
-QString FindFileNameQuery(const QString &file);
 QString GridInsertFile(const FileRecord::Values &values);
 QString GridUpdateFile(const FileRecord::Values &values, const QString &origFileName);
 QString GridDeleteFile(const QString &origFileName);
@@ -56,9 +57,6 @@ FileRecord::Values BlankGridRow();
 // The record size of the file by the catalog's sum of its lengths, under
 // the standard handler of routine; nullopt when the user chose Ignore.
 std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QString &routine);
-
-// Whether a file of that exact name exists (the query of SelectFile).
-bool FileExists(Database &db, const QString &file);
 
 // Runs statements as one catalog change under routine, each statement the
 // additional text of its own failure: true when all of them stand.

@@ -93,9 +93,11 @@ QString SelectDatabasePrivilege(const QString &database, const QString &user)
            QStringLiteral("FROM KX_DBPRV ") + WhereDatabaseUser(database, user);
 }
 
-QString FindDatabasePrivilegeQuery(const QString &database, const QString &user)
+NameListing DatabasePrivilegeUsers(const QString &database)
 {
-    return QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_DBPRV ") + WhereDatabaseUser(database, user);
+    return {QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_DBPRV ") +
+                QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database),
+            QStringLiteral("USER_NAME")};
 }
 
 QString InsertDatabasePrivilege(const DatabasePrivilege &row)
@@ -158,10 +160,12 @@ QString SelectTablePrivilege(const QString &database, const QString &table, cons
     return QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_TBLPRV ") + WhereTableUser(database, table, user);
 }
 
-QString FindTablePrivilegeQuery(const QString &database, const QString &table, const QString &user)
+NameListing TablePrivilegeUsers(const QString &database, const QString &table)
 {
-    return QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
-           WhereTableUser(database, table, user);
+    return {QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
+                QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database) + QLatin1Char(' ') +
+                QStringLiteral("AND TABLE_NAME = ") + SQLLiteral(table),
+            QStringLiteral("USER_NAME")};
 }
 
 QString InsertTablePrivilege(const TablePrivilege &row)
@@ -210,8 +214,6 @@ bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &
 }
 
 // ---- Running them ----
-
-bool Exists(Database &db, const QString &query) { return !db.OpenRecordset(query).EOF_(); }
 
 bool Run(Database &db, const QStringList &statements, const QString &routine)
 {

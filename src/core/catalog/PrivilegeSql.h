@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Database.h"
 
 #include <QString>
@@ -46,8 +47,9 @@ QString YesNo(bool granted);
 // ---- Database privileges ----
 
 QString SelectDatabasePrivilege(const QString &database, const QString &user);
-// The duplicate check of a user on a database.
-QString FindDatabasePrivilegeQuery(const QString &database, const QString &user);
+// The users the duplicate check of a user on a database looks in: those
+// with privileges on the database.
+NameListing DatabasePrivilegeUsers(const QString &database);
 QString InsertDatabasePrivilege(const DatabasePrivilege &row);
 // The UPDATE of every column but the key of the row of (row.databaseName,
 // row.userName). The password is written when one was typed, or empty
@@ -68,7 +70,8 @@ bool CommitDatabaseGridRow(Database &db, const DatabasePrivilege &row, const QSt
 // ---- Table privileges ----
 
 QString SelectTablePrivilege(const QString &database, const QString &table, const QString &user);
-QString FindTablePrivilegeQuery(const QString &database, const QString &table, const QString &user);
+// The same for the users with privileges on a table.
+NameListing TablePrivilegeUsers(const QString &database, const QString &table);
 QString InsertTablePrivilege(const TablePrivilege &row);
 // The UPDATE of the rights and remarks of the row of row's three names.
 QString UpdateTablePrivilege(const TablePrivilege &row);
@@ -82,7 +85,6 @@ bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &
 
 // ---- Running them ----
 
-bool Exists(Database &db, const QString &query);
 // Runs statements as one catalog change; true when all of them stand.
 bool Run(Database &db, const QStringList &statements, const QString &routine);
 

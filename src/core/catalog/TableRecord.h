@@ -11,7 +11,7 @@
 // writes it.
 namespace TableRecord {
 
-// Whether the database already holds a table of that exact name.
+// Whether another table of the database holds the name, in any letter case.
 using NameExists = std::function<bool(const QString &name)>;
 
 // The pane's checks in order; the first that fails is returned. storedName

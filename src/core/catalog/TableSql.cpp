@@ -56,9 +56,11 @@ QString SelectTable(const QString &database, const QString &table)
            QLatin1Char(' ');
 }
 
-QString FindTableQuery(const QString &database, const QString &table)
+NameListing TableNames(const QString &database)
 {
-    return QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") + WhereTable(database, table);
+    return {QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") +
+                QStringLiteral("WHERE DATABASE_NAME = ") + SQLLiteral(database),
+            QStringLiteral("TABLE_NAME")};
 }
 
 QString FileListQuery(bool showSystemFiles)

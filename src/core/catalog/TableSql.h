@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Recordset.h"
 
 #include <QString>
@@ -37,8 +38,9 @@ std::optional<int> ColumnCount(const QString &text, int minimum = MinColumns, in
 
 // The whole row of one table.
 QString SelectTable(const QString &database, const QString &table);
-// The name check before a table is added or renamed.
-QString FindTableQuery(const QString &database, const QString &table);
+// The names the check before a table is added or renamed looks in: the
+// database's tables.
+NameListing TableNames(const QString &database);
 // The files a table may map onto: every named file, or without the
 // catalog's own files.
 QString FileListQuery(bool showSystemFiles);
@@ -104,7 +106,7 @@ QString TablesGridQuery(const QString &database);
 // What the range check of a column count says.
 QString ColumnCountRangeMessage(int minimum = MinColumns, int maximum = MaxColumns);
 
-// Whether the database already holds a table of that exact name.
+// Whether another table of the database holds the name, in any letter case.
 using NameExists = std::function<bool(const QString &name)>;
 
 // The grid's check of one cell (columns in the grid's order: 0 the name,

@@ -32,9 +32,9 @@ QString SelectUser(const QString &user)
            WhereUser(user) + QLatin1Char(' ');
 }
 
-QString FindUserQuery(const QString &user)
+NameListing UserNames()
 {
-    return QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_USER ") + WhereUser(user);
+    return {QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_USER"), QStringLiteral("USER_NAME")};
 }
 
 QString UserNamesQuery() { return QStringLiteral("SELECT USER_NAME FROM KX_USER ORDER BY USER_NAME ASC"); }
@@ -81,8 +81,6 @@ QString UsersGridQuery()
 }
 
 QString DescribeUsers() { return QStringLiteral("SELECT * FROM KX_USER WHERE 1 = 0"); }
-
-bool UserExists(Database &db, const QString &user) { return !db.OpenRecordset(FindUserQuery(user)).EOF_(); }
 
 bool DeleteUserRows(Database &db, const QString &user, const QString &routine)
 {

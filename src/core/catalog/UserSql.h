@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Database.h"
 
 #include <QString>
@@ -24,8 +25,9 @@ struct Values {
 
 // The row to show, its password column empty.
 QString SelectUser(const QString &user);
-// The name check before a user is added or renamed.
-QString FindUserQuery(const QString &user);
+// The names the check before a user is added or renamed looks in: every
+// user of the data source.
+NameListing UserNames();
 // Every user by name, for the lists of the privilege editors.
 QString UserNamesQuery();
 // The INSERT of a new user, the password as typed.
@@ -48,8 +50,6 @@ QString UsersGridQuery();
 QString DescribeUsers();
 
 // ---- Running them ----
-
-bool UserExists(Database &db, const QString &user);
 
 // Deletes the user with all its privileges as one catalog change.
 bool DeleteUserRows(Database &db, const QString &user, const QString &routine);

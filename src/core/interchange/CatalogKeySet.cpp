@@ -1,8 +1,6 @@
 #include "core/interchange/CatalogKeySet.h"
 
-#include "core/interchange/CatalogText.h"
-
-#include <algorithm>
+#include "core/CatalogNames.h"
 
 void CatalogKeySet::Add(const QStringList &names, Origin origin, const QString &value)
 {
@@ -44,30 +42,15 @@ QString CatalogKeySet::Key(Names names) { return KeyOf(names); }
 template <typename Range>
 QString CatalogKeySet::KeyOf(const Range &names)
 {
-    // Each name behind its length, so that no name can run into the next;
-    // the length as two characters, not as digits, as every lookup builds a
-    // key. Upper-casing keeps a name's length.
+    // Each name folded as the explorer tree folds it, behind its length, so
+    // that no name can run into the next; the length as two characters, not
+    // as digits, as every lookup builds a key.
     qsizetype size = 0;
     for (QStringView name : names)
         size += 2 + name.size();
-    QString key(size, Qt::Uninitialized);
-    QChar *out = key.data();
-    for (QStringView name : names) {
-        const auto length = static_cast<quint32>(name.size());
-        *out++ = QChar(char16_t(length >> 16));
-        *out++ = QChar(char16_t(length & 0xFFFF));
-        // Names mostly stand in upper case already, and in ASCII: only a
-        // name with anything else goes through the file's upper-casing.
-        const bool plain = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-            return c.unicode() < 0x80 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
-        });
-        if (plain) {
-            std::copy(name.cbegin(), name.cend(), out);
-        } else {
-            const QString upper = CatalogText::UpperCase(name.toString());
-            std::copy(upper.cbegin(), upper.cend(), out);
-        }
-        out += name.size();
-    }
+    QString key;
+    key.reserve(size);
+    for (QStringView name : names)
+        CatalogNames::AppendFolded(key, name);
     return key;
 }

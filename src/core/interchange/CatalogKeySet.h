@@ -9,9 +9,10 @@
 
 // A set of catalog keys, each made of one or more names, as the checks of a
 // catalog text file consult them. Names compare without regard to letter
-// case, and a key matches only when every one of its names does: two
-// different name pairs never make one key. Each entry remembers where it
-// came from and may carry one text (the file of a table).
+// case, as the explorer tree compares them (CatalogNames), and a key matches
+// only when every one of its names does: two different name pairs never
+// make one key. Each entry remembers where it came from and may carry one
+// text (the file of a table).
 //
 // Every call takes the names as a list or, so that a check of a line makes
 // no list of names per lookup, as a braced list of views.

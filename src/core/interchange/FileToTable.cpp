@@ -301,8 +301,9 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
         return Outcome::NoFields;
 
     bool exists = false;
-    sql = TableSql::FindTableQuery(request.database, request.tableName);
-    if (!StandardHandler::RunStep(routine, sql, [&] { exists = !db.OpenRecordset(sql).EOF_(); }))
+    const NameListing tables = TableSql::TableNames(request.database);
+    sql = tables.Sql();
+    if (!StandardHandler::RunStep(routine, sql, [&] { exists = tables.Holds(db, request.tableName); }))
         return Outcome::Failed;
     if (exists)
         return Outcome::TableExists;

@@ -88,7 +88,7 @@ enum class Outcome {
     Created,
     NoTableName, // nothing read, nothing written
     NoFields,    // the file has no fields; nothing written
-    TableExists, // the database holds a table of that name; nothing written
+    TableExists, // the database holds a table of that name in any case; nothing written
     Failed       // the user chose Ignore after a failure; nothing written
 };
 

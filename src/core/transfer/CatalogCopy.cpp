@@ -208,38 +208,13 @@ QString SelectAll(const char *table, const QList<std::pair<const char *, QString
 
 }
 
-QString DatabaseNameTemplate() { return QStringLiteral("SELECT DATABASE_NAME FROM KX_DB WHERE DATABASE_NAME='?'"); }
-
-QString TableNameTemplate(const QString &database)
+QString ProposeName(Database &db, const NameListing &names, const QString &base)
 {
-    return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE WHERE TABLE_NAME = '?' AND DATABASE_NAME = ") +
-           Literal(database);
-}
-
-QString FileNameTemplate() { return QStringLiteral("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = '?'"); }
-
-QString FindDatabase(const QString &name)
-{
-    return QStringLiteral("SELECT DATABASE_NAME FROM KX_DB WHERE DATABASE_NAME = ") + Literal(name);
-}
-
-QString FindTable(const QString &database, const QString &table)
-{
-    return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = ") + Literal(database) +
-           QStringLiteral(" AND TABLE_NAME = ") + Literal(table);
-}
-
-QString FindFile(const QString &name) { return SelectAll("KX_FILE", {{"FILE_NAME", name}}); }
-
-QString ProposeName(Database &db, const QString &sqlTemplate, const QString &base)
-{
-    const QString name = modDatabase::UniqueName(db, sqlTemplate, base);
+    const QString name = modDatabase::UniqueName(db, names, base);
     if (!name.isEmpty())
         return name;
-    return modDatabase::UniqueName(db, sqlTemplate, base + QStringLiteral("_COPY"));
+    return modDatabase::UniqueName(db, names, base + QStringLiteral("_COPY"));
 }
-
-bool Exists(Database &db, const QString &sql) { return !db.OpenRecordset(sql).EOF_(); }
 
 const RowShape &DatabaseRow()
 {

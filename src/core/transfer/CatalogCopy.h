@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NameListing.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
@@ -17,24 +18,11 @@ namespace CatalogCopy {
 // Receives the progress texts of a copy, one per row written.
 using Status = std::function<void(const QString &text)>;
 
-// The queries that test a name: the first column of a row that comes back
-// is the name found. A template holds "?" once, where the candidate goes.
-QString DatabaseNameTemplate();
-// The candidate comes first, so that a database name holding "?" cannot
-// take its place.
-QString TableNameTemplate(const QString &database);
-QString FileNameTemplate();
-QString FindDatabase(const QString &name);
-QString FindTable(const QString &database, const QString &table);
-QString FindFile(const QString &name);
-
-// A name the template does not find, derived from base; never empty (a
-// base of digits alone is followed by "_COPY"). A failure of the search,
-// or no free name fitting the name column, raises an error to the caller.
-QString ProposeName(Database &db, const QString &sqlTemplate, const QString &base);
-
-// Whether the query finds a row.
-bool Exists(Database &db, const QString &sql);
+// A name that none of the names of the place holds in any letter case,
+// derived from base; never empty (a base of digits alone is followed by
+// "_COPY"). A failure of the search, or no free name fitting the name
+// column, raises an error to the caller.
+QString ProposeName(Database &db, const NameListing &names, const QString &base);
 
 // The shape of the INSERT that writes a copied row.
 struct RowShape {

@@ -7,7 +7,7 @@ bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
     for (const auto &[column, value] : scope) {
         bool named = false;
         for (const HeldRows::Match &match : matches)
-            if (!match.number && match.column == column && match.value == value)
+            if (!match.number && !match.caseless && match.column == column && match.value == value)
                 named = true;
         if (!named)
             return false;
@@ -57,7 +57,7 @@ void HeldCatalog::Written(const Database &db, const QString &table, const QStrin
         bool inScope = true;
         for (const auto &[column, value] : read->scope) {
             const qsizetype at = columns.indexOf(column);
-            if (at < 0 || HeldRows::Equal(values.value(at), value, false) != true)
+            if (at < 0 || HeldRows::Equal(values.value(at), {column, value}) != true)
                 inScope = false;
         }
         if (inScope)

@@ -44,8 +44,9 @@ public:
     void Forget(const Database &db);
     void Clear() { reads_.clear(); }
 
-    // Whether every name of scope is among the matches: a read of scope
-    // holds every row they can find.
+    // Whether every name of scope is among the matches, as the data source
+    // compares it: a read of scope holds every row they can find. A name
+    // matched in any letter case can find rows outside it.
     static bool Takes(const Scope &scope, const HeldRows::Matches &matches);
 
 private:

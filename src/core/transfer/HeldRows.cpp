@@ -1,5 +1,6 @@
 #include "core/transfer/HeldRows.h"
 
+#include "core/CatalogNames.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/modString.h"
 
@@ -21,13 +22,21 @@ int HeldRows::IndexOf(const QString &column) const
     return index;
 }
 
-std::optional<bool> HeldRows::Equal(const QVariant &stored, const QString &value, bool number)
+HeldRows::Compared HeldRows::HowCompared(const Match &match)
+{
+    if (match.number)
+        return Compared::AsNumber;
+    return match.caseless ? Compared::AsName : Compared::AsText;
+}
+
+std::optional<bool> HeldRows::Equal(const QVariant &stored, const Match &match)
 {
     if (!stored.isValid())
         return std::nullopt;
     const QString text = stored.toString();
-    if (!number)
-        return text == value;
+    const QString &value = match.value;
+    if (!match.number)
+        return match.caseless ? CatalogNames::Same(text, value) : text == value;
     // A number is compared by its value; a stored text that reads as no
     // number equals no number.
     bool storedIsNumber = false;
@@ -55,10 +64,14 @@ constexpr qsizetype KeyRoom = 96;
 
 }
 
-bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool stored)
+bool HeldRows::AddToKey(QString &key, const QString &value, Compared compared, bool stored)
 {
     // Each part with its length ahead, so that no part can pass for two.
-    if (!number) {
+    if (compared == Compared::AsName) {
+        CatalogNames::AppendFolded(key, value);
+        return true;
+    }
+    if (compared == Compared::AsText) {
         const auto size = static_cast<quint32>(value.size());
         key += QChar(static_cast<char16_t>(size >> 16));
         key += QChar(static_cast<char16_t>(size & 0xFFFF));
@@ -89,26 +102,26 @@ bool HeldRows::AddToKey(QString &key, const QString &value, bool number, bool st
 }
 
 std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns,
-                                       const QList<bool> &numbers)
+                                       const QList<Compared> &compared)
 {
     QString key;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QVariant &value = row.at(columns.at(i));
-        if (!value.isValid() || !AddToKey(key, value.toString(), numbers.at(i), true))
+        if (!value.isValid() || !AddToKey(key, value.toString(), compared.at(i), true))
             return std::nullopt;
     }
     return key;
 }
 
-HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<bool> &numbers) const
+HeldRows::Index &HeldRows::IndexFor(const QList<int> &columns, const QList<Compared> &compared) const
 {
     for (Index &index : indexes_)
-        if (index.columns == columns && index.numbers == numbers)
+        if (index.columns == columns && index.compared == compared)
             return index;
-    Index index{columns, numbers, {}, {}};
+    Index index{columns, compared, {}, {}};
     index.rows.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i)
-        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns, numbers))
+        if (const std::optional<QString> key = KeyOf(rows_.at(i), columns, compared))
             index.rows[*key].Add(i);
     indexes_ << index;
     return indexes_.last();
@@ -122,17 +135,17 @@ const HeldRows::Index &HeldRows::IndexFor(const Matches &matches) const
             continue;
         bool same = true;
         for (qsizetype i = 0; same && i < matches.size(); ++i)
-            same = index.numbers.at(i) == matches.at(i).number && index.asked.at(i) == matches.at(i).column;
+            same = index.compared.at(i) == HowCompared(matches.at(i)) && index.asked.at(i) == matches.at(i).column;
         if (same)
             return index;
     }
-    QList<bool> numbers;
+    QList<Compared> compared;
     QStringList asked;
     for (const Match &match : matches) {
-        numbers << match.number;
+        compared << HowCompared(match);
         asked << match.column;
     }
-    Index &index = IndexFor(PlacesOf(matches), numbers);
+    Index &index = IndexFor(PlacesOf(matches), compared);
     if (index.asked.isEmpty())
         index.asked = asked;
     return index;
@@ -145,7 +158,7 @@ Recordset HeldRows::Find(const Matches &matches) const
     QString key;
     key.reserve(KeyRoom);
     for (const Match &match : matches)
-        if (!AddToKey(key, match.value, match.number, false))
+        if (!AddToKey(key, match.value, HowCompared(match), false))
             return Recordset(columns_, {});
     if (matches.isEmpty())
         return Recordset(columns_, rows_);
@@ -179,7 +192,7 @@ void HeldRows::Add(const QStringList &columns, const QList<QVariant> &values)
             row[at] = values[i];
     rows_ << row;
     for (Index &index : indexes_)
-        if (const std::optional<QString> key = KeyOf(row, index.columns, index.numbers))
+        if (const std::optional<QString> key = KeyOf(row, index.columns, index.compared))
             index.rows[*key].Add(static_cast<int>(rows_.size() - 1));
 }
 
@@ -188,7 +201,7 @@ void HeldRows::Remove(const Matches &matches)
     const QList<int> places = PlacesOf(matches);
     const auto holds = [&](const Recordset::Row &row) {
         for (qsizetype i = 0; i < matches.size(); ++i)
-            if (Equal(row.value(places.at(i)), matches.at(i).value, matches.at(i).number) != true)
+            if (Equal(row.value(places.at(i)), matches.at(i)) != true)
                 return false;
         return true;
     };

@@ -13,13 +13,17 @@
 // as the data source's "=" finds them: a text equals only the same text,
 // case included (the data source compares texts as they are stored); a
 // number equals the same number however it is written; a missing value
-// equals nothing.
+// equals nothing. A name asked for as a name equals the same name in any
+// letter case, as the explorer tree tells names apart.
 class HeldRows {
 public:
     struct Match {
         QString column;
         QString value;
         bool number = false;
+        // Whether the value is a name whose twin in another case counts:
+        // the test of whether the name is taken.
+        bool caseless = false;
     };
     using Matches = QList<Match>;
 
@@ -36,16 +40,20 @@ public:
     // Takes out the rows for which every match holds.
     void Remove(const Matches &matches);
 
-    // What "stored = value" gives: true, false, or nothing when the stored
-    // value is missing (neither true nor false, as in SQL).
-    static std::optional<bool> Equal(const QVariant &stored, const QString &value, bool number);
+    // What the match gives for a stored value: true, false, or nothing when
+    // the stored value is missing (neither true nor false, as in SQL).
+    static std::optional<bool> Equal(const QVariant &stored, const Match &match);
 
 private:
+    // How a match compares its column.
+    enum class Compared : quint8 { AsText, AsNumber, AsName };
+    static Compared HowCompared(const Match &match);
+
     // The rows by their values in some columns, for the lookups that name
     // those columns: a transfer asks once per object, and a scan per
     // question would cost it the square of its rows. A number column is
-    // keyed by the number its value reads as, so that the key finds what
-    // "=" finds.
+    // keyed by the number its value reads as, and a name by its folded
+    // form, so that the key finds what Equal finds.
     // The rows under one key, in their order: nearly always one, kept
     // without a list of its own.
     struct Rows {
@@ -61,7 +69,7 @@ private:
     };
     struct Index {
         QList<int> columns;
-        QList<bool> numbers;
+        QList<Compared> compared;
         QHash<QString, Rows> rows;
         // The columns as a question names them, when one has.
         QStringList asked;
@@ -70,14 +78,15 @@ private:
     // The place of each match's column in the rows.
     QList<int> PlacesOf(const Matches &matches) const;
     int IndexOf(const QString &column) const;
-    Index &IndexFor(const QList<int> &columns, const QList<bool> &numbers) const;
+    Index &IndexFor(const QList<int> &columns, const QList<Compared> &compared) const;
     const Index &IndexFor(const Matches &matches) const;
     // The row's key in those columns; nullopt when a value is missing, or
     // is no number where a number is compared, and so equals nothing.
     static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns,
-                                        const QList<bool> &numbers);
-    // One part of a key: a text as it stands, a number by its value.
-    static bool AddToKey(QString &key, const QString &value, bool number, bool stored);
+                                        const QList<Compared> &compared);
+    // One part of a key: a text as it stands, a number by its value, a name
+    // folded.
+    static bool AddToKey(QString &key, const QString &value, Compared compared, bool stored);
 
     QList<Recordset::Column> columns_;
     QList<Recordset::Row> rows_;

@@ -430,13 +430,10 @@ bool frmColumn::ValidateFields()
                                       Text(SQL_TYPE_NAME), Text(LENGTH),        Text(PRECISION),  Text(SCALE)};
     const ColumnRecord::Verdict verdict = ColumnRecord::Validate(
         values, DatabaseName(), TableName(), RowKey(), origFieldName_, {bounds(0), bounds(1), bounds(2), bounds(3)},
-        [&](const QString &sql, const QString &column) {
+        [&](const ColumnRecord::Lookup &lookup) {
             ColumnRecord::Found found;
-            found.stopped = !StandardHandler::RunStep(routine, sql, [&] {
-                const Recordset rs = Db().OpenRecordset(sql);
-                found.any = !rs.EOF_();
-                found.value = found.any ? rs.Fields(column).Text() : QString();
-            });
+            found.stopped =
+                !StandardHandler::RunStep(routine, lookup.sql, [&] { found = ColumnRecord::Answer(Db(), lookup); });
             return found;
         });
     if (verdict.failure)

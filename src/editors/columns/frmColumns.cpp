@@ -282,8 +282,7 @@ std::optional<QString> frmColumns::CellRule(int row, int col)
 {
     const QString text = grd()->TextMatrix(row, col);
     const auto changed = [&](const QString &capture) { return capture.isEmpty() || text != capture; };
-    const auto firstName = [&](const QString &sql) {
-        const Recordset rs = Db().OpenRecordset(sql);
+    const auto firstName = [&](const Recordset &rs) {
         return rs.EOF_() ? std::optional<QString>() : rs.Fields(QStringLiteral("COLUMN_NAME")).Text();
     };
     switch (col) {
@@ -292,7 +291,8 @@ std::optional<QString> frmColumns::CellRule(int row, int col)
         if (!number)
             return QStringLiteral("Column Number is out of range.") + CRLF +
                    QStringLiteral("Please enter a value between 1 and 32767.");
-        if (changed(origColumnNumber_) && firstName(ColumnSql::NumberInUseQuery(database_, table_, *number)))
+        if (changed(origColumnNumber_) &&
+            firstName(Db().OpenRecordset(ColumnSql::NumberInUseQuery(database_, table_, *number))))
             return QStringLiteral("This Table already contains a column with a ") + CRLF +
                    QStringLiteral("Column Number of ") + text;
         return std::nullopt;
@@ -300,7 +300,8 @@ std::optional<QString> frmColumns::CellRule(int row, int col)
     case ColumnName:
         if (text.isEmpty())
             return QStringLiteral("Column Name cannot be blank");
-        if (changed(origColumnName_) && firstName(ColumnSql::NameInUseQuery(database_, table_, text)))
+        if (changed(origColumnName_) &&
+            firstName(ColumnSql::ColumnNames(database_, table_).Holding(Db(), text, origColumnName_)))
             return QStringLiteral("This Table already contains a Column called '") + text + QLatin1Char('\'');
         if (ColumnSql::IsReservedName(text))
             return QStringLiteral("That is a reserved Column Name");
@@ -316,7 +317,8 @@ std::optional<QString> frmColumns::CellRule(int row, int col)
             return QStringLiteral("Please select a Field Name from the dropdown list.");
         if (!changed(origFieldName_))
             return std::nullopt;
-        if (const std::optional<QString> user = firstName(ColumnSql::FieldInUseQuery(database_, table_, text)))
+        if (const std::optional<QString> user =
+                firstName(ColumnSql::MappedFields(database_, table_).Holding(Db(), text, origFieldName_)))
             return QStringLiteral("The Field '") + text + QStringLiteral("' is already used") + CRLF +
                    QStringLiteral("by Column '") + *user + QStringLiteral("' in this Table.");
         return std::nullopt;

@@ -153,7 +153,7 @@ bool frmDatabase::ValidateFields()
     ProcedureScope scope(Routine("ValidateFields"));
     const std::optional<RecordFailure> failure =
         DatabaseRecord::Validate(Values(), RowKey(), [this](const QString &name) {
-            return !Db().OpenRecordset(DatabaseSql::FindDatabaseQuery(name)).EOF_();
+            return DatabaseSql::DatabaseNames().Holds(Db(), name, RowKey());
         });
     if (failure)
         Refuse(failure->message, failure->focus);

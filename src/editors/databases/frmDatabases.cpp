@@ -91,9 +91,7 @@ std::optional<QString> frmDatabases::CellRule(int row, int col)
 {
     return DatabaseSql::ValidateGridCell(col, grd()->TextMatrix(row, col), grd()->TextMatrix(row, DatabaseName),
                                          origDatabaseName_, [this](const QString &name) {
-                                             return !Db()
-                                                         .OpenRecordset(DatabaseSql::FindDatabaseQuery(name))
-                                                         .EOF_();
+                                             return DatabaseSql::DatabaseNames().Holds(Db(), name, origDatabaseName_);
                                          });
 }
 

@@ -141,7 +141,7 @@ bool frmTable::ValidateFields()
     const UpDown *spinner = spnUpDn(0);
     const std::optional<RecordFailure> failure = TableRecord::Validate(
         Values(), RowKey(),
-        [this](const QString &name) { return !Db().OpenRecordset(TableSql::FindTableQuery(DatabaseName(), name)).EOF_(); },
+        [this](const QString &name) { return TableSql::TableNames(DatabaseName()).Holds(Db(), name, RowKey()); },
         spinner->Min(), spinner->Max());
     if (failure)
         Refuse(failure->message, failure->focus);

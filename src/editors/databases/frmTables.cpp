@@ -105,9 +105,7 @@ std::optional<QString> frmTables::CellRule(int row, int col)
 {
     return TableSql::ValidateGridCell(col, grd()->TextMatrix(row, col), grd()->TextMatrix(row, TableName),
                                       origTableName_, [this](const QString &name) {
-                                          return !Db()
-                                                      .OpenRecordset(TableSql::FindTableQuery(database_, name))
-                                                      .EOF_();
+                                          return TableSql::TableNames(database_).Holds(Db(), name, origTableName_);
                                       });
 }
 

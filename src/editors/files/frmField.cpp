@@ -237,7 +237,11 @@ bool frmField::ValidateFields()
     const bool ran = StandardHandler::RunStep(routine, sql, [&] {
         failure = FieldRecord::Validate(
             values, RowKey(), origFieldNumber_, limits,
-            {[&](const QString &name) { return finds(FieldSql::NameInUseQuery(FileName(), name)); },
+            {[&](const QString &name) {
+                 const NameListing fields = FieldSql::FieldNames(FileName());
+                 sql = fields.Sql();
+                 return fields.Holds(Db(), name, RowKey());
+             },
              [&](int number) { return finds(FieldSql::NumberUsedByOtherQuery(FileName(), number, LoadedKey())); }});
     });
     if (!ran)

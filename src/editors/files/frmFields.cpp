@@ -258,7 +258,7 @@ std::optional<QString> frmFields::CellRule(int row, int col)
     case FieldName:
         if (text.isEmpty())
             return QStringLiteral("The Field Name cannot be blank");
-        if (text != origFieldName_ && !Db().OpenRecordset(FieldSql::NameInUseQuery(fileName_, text)).EOF_())
+        if (text != origFieldName_ && FieldSql::FieldNames(fileName_).Holds(Db(), text, origFieldName_))
             return QStringLiteral("The Field Name '") + text +
                    QStringLiteral("' already has already been used in this File.");
         return std::nullopt;

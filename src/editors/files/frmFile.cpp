@@ -154,8 +154,9 @@ bool frmFile::ValidateFields()
         failure = FileRecord::Validate(
             values, RowKey(), DataSource(),
             [&](const QString &name) {
-                sql = FileSql::SelectFile(name);
-                return FileSql::FileExists(Db(), name);
+                const NameListing files = FileSql::FileNames();
+                sql = files.Sql();
+                return files.Holds(Db(), name, RowKey());
             },
             spnUpDn(0)->Min(), spnUpDn(0)->Max());
     });

@@ -65,7 +65,7 @@ std::optional<QString> frmFiles::CellRule(int row, int col)
 {
     return FileRecord::ValidateGridCell(col, grd()->TextMatrix(row, col), origFileName_,
                                         [this](const QString &name) {
-                                            return !Db().OpenRecordset(FileSql::FindFileNameQuery(name)).EOF_();
+                                            return FileSql::FileNames().Holds(Db(), name, origFileName_);
                                         });
 }
 

@@ -135,8 +135,9 @@ bool frmDBPRV::ValidateFields()
     std::optional<PrivilegeRecord::Failure> failure;
     if (!StandardHandler::RunStep(routine, sql, [&] {
             failure = PrivilegeRecord::CheckDatabaseUser(row.userName, RowKey(), [&](const QString &user) {
-                sql = PrivilegeSql::FindDatabasePrivilegeQuery(Database(), user);
-                return PrivilegeSql::Exists(Db(), sql);
+                const NameListing users = PrivilegeSql::DatabasePrivilegeUsers(Database());
+                sql = users.Sql();
+                return users.Holds(Db(), user, RowKey());
             });
         }))
         return false;

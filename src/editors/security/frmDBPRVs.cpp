@@ -95,7 +95,7 @@ std::optional<QString> frmDBPRVs::CellRule(int row, int col)
     const QString user = grd()->TextMatrix(row, UserName);
     const std::optional<QString> failure =
         PrivilegeRecord::CheckDatabaseGridUser(user, origUserName_, [this](const QString &name) {
-            return PrivilegeSql::Exists(Db(), PrivilegeSql::FindDatabasePrivilegeQuery(database_, name));
+            return PrivilegeSql::DatabasePrivilegeUsers(database_).Holds(Db(), name, origUserName_);
         });
     if (!failure && UserRecord::RenameNoticeDue(user, origUserName_, TypedSecret()))
         Inform(UserRecord::RenameNotice());

@@ -104,8 +104,9 @@ bool frmTBLPRV::ValidateFields()
     std::optional<PrivilegeRecord::Failure> failure;
     if (!StandardHandler::RunStep(routine, sql, [&] {
             failure = PrivilegeRecord::CheckTableUser(user, RowKey(), [&](const QString &name) {
-                sql = PrivilegeSql::FindTablePrivilegeQuery(Database(), Table(), name);
-                return PrivilegeSql::Exists(Db(), sql);
+                const NameListing users = PrivilegeSql::TablePrivilegeUsers(Database(), Table());
+                sql = users.Sql();
+                return users.Holds(Db(), name, RowKey());
             });
         }))
         return false;

@@ -97,8 +97,8 @@ std::optional<QString> frmTBLPRVs::CellRule(int row, int col)
         return std::nullopt;
     return PrivilegeRecord::CheckTableGridUser(grd()->TextMatrix(row, UserName), origUserName_,
                                                [this](const QString &name) {
-                                                   return PrivilegeSql::Exists(
-                                                       Db(), PrivilegeSql::FindTablePrivilegeQuery(database_, table_, name));
+                                                   return PrivilegeSql::TablePrivilegeUsers(database_, table_)
+                                                       .Holds(Db(), name, origUserName_);
                                                });
 }
 

@@ -133,8 +133,9 @@ bool frmUser::ValidateFields()
     std::optional<UserRecord::Failure> failure;
     if (!StandardHandler::RunStep(routine, sql, [&] {
             failure = UserRecord::CheckName(values.userName, RowKey(), [&](const QString &name) {
-                sql = UserSql::FindUserQuery(name);
-                return UserSql::UserExists(Db(), name);
+                const NameListing users = UserSql::UserNames();
+                sql = users.Sql();
+                return users.Holds(Db(), name, RowKey());
             });
         }))
         return false;

@@ -49,7 +49,8 @@ std::optional<QString> frmUsers::CellRule(int row, int col)
         return std::nullopt;
     const QString name = grd()->TextMatrix(row, UserName);
     const std::optional<QString> failure = UserRecord::CheckGridName(
-        name, origUserName_, [this](const QString &user) { return UserSql::UserExists(Db(), user); });
+        name, origUserName_,
+        [this](const QString &user) { return UserSql::UserNames().Holds(Db(), user, origUserName_); });
     if (!failure && UserRecord::RenameNoticeDue(name, origUserName_, TypedSecret()))
         Inform(UserRecord::RenameNotice());
     return failure;

@@ -1,6 +1,6 @@
 #include "shell/explorer/NodeKey.h"
 
-#include "core/dao/DriverText.h"
+#include "core/CatalogNames.h"
 #include "shell/explorer/NodeKinds.h"
 
 #include <QHash>
@@ -176,26 +176,6 @@ QString DataSourceOf(const QString &key)
     return parts.isEmpty() ? QString() : parts.first().name;
 }
 
-QString Folded(const QString &key)
-{
-    const QChar *begin = key.constData();
-    const QChar *end = begin + key.size();
-    bool upper = false;
-    for (const QChar *c = begin; c != end; ++c) {
-        const char16_t unit = c->unicode();
-        if (unit >= 0x80)
-            return DriverText::CaseFolded(key);
-        upper = upper || (unit >= u'A' && unit <= u'Z');
-    }
-    if (!upper)
-        return key;
-    QString folded(key.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
-    for (const QChar *c = begin; c != end; ++c, ++out) {
-        const char16_t unit = c->unicode();
-        *out = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-    }
-    return folded;
-}
+QString Folded(const QString &key) { return CatalogNames::Folded(key); }
 
 }

@@ -40,8 +40,8 @@ QString NameOf(const QString &key, const QString &type);
 // The data source's name of a key.
 QString DataSourceOf(const QString &key);
 
-// The key in the one form under which it is filed. Keys are mostly plain
-// ASCII, for which the cheap lower-casing is the same as full case folding.
+// The key in the one form under which it is filed: its names folded as
+// every test of a name taken folds them (CatalogNames).
 QString Folded(const QString &key);
 
 }

@@ -26,18 +26,20 @@ ColumnRecord::Values Good()
 const ColumnRecord::Limits Limits{{1, 32767}, {1, 254}, {0, 0}, {0, 0}};
 
 // What the catalog holds of table SALES.CUSTOMERS: CUST_NO numbered 1 on its
-// field, NAME numbered 2 on field NAME.
-ColumnRecord::Found Catalog(const QString &sql)
+// field, NAME numbered 2 on field NAME. A look-up is known by its query and
+// the name it looks for.
+ColumnRecord::Found Catalog(const ColumnRecord::Lookup &lookup)
 {
     const QString database = QStringLiteral("SALES");
     const QString table = QStringLiteral("CUSTOMERS");
+    const auto named = [](const NameListing &names, const QString &name) { return names.Sql() + '|' + name; };
     const QHash<QString, QString> rows{
-        {ColumnSql::NameInUseQuery(database, table, "NAME"), "NAME"},
-        {ColumnSql::NumberInUseQuery(database, table, 2), "NAME"},
-        {ColumnSql::NumberInUseQuery(database, table, 2, "CITY"), "NAME"},
-        {ColumnSql::FieldInUseQuery(database, table, "NAME"), "NAME"},
+        {named(ColumnSql::ColumnNames(database, table), "NAME"), "NAME"},
+        {ColumnSql::NumberInUseQuery(database, table, 2) + '|', "NAME"},
+        {ColumnSql::NumberInUseQuery(database, table, 2, "CITY") + '|', "NAME"},
+        {named(ColumnSql::MappedFields(database, table), "NAME"), "NAME"},
     };
-    const auto row = rows.constFind(sql);
+    const auto row = rows.constFind(lookup.sql + '|' + lookup.name);
     return {false, row != rows.constEnd(), row != rows.constEnd() ? *row : QString()};
 }
 
@@ -111,7 +113,7 @@ void tst_ColumnRecord::validate()
     QFETCH(QString, caption);
     const ColumnRecord::Verdict verdict =
         ColumnRecord::Validate(values, "SALES", "CUSTOMERS", storedName, "CITY", Limits,
-                               [](const QString &sql, const QString &) { return Catalog(sql); });
+                               [](const ColumnRecord::Lookup &lookup) { return Catalog(lookup); });
     QVERIFY(!verdict.stopped);
     QCOMPARE(verdict.Passed(), message.isEmpty());
     QCOMPARE(verdict.failure ? verdict.failure->message : QString(), message);
@@ -124,7 +126,7 @@ void tst_ColumnRecord::aLookUpThatStoppedEndsTheChecksQuietly()
     int asked = 0;
     const ColumnRecord::Verdict verdict =
         ColumnRecord::Validate(Good(), "SALES", "CUSTOMERS", QString(), QString(), Limits,
-                               [&](const QString &, const QString &) {
+                               [&](const ColumnRecord::Lookup &) {
                                    ++asked;
                                    return ColumnRecord::Found{true, false, QString()};
                                });

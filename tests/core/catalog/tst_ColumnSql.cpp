@@ -94,8 +94,8 @@ void tst_ColumnSql::texts_data()
                             << "SELECT * FROM KX_COLUMN " + Where + "AND COLUMN_NAME = 'D''ARCY'";
     QTest::newRow("next number") << ColumnSql::NextColumnNumberQuery(Db, Table)
                                  << "SELECT COLUMN_NUMBER FROM KX_COLUMN " + Where + "ORDER BY COLUMN_NUMBER DESC";
-    QTest::newRow("name in use") << ColumnSql::NameInUseQuery(Db, Table, "D'ARCY")
-                                 << "SELECT COLUMN_NAME FROM KX_COLUMN " + Where + "AND COLUMN_NAME = 'D''ARCY'";
+    QTest::newRow("names of the name check") << ColumnSql::ColumnNames(Db, Table).Sql()
+                                             << "SELECT COLUMN_NAME FROM KX_COLUMN " + Where;
     QTest::newRow("number in use") << ColumnSql::NumberInUseQuery(Db, Table, 7)
                                    << "SELECT COLUMN_NAME FROM KX_COLUMN " + Where +
                                           "AND COLUMN_TYPE = 0 AND COLUMN_NUMBER = 7";
@@ -103,9 +103,8 @@ void tst_ColumnSql::texts_data()
         << ColumnSql::NumberInUseQuery(Db, Table, 7, "D'ARCY")
         << "SELECT COLUMN_NAME FROM KX_COLUMN " + Where +
                "AND COLUMN_TYPE = 0 AND COLUMN_NUMBER = 7 AND COLUMN_NAME <> 'D''ARCY'";
-    QTest::newRow("field in use") << ColumnSql::FieldInUseQuery(Db, Table, "O'FIELD")
-                                  << "SELECT FIELD_NAME, COLUMN_NAME FROM KX_COLUMN " + Where +
-                                         "AND FIELD_NAME = 'O''FIELD'";
+    QTest::newRow("fields of the field check") << ColumnSql::MappedFields(Db, Table).Sql()
+                                               << "SELECT FIELD_NAME, COLUMN_NAME FROM KX_COLUMN " + Where;
     QTest::newRow("criteria") << ColumnSql::CriteriaUsesColumnQuery(Db, Table, "D'ARCY")
                               << "SELECT TABLE_NAME FROM KX_TABLE " + Where +
                                      "AND CRITERIA LIKE '%O''HARA_O''BRIEN''S LOG.D''ARCY%'";
@@ -238,21 +237,26 @@ void tst_ColumnSql::lookupsCountOrdinaryColumnsByNumber()
     const QString dsn = NewDataSource(&path);
     Database &db = Connections().Item(dsn)->db();
     DirectCatalog direct(path);
-    const auto names = [&](const QString &sql) {
+    const auto namesOf = [](Recordset rs) {
         QStringList found;
-        for (Recordset rs = db.OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
+        for (; !rs.EOF_(); rs.MoveNext())
             found << rs.Fields("COLUMN_NAME").Text();
         return found;
     };
+    const auto names = [&](const QString &sql) { return namesOf(db.OpenRecordset(sql)); };
     // ROWID shares number 1 with CUST_NO and is no clash.
     QCOMPARE(names(ColumnSql::NumberInUseQuery("SALES", "CUSTOMERS", 1)), QStringList{"CUST_NO"});
     QCOMPARE(names(ColumnSql::NumberInUseQuery("SALES", "CUSTOMERS", 1, "CUST_NO")), QStringList());
     QCOMPARE(names(ColumnSql::NumberInUseQuery("SALES", "CUSTOMERS", 2, "CUST_NO")), QStringList{"CUST_NAME"});
-    // Names and fields count for every column type.
-    QCOMPARE(names(ColumnSql::NameInUseQuery("SALES", "CUSTOMERS", "ROWID")), QStringList{"ROWID"});
-    QCOMPARE(names(ColumnSql::NameInUseQuery("SALES", "CUSTOMERS", "rowid")), QStringList());
-    QCOMPARE(names(ColumnSql::FieldInUseQuery("SALES", "CUSTOMERS", "CITY")), QStringList{"CITY"});
-    QCOMPARE(names(ColumnSql::FieldInUseQuery("SALES", "ORDERS", "CITY")), QStringList());
+    // Names and fields count for every column type, in any letter case, as
+    // the tree tells names apart.
+    const NameListing columns = ColumnSql::ColumnNames("SALES", "CUSTOMERS");
+    QCOMPARE(namesOf(columns.Holding(db, "ROWID")), QStringList{"ROWID"});
+    QCOMPARE(namesOf(columns.Holding(db, "rowid")), QStringList{"ROWID"});
+    QCOMPARE(namesOf(columns.Holding(db, "rowid", "ROWID")), QStringList());
+    QCOMPARE(namesOf(ColumnSql::MappedFields("SALES", "CUSTOMERS").Holding(db, "CITY")), QStringList{"CITY"});
+    QCOMPARE(namesOf(ColumnSql::MappedFields("SALES", "CUSTOMERS").Holding(db, "City")), QStringList{"CITY"});
+    QCOMPARE(namesOf(ColumnSql::MappedFields("SALES", "ORDERS").Holding(db, "CITY")), QStringList());
     // The grid lists the ordinary columns in their order.
     QCOMPARE(names(ColumnSql::GridQuery("SALES", "CUSTOMERS")),
              QStringList({"CUST_NO", "CUST_NAME", "CITY", "OPENED", "CREDIT"}));

@@ -85,8 +85,8 @@ void tst_DatabaseTableSql::texts_data()
 
     QTest::newRow("select a database") << DatabaseSql::SelectDatabase(OddDb)
                                        << "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'O''HARA_Ü'";
-    QTest::newRow("database name check") << DatabaseSql::FindDatabaseQuery(OddDb)
-                                         << "SELECT DATABASE_NAME FROM KX_DB WHERE DATABASE_NAME = 'O''HARA_Ü'";
+    QTest::newRow("names of the database name check") << DatabaseSql::DatabaseNames().Sql()
+                                                      << "SELECT DATABASE_NAME FROM KX_DB";
     QTest::newRow("drivers") << DatabaseSql::DriverListQuery()
                              << "SELECT DRIVER_NAME FROM KX_DRIVER WHERE DRIVER_NAME <> '' "
                                 "AND DRIVER_NAME <> 'SYSTEM' ORDER BY DRIVER_NAME ASC";
@@ -109,9 +109,8 @@ void tst_DatabaseTableSql::texts_data()
     QTest::newRow("select a table") << TableSql::SelectTable(OddDb, OddTable)
                                     << "SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'O''HARA_Ü' "
                                        "AND TABLE_NAME = 'D''ARCY€' ";
-    QTest::newRow("table name check") << TableSql::FindTableQuery(OddDb, OddTable)
-                                      << "SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'O''HARA_Ü' "
-                                         "AND TABLE_NAME = 'D''ARCY€'";
+    QTest::newRow("names of the table name check")
+        << TableSql::TableNames(OddDb).Sql() << "SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'O''HARA_Ü'";
     QTest::newRow("every file") << TableSql::FileListQuery(true)
                                 << "SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME <> '' ORDER BY FILE_NAME ASC";
     QTest::newRow("files without the catalog's own")
@@ -213,13 +212,16 @@ void tst_DatabaseTableSql::databaseRoundTrip()
     const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_DB"));
     QVERIFY(fields);
 
-    QVERIFY(db.OpenRecordset(DatabaseSql::FindDatabaseQuery(OddDb)).EOF_());
+    QVERIFY(!DatabaseSql::DatabaseNames().Holds(db, OddDb));
     db.Execute(DatabaseSql::InsertDatabase(OddDatabase(), *fields));
     const QString where = QStringLiteral(" WHERE DATABASE_NAME = 'O''HARA_Ü'");
     QCOMPARE(direct.Rows("SELECT * FROM KX_DB" + where),
              QStringList{"O'HARA_Ü|/data/o'hara|DISAM|SET'UP|A=1;B='2'|Mrs O'Hara's books,\r\n  in Zürich|o'hara_ü"});
-    QVERIFY(!db.OpenRecordset(DatabaseSql::FindDatabaseQuery(OddDb)).EOF_());
-    QVERIFY(db.OpenRecordset(DatabaseSql::FindDatabaseQuery(OddDb.toLower())).EOF_());
+    QVERIFY(DatabaseSql::DatabaseNames().Holds(db, OddDb));
+    // A name is taken in any letter case, as the tree tells names apart,
+    // but not by the database being renamed to it.
+    QVERIFY(DatabaseSql::DatabaseNames().Holds(db, OddDb.toLower()));
+    QVERIFY(!DatabaseSql::DatabaseNames().Holds(db, OddDb.toLower(), OddDb));
 
     DatabaseSql::Values changed = OddDatabase();
     changed.remarks.clear();
@@ -261,8 +263,9 @@ void tst_DatabaseTableSql::tableRoundTrip()
     const QString where = QStringLiteral(" WHERE DATABASE_NAME = 'O''HARA_Ü' AND TABLE_NAME = 'D''ARCY€'");
     QCOMPARE(direct.Rows("SELECT * FROM KX_TABLE" + where),
              QStringList{"O'HARA_Ü|D'ARCY€|TABLE|CUSTOMER|/data/d'arcy.dat|0|O'HARA_Ü_D'ARCY€.NAME = 'X'|it's|d'arcy€"});
-    QVERIFY(!db.OpenRecordset(TableSql::FindTableQuery(OddDb, OddTable)).EOF_());
-    QVERIFY(db.OpenRecordset(TableSql::FindTableQuery(QStringLiteral("SALES"), OddTable)).EOF_());
+    QVERIFY(TableSql::TableNames(OddDb).Holds(db, OddTable));
+    QVERIFY(TableSql::TableNames(OddDb).Holds(db, OddTable.toLower()));
+    QVERIFY(!TableSql::TableNames(QStringLiteral("SALES")).Holds(db, OddTable));
 
     TableSql::Values changed = OddTableValues(QStringLiteral("32767"));
     changed.tableType = QStringLiteral("VIEW");

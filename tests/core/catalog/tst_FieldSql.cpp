@@ -93,6 +93,8 @@ void tst_FieldSql::texts_data()
                                  << "SELECT FIELD_NUMBER FROM KX_FIELD " + where + "ORDER BY FIELD_NUMBER DESC";
     QTest::newRow("next offset") << FieldSql::NextOffsetQuery(Odd, 3)
                                  << "SELECT SUM(LENGTH) AS NextOffset FROM KX_FIELD " + where + "AND FIELD_NUMBER < 03";
+    QTest::newRow("names of the name check") << FieldSql::FieldNames(Odd).Sql()
+                                             << "SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'";
     QTest::newRow("number in use") << FieldSql::NumberInUseQuery(Odd, 7)
                                    << "SELECT FIELD_NAME FROM KX_FIELD " + where + "AND FIELD_NUMBER = 7";
     QTest::newRow("update")
@@ -254,12 +256,14 @@ void tst_FieldSql::proposalsAndLookups()
     QCOMPARE(db.OpenRecordset(FieldSql::NextOffsetQuery(Odd, 3)).Fields("NextOffset").Text(), QStringLiteral("10"));
     QCOMPARE(db.OpenRecordset(FieldSql::NextOffsetQuery(Odd, 6)).Fields("NextOffset").Text(), QStringLiteral("18"));
     QVERIFY(db.OpenRecordset(FieldSql::NextOffsetQuery(Odd, 1)).Fields("NextOffset").Value().isNull());
-    QVERIFY(!db.OpenRecordset(FieldSql::NameInUseQuery(Odd, "B")).EOF_());
-    QVERIFY(db.OpenRecordset(FieldSql::NameInUseQuery(Odd, "b")).EOF_());
+    // A name is taken in any letter case, as the tree tells names apart.
+    QVERIFY(FieldSql::FieldNames(Odd).Holds(db, "B"));
+    QVERIFY(FieldSql::FieldNames(Odd).Holds(db, "b"));
+    QVERIFY(!FieldSql::FieldNames(Odd).Holds(db, "b", "B"));
     QVERIFY(!db.OpenRecordset(FieldSql::NumberInUseQuery(Odd, 5)).EOF_());
     QVERIFY(db.OpenRecordset(FieldSql::NumberInUseQuery(Odd, 3)).EOF_());
     // Another file's fields do not count.
-    QVERIFY(db.OpenRecordset(FieldSql::NameInUseQuery(Odd, "CUST_NO")).EOF_());
+    QVERIFY(!FieldSql::FieldNames(Odd).Holds(db, "CUST_NO"));
 
     Recordset byOffset = db.OpenRecordset(FieldSql::FieldNamesQuery("CUSTOMER", FieldSql::ListOrder::Name));
     QStringList names;

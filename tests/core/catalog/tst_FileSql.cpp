@@ -105,8 +105,7 @@ void tst_FileSql::texts_data()
         << FileSql::FilesGridQuery(true)
         << "SELECT FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE, REMARKS "
            "FROM KX_FILE ORDER BY FILE_NAME ASC";
-    QTest::newRow("grid name check") << FileSql::FindFileNameQuery(Odd)
-                                     << "SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'";
+    QTest::newRow("names of the name check") << FileSql::FileNames().Sql() << "SELECT FILE_NAME FROM KX_FILE";
     QTest::newRow("grid update") << FileSql::GridUpdateFile(v, QStringLiteral("D'ARCY"))
                                  << "UPDATE KX_FILE SET OPEN_STRING = '/data/o''neil.dat',RECORD_SIZE = 120,"
                                     "FILE_ORGANISATION = 'RELATIVE',RECORD_TYPE = 'VARIABLE',"
@@ -141,14 +140,17 @@ void tst_FileSql::recordPaneRoundTrip()
     const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_FILE"));
     QVERIFY(fields);
 
-    QVERIFY(!FileSql::FileExists(db, Odd));
+    QVERIFY(!FileSql::FileNames().Holds(db, Odd));
     db.Execute(FileSql::InsertFile(OddFile(), *fields));
     const QString where = QStringLiteral(" WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'");
     QCOMPARE(direct.Rows("SELECT * FROM KX_FILE" + where),
              QStringList{"O'NEIL_ZÜRICH€|/data/o'neil.dat|120|RELATIVE|VARIABLE|Mr O'Neil's file,\r\n  in Zürich"});
     QCOMPARE(direct.Bytes("SELECT FILE_NAME FROM KX_FILE" + where), Odd.toUtf8());
-    QVERIFY(FileSql::FileExists(db, Odd));
-    QVERIFY(!FileSql::FileExists(db, Odd.toLower()));
+    QVERIFY(FileSql::FileNames().Holds(db, Odd));
+    // A name is taken in any letter case, as the tree tells names apart,
+    // but not by the file being renamed to it.
+    QVERIFY(FileSql::FileNames().Holds(db, Odd.toLower()));
+    QVERIFY(!FileSql::FileNames().Holds(db, Odd.toLower(), Odd));
 
     // The queries behind the delete questions, through our layer.
     direct.ExecScript("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "

@@ -98,9 +98,9 @@ void tst_SecuritySql::oddValuesReachOnlyTheirOwnPlace()
              (QStringList{QStringList{value, value, value, value, "1", "0", "1", "0", value, value}.join('|')}));
     QCOMPARE(direct.Rows(QStringLiteral("SELECT * FROM KX_TBLPRV WHERE USER_NAME = '%1'").arg(QString(value).replace("'", "''"))),
              (QStringList{QStringList{value, value, value, "0", "1", "0", "1", value}.join('|')}));
-    QVERIFY(UserSql::UserExists(db, value));
-    QVERIFY(PrivilegeSql::Exists(db, PrivilegeSql::FindDatabasePrivilegeQuery(value, value)));
-    QVERIFY(PrivilegeSql::Exists(db, PrivilegeSql::FindTablePrivilegeQuery(value, value, value)));
+    QVERIFY(UserSql::UserNames().Holds(db, value));
+    QVERIFY(PrivilegeSql::DatabasePrivilegeUsers(value).Holds(db, value));
+    QVERIFY(PrivilegeSql::TablePrivilegeUsers(value, value).Holds(db, value));
 }
 
 void tst_SecuritySql::noQueryReadsAStoredPassword()

@@ -73,6 +73,9 @@ void tst_CatalogChecker::init()
     keys_.UserKeys.Add({"CLERK"}, c);
     keys_.DbPrivKeys.Add({"CLERK", "SALES"}, c);
     keys_.TblPrivKeys.Add({"CLERK", "SALES", "CUSTOMERS"}, c);
+    // Names another tool wrote in a case of its own.
+    keys_.FileKeys.Add({"STRAẞE"}, c);
+    keys_.UserKeys.Add({"Kelvin"}, c);
 }
 
 QList<Report> tst_CatalogChecker::Check(const QStringList &lines)
@@ -106,6 +109,12 @@ void tst_CatalogChecker::badLines_data()
                                        << "'FILE' already defined in Catalog (Col 2)";
     QTest::newRow("file, organisation part of a word") << "\"FILE\",\"A\",\"INDEX\",\"FIXED\",10"
                                                        << "Invalid File Organisation 'INDEX' (Col 3)";
+    // A name the tree would take for the catalog's, though upper-casing
+    // makes two names of them.
+    QTest::newRow("file, the catalog's name in another case") << "\"FILE\",\"straße\",\"INDEXED\",\"FIXED\",10"
+                                                               << "'STRAßE' already defined in Catalog (Col 2)";
+    QTest::newRow("user, the catalog's name in another case") << "\"USER\",\"\u212Aelvin\",\"pw\""
+                                                               << "'\u212AELVIN' is already defined in Catalog (Col 2)";
     QTest::newRow("file, record type") << "\"FILE\",\"A\",\"indexed\",\"FIX\",10"
                                        << "Invalid Record Type 'FIX' (Col 4)";
     QTest::newRow("file, record size") << "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",65536"

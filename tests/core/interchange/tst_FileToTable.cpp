@@ -307,6 +307,9 @@ void tst_FileToTable::refusalsWriteNothing_data()
                                            << "File 'WIZEMPTY' does not contain any Fields!";
     QTest::newRow("an existing table") << "CUSTOMER" << "CUSTOMERS" << int(Outcome::TableExists)
                                        << "Database 'SALES' already contains a Table called 'CUSTOMERS'";
+    QTest::newRow("an existing table in another case")
+        << "CUSTOMER" << "Customers" << int(Outcome::TableExists)
+        << "Database 'SALES' already contains a Table called 'Customers'";
     QTest::newRow("an empty table name") << "CUSTOMER" << "" << int(Outcome::NoTableName)
                                          << "Please enter a name for the new Table.";
     QTest::newRow("a table name of blanks") << "CUSTOMER" << "   " << int(Outcome::NoTableName)

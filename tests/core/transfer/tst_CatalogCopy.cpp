@@ -4,6 +4,9 @@
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
+#include "core/catalog/DatabaseSql.h"
+#include "core/catalog/FileSql.h"
+#include "core/catalog/TableSql.h"
 #include "core/transfer/CatalogCopy.h"
 
 // The copies of a database, a table and a file inside one catalog: what
@@ -413,16 +416,21 @@ void tst_CatalogCopy::proposedNamesAreFreeAndNeverEmpty()
     direct.Exec("INSERT INTO KX_DB (DATABASE_NAME) VALUES ('WHAT?')");
     direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('WHAT?', 'ORDERS')");
 
-    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::FileNameTemplate(), "CUSTOMER"), QStringLiteral("CUSTOMER2"));
-    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::FileNameTemplate(), "2024"), QStringLiteral("2024_COPY"));
-    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::DatabaseNameTemplate(), "SALES"), QStringLiteral("SALES1"));
-    // The "?" of the database name is no place for the candidate.
-    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::TableNameTemplate("WHAT?"), "ORDERS"), QStringLiteral("ORDERS1"));
-    QCOMPARE(CatalogCopy::ProposeName(db, CatalogCopy::TableNameTemplate("MÜNCHEN"), "ORDERS"), QStringLiteral("ORDERS"));
-    QVERIFY(CatalogCopy::Exists(db, CatalogCopy::FindTable("WHAT?", "ORDERS")));
-    QVERIFY(!CatalogCopy::Exists(db, CatalogCopy::FindTable("WHAT?", "ORDERS1")));
-    QVERIFY(CatalogCopy::Exists(db, CatalogCopy::FindFile("O'BRIEN_LOG")));
-    QVERIFY(CatalogCopy::Exists(db, CatalogCopy::FindDatabase("MÜNCHEN")));
+    QCOMPARE(CatalogCopy::ProposeName(db, FileSql::FileNames(), "CUSTOMER"), QStringLiteral("CUSTOMER2"));
+    QCOMPARE(CatalogCopy::ProposeName(db, FileSql::FileNames(), "2024"), QStringLiteral("2024_COPY"));
+    QCOMPARE(CatalogCopy::ProposeName(db, DatabaseSql::DatabaseNames(), "SALES"), QStringLiteral("SALES1"));
+    // A database name holding "?" is a name like any other.
+    QCOMPARE(CatalogCopy::ProposeName(db, TableSql::TableNames("WHAT?"), "ORDERS"), QStringLiteral("ORDERS1"));
+    QCOMPARE(CatalogCopy::ProposeName(db, TableSql::TableNames("MÜNCHEN"), "ORDERS"), QStringLiteral("ORDERS"));
+    QVERIFY(TableSql::TableNames("WHAT?").Holds(db, "ORDERS"));
+    QVERIFY(!TableSql::TableNames("WHAT?").Holds(db, "ORDERS1"));
+    QVERIFY(FileSql::FileNames().Holds(db, "O'BRIEN_LOG"));
+    QVERIFY(DatabaseSql::DatabaseNames().Holds(db, "MÜNCHEN"));
+    // A name another object holds in another letter case is not free: the
+    // tree would take the two for one.
+    direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('WHAT?', 'orders1')");
+    QCOMPARE(CatalogCopy::ProposeName(db, TableSql::TableNames("WHAT?"), "ORDERS"), QStringLiteral("ORDERS2"));
+    QVERIFY(DatabaseSql::DatabaseNames().Holds(db, "münchen"));
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogCopy)

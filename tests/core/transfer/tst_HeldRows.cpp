@@ -6,7 +6,7 @@
 
 // What a transfer holds of a catalog table answers as a scan with Equal
 // would: its keys find a number however it is written, a text only as it
-// is stored, and a missing value never.
+// is stored, a name in any letter case, and a missing value never.
 class tst_HeldRows : public QObject {
     Q_OBJECT
 private slots:
@@ -29,7 +29,8 @@ Recordset Scratch()
     direct.ExecScript("CREATE TABLE SCRATCH (NAME, N);"
                       "INSERT INTO SCRATCH VALUES ('A', 3), ('A', '3'), ('A', '3.0'), ('A', ' 3 '), ('A', '03'),"
                       "('a', 3), ('A', '-0'), ('A', '0'), ('A', ''), ('A', NULL), ('A', 'abc'), ('A', 'nan'),"
-                      "('A', '1e3'), ('A', 1000), (NULL, 3), ('B', 3);");
+                      "('A', '1e3'), ('A', 1000), (NULL, 3), ('B', 3), ('Ü', 3), ('ü', '3.0'), ('ß', 3), ('ẞ', 3),"
+                      "('SS', 3);");
     return Connections().Item(dsn)->db().OpenRecordset("SELECT ROWID AS ID, NAME, N FROM SCRATCH");
 }
 
@@ -40,7 +41,7 @@ QStringList Scanned(Recordset read, const HeldRows::Matches &matches)
     for (; !read.EOF_(); read.MoveNext()) {
         bool holds = true;
         for (const HeldRows::Match &match : matches)
-            holds = holds && HeldRows::Equal(read.Fields(match.column).Value(), match.value, match.number) == true;
+            holds = holds && HeldRows::Equal(read.Fields(match.column).Value(), match) == true;
         if (holds)
             rows << read.Fields("ID").Text();
     }
@@ -61,7 +62,7 @@ void tst_HeldRows::aLookupFindsWhatEqualFinds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
-    for (const QString name : {"A", "a", "B", "C"})
+    for (const QString name : {"A", "a", "B", "C", "ü", "ẞ", "ss"})
         for (const QString number : {"3", "3.0", " 3", "03", "", "0", "-0", "abc", "nan", "1000", "1e3"})
             QTest::newRow(qPrintable(name + " = '" + number + "'")) << name << number;
 }
@@ -78,15 +79,22 @@ void tst_HeldRows::aLookupFindsWhatEqualFinds()
     QCOMPARE(Found(held.Find(numberOnly)), Scanned(read, numberOnly));
     const HeldRows::Matches text{{"N", number, false}};
     QCOMPARE(Found(held.Find(text)), Scanned(read, text));
+    const HeldRows::Matches named{{"NAME", name, false, true}, {"N", number, true}};
+    QCOMPARE(Found(held.Find(named)), Scanned(read, named));
+    const HeldRows::Matches nameOnly{{"NAME", name, false, true}};
+    QCOMPARE(Found(held.Find(nameOnly)), Scanned(read, nameOnly));
 }
 
 void tst_HeldRows::rowsAddedAndRemovedAreFoundOrNot()
 {
     HeldRows held(Scratch());
     const HeldRows::Matches seven{{"NAME", "C", false}, {"N", "7", true}};
+    const HeldRows::Matches sevenNamed{{"NAME", "c", false, true}, {"N", "7", true}};
     QCOMPARE(held.Find(seven).RecordCount(), 0);
+    QCOMPARE(held.Find(sevenNamed).RecordCount(), 0);
     held.Add({"N", "NAME"}, {QVariant(qlonglong(7)), QVariant(QStringLiteral("C"))});
     QCOMPARE(held.Find(seven).RecordCount(), 1);
+    QCOMPARE(held.Find(sevenNamed).RecordCount(), 1);
     QCOMPARE(held.Find({{"NAME", "C", false}, {"N", "7.0", true}}).RecordCount(), 1);
     held.Remove({{"N", "7", true}});
     QCOMPARE(held.Find(seven).RecordCount(), 0);

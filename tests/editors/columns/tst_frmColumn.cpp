@@ -341,8 +341,11 @@ void tst_frmColumn::editChecksAgainstTheOtherColumns_data()
                                             << "Column Name 'CUST_NAME' has already been used in this Table.";
     QTest::newRow("name of a special column") << QStringList{"DISPLAY_NAME", "", "COLUMN_NAME", "ROWID"}
                                               << "That is a reserved Column Name";
-    QTest::newRow("lower-case rowid is no reserved name") << QStringList{"DISPLAY_NAME", "", "COLUMN_NAME", "rowid"}
-                                                          << "";
+    // The reserved names are exact, but a name is taken in any letter case:
+    // the tree would take rowid for the table's ROWID.
+    QTest::newRow("lower-case rowid is no reserved name, but ROWID's")
+        << QStringList{"DISPLAY_NAME", "", "COLUMN_NAME", "rowid"}
+        << "Column Name 'rowid' has already been used in this Table.";
     QTest::newRow("display name in another case") << QStringList{"DISPLAY_NAME", "city"} << "";
 }
 
