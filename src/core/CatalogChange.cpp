@@ -18,7 +18,9 @@ bool CatalogChange::TransactionsEnabled()
 CatalogChange::CatalogChange(Database &db)
 {
     for (State *open : OpenUnits()) {
-        if (open->db == &db) {
+        // A unit that has ended is no longer joined: a change begun after
+        // it, while it is still in scope, is a change of its own.
+        if (open->db == &db && !open->ended) {
             state_ = open;
             return;
         }

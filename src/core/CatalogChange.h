@@ -67,8 +67,9 @@ private:
         bool ended = false;
     };
 
-    // The outer units now open, one per database at most: the program runs
-    // on one thread, so a plain list is the whole registry.
+    // The outer units now open, one per database at most that has not
+    // ended: the program runs on one thread, so a plain list is the whole
+    // registry.
     static QList<State *> &OpenUnits();
 
     void RollbackQuietly();

@@ -5,9 +5,9 @@
 
 #include <QStringList>
 
-void MoveReport::Add(const QString &target, const QString &source, const QString &why)
+void MoveReport::Add(const QString &target, const QString &source, const QString &why, Left left)
 {
-    entries_.append({target, source, why});
+    entries_.append({target, source, why, left});
 }
 
 void MoveReport::DropSince(int mark)
@@ -28,7 +28,8 @@ QString MoveReport::Text() const
     QString text = QStringLiteral("The Move could not be completed.\r\n");
     for (const Entry &entry : entries_)
         text += QStringLiteral("\r\n") + entry.target + QStringLiteral(" now stands, and ") + entry.source +
-                QStringLiteral(" stays: ") + entry.why + QLatin1Char('.');
+                (entry.left == Left::Whole ? QStringLiteral(" stays whole: ") : QStringLiteral(" stays in part: ")) +
+                entry.why + QLatin1Char('.');
     return text;
 }
 

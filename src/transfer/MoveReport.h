@@ -8,9 +8,12 @@
 // Move that could not finish never passes for one that did.
 class MoveReport {
 public:
+    // What the source still holds of the object.
+    enum class Left { Whole, InPart };
+
     // target and source describe the object on each side; why says what
     // kept it in the source.
-    void Add(const QString &target, const QString &source, const QString &why);
+    void Add(const QString &target, const QString &source, const QString &why, Left left);
 
     // Entries added since a mark are dropped when what they describe did
     // not stand after all.
@@ -31,6 +34,7 @@ private:
         QString target;
         QString source;
         QString why;
+        Left left;
     };
     QList<Entry> entries_;
 };

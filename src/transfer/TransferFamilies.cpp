@@ -211,8 +211,16 @@ TransferFamily BuildDatabases()
         if (!run.Children(Tables(), DragItem{{}, Q("TA"), {N(run.S, 0), database}, {}},
                           DragItem{{}, Q("DB"), {N(run.T, 0), database}, {}}))
             return false;
-        if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteDatabaseWithoutTables(database));
+        if (!run.IsMove())
+            return true;
+        // The users' privileges on the database go with it: left behind,
+        // they would name a database that is gone and pass to the next one
+        // given its name. One whose user the target lacks keeps the
+        // database in the source.
+        if (!run.Children(DatabasePrivileges(), DragItem{{}, Q("DBPRV"), {N(run.S, 0), database}, {}},
+                          DragItem{{}, Q("db"), {N(run.T, 0), database}, {}}))
+            return false;
+        run.DeleteAfterwards(TransferSql::DeleteDatabaseWithoutChildren(database));
         return true;
     };
     return f;

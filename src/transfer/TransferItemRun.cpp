@@ -15,8 +15,8 @@
 TransferItemRun::TransferItemRun(TransferProtocol &protocol, TransferUnit &unit, const TransferFamily &family,
                                  const DragItem &source, const DragItem &target, int action, Database &sourceDb,
                                  Database &targetDb)
-    : S(source), T(target), protocol_(protocol), unit_(unit), family_(family), action_(action), sourceDb_(sourceDb),
-      targetDb_(targetDb)
+    : S(source), T(target), protocol_(protocol), unit_(unit), family_(family), action_(action),
+      deletesMark_(unit.DeletesMark()), sourceDb_(sourceDb), targetDb_(targetDb)
 {
 }
 
@@ -155,9 +155,10 @@ bool TransferItemRun::Children(const TransferFamily &family, DragItem source, Dr
     protocol_.Collection(family, source, target, action, &stayed);
     if (unit_.Failed())
         return false;
-    // The source's delete of the object waits for its children to be gone.
-    if (IsMove() && !stayed.isEmpty())
-        Stays(QStringLiteral("its ") + MoveReport::Listed(stayed) + QStringLiteral(" could not be moved"));
+    if (IsMove() && !stayed.isEmpty()) {
+        stayedChildren_ += stayed;
+        KeepInSource();
+    }
     return true;
 }
 
@@ -165,8 +166,26 @@ void TransferItemRun::Stays(const QString &why)
 {
     if (!IsMove())
         return;
-    whole_ = false;
-    protocol_.Report().Add(family_.inTarget(S, T), family_.inSource(S), why);
+    reasons_ << why;
+    KeepInSource();
 }
 
-void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }
+void TransferItemRun::KeepInSource()
+{
+    whole_ = false;
+    unit_.DropDeletesSince(deletesMark_);
+}
+
+QString TransferItemRun::WhyItStays() const
+{
+    QStringList why = reasons_;
+    if (!stayedChildren_.isEmpty())
+        why << QStringLiteral("its ") + MoveReport::Listed(stayedChildren_) + QStringLiteral(" could not be moved");
+    return why.join(QStringLiteral("; "));
+}
+
+void TransferItemRun::DeleteAfterwards(const QString &sql)
+{
+    if (whole_)
+        unit_.DeleteAfterwards(sourceDb_, sql);
+}

@@ -8,6 +8,7 @@
 #include "shell/explorer/DragItem.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TransferProtocol;
@@ -62,12 +63,17 @@ public:
     bool Children(const TransferFamily &family, DragItem source, DragItem target);
 
     // On a Move: the object, though written to the target, stays in the
-    // source, for the reason given; the Move's closing report says so.
+    // source, for the reason given. It stays there whole: nothing of it or
+    // of what belongs to it is deleted, not even the children that did move.
     void Stays(const QString &why);
     // Whether the object left its source whole (always, on a Copy).
     bool Whole() const { return whole_; }
+    // What kept the object in its source, for the Move's closing report:
+    // "its Table 'ORDERS' and Table 'CUSTOMERS' could not be moved".
+    QString WhyItStays() const;
 
-    // A delete on the source for a Move, run once the target's change stood.
+    // A delete on the source for a Move, run once the target's change
+    // stood; none for an object that stays.
     void DeleteAfterwards(const QString &sql);
 
 private:
@@ -79,12 +85,19 @@ private:
     // have come had each row been written as it was copied.
     template <typename Step>
     bool Read(bool fromMemory, const LazyText &shown, Step &&step);
+    // The object stays in its source, whole.
+    void KeepInSource();
 
     TransferProtocol &protocol_;
     TransferUnit &unit_;
     const TransferFamily &family_;
     int action_;
     bool whole_ = true;
+    // Where the deletes of this object and its children begin.
+    qsizetype deletesMark_;
+    QStringList reasons_;
+    // The children that stayed in the source, of every family carried.
+    QStringList stayedChildren_;
     Database &sourceDb_;
     Database &targetDb_;
 };

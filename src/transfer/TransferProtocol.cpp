@@ -331,6 +331,11 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
             targetRows_.Forget(*targetDb);
         return false;
     }
+    // Told at the end only when the object stands in the target after all;
+    // its children, done before it, are told before it.
+    if (!run.Whole())
+        report_.Add(family.inTarget(source, target), family.inSource(source), run.WhyItStays(),
+                    MoveReport::Left::Whole);
     reads.End();
     const bool committed = unit.Commit();
     // The Move's deletes on the source are statements the reads cannot
@@ -346,7 +351,8 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         // The failing DELETE has had its error dialog; what it left behind
         // is told with the rest at the end.
         report_.Add(family.inTarget(source, target), family.inSource(source),
-                    QStringLiteral("deleting it there failed"));
+                    QStringLiteral("deleting it there failed"),
+                    unit.SourceWhole() ? MoveReport::Left::Whole : MoveReport::Left::InPart);
         return false;
     }
     lastItemWhole_ = run.Whole();

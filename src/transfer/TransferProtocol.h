@@ -36,9 +36,6 @@ public:
     bool Item(const TransferFamily &family, const DragItem &source, const DragItem &target, int action,
               Database *sourceDb, Database *&targetDb);
 
-    // What a Move of this transfer left in its source; told at its end.
-    MoveReport &Report() { return report_; }
-
     // Puts the latest status text on the status line, before anything is
     // shown: long work sets it for every object, but only what can be seen
     // is written there.
@@ -91,6 +88,7 @@ private:
     bool statusWaiting_ = false;
     // While the outermost call runs: shows the status before an error.
     std::unique_ptr<ErrorResponder> statusBeforeErrors_;
+    // What a Move of this transfer left in its source; told at its end.
     MoveReport report_;
     HeldCatalog sourceRows_;
     HeldCatalog targetRows_;

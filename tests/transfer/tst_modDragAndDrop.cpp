@@ -64,9 +64,12 @@ private slots:
     void aTransferTheDataSourceEndsWritesNothingMore();
     void aDropTheRulesRefuseDoesNothing();
     void aPasswordNeverShowsInAnErrorReport();
+    void aMovedDatabaseKeepsWhatCouldNotTravel_data();
     void aMovedDatabaseKeepsWhatCouldNotTravel();
     void aDataSourceSpeltOtherwiseIsTheSame();
     void aMoveWhoseSourceDeleteFailsSaysSo();
+    void aMoveInsideOneDataSourceDeletesAsOneChange_data();
+    void aMoveInsideOneDataSourceDeletesAsOneChange();
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
     void aTransfersReadsDoNotGrowWithItsRows();
@@ -106,6 +109,14 @@ const QString WithoutSales = QStringLiteral(
     "DELETE FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES';"
     "DELETE FROM KX_TABLE WHERE DATABASE_NAME = 'SALES';"
     "DELETE FROM KX_DB WHERE DATABASE_NAME = 'SALES';");
+
+// The demo catalog with SALES as its only database besides the system's.
+const QString OnlySales = QStringLiteral(
+    "DELETE FROM KX_COLUMN WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
+    "DELETE FROM KX_TBLPRV WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
+    "DELETE FROM KX_DBPRV WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
+    "DELETE FROM KX_TABLE WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
+    "DELETE FROM KX_DB WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');");
 
 const QString SalesRows = QStringLiteral(
     "SELECT 'T', TABLE_NAME, TABLE_TYPE, FILE_NAME, NUMBER_COLUMNS, CRITERIA, REMARKS FROM KX_TABLE "
@@ -195,14 +206,20 @@ void tst_modDragAndDrop::aDatabaseTravelsWithItsTables()
                  ? QStringList{"SALES|/data/sales|DISAM|||The sales office's books|SALES"}
                  : s_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"));
     QCOMPARE(d_->Rows(SalesRows), sales);
-    // The database privileges stay where they were.
-    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'"), "0");
+    const QString privileges = "SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' ORDER BY USER_NAME";
     if (action == 2) {
+        // A copy leaves the database privileges where they were.
+        QCOMPARE(d_->Rows(privileges), QStringList{});
         QCOMPARE(s_->Dump(), source);
     } else {
+        // A Move takes them along, as a Move of the privileges does: none
+        // is left naming a database that is gone.
+        QCOMPARE(d_->Rows(privileges), (QStringList{"ADMIN|SALES|||1|1|1|1|DATABASE|",
+                                                    "CLERK|SALES|CLERK||1|1|1|0|TABLE|Table rights below",
+                                                    "D'ARCY|SALES|||1|0|0|0|DATABASE|Read only"}));
         QCOMPARE(s_->Rows(SalesRows), QStringList{});
         QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES'"), "0");
-        QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'"), "3");
+        QCOMPARE(s_->Rows(privileges), QStringList{});
         QVERIFY(!tree()->Exists(Key(src_, "DB=" + src_ + ":db=SALES:")));
     }
     QVERIFY(tree()->Exists(Key(dst_, "DB=" + dst_ + ":db=SALES:")));
@@ -291,17 +308,17 @@ void tst_modDragAndDrop::aTableIntoACatalogLackingItsFileAndUser()
     if (action == 1)
         QCOMPARE(asked.value(8), "The Move could not be completed.\r\n\r\nTable 'ORDERS' of Database 'SPARE_DB' in "
                                  "Datasource '" + bare_ + "' now stands, and Table 'ORDERS' of Database 'SALES' in "
-                                 "Datasource '" + src_ + "' stays: its Table Privilege of User 'CLERK' could not be "
-                                 "moved.");
+                                 "Datasource '" + src_ + "' stays whole: its Table Privilege of User 'CLERK' could "
+                                 "not be moved.");
     QCOMPARE(asked.size(), action == 1 ? 9 : 8);
     QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SPARE_DB' AND TABLE_NAME = 'ORDERS'"),
              "4");
     QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SPARE_DB'"), "0");
-    // The privilege that could not travel keeps its table in the source.
+    // The privilege that could not travel keeps its table in the source,
+    // whole: its columns too, although they travelled.
     QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "1");
     QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "1");
-    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
-             action == 1 ? "0" : "4");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "4");
 }
 
 void tst_modDragAndDrop::aColumnOverwritesOnlyWhatTheNameTestAllows_data()
@@ -689,33 +706,49 @@ void tst_modDragAndDrop::aPasswordNeverShowsInAnErrorReport()
     QVERIFY(!Questions(session_->prompt).join("").contains("PASSWORT"));
 }
 
+void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the database") << false;
+    QTest::newRow("the databases folder") << true;
+}
+
 void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel()
 {
-    // The bare catalog has neither the tables' files nor CLERK: the tables
-    // and their columns travel after warnings, CLERK's privileges cannot.
+    // The bare catalog has neither the tables' files nor CLERK and D'ARCY:
+    // the tables and their columns travel after warnings, and so does
+    // ADMIN's database privilege; CLERK's and D'ARCY's privileges cannot.
+    QFETCH(bool, folder);
+    s_->ExecScript(OnlySales);
+    const QStringList source = s_->Dump();
     session_->prompt.Answer(1);
-    for (int i = 0; i < 17; ++i)
+    // The system database is in the bare catalog already: its refusal, and
+    // Yes to go on.
+    if (folder)
+        for (int i = 0; i < 2; ++i)
+            session_->prompt.Answer(1);
+    for (int i = 0; i < 21; ++i)
         session_->prompt.Answer(1);
-    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
-    QCOMPARE(Questions(session_->prompt).size(), 18);
+    QVERIFY(Drop(folder ? Key(src_, "DB=" + src_ + ":") : Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
+    QCOMPARE(Questions(session_->prompt).size(), folder ? 24 : 22);
     QCOMPARE(session_->prompt.Questions().last().caption, AppInfo::Title());
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     const QString in = "' in Datasource '";
     QCOMPARE(Questions(session_->prompt).last(),
              "The Move could not be completed.\r\n"
              "\r\nTable 'CUSTOMERS' of Database 'SALES" + in + bare_ + "' now stands, and Table 'CUSTOMERS' of "
-             "Database 'SALES" + in + src_ + "' stays: its Table Privilege of User 'CLERK' could not be moved."
+             "Database 'SALES" + in + src_ + "' stays whole: its Table Privilege of User 'CLERK' could not be moved."
              "\r\nTable 'ORDERS' of Database 'SALES" + in + bare_ + "' now stands, and Table 'ORDERS' of Database "
-             "'SALES" + in + src_ + "' stays: its Table Privilege of User 'CLERK' could not be moved."
+             "'SALES" + in + src_ + "' stays whole: its Table Privilege of User 'CLERK' could not be moved."
              "\r\nDatabase 'SALES" + in + bare_ + "' now stands, and Database 'SALES" + in + src_ +
-             "' stays: its Table 'CUSTOMERS' and Table 'ORDERS' could not be moved.");
-    QCOMPARE(Questions(session_->prompt).count("Datasource '" + bare_ + "' does not contain the User 'CLERK'"), 2);
+             "' stays whole: its Table 'CUSTOMERS', Table 'ORDERS', Database Privilege of User 'CLERK' and Database "
+             "Privilege of User 'D'ARCY' could not be moved.");
+    QCOMPARE(Questions(session_->prompt).count("Datasource '" + bare_ + "' does not contain the User 'CLERK'"), 3);
     QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "10");
-    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'"), "0");
-    // Nothing left behind points at a parent that is gone.
-    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES'"), "2");
-    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'"), "2");
-    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES'"), "1");
+    QCOMPARE(n_->Rows("SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'"), QStringList{"ADMIN"});
+    // The source keeps the database whole: its tables with their columns
+    // and privileges, and every privilege on it.
+    QCOMPARE(s_->Dump(), source);
 }
 
 void tst_modDragAndDrop::aDataSourceSpeltOtherwiseIsTheSame()
@@ -756,11 +789,56 @@ void tst_modDragAndDrop::aMoveWhoseSourceDeleteFailsSaysSo()
                               "' to Datasource '" + bare_ + "'?",
                           "The Move could not be completed.\r\n\r\nFile 'O'BRIEN_LOG' in Datasource '" + bare_ +
                               "' now stands, and File 'O'BRIEN_LOG' in Datasource '" + src_ +
-                              "' stays: deleting it there failed."}));
+                              "' stays whole: deleting it there failed."}));
     QCOMPARE(session_->prompt.Questions().last().caption, AppInfo::Title());
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     QCOMPARE(n_->Rows("SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY 2"), fields);
     QCOMPARE(s_->Dump(), source);
+}
+
+void tst_modDragAndDrop::aMoveInsideOneDataSourceDeletesAsOneChange_data()
+{
+    QTest::addColumn<QString>("refusing");
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("the table's row") << "KX_TABLE" << true;
+    QTest::newRow("its privilege") << "KX_TBLPRV" << true;
+    QTest::newRow("the table's row, without transactions") << "KX_TABLE" << false;
+}
+
+// A table moved to another database of its own data source: the target's
+// change has stood when the source refuses one of the deletes, and none of
+// them stands, the columns' included, which go first. Without transactions
+// those before the refused one stand, and the closing message says so.
+void tst_modDragAndDrop::aMoveInsideOneDataSourceDeletesAsOneChange()
+{
+    QFETCH(QString, refusing);
+    QFETCH(bool, transactions);
+    if (!transactions)
+        Store("CatalogChange", "Transactions", "0");
+    s_->Exec("CREATE TRIGGER keep BEFORE DELETE ON " + refusing +
+             " WHEN OLD.DATABASE_NAME = 'SALES' AND OLD.TABLE_NAME = 'ORDERS' BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    const QStringList sales = s_->Rows(SalesRows);
+    session_->prompt.Answer(1);
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=ORDERS:"), Key(src_, "DB=" + src_ + ":db=O'HARA:")));
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QVERIFY(session_->responder.Errors().first().additional.startsWith("DELETE FROM " + refusing));
+    QCOMPARE(Questions(session_->prompt).last(),
+             "The Move could not be completed.\r\n\r\nTable 'ORDERS' of Database 'O'HARA' in Datasource '" + src_ +
+                 "' now stands, and Table 'ORDERS' of Database 'SALES' in Datasource '" + src_ + "' stays " +
+                 (transactions ? "whole" : "in part") + ": deleting it there failed.");
+    if (transactions)
+        QCOMPARE(s_->Rows(SalesRows), sales);
+    else
+        QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+                 "0");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"), "1");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME = 'ORDERS'"),
+             "4");
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME = 'ORDERS'"),
+             "1");
 }
 
 void tst_modDragAndDrop::aMovedAdminStaysInItsSource_data()
@@ -799,7 +877,7 @@ void tst_modDragAndDrop::aMovedAdminStaysInItsSource()
     QCOMPARE(Questions(session_->prompt).last(),
              "The Move could not be completed.\r\n\r\nUser 'ADMIN' in Datasource '" + bare_ +
                  "' now stands, and User 'ADMIN' in Datasource '" + src_ +
-                 "' stays: ADMIN and its privileges are never deleted.");
+                 "' stays whole: ADMIN and its privileges are never deleted.");
     QVERIFY(tree()->Exists(Key(src_, "US=" + src_ + ":us=ADMIN:")));
 }
 

@@ -94,11 +94,11 @@ QString DatabaseRow(const QString &database)
     return QStringLiteral("SELECT * FROM KX_DB ") + Where({{"DATABASE_NAME", database}});
 }
 
-QString DeleteDatabaseWithoutTables(const QString &database)
+QString DeleteDatabaseWithoutChildren(const QString &database)
 {
-    return QStringLiteral("DELETE FROM KX_DB ") + Where({{"DATABASE_NAME", database}}) +
-           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_TABLE ") + Where({{"DATABASE_NAME", database}}) +
-           QLatin1Char(')');
+    const QString where = Where({{"DATABASE_NAME", database}});
+    return QStringLiteral("DELETE FROM KX_DB ") + where + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_TABLE ") +
+           where + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM KX_DBPRV ") + where + QLatin1Char(')');
 }
 
 QString TableListing(const QString &database)

@@ -30,8 +30,8 @@ QString DeleteField(const QString &file, const QString &field);
 
 QString DatabaseListing();
 QString DatabaseRow(const QString &database);
-// Removes the database only once none of its tables is left.
-QString DeleteDatabaseWithoutTables(const QString &database);
+// Removes the database only once none of its tables or privileges is left.
+QString DeleteDatabaseWithoutChildren(const QString &database);
 
 QString TableListing(const QString &database);
 QString TableRow(const QString &database, const QString &table);

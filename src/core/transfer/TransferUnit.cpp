@@ -61,7 +61,13 @@ bool TransferUnit::WriteWaitingOfOpen()
 
 void TransferUnit::DeleteAfterwards(Database &source, const QString &statement)
 {
-    (outer_ ? outer_ : this)->deletes_.append({&source, statement});
+    Deletes().append({&source, statement});
+}
+
+void TransferUnit::DropDeletesSince(qsizetype mark)
+{
+    if (mark < Deletes().size())
+        Deletes().resize(mark);
 }
 
 bool TransferUnit::Commit()
@@ -84,16 +90,22 @@ bool TransferUnit::RunDeletes()
         if (!sources.contains(d.source))
             sources.append(d.source);
     bool stood = true;
+    bool deleted = false;
     for (Database *source : sources) {
         CatalogChange change(*source);
+        bool ran = false;
         for (const Delete &d : deletes_) {
             if (d.source != source)
                 continue;
             const QString statement = d.statement;
             if (!change.Run(routine_, statement, [&] { source->Execute(statement); }))
                 break;
+            ran = true;
         }
-        stood = change.Commit(routine_) && stood;
+        const bool committed = change.Commit(routine_);
+        stood = committed && stood;
+        deleted = deleted || (ran && (committed || !change.Transactional()));
     }
+    sourceWhole_ = !deleted;
     return stood;
 }

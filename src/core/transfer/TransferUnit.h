@@ -65,6 +65,11 @@ public:
 
     // A delete for the source, run once the target's change has stood.
     void DeleteAfterwards(Database &source, const QString &statement);
+    // The deletes recorded after a mark are dropped when the object that
+    // took it stays in its source: it stays there whole, with all that
+    // belongs to it.
+    qsizetype DeletesMark() const { return Deletes().size(); }
+    void DropDeletesSince(qsizetype mark);
 
     // Ends this level. The outer unit commits the target and then runs the
     // waiting deletes on the source; true when all of it stood. A joined
@@ -73,6 +78,10 @@ public:
     // Whether the outer unit's change stood on the target but deleting the
     // Move's rows from the source failed.
     bool DeletesFailed() const { return deletesFailed_; }
+    // Whether, after that, the source still holds all it held: the failed
+    // deletes were undone, or none of them had run. Without a transaction
+    // on the source, the deletes before the failing one stand.
+    bool SourceWhole() const { return sourceWhole_; }
 
     // Whether an outer unit is open and has failed: a collection inside it
     // stops, since nothing more would be written.
@@ -85,6 +94,9 @@ private:
     };
 
     bool RunDeletes();
+    // The deletes of the object: the outer unit holds them for all.
+    QList<Delete> &Deletes() { return outer_ ? outer_->deletes_ : deletes_; }
+    const QList<Delete> &Deletes() const { return outer_ ? outer_->deletes_ : deletes_; }
 
     static QList<TransferUnit *> &Open();
 
@@ -94,6 +106,7 @@ private:
     TransferUnit *outer_ = nullptr;
     QList<Delete> deletes_;
     bool deletesFailed_ = false;
+    bool sourceWhole_ = true;
     TransferUnit &Owner();
 
     // Made at the first row; its statements go before the change ends.

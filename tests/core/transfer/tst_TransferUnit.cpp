@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
+#include "core/Settings.h"
 #include "core/transfer/SourceReads.h"
 #include "core/transfer/TransferUnit.h"
 
@@ -12,10 +13,17 @@
 class tst_TransferUnit : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { Connections().Clear(); }
+    void cleanup()
+    {
+        Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
+        Connections().Clear();
+    }
     void aMoveWritesTheTargetThenDeletesTheSource();
     void aFailureOnTheTargetLeavesBothAsTheyWere();
     void aFailedDeleteLeavesTheObjectInBoth();
+    void aMoveInsideOneCatalogDeletesAsOneChange_data();
+    void aMoveInsideOneCatalogDeletesAsOneChange();
+    void theDeletesOfAnObjectThatStaysAreDropped();
     void aJoinedUnitFailsTheOuterOne();
     void theSourceIsReadInOneTransactionLetGoBeforeTheDeletes();
 };
@@ -91,6 +99,68 @@ void tst_TransferUnit::aFailedDeleteLeavesTheObjectInBoth()
     QCOMPARE(pair.s.Value(Count), "1");
     QCOMPARE(responder.Errors().size(), 1);
     QCOMPARE(responder.Errors().first().additional, Delete);
+}
+
+void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("with a transaction") << true;
+    QTest::newRow("without one") << false;
+}
+
+// The target's change has ended, though it is still in scope, when the
+// deletes run on the same catalog: they make a change of their own, which a
+// refused delete undoes whole where the catalog has transactions.
+void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange()
+{
+    QFETCH(bool, transactions);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    Pair pair;
+    pair.s.Exec("CREATE TRIGGER keep BEFORE DELETE ON KX_USER WHEN OLD.USER_NAME = 'CLERK' "
+                "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    const QString privileges = QStringLiteral("DELETE FROM KX_DBPRV WHERE USER_NAME = 'CLERK'");
+    const QString insert = QStringLiteral("INSERT INTO KX_USER (USER_NAME) VALUES ('NEWBIE')");
+    ScriptedResponder responder;
+    responder.Answer(5);
+    {
+        TransferUnit unit(pair.Source(), "modDragAndDrop.DragUserToDSN");
+        QVERIFY(unit.Run(insert, [&] { pair.Source().Execute(insert); }));
+        unit.DeleteAfterwards(pair.Source(), privileges);
+        unit.DeleteAfterwards(pair.Source(), Delete);
+        QVERIFY(!unit.Commit());
+        QVERIFY(unit.DeletesFailed());
+        QCOMPARE(unit.SourceWhole(), transactions);
+    }
+    QCOMPARE(pair.s.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'NEWBIE'"), "1");
+    QCOMPARE(pair.s.Value(Count), "1");
+    QCOMPARE(pair.s.Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), transactions ? "1" : "0");
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().additional, Delete);
+}
+
+// An object that stays in its source takes back the deletes of the children
+// carried with it; those recorded before it remain.
+void tst_TransferUnit::theDeletesOfAnObjectThatStaysAreDropped()
+{
+    Pair pair;
+    ScriptedResponder responder;
+    const QString privileges = QStringLiteral("DELETE FROM KX_DBPRV WHERE USER_NAME = 'CLERK'");
+    {
+        TransferUnit outer(pair.Target(), "modDragAndDrop.DragUserToDSN");
+        outer.DeleteAfterwards(pair.Source(), privileges);
+        const qsizetype mark = outer.DeletesMark();
+        {
+            TransferUnit inner(pair.Target(), "modDragAndDrop.DragUserToDSN");
+            inner.DeleteAfterwards(pair.Source(), Delete);
+            QCOMPARE(inner.DeletesMark(), mark + 1);
+            inner.DropDeletesSince(mark);
+            QVERIFY(inner.Commit());
+        }
+        QVERIFY(outer.Commit());
+    }
+    QCOMPARE(pair.s.Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), "0");
+    QCOMPARE(pair.s.Value(Count), "1");
+    QCOMPARE(responder.Errors().size(), 0);
 }
 
 void tst_TransferUnit::aJoinedUnitFailsTheOuterOne()
