@@ -92,6 +92,23 @@ bool IsDeleteFrom(const QString &sql, const QString &table)
     return !table.isEmpty() && sql.startsWith(BuildDelete(table, QString()));
 }
 
+void ExecuteOnRow(Database &db, const QString &sql)
+{
+    if (db.Execute(sql) != 0)
+        return;
+    RuntimeError error = ProgramError::Error(ProgramError::NoCurrentRecord);
+    error.SetStatement(sql);
+    throw error;
+}
+
+void ExecuteRowWrite(Database &db, const QString &sql)
+{
+    if (sql.startsWith(QStringLiteral("INSERT ")))
+        db.Execute(sql);
+    else
+        ExecuteOnRow(db, sql);
+}
+
 QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table)
 {
     if (values.isEmpty())

@@ -39,6 +39,15 @@ QString BuildDelete(const QString &table, const QString &where);
 // Whether sql is a DELETE that BuildDelete made for table.
 bool IsDeleteFrom(const QString &sql, const QString &table);
 
+// Runs the UPDATE or DELETE of one object's row. When it changes no row,
+// the object is not in the catalog under the name it was looked for by,
+// and the statement fails with "No current record." rather than passing for
+// done. A driver that does not tell how many rows changed is trusted.
+void ExecuteOnRow(Database &db, const QString &sql);
+// Runs one statement that writes a single object's row: an INSERT as it
+// stands, an UPDATE or DELETE through ExecuteOnRow.
+void ExecuteRowWrite(Database &db, const QString &sql);
+
 struct ColumnValue {
     QString column;
     QString value;

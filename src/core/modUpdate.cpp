@@ -170,7 +170,7 @@ public:
                 texts.insert = writer.Statement(row, bareColumns);
             }))
             return false;
-        const auto remove = [&] { db().Execute(texts.remove); };
+        const auto remove = [&] { modDatabase::ExecuteOnRow(db(), texts.remove); };
         const auto insert = [&] { writer.Insert(row); };
         if (change_->InsertFirst(keyChanges))
             return Step(insert) && Step(remove);

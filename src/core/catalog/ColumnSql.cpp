@@ -216,7 +216,7 @@ bool CommitGridRow(Database &db, const Values &values, const FieldInfos &fields,
     if (statements.size() == 2 && change.InsertFirst(origName != values.columnName))
         statements.swapItemsAt(0, 1);
     for (const QString &statement : statements)
-        if (!change.Run(routine, statement, [&] { db.Execute(statement); }))
+        if (!change.Run(routine, statement, [&] { modDatabase::ExecuteRowWrite(db, statement); }))
             break;
     return change.Commit(routine);
 }

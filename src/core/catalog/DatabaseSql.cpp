@@ -111,7 +111,7 @@ bool CommitRow(Database &db, const QString &routine, bool newRow, const QString 
                const std::function<bool()> &rename, const QString &updateSql)
 {
     CatalogChange change(db);
-    const auto run = [&](const QString &sql) { change.Run(routine, sql, [&] { db.Execute(sql); }); };
+    const auto run = [&](const QString &sql) { change.Run(routine, sql, [&] { modDatabase::ExecuteRowWrite(db, sql); }); };
     if (newRow)
         run(insertSql);
     else if (keyChanged && !rename())

@@ -139,7 +139,7 @@ bool Run(Database &db, const QStringList &statements, const QString &routine)
 {
     CatalogChange change(db);
     for (const QString &statement : statements) {
-        if (!change.Run(routine, statement, [&] { db.Execute(statement); }))
+        if (!change.Run(routine, statement, [&] { modDatabase::ExecuteRowWrite(db, statement); }))
             break;
     }
     return change.Commit(routine);

@@ -58,8 +58,9 @@ FileRecord::Values BlankGridRow();
 // the standard handler of routine; nullopt when the user chose Ignore.
 std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QString &routine);
 
-// Runs statements as one catalog change under routine, each statement the
-// additional text of its own failure: true when all of them stand.
+// Runs the statements that write one object's row as one catalog change
+// under routine, each statement the additional text of its own failure: true
+// when all of them stand. An UPDATE or DELETE that finds no row fails.
 bool Run(Database &db, const QStringList &statements, const QString &routine);
 
 // Commits a grid row as one catalog change. Where the data source has no

@@ -69,7 +69,7 @@ bool Rekey(Database &db, const QString &remove, const QString &insert, bool keyD
     if (change.InsertFirst(keyDiffers))
         statements.swapItemsAt(0, 1);
     for (const QString &statement : statements)
-        if (!change.Run(routine, statement, [&] { db.Execute(statement); }))
+        if (!change.Run(routine, statement, [&] { modDatabase::ExecuteRowWrite(db, statement); }))
             break;
     return change.Commit(routine);
 }
@@ -219,7 +219,7 @@ bool Run(Database &db, const QStringList &statements, const QString &routine)
 {
     CatalogChange change(db);
     for (const QString &statement : statements)
-        if (!change.Run(routine, statement, [&] { db.Execute(statement); }))
+        if (!change.Run(routine, statement, [&] { modDatabase::ExecuteRowWrite(db, statement); }))
             break;
     return change.Commit(routine);
 }

@@ -85,7 +85,8 @@ bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &
 
 // ---- Running them ----
 
-// Runs statements as one catalog change; true when all of them stand.
+// Runs the statements that write one privilege's row as one catalog change;
+// true when all of them stand. An UPDATE or DELETE that finds no row fails.
 bool Run(Database &db, const QStringList &statements, const QString &routine);
 
 }

@@ -104,7 +104,7 @@ bool CommitGridRow(const QString &dsn, Database &db, const Values &values, const
     if (origName != values.userName && !modUpdate::UpdateUser(dsn, origName, values.userName))
         change.Fail();
     sql = UpdateUser(values);
-    change.Run(routine, sql, [&] { db.Execute(sql); });
+    change.Run(routine, sql, [&] { modDatabase::ExecuteOnRow(db, sql); });
     return change.Commit(routine);
 }
 

@@ -538,7 +538,7 @@ bool RecordPane::CommitEdit()
         }
         key_ = newKey;
         const QString sql = UpdateSql();
-        change.Run(routine, sql, [&] { ExecuteOnRow(sql); });
+        change.Run(routine, sql, [&] { modDatabase::ExecuteOnRow(Db(), sql); });
     });
     if (!stood) {
         key_ = oldKey;
@@ -869,16 +869,7 @@ bool RecordPane::RunStatements(const QString &routine, const QStringList &statem
 void RecordPane::ExecuteStep(const QString &sql)
 {
     if (modDatabase::IsDeleteFrom(sql, points_.catalogTable))
-        ExecuteOnRow(sql);
+        modDatabase::ExecuteOnRow(Db(), sql);
     else
         Db().Execute(sql);
-}
-
-void RecordPane::ExecuteOnRow(const QString &sql)
-{
-    if (Db().Execute(sql) != 0)
-        return;
-    RuntimeError error = ProgramError::Error(ProgramError::NoCurrentRecord);
-    error.SetStatement(sql);
-    throw error;
 }

@@ -229,14 +229,9 @@ protected:
     // Runs each statement through ExecuteStep, all of them as one change.
     bool RunStatements(const QString &routine, const QStringList &statements);
     // Runs one statement of a commit. A DELETE from the pane's own catalog
-    // table is aimed at the pane's row and runs through ExecuteOnRow; any
-    // other, such as the removal of the rows that go with it, may find none.
+    // table is aimed at the pane's row and must find it; any other, such as
+    // the removal of the rows that go with it, may find none.
     void ExecuteStep(const QString &sql);
-    // Runs the UPDATE or DELETE of the pane's own row. When it changes no
-    // row, the row the pane shows is not in the catalog under its name, and
-    // the statement fails with "No current record." rather than passing for
-    // done.
-    void ExecuteOnRow(const QString &sql);
     void FocusColumn(const QString &column);
     bool Loading() const { return loading_; }
     // The check box of a column, as a yes-or-no value.

@@ -1,0 +1,211 @@
+#include "DirectCatalog.h"
+#include "EditorTestSupport.h"
+#include "ShellTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "core/dao/ProgramErrors.h"
+#include "editors/common/GridPane.h"
+#include "editors/security/SecurityKeys.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/window/mdiMain.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QTreeWidgetItem>
+
+using namespace EditorTestSupport;
+
+// The rows of a grid pane as the catalog holds them: the statements aimed
+// at the object a grid row shows fail when they find none.
+class tst_GridPaneRows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void aStatementThatFindsNoRowFails_data();
+    void aStatementThatFindsNoRowFails();
+
+private:
+    // Every node the tree holds, one line each, indented by its depth.
+    QStringList TreeShape() const;
+
+    EditorSession editor_;
+};
+
+namespace {
+
+void Shape(const ExplorerTree *tree, const QTreeWidgetItem *node, const QString &indent, QStringList &lines)
+{
+    lines << indent + TreeTestSupport::Describe(tree, node);
+    for (int i = 0; i < node->childCount(); ++i)
+        Shape(tree, node->child(i), indent + QLatin1Char(' '), lines);
+}
+
+// Skips the DELETE of a catalog table's rows, as a rule of another program
+// on the catalog may.
+QString DeleteSkipped(const char *table)
+{
+    return QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN SELECT RAISE(IGNORE); END")
+        .arg(QLatin1String(table));
+}
+
+}
+
+QStringList tst_GridPaneRows::TreeShape() const
+{
+    QStringList lines;
+    const ExplorerTree *tree = editor_.Tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        Shape(tree, tree->topLevelItem(i), QString(), lines);
+    return lines;
+}
+
+void tst_GridPaneRows::init() { QVERIFY(editor_.Start("GRIDROWS")); }
+
+void tst_GridPaneRows::cleanup() { editor_.Finish(); }
+
+void tst_GridPaneRows::aStatementThatFindsNoRowFails_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("names");
+    // The tree folder the grid shows, opened first.
+    QTest::addColumn<QString>("folder");
+    // The row by the name in its first column of names.
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("nameCol");
+    // The texts typed into consecutive cells from col on, Tab between them.
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("meanwhile"); // run once the grid shows the row
+    QTest::addColumn<QString>("statement");
+    // The notice the grid gives on the way, answered OK; empty for none.
+    QTest::addColumn<QString>("notice");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    QTest::newRow("file updated after another program removed it")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 5 << QStringList{"x"}
+        << "DELETE FROM KX_FILE WHERE FILE_NAME = 'ORDERS'" << "UPDATE KX_FILE SET " << "";
+    QTest::newRow("file renamed while its old row's delete is skipped")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 0
+        << QStringList{"INVOICES"} << DeleteSkipped("KX_FILE") << "DELETE FROM KX_FILE WHERE " << "";
+    QTest::newRow("field updated after another program removed it")
+        << "frmFields" << QStringList{"CUSTOMER"} << CatalogKeys::FieldsFolder(dsn, "CUSTOMER") << "CITY" << 0 << 10
+        << QStringList{"x"} << "DELETE FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CITY'"
+        << "UPDATE KX_FIELD SET " << "";
+    QTest::newRow("field renamed while its old row's delete is skipped")
+        << "frmFields" << QStringList{"CUSTOMER"} << CatalogKeys::FieldsFolder(dsn, "CUSTOMER") << "CITY" << 0 << 0
+        << QStringList{"TOWN"} << DeleteSkipped("KX_FIELD") << "DELETE FROM KX_FIELD WHERE " << "";
+    QTest::newRow("column updated after another program removed it")
+        << "frmColumns" << QStringList{"SALES", "CUSTOMERS"} << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS")
+        << "CITY" << 1 << 19 << QStringList{"x"}
+        << "DELETE FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CITY'" << "UPDATE KX_COLUMN SET "
+        << "";
+    QTest::newRow("column renumbered while its old row's delete is skipped")
+        << "frmColumns" << QStringList{"SALES", "CUSTOMERS"} << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS")
+        << "CITY" << 1 << 0 << QStringList{"9"} << DeleteSkipped("KX_COLUMN") << "DELETE FROM KX_COLUMN WHERE " << "";
+    QTest::newRow("database updated after another program removed it")
+        << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 6
+        << QStringList{"x"} << "DELETE FROM KX_DB WHERE DATABASE_NAME = 'SALES'" << "UPDATE KX_DB SET " << "";
+    QTest::newRow("database renamed while its old row's delete is skipped")
+        << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 0
+        << QStringList{"SHOP", "SHOP"} << DeleteSkipped("KX_DB") << "DELETE FROM KX_DB WHERE " << "";
+    QTest::newRow("table updated after another program removed it")
+        << "frmTables" << QStringList{"SALES"} << CatalogKeys::TablesFolder(dsn, "SALES") << "CUSTOMERS" << 0 << 7
+        << QStringList{"x"} << "DELETE FROM KX_TABLE WHERE TABLE_NAME = 'CUSTOMERS'" << "UPDATE KX_TABLE SET "
+        << "";
+    QTest::newRow("table renamed while its old row's delete is skipped")
+        << "frmTables" << QStringList{"SALES"} << CatalogKeys::TablesFolder(dsn, "SALES") << "CUSTOMERS" << 0 << 0
+        << QStringList{"CLIENTS", "CLIENTS"} << DeleteSkipped("KX_TABLE") << "DELETE FROM KX_TABLE WHERE " << "";
+    QTest::newRow("user updated after another program removed it")
+        << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << QStringList{"x"}
+        << "DELETE FROM KX_USER WHERE USER_NAME = 'CLERK'" << "UPDATE KX_USER SET " << "";
+    QTest::newRow("user renamed while its old row's delete is skipped")
+        << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 0 << QStringList{"KLERK"}
+        << DeleteSkipped("KX_USER") << "DELETE FROM KX_USER WHERE " << PasswordNotice;
+    QTest::newRow("database privilege updated after another program removed it")
+        << "frmDBPRVs" << QStringList{"SALES"} << SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES") << "CLERK" << 0
+        << 8 << QStringList{"x"} << "DELETE FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'"
+        << "UPDATE KX_DBPRV SET " << "";
+    QTest::newRow("database privilege given to another user while its old row's delete is skipped")
+        << "frmDBPRVs" << QStringList{"SALES"} << SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES") << "CLERK" << 0
+        << 0 << QStringList{"J"} << DeleteSkipped("KX_DBPRV") << "DELETE FROM KX_DBPRV WHERE "
+        << PasswordNotice;
+    QTest::newRow("table privilege updated after another program removed it")
+        << "frmTBLPRVs" << QStringList{"SALES", "ORDERS"}
+        << SecurityKeys::TablePrivilegesFolder(dsn, "SALES", "ORDERS") << "CLERK" << 0 << 5 << QStringList{"x"}
+        << "DELETE FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK'" << "UPDATE KX_TBLPRV SET "
+        << "";
+    QTest::newRow("table privilege given to another user while its old row's delete is skipped")
+        << "frmTBLPRVs" << QStringList{"SALES", "ORDERS"}
+        << SecurityKeys::TablePrivilegesFolder(dsn, "SALES", "ORDERS") << "CLERK" << 0 << 0 << QStringList{"D"}
+        << DeleteSkipped("KX_TBLPRV") << "DELETE FROM KX_TBLPRV WHERE " << "";
+}
+
+// The UPDATE of a grid row's object, or the DELETE of its old row on a key
+// change, that changes no row is a failure shown with its statement; after
+// Ignore nothing of the change stays, the row stays pending as typed with
+// the cursor back on it, and the tree does not move.
+void tst_GridPaneRows::aStatementThatFindsNoRowFails()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, names);
+    QFETCH(QString, folder);
+    QFETCH(QString, row);
+    QFETCH(int, nameCol);
+    QFETCH(int, col);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, statement);
+    QFETCH(QString, notice);
+    QVERIFY(editor_.Open(folder.replace("%DSN%", editor_.dsn)));
+    QCOMPARE(editor_.Main().PaneDisplay(form, QStringList{editor_.dsn} + names), 0);
+    auto *pane = editor_.Loaded<GridPane>(form);
+    QVERIFY(pane);
+    FlexGrid *grid = pane->grd();
+    const int at = RowOf(grid, row, nameCol);
+    QVERIFY(at > 0);
+    editor_.db->Exec(meanwhile);
+    const QStringList before = editor_.db->Dump();
+    const QStringList tree = TreeShape();
+    const int rows = grid->Rows();
+    editor_.Responder().Answer(Prompt::Ignore);
+    if (!notice.isEmpty())
+        editor_.Prompt().Answer(Prompt::Ok);
+
+    FocusCell(pane, at, col);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(grid, typed.at(i).at(0).toLatin1());
+        QVERIFY(!pane->CellEditor()->isHidden());
+        QTest::keyClicks(QApplication::focusWidget(), typed.at(i).mid(1));
+    }
+    // Enter closes the cell and moves on, which leaves the row from its
+    // last column; from any other the arrow key leaves it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (editor_.Responder().Errors().isEmpty())
+        QTest::keyClick(QApplication::focusWidget(), at == 1 ? Qt::Key_Down : Qt::Key_Up);
+
+    QCOMPARE(editor_.Questions(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(editor_.Responder().Errors().size(), 1);
+    const ScriptedResponder::Shown &shown = editor_.Responder().Errors().first();
+    QCOMPARE(shown.number, ProgramError::NoCurrentRecord);
+    // A rename cascade shows its statements one a line, the failing one among them.
+    const QStringList lines = shown.additional.split("\r\n");
+    const auto failed = std::find_if(lines.cbegin(), lines.cend(),
+                                     [&](const QString &line) { return line.startsWith(statement); });
+    QVERIFY2(failed != lines.cend(), qPrintable(shown.additional));
+    QVERIFY2(failed->contains("'" + row + "'"), qPrintable(shown.additional));
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(TreeShape(), tree);
+    QCOMPARE(grid->Rows(), rows);
+    QCOMPARE(grid->Row(), at);
+    QVERIFY(grid->TextMatrix(at, col).startsWith(typed.first()));
+    QVERIFY(pane->RowChanged());
+}
+
+KX_TEST_MAIN(tst_GridPaneRows)
+#include "tst_GridPaneRows.moc"
