@@ -5,7 +5,10 @@
 //
 // Export: the catalog written to a file as the export pane writes it,
 // against its floor: each of the file's blocks read by one SELECT and its
-// lines written. The old bare side, the program's eight SELECTs read
+// lines written. A user exports once, from a program that has done little
+// else, so each side is timed as the first export of a fresh process, its
+// data source connected before the clock starts; the same timed back to
+// back in this process, warm from the import, is printed beside it. The old bare side, the program's eight SELECTs read
 // through the data layer (every value of every row taken from the
 // snapshot) plus writing the same bytes to a file, is printed beside it.
 // Import: the file read, the current catalog read, every line checked and
@@ -42,6 +45,7 @@
 #include "core/interchange/CatalogTextReader.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -155,6 +159,54 @@ void RawExport(Database &db, const QByteArray &bytes, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || taken == 0)
         std::abort();
+}
+
+// The child side of a first export: the catalog file is copied under a
+// data source of this process's own fixture, connected, and exported once
+// by the program or by its floor. Prints the export's milliseconds.
+constexpr char ExportChildFlag[] = "--first-export";
+
+int FirstExportChild(const QString &side, const QString &catalog, const QString &out)
+{
+    const QString path = TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Empty);
+    QFile::remove(path);
+    if (!QFile::copy(catalog, path))
+        return EXIT_FAILURE;
+    QElapsedTimer timer;
+    bool written = false;
+    if (side == QLatin1String("program")) {
+        Database &db = Connections().Item(QStringLiteral("SOURCE"))->db();
+        timer.start();
+        written = ExportTo(db, out);
+    } else {
+        PlainConnection plain("SOURCE");
+        timer.start();
+        written = ExportFloor::ExportCatalog(plain, out.toStdString()) > 0;
+    }
+    const double ms = Milliseconds(timer);
+    if (!written)
+        return EXIT_FAILURE;
+    std::printf("%.3f\n", ms);
+    return EXIT_SUCCESS;
+}
+
+// Runs one first export in a fresh process; nullopt when it failed or wrote
+// a file other than the one expected.
+std::optional<double> FirstExport(const char *side, const QString &catalog, const QString &out,
+                                  const QByteArray &expected)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(ExportChildFlag), QLatin1String(side), catalog, out});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    bool number = false;
+    const double ms = child.readAllStandardOutput().trimmed().toDouble(&number);
+    QFile written(out);
+    if (!number || !written.open(QIODevice::ReadOnly) || written.readAll() != expected)
+        return std::nullopt;
+    return ms;
 }
 
 // What the validation window does with a file, without the window: read it
@@ -336,6 +388,9 @@ int main(int argc, char **argv)
     TestFixture::Prepare();
     QCoreApplication app(argc, argv);
     ScriptedResponder responder;
+    if (argc == 5 && std::strcmp(argv[1], ExportChildFlag) == 0)
+        return FirstExportChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                QString::fromLocal8Bit(argv[4]));
     QTemporaryDir dir;
 
     QElapsedTimer build;
@@ -407,6 +462,20 @@ int main(int argc, char **argv)
     again.open(QIODevice::ReadOnly);
     ok = again.readAll() == bytes && ok;
 
+    // The same export as a user meets it: the first of a fresh process.
+    Connections().Clear();
+    std::vector<double> firstOurs, firstFloor;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::optional<double> ours = FirstExport("program", sourcePath, exported, bytes);
+        const std::optional<double> floor = FirstExport("floor", sourcePath, floorFile, bytes);
+        if (!ours || !floor) {
+            ok = false;
+            break;
+        }
+        firstOurs.push_back(*ours);
+        firstFloor.push_back(*floor);
+    }
+
     QStringList inserts;
     std::vector<double> importOurs, importFloor, importOldFloor, importRaw;
     const QString countColumns =
@@ -443,8 +512,12 @@ int main(int argc, char **argv)
 
     const double eo = BenchSupport::Median(exportOurs);
     const double io = BenchSupport::Median(importOurs);
-    BenchSupport::PrintFigure(QStringLiteral("export / floor"), eo, BenchSupport::Median(exportFloor));
-    BenchSupport::PrintFigure(QStringLiteral("export / old bare side"), eo, BenchSupport::Median(exportRaw));
+    if (!firstOurs.empty())
+        BenchSupport::PrintFigure(QStringLiteral("export / floor"), BenchSupport::Median(firstOurs),
+                                  BenchSupport::Median(firstFloor));
+    BenchSupport::PrintFigure(QStringLiteral("export back to back / floor"), eo, BenchSupport::Median(exportFloor));
+    BenchSupport::PrintFigure(QStringLiteral("export back to back / old bare side"), eo,
+                              BenchSupport::Median(exportRaw));
     BenchSupport::PrintFigure(QStringLiteral("validation and import / floor"), io, BenchSupport::Median(importFloor));
     BenchSupport::PrintFigure(QStringLiteral("validation and import / old floor"), io,
                               BenchSupport::Median(importOldFloor));
@@ -455,8 +528,10 @@ int main(int argc, char **argv)
                 peak, peak - before, before);
     std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. The floors are plain "
                 "programs of ODBC calls. Export: the program writes the file through the catalog layer; its floor "
-                "reads each block by one SELECT and writes its lines; its old bare side runs the program's SELECTs "
-                "through the data layer taking every value, then writes the same bytes. Import: the program reads "
+                "reads each block by one SELECT and writes its lines; each side is timed as the first export of a "
+                "fresh process, and back to back in this one after the import; its old bare side, back to back, "
+                "runs the program's SELECTs through the data layer taking every value, then writes the same "
+                "bytes. Import: the program reads "
                 "the file and the current catalog, checks every line and imports the lines as one change into a "
                 "fresh catalog; its floor reads the file's lines once and writes their rows by prepared INSERTs of "
                 "as many rows as the driver takes, in one transaction; its old floor does the same through the "
