@@ -20,6 +20,8 @@
 #include "shell/explorer/modDragAndDrop.h"
 #include "transfer/TransferFamilies.h"
 #include "transfer/TransferProtocol.h"
+#include "transfer/frmMoveCopy.h"
+#include "transfer/frmYesToAll.h"
 
 #include <memory>
 
@@ -81,6 +83,8 @@ private slots:
     void aNameIsTakenInAnyCase();
     void aTwinInAnotherCaseIsRefused_data();
     void aTwinInAnotherCaseIsRefused();
+    void aSpecialColumnTravelsWithoutAFieldWarning_data();
+    void aSpecialColumnTravelsWithoutAFieldWarning();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -117,6 +121,12 @@ const QString OnlySales = QStringLiteral(
     "DELETE FROM KX_DBPRV WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
     "DELETE FROM KX_TABLE WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
     "DELETE FROM KX_DB WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');");
+
+// The target's file CUSTOMER without the field of the column OPENED: a copy
+// of SALES warns about it half way, and the rows copied before the warning
+// are written before it is shown.
+const QString WithoutOpened =
+    QStringLiteral("DELETE FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'");
 
 const QString SalesRows = QStringLiteral(
     "SELECT 'T', TABLE_NAME, TABLE_TYPE, FILE_NAME, NUMBER_COLUMNS, CRITERIA, REMARKS FROM KX_TABLE "
@@ -191,15 +201,13 @@ void tst_modDragAndDrop::aDatabaseTravelsWithItsTables()
     const QStringList sales = s_->Rows(SalesRows);
     const QStringList source = s_->Dump();
     session_->prompt.Answer(action);
-    session_->prompt.Answer(Prompt::Ok);
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
 
-    // A special column names no field of the file: it travels after a warning.
+    // A special column names no field of the file: it travels without a
+    // warning about one.
     QCOMPARE(Questions(session_->prompt),
              (QStringList{"Do you want to Move or Copy the Database 'SALES' from Datasource '" + src_ +
-                              "' to Datasource '" + dst_ + "'?",
-                          "WARNING - The Column 'ROWID' refers Field '' which does not exists in \r\nFile "
-                          "'CUSTOMER' (refered to by Table 'CUSTOMERS')"}));
+                          "' to Datasource '" + dst_ + "'?"}));
     QCOMPARE(session_->prompt.Questions().first().choices, (QStringList{"&Copy", "&Move", "Cancel"}));
     QCOMPARE(d_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"),
              s_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'").isEmpty()
@@ -234,8 +242,8 @@ void tst_modDragAndDrop::theDatabasesFolderAsksToGoOnAfterAConflict_data()
     QTest::addColumn<bool>("salesCopied");
     // The listing: KX (in every catalog), SALES, MÜNCHEN and O'HARA, the
     // last two already in the target.
-    QTest::newRow("yes to all") << QList<int>{2, 1, 2, 1, 1, 1} << 1 << true;
-    QTest::newRow("yes each time") << QList<int>{2, 1, 1, 1, 1, 1, 1, 1} << 3 << true;
+    QTest::newRow("yes to all") << QList<int>{2, 1, 2, 1, 1} << 1 << true;
+    QTest::newRow("yes each time") << QList<int>{2, 1, 1, 1, 1, 1, 1} << 3 << true;
     QTest::newRow("no") << QList<int>{2, 1, 0} << 1 << false;
 }
 
@@ -387,7 +395,6 @@ void tst_modDragAndDrop::theColumnsFolderOfATable()
                             "WHERE TABLE_NAME = '%1' ORDER BY 1, 2, 3";
     const QStringList customers = s_->Rows(columns.arg("CUSTOMERS"));
     session_->prompt.Answer(1);
-    session_->prompt.Answer(Prompt::Ok);
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=CUSTOMERS:CO=CUSTOMERS:"),
                  Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=LEER:")));
     QCOMPARE(Questions(session_->prompt).first(),
@@ -611,6 +618,7 @@ void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs_data()
 void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs()
 {
     QFETCH(int, action);
+    d_->Exec(WithoutOpened);
     d_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'AMOUNT' "
              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const QStringList source = s_->Dump();
@@ -646,6 +654,7 @@ void tst_modDragAndDrop::aTransferTheDataSourceEndsWritesNothingMore()
 {
     QFETCH(int, action);
     QFETCH(int, answer);
+    d_->Exec(WithoutOpened);
     d_->Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_TABLE WHEN NEW.TABLE_NAME = 'ORDERS' "
              "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
     const QStringList source = s_->Dump();
@@ -727,10 +736,10 @@ void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel()
     if (folder)
         for (int i = 0; i < 2; ++i)
             session_->prompt.Answer(1);
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < 20; ++i)
         session_->prompt.Answer(1);
     QVERIFY(Drop(folder ? Key(src_, "DB=" + src_ + ":") : Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
-    QCOMPARE(Questions(session_->prompt).size(), folder ? 24 : 22);
+    QCOMPARE(Questions(session_->prompt).size(), folder ? 23 : 21);
     QCOMPARE(session_->prompt.Questions().last().caption, AppInfo::Title());
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     const QString in = "' in Datasource '";
@@ -977,7 +986,7 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion_data()
     QTest::addColumn<QString>("collection");
     QTest::addColumn<int>("askedBefore");
     QTest::addColumn<QString>("status");
-    // The column goes before the warning about the next one; the privilege
+    // The column goes before the warning about a later one; the privilege
     // is the last row copied, written as the database's change ends.
     const QString column = "NEW.COLUMN_NAME = 'CREDIT'";
     const QString privilege = "NEW.TABLE_NAME = 'ORDERS' AND NEW.USER_NAME = 'CLERK'";
@@ -1016,6 +1025,9 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     QFETCH(QString, collection);
     QFETCH(int, askedBefore);
     QFETCH(QString, status);
+    // OPENED's warning is the question after CREDIT's row and before the
+    // privilege's.
+    d_->Exec(WithoutOpened);
     d_->ExecScript("CREATE TABLE REFUSALS (N INTEGER);"
                    "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN " + refused +
                    " AND NOT EXISTS (SELECT 1 FROM REFUSALS) BEGIN INSERT INTO REFUSALS VALUES (1); SELECT " +
@@ -1047,14 +1059,14 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     QVERIFY(stack.contains("modDragAndDrop.DragDBToDSN"));
     QCOMPARE(statusAtTheError, status);
     if (!statusAtTheWarning.isEmpty())
-        QCOMPARE(statusAtTheWarning, "Processing Column 'ROWID'");
+        QCOMPARE(statusAtTheWarning, "Processing Column 'OPENED'");
     QCOMPARE(session_->Main().StatusText(), "Ready");
     if (answer == ErrorResponder::Ignore) {
         QCOMPARE(Questions(session_->prompt).size(), askedBefore);
         QCOMPARE(d_->Rows(SalesRows), target);
     } else {
         QCOMPARE(Questions(session_->prompt).size(), 2);
-        QVERIFY(Questions(session_->prompt).last().startsWith("WARNING - The Column 'ROWID'"));
+        QVERIFY(Questions(session_->prompt).last().startsWith("WARNING - The Column 'OPENED'"));
         QCOMPARE(d_->Rows(SalesRows), sales);
     }
 }
@@ -1183,6 +1195,41 @@ void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused()
     TreeSync::RefreshFolder(placed(folder));
     QVERIFY(tree()->Find(placed(folder)));
     QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+void tst_modDragAndDrop::aSpecialColumnTravelsWithoutAFieldWarning_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("otherDataSource");
+    QTest::newRow("copy inside the data source") << int(frmMoveCopy::Copy) << false;
+    QTest::newRow("move inside the data source") << int(frmMoveCopy::Move) << false;
+    QTest::newRow("copy to another data source") << int(frmMoveCopy::Copy) << true;
+    QTest::newRow("move to another data source") << int(frmMoveCopy::Move) << true;
+}
+
+// CUSTOMERS carries the special column ROWID, which maps no field of its
+// file: it travels with the ordinary columns, whose fields the target has,
+// and nothing is said about its field.
+void tst_modDragAndDrop::aSpecialColumnTravelsWithoutAFieldWarning()
+{
+    QFETCH(int, action);
+    QFETCH(bool, otherDataSource);
+    const QString dsn = otherDataSource ? dst_ : src_;
+    const QString database = otherDataSource ? "MÜNCHEN" : "O'HARA";
+    DirectCatalog &target = otherDataSource ? *d_ : *s_;
+    const QString columns = "SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, REMARKS FROM KX_COLUMN "
+                            "WHERE DATABASE_NAME = '%1' AND TABLE_NAME = 'CUSTOMERS' ORDER BY 1, 2, 3";
+    const QStringList customers = s_->Rows(columns.arg("SALES"));
+    QVERIFY(customers.contains("6|1|ROWID||CUST_NO"));
+    session_->prompt.Answer(action);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=CUSTOMERS:"),
+                 Key(dsn, "DB=" + dsn + ":db=" + database + ":")));
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().startsWith("Do you want to Move or Copy the Table 'CUSTOMERS'"));
+    QCOMPARE(target.Rows(columns.arg(QString(database).replace("'", "''"))), customers);
+    QCOMPARE(s_->Rows(columns.arg("SALES")), action == frmMoveCopy::Copy ? customers : QStringList{});
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)
