@@ -323,7 +323,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     // What the object's children reported is void when the object itself
     // does not stand in the target.
     const int reported = report_.Mark();
-    if (!family.carry(run)) {
+    if (!run.Carry()) {
         report_.DropSince(reported);
         // A failed change is undone on the target: what was read of it may
         // hold rows that are gone again.

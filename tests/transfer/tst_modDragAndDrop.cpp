@@ -83,6 +83,8 @@ private slots:
     void aNameIsTakenInAnyCase();
     void aTwinInAnotherCaseIsRefused_data();
     void aTwinInAnotherCaseIsRefused();
+    void anObjectThatStaysKeepsAllOfItInItsSource_data();
+    void anObjectThatStaysKeepsAllOfItInItsSource();
     void aSpecialColumnTravelsWithoutAFieldWarning_data();
     void aSpecialColumnTravelsWithoutAFieldWarning();
 
@@ -1194,6 +1196,79 @@ void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused()
     // The target's folder reads its rows again as it always could.
     TreeSync::RefreshFolder(placed(folder));
     QVERIFY(tree()->Find(placed(folder)));
+    QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("travelled");
+    // Keys and texts name the data sources as {src} and {dst}.
+    const QString archive = QStringLiteral("DSN={src}:DB={src}:db=ARCHIVE:");
+    const QString orders = QStringLiteral("Table 'ORDERS_1999' of Database 'ARCHIVE' in Datasource ");
+    // The target lacks AUDITOR: ORDERS_1999 stays for its privilege, and
+    // the database with it, although CLERK's privilege on it travels after
+    // the tables.
+    QTest::newRow("a database whose table stays")
+        << QString() << archive << "DSN={dst}:"
+        << QList<int>{frmMoveCopy::Move, Prompt::Ok, frmYesToAll::Yes, Prompt::Ok}
+        << "The Move could not be completed.\r\n\r\n" + orders + "'{dst}' now stands, and " + orders +
+               "'{src}' stays whole: its Table Privilege of User 'AUDITOR' could not be moved.\r\nDatabase 'ARCHIVE' "
+               "in Datasource '{dst}' now stands, and Database 'ARCHIVE' in Datasource '{src}' stays whole: its "
+               "Table 'ORDERS_1999' could not be moved."
+        << QStringList{"SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'ARCHIVE'", "CLERK"};
+    // Another tool left a column row of ORDERS_1999 in the target's ARCHIVE:
+    // its overwrite refused, the table stays, and so does AUDITOR's
+    // privilege on it, although it travels after the columns.
+    QTest::newRow("a table whose column overwrite is refused")
+        << "INSERT INTO KX_USER (USER_NAME) VALUES ('AUDITOR');"
+           "INSERT INTO KX_DB (DATABASE_NAME) VALUES ('ARCHIVE');"
+           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+           "VALUES ('ARCHIVE', 'ORDERS_1999', 2, 'AMOUNT', 'AMOUNT');"
+        << archive + "TA=ARCHIVE:ta=ORDERS_1999:" << "DSN={dst}:DB={dst}:db=ARCHIVE:"
+        << QList<int>{frmMoveCopy::Move, Prompt::No, frmYesToAll::Yes, Prompt::Ok}
+        << "The Move could not be completed.\r\n\r\n" + orders + "'{dst}' now stands, and " + orders +
+               "'{src}' stays whole: its Column 'AMOUNT' could not be moved."
+        << QStringList{"SELECT USER_NAME FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS_1999'", "AUDITOR"};
+}
+
+// An object that stays in its source on a Move stays there whole, whatever
+// of it travelled, also what travelled after the part that could not.
+void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, report);
+    QFETCH(QStringList, travelled);
+    const auto placed = [this](QString text) { return text.replace("{src}", src_).replace("{dst}", dst_); };
+    s_->ExecScript("INSERT INTO KX_USER (USER_NAME, REMARKS) VALUES ('AUDITOR', 'Reads the archive');"
+                   "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('ARCHIVE', 'Closed years');"
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, NUMBER_COLUMNS) "
+                   "VALUES ('ARCHIVE', 'ORDERS_1999', 'ORDERS', 2), ('ARCHIVE', 'ORDERS_2000', 'ORDERS', 1);"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "VALUES ('ARCHIVE', 'ORDERS_1999', 1, 'ORDER_NO', 'ORDER_NO'), "
+                   "('ARCHIVE', 'ORDERS_1999', 2, 'AMOUNT', 'AMOUNT'), "
+                   "('ARCHIVE', 'ORDERS_2000', 1, 'ORDER_NO', 'ORDER_NO');"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "VALUES ('ARCHIVE', 'ORDERS_1999', 'AUDITOR', 'Reads old orders');"
+                   "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('CLERK', 'ARCHIVE', 'Files');");
+    if (!target.isEmpty())
+        d_->ExecScript(target);
+    const QStringList source = s_->Dump();
+    for (int answer : answers)
+        session_->prompt.Answer(answer);
+    QVERIFY(Drop(placed(from), placed(onto)));
+
+    QCOMPARE(Questions(session_->prompt).last(), placed(report));
+    QCOMPARE(d_->Rows(travelled.first()), travelled.mid(1));
+    QCOMPARE(s_->Rows(travelled.first()), travelled.mid(1));
+    QCOMPARE(s_->Dump(), source);
     QCOMPARE(session_->responder.Errors().size(), 0);
 }
 
