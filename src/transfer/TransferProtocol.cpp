@@ -110,6 +110,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     if (protocol_.depth_++ != 0)
         return;
     protocol_.report_.Clear();
+    protocol_.targetChanged_ = false;
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
@@ -338,6 +339,8 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
                     MoveReport::Left::Whole);
     reads.End();
     const bool committed = unit.Commit();
+    if (unit.IsOuter() && (committed || unit.DeletesFailed()))
+        targetChanged_ = true;
     // The Move's deletes on the source are statements the reads cannot
     // follow; they touch the target's reads only where it is the source.
     if (run.IsMove() && unit.IsOuter())

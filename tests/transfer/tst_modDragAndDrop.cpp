@@ -85,6 +85,7 @@ private slots:
     void aTwinInAnotherCaseIsRefused();
     void anObjectThatStaysKeepsAllOfItInItsSource_data();
     void anObjectThatStaysKeepsAllOfItInItsSource();
+    void aMoveWhoseSourceWouldNotLetGoShowsOnBothSides();
     void aSpecialColumnTravelsWithoutAFieldWarning_data();
     void aSpecialColumnTravelsWithoutAFieldWarning();
 
@@ -1270,6 +1271,30 @@ void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource()
     QCOMPARE(s_->Rows(travelled.first()), travelled.mid(1));
     QCOMPARE(s_->Dump(), source);
     QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+// The target's change stood, then the source refused the file's delete:
+// the tree shows the file where it now stands as after a Copy, in the
+// target's folder that was open before the drop, and still in the source.
+void tst_modDragAndDrop::aMoveWhoseSourceWouldNotLetGoShowsOnBothSides()
+{
+    s_->Exec("CREATE TRIGGER keep BEFORE DELETE ON KX_FILE BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    n_->Exec("INSERT INTO KX_FILE (FILE_NAME) VALUES ('SPARE_FILE')");
+    const QString targetFiles = Key(bare_, "FI=" + bare_ + ":");
+    QVERIFY(TreeTestSupport::Open(tree(), targetFiles));
+    QVERIFY(tree()->Find(targetFiles)->isExpanded());
+    session_->prompt.Answer(frmMoveCopy::Move);
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":fi=ORDERS:"), Key(bare_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QVERIFY(session_->responder.Errors().first().additional.startsWith("DELETE FROM KX_FILE"));
+    QVERIFY(Questions(session_->prompt).last().endsWith("' stays whole: deleting it there failed."));
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS'"), "4");
+    QVERIFY(tree()->Exists(targetFiles + "fi=ORDERS:"));
+    QVERIFY(tree()->Exists(Key(src_, "FI=" + src_ + ":fi=ORDERS:")));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(targetFiles));
 }
 
 void tst_modDragAndDrop::aSpecialColumnTravelsWithoutAFieldWarning_data()
