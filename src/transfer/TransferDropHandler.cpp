@@ -122,7 +122,9 @@ void TransferDropHandler::Drop(DragItem &dragged, DragItem &target, PaneRouter &
         Database *targetDb = nullptr;
         transferred = protocol.Item(row->family(), dragged, target, action, nullptr, targetDb);
     }
-    if (!transferred)
+    // A Move whose source would not let go still stands in its target: the
+    // tree shows it there, and under its source.
+    if (!transferred && !protocol.TargetChanged())
         return;
     // The parents' names are all that is read here; a collection has left
     // them as they were.

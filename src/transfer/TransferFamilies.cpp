@@ -68,6 +68,15 @@ bool ElsewhereThan(Recordset named, bool overwrite, const QString &type, const Q
     return false;
 }
 
+// Whether a COLUMN_TYPE is another than an ordinary column's, as the
+// column editors tell the special columns from the ordinary ones.
+bool SpecialColumn(const QString &type)
+{
+    bool number = false;
+    const int code = type.toInt(&number);
+    return number && code != CatalogSchema::ColumnType::Ordinary;
+}
+
 // A refusal of the target: its message, then no transfer.
 bool Refuse(TransferItemRun &run, const QString &message)
 {
@@ -382,15 +391,19 @@ TransferFamily BuildColumns()
         if (!tableRow)
             return false;
         const QString file = tableRow->Fields(Q("FILE_NAME")).Text();
-        const auto fieldFound = run.TargetHas(Q(CatalogSchema::KX_FIELD),
-                                              {Is("FILE_NAME", file), Is("FIELD_NAME", field)},
-                                              [&] { return TransferSql::FieldOfFile(file, field); });
-        if (!fieldFound)
-            return false;
-        if (!*fieldFound)
-            run.Inform(Q("WARNING - The Column '") + column + Q("' refers Field '") + field +
-                       Q("' which does not exists in ") + Q("\r\n") + Q("File '") + file +
-                       Q("' (refered to by Table '") + table + Q("')"));
+        // A special column maps no field of the file: the column editors
+        // leave it out of their field checks, and so does a transfer.
+        if (!SpecialColumn(type)) {
+            const auto fieldFound = run.TargetHas(Q(CatalogSchema::KX_FIELD),
+                                                  {Is("FILE_NAME", file), Is("FIELD_NAME", field)},
+                                                  [&] { return TransferSql::FieldOfFile(file, field); });
+            if (!fieldFound)
+                return false;
+            if (!*fieldFound)
+                run.Inform(Q("WARNING - The Column '") + column + Q("' refers Field '") + field +
+                           Q("' which does not exists in ") + Q("\r\n") + Q("File '") + file +
+                           Q("' (refered to by Table '") + table + Q("')"));
+        }
         if (!run.Copy(Q(CatalogSchema::KX_COLUMN), *source,
                       {{Q("DATABASE_NAME"), database}, {Q("TABLE_NAME"), table}}, sourceRow))
             return false;

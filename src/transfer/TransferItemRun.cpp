@@ -148,6 +148,14 @@ bool TransferItemRun::Copy(const QString &table, const Recordset &row,
     return written;
 }
 
+bool TransferItemRun::Carry()
+{
+    const bool carried = family_.carry(*this);
+    if (!carried || !whole_)
+        unit_.DropDeletesSince(deletesMark_);
+    return carried;
+}
+
 bool TransferItemRun::Children(const TransferFamily &family, DragItem source, DragItem target)
 {
     int action = action_;
@@ -170,12 +178,6 @@ void TransferItemRun::Stays(const QString &why)
     KeepInSource();
 }
 
-void TransferItemRun::KeepInSource()
-{
-    whole_ = false;
-    unit_.DropDeletesSince(deletesMark_);
-}
-
 QString TransferItemRun::WhyItStays() const
 {
     QStringList why = reasons_;
@@ -184,8 +186,4 @@ QString TransferItemRun::WhyItStays() const
     return why.join(QStringLiteral("; "));
 }
 
-void TransferItemRun::DeleteAfterwards(const QString &sql)
-{
-    if (whole_)
-        unit_.DeleteAfterwards(sourceDb_, sql);
-}
+void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }

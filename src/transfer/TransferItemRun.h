@@ -57,6 +57,13 @@ public:
     bool Copy(const QString &table, const Recordset &row, const CatalogRowCopier::Replacements &replacements,
               const LazyText &shownRead);
 
+    // Runs the family's steps for the object; false when it was refused or
+    // failed. An object that stays in its source, or was not carried, keeps
+    // there everything of it and below it: the deletes recorded since its
+    // run began are dropped as the run ends, whatever order its
+    // collections ran in.
+    bool Carry();
+
     // Carries the children with the collection of their family, with the
     // action already chosen; false when the object's unit has failed. On a
     // Move, children that stay in the source keep the object there too.
@@ -73,7 +80,7 @@ public:
     QString WhyItStays() const;
 
     // A delete on the source for a Move, run once the target's change
-    // stood; none for an object that stays.
+    // stood, unless the object stays after all.
     void DeleteAfterwards(const QString &sql);
 
 private:
@@ -86,7 +93,7 @@ private:
     template <typename Step>
     bool Read(bool fromMemory, const LazyText &shown, Step &&step);
     // The object stays in its source, whole.
-    void KeepInSource();
+    void KeepInSource() { whole_ = false; }
 
     TransferProtocol &protocol_;
     TransferUnit &unit_;

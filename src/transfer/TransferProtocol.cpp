@@ -110,6 +110,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     if (protocol_.depth_++ != 0)
         return;
     protocol_.report_.Clear();
+    protocol_.targetChanged_ = false;
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
@@ -323,7 +324,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     // What the object's children reported is void when the object itself
     // does not stand in the target.
     const int reported = report_.Mark();
-    if (!family.carry(run)) {
+    if (!run.Carry()) {
         report_.DropSince(reported);
         // A failed change is undone on the target: what was read of it may
         // hold rows that are gone again.
@@ -338,6 +339,8 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
                     MoveReport::Left::Whole);
     reads.End();
     const bool committed = unit.Commit();
+    if (unit.IsOuter() && (committed || unit.DeletesFailed()))
+        targetChanged_ = true;
     // The Move's deletes on the source are statements the reads cannot
     // follow; they touch the target's reads only where it is the source.
     if (run.IsMove() && unit.IsOuter())

@@ -36,6 +36,11 @@ public:
     bool Item(const TransferFamily &family, const DragItem &source, const DragItem &target, int action,
               Database *sourceDb, Database *&targetDb);
 
+    // Whether an object of the latest transfer stands in its target: also
+    // one whose Move then failed to delete it from its source, which is in
+    // both catalogs now.
+    bool TargetChanged() const { return targetChanged_; }
+
     // Puts the latest status text on the status line, before anything is
     // shown: long work sets it for every object, but only what can be seen
     // is written there.
@@ -97,4 +102,5 @@ private:
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;
+    bool targetChanged_ = false;
 };

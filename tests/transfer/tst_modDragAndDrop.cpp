@@ -20,6 +20,8 @@
 #include "shell/explorer/modDragAndDrop.h"
 #include "transfer/TransferFamilies.h"
 #include "transfer/TransferProtocol.h"
+#include "transfer/frmMoveCopy.h"
+#include "transfer/frmYesToAll.h"
 
 #include <memory>
 
@@ -81,6 +83,11 @@ private slots:
     void aNameIsTakenInAnyCase();
     void aTwinInAnotherCaseIsRefused_data();
     void aTwinInAnotherCaseIsRefused();
+    void anObjectThatStaysKeepsAllOfItInItsSource_data();
+    void anObjectThatStaysKeepsAllOfItInItsSource();
+    void aMoveWhoseSourceWouldNotLetGoShowsOnBothSides();
+    void aSpecialColumnTravelsWithoutAFieldWarning_data();
+    void aSpecialColumnTravelsWithoutAFieldWarning();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -117,6 +124,12 @@ const QString OnlySales = QStringLiteral(
     "DELETE FROM KX_DBPRV WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
     "DELETE FROM KX_TABLE WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');"
     "DELETE FROM KX_DB WHERE DATABASE_NAME IN ('MÜNCHEN', 'O''HARA');");
+
+// The target's file CUSTOMER without the field of the column OPENED: a copy
+// of SALES warns about it half way, and the rows copied before the warning
+// are written before it is shown.
+const QString WithoutOpened =
+    QStringLiteral("DELETE FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'");
 
 const QString SalesRows = QStringLiteral(
     "SELECT 'T', TABLE_NAME, TABLE_TYPE, FILE_NAME, NUMBER_COLUMNS, CRITERIA, REMARKS FROM KX_TABLE "
@@ -191,15 +204,13 @@ void tst_modDragAndDrop::aDatabaseTravelsWithItsTables()
     const QStringList sales = s_->Rows(SalesRows);
     const QStringList source = s_->Dump();
     session_->prompt.Answer(action);
-    session_->prompt.Answer(Prompt::Ok);
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:"), Key(dst_)));
 
-    // A special column names no field of the file: it travels after a warning.
+    // A special column names no field of the file: it travels without a
+    // warning about one.
     QCOMPARE(Questions(session_->prompt),
              (QStringList{"Do you want to Move or Copy the Database 'SALES' from Datasource '" + src_ +
-                              "' to Datasource '" + dst_ + "'?",
-                          "WARNING - The Column 'ROWID' refers Field '' which does not exists in \r\nFile "
-                          "'CUSTOMER' (refered to by Table 'CUSTOMERS')"}));
+                          "' to Datasource '" + dst_ + "'?"}));
     QCOMPARE(session_->prompt.Questions().first().choices, (QStringList{"&Copy", "&Move", "Cancel"}));
     QCOMPARE(d_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"),
              s_->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'").isEmpty()
@@ -234,8 +245,8 @@ void tst_modDragAndDrop::theDatabasesFolderAsksToGoOnAfterAConflict_data()
     QTest::addColumn<bool>("salesCopied");
     // The listing: KX (in every catalog), SALES, MÜNCHEN and O'HARA, the
     // last two already in the target.
-    QTest::newRow("yes to all") << QList<int>{2, 1, 2, 1, 1, 1} << 1 << true;
-    QTest::newRow("yes each time") << QList<int>{2, 1, 1, 1, 1, 1, 1, 1} << 3 << true;
+    QTest::newRow("yes to all") << QList<int>{2, 1, 2, 1, 1} << 1 << true;
+    QTest::newRow("yes each time") << QList<int>{2, 1, 1, 1, 1, 1, 1} << 3 << true;
     QTest::newRow("no") << QList<int>{2, 1, 0} << 1 << false;
 }
 
@@ -387,7 +398,6 @@ void tst_modDragAndDrop::theColumnsFolderOfATable()
                             "WHERE TABLE_NAME = '%1' ORDER BY 1, 2, 3";
     const QStringList customers = s_->Rows(columns.arg("CUSTOMERS"));
     session_->prompt.Answer(1);
-    session_->prompt.Answer(Prompt::Ok);
     QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=CUSTOMERS:CO=CUSTOMERS:"),
                  Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=LEER:")));
     QCOMPARE(Questions(session_->prompt).first(),
@@ -611,6 +621,7 @@ void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs_data()
 void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs()
 {
     QFETCH(int, action);
+    d_->Exec(WithoutOpened);
     d_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_COLUMN WHEN NEW.COLUMN_NAME = 'AMOUNT' "
              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const QStringList source = s_->Dump();
@@ -646,6 +657,7 @@ void tst_modDragAndDrop::aTransferTheDataSourceEndsWritesNothingMore()
 {
     QFETCH(int, action);
     QFETCH(int, answer);
+    d_->Exec(WithoutOpened);
     d_->Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_TABLE WHEN NEW.TABLE_NAME = 'ORDERS' "
              "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
     const QStringList source = s_->Dump();
@@ -727,10 +739,10 @@ void tst_modDragAndDrop::aMovedDatabaseKeepsWhatCouldNotTravel()
     if (folder)
         for (int i = 0; i < 2; ++i)
             session_->prompt.Answer(1);
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < 20; ++i)
         session_->prompt.Answer(1);
     QVERIFY(Drop(folder ? Key(src_, "DB=" + src_ + ":") : Key(src_, "DB=" + src_ + ":db=SALES:"), Key(bare_)));
-    QCOMPARE(Questions(session_->prompt).size(), folder ? 24 : 22);
+    QCOMPARE(Questions(session_->prompt).size(), folder ? 23 : 21);
     QCOMPARE(session_->prompt.Questions().last().caption, AppInfo::Title());
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     const QString in = "' in Datasource '";
@@ -977,7 +989,7 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion_data()
     QTest::addColumn<QString>("collection");
     QTest::addColumn<int>("askedBefore");
     QTest::addColumn<QString>("status");
-    // The column goes before the warning about the next one; the privilege
+    // The column goes before the warning about a later one; the privilege
     // is the last row copied, written as the database's change ends.
     const QString column = "NEW.COLUMN_NAME = 'CREDIT'";
     const QString privilege = "NEW.TABLE_NAME = 'ORDERS' AND NEW.USER_NAME = 'CLERK'";
@@ -1016,6 +1028,9 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     QFETCH(QString, collection);
     QFETCH(int, askedBefore);
     QFETCH(QString, status);
+    // OPENED's warning is the question after CREDIT's row and before the
+    // privilege's.
+    d_->Exec(WithoutOpened);
     d_->ExecScript("CREATE TABLE REFUSALS (N INTEGER);"
                    "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN " + refused +
                    " AND NOT EXISTS (SELECT 1 FROM REFUSALS) BEGIN INSERT INTO REFUSALS VALUES (1); SELECT " +
@@ -1047,14 +1062,14 @@ void tst_modDragAndDrop::aRowRefusedIsShownBeforeTheNextQuestion()
     QVERIFY(stack.contains("modDragAndDrop.DragDBToDSN"));
     QCOMPARE(statusAtTheError, status);
     if (!statusAtTheWarning.isEmpty())
-        QCOMPARE(statusAtTheWarning, "Processing Column 'ROWID'");
+        QCOMPARE(statusAtTheWarning, "Processing Column 'OPENED'");
     QCOMPARE(session_->Main().StatusText(), "Ready");
     if (answer == ErrorResponder::Ignore) {
         QCOMPARE(Questions(session_->prompt).size(), askedBefore);
         QCOMPARE(d_->Rows(SalesRows), target);
     } else {
         QCOMPARE(Questions(session_->prompt).size(), 2);
-        QVERIFY(Questions(session_->prompt).last().startsWith("WARNING - The Column 'ROWID'"));
+        QVERIFY(Questions(session_->prompt).last().startsWith("WARNING - The Column 'OPENED'"));
         QCOMPARE(d_->Rows(SalesRows), sales);
     }
 }
@@ -1183,6 +1198,138 @@ void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused()
     TreeSync::RefreshFolder(placed(folder));
     QVERIFY(tree()->Find(placed(folder)));
     QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("travelled");
+    // Keys and texts name the data sources as {src} and {dst}.
+    const QString archive = QStringLiteral("DSN={src}:DB={src}:db=ARCHIVE:");
+    const QString orders = QStringLiteral("Table 'ORDERS_1999' of Database 'ARCHIVE' in Datasource ");
+    // The target lacks AUDITOR: ORDERS_1999 stays for its privilege, and
+    // the database with it, although CLERK's privilege on it travels after
+    // the tables.
+    QTest::newRow("a database whose table stays")
+        << QString() << archive << "DSN={dst}:"
+        << QList<int>{frmMoveCopy::Move, Prompt::Ok, frmYesToAll::Yes, Prompt::Ok}
+        << "The Move could not be completed.\r\n\r\n" + orders + "'{dst}' now stands, and " + orders +
+               "'{src}' stays whole: its Table Privilege of User 'AUDITOR' could not be moved.\r\nDatabase 'ARCHIVE' "
+               "in Datasource '{dst}' now stands, and Database 'ARCHIVE' in Datasource '{src}' stays whole: its "
+               "Table 'ORDERS_1999' could not be moved."
+        << QStringList{"SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'ARCHIVE'", "CLERK"};
+    // Another tool left a column row of ORDERS_1999 in the target's ARCHIVE:
+    // its overwrite refused, the table stays, and so does AUDITOR's
+    // privilege on it, although it travels after the columns.
+    QTest::newRow("a table whose column overwrite is refused")
+        << "INSERT INTO KX_USER (USER_NAME) VALUES ('AUDITOR');"
+           "INSERT INTO KX_DB (DATABASE_NAME) VALUES ('ARCHIVE');"
+           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+           "VALUES ('ARCHIVE', 'ORDERS_1999', 2, 'AMOUNT', 'AMOUNT');"
+        << archive + "TA=ARCHIVE:ta=ORDERS_1999:" << "DSN={dst}:DB={dst}:db=ARCHIVE:"
+        << QList<int>{frmMoveCopy::Move, Prompt::No, frmYesToAll::Yes, Prompt::Ok}
+        << "The Move could not be completed.\r\n\r\n" + orders + "'{dst}' now stands, and " + orders +
+               "'{src}' stays whole: its Column 'AMOUNT' could not be moved."
+        << QStringList{"SELECT USER_NAME FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS_1999'", "AUDITOR"};
+}
+
+// An object that stays in its source on a Move stays there whole, whatever
+// of it travelled, also what travelled after the part that could not.
+void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, report);
+    QFETCH(QStringList, travelled);
+    const auto placed = [this](QString text) { return text.replace("{src}", src_).replace("{dst}", dst_); };
+    s_->ExecScript("INSERT INTO KX_USER (USER_NAME, REMARKS) VALUES ('AUDITOR', 'Reads the archive');"
+                   "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('ARCHIVE', 'Closed years');"
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, NUMBER_COLUMNS) "
+                   "VALUES ('ARCHIVE', 'ORDERS_1999', 'ORDERS', 2), ('ARCHIVE', 'ORDERS_2000', 'ORDERS', 1);"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "VALUES ('ARCHIVE', 'ORDERS_1999', 1, 'ORDER_NO', 'ORDER_NO'), "
+                   "('ARCHIVE', 'ORDERS_1999', 2, 'AMOUNT', 'AMOUNT'), "
+                   "('ARCHIVE', 'ORDERS_2000', 1, 'ORDER_NO', 'ORDER_NO');"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "VALUES ('ARCHIVE', 'ORDERS_1999', 'AUDITOR', 'Reads old orders');"
+                   "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('CLERK', 'ARCHIVE', 'Files');");
+    if (!target.isEmpty())
+        d_->ExecScript(target);
+    const QStringList source = s_->Dump();
+    for (int answer : answers)
+        session_->prompt.Answer(answer);
+    QVERIFY(Drop(placed(from), placed(onto)));
+
+    QCOMPARE(Questions(session_->prompt).last(), placed(report));
+    QCOMPARE(d_->Rows(travelled.first()), travelled.mid(1));
+    QCOMPARE(s_->Rows(travelled.first()), travelled.mid(1));
+    QCOMPARE(s_->Dump(), source);
+    QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+// The target's change stood, then the source refused the file's delete:
+// the tree shows the file where it now stands as after a Copy, in the
+// target's folder that was open before the drop, and still in the source.
+void tst_modDragAndDrop::aMoveWhoseSourceWouldNotLetGoShowsOnBothSides()
+{
+    s_->Exec("CREATE TRIGGER keep BEFORE DELETE ON KX_FILE BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    n_->Exec("INSERT INTO KX_FILE (FILE_NAME) VALUES ('SPARE_FILE')");
+    const QString targetFiles = Key(bare_, "FI=" + bare_ + ":");
+    QVERIFY(TreeTestSupport::Open(tree(), targetFiles));
+    QVERIFY(tree()->Find(targetFiles)->isExpanded());
+    session_->prompt.Answer(frmMoveCopy::Move);
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "FI=" + src_ + ":fi=ORDERS:"), Key(bare_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QVERIFY(session_->responder.Errors().first().additional.startsWith("DELETE FROM KX_FILE"));
+    QVERIFY(Questions(session_->prompt).last().endsWith("' stays whole: deleting it there failed."));
+    QCOMPARE(n_->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS'"), "4");
+    QVERIFY(tree()->Exists(targetFiles + "fi=ORDERS:"));
+    QVERIFY(tree()->Exists(Key(src_, "FI=" + src_ + ":fi=ORDERS:")));
+    QCOMPARE(tree()->SelectedItem(), tree()->Find(targetFiles));
+}
+
+void tst_modDragAndDrop::aSpecialColumnTravelsWithoutAFieldWarning_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("otherDataSource");
+    QTest::newRow("copy inside the data source") << int(frmMoveCopy::Copy) << false;
+    QTest::newRow("move inside the data source") << int(frmMoveCopy::Move) << false;
+    QTest::newRow("copy to another data source") << int(frmMoveCopy::Copy) << true;
+    QTest::newRow("move to another data source") << int(frmMoveCopy::Move) << true;
+}
+
+// CUSTOMERS carries the special column ROWID, which maps no field of its
+// file: it travels with the ordinary columns, whose fields the target has,
+// and nothing is said about its field.
+void tst_modDragAndDrop::aSpecialColumnTravelsWithoutAFieldWarning()
+{
+    QFETCH(int, action);
+    QFETCH(bool, otherDataSource);
+    const QString dsn = otherDataSource ? dst_ : src_;
+    const QString database = otherDataSource ? "MÜNCHEN" : "O'HARA";
+    DirectCatalog &target = otherDataSource ? *d_ : *s_;
+    const QString columns = "SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, REMARKS FROM KX_COLUMN "
+                            "WHERE DATABASE_NAME = '%1' AND TABLE_NAME = 'CUSTOMERS' ORDER BY 1, 2, 3";
+    const QStringList customers = s_->Rows(columns.arg("SALES"));
+    QVERIFY(customers.contains("6|1|ROWID||CUST_NO"));
+    session_->prompt.Answer(action);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=SALES:TA=SALES:ta=CUSTOMERS:"),
+                 Key(dsn, "DB=" + dsn + ":db=" + database + ":")));
+
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().startsWith("Do you want to Move or Copy the Table 'CUSTOMERS'"));
+    QCOMPARE(target.Rows(columns.arg(QString(database).replace("'", "''"))), customers);
+    QCOMPARE(s_->Rows(columns.arg("SALES")), action == frmMoveCopy::Copy ? customers : QStringList{});
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)
