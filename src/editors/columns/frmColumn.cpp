@@ -124,7 +124,7 @@ frmColumn::frmColumn(QWidget *parent) : RecordPane(QStringLiteral("frmColumn"), 
     HiddenBox(13, COLUMN_TYPE);
     connect(cmdNextColumnNumber_, &QPushButton::clicked, this, &frmColumn::cmdNextColumnNumber_Click);
     // Choosing the type it already has applies its values again.
-    connect(cboDropdown(1), &QComboBox::activated, this, [this] { ApplyTypeDefaults(); });
+    connect(cboDropdown(1), &QComboBox::activated, this, [this] { ApplyType(); });
     FinishControls();
 }
 
@@ -339,16 +339,19 @@ void frmColumn::BoxChanged(const QString &tag, const QString &text, bool loading
 {
     Q_UNUSED(text);
     if (tag == SQL_TYPE_NAME && !loading)
-        ApplyTypeDefaults();
+        ApplyType();
 }
 
-// Only a text that names a type of the connection's catalog applies its
-// values: the box passes through partial and pasted texts on the way to a
-// type, and none of them is an error or changes the governed values.
-void frmColumn::ApplyTypeDefaults()
+// The type closes the controls whose values it governs, or opens them for a
+// character type; only a type the user chose writes its values into them.
+// While the pane shows a row (loading) the stored values stand. Only a text
+// that names a type of the connection's catalog applies: the box passes
+// through partial and pasted texts on the way to a type, and none of them
+// is an error or changes the governed values.
+void frmColumn::ApplyType()
 {
     const QString type = Text(SQL_TYPE_NAME);
-    if (Loading() || type.isEmpty())
+    if (type.isEmpty())
         return;
     if (!ColumnSql::TypeGovernsValues(type)) {
         EnableDatatype(true);
@@ -360,18 +363,23 @@ void frmColumn::ApplyTypeDefaults()
         CConnection *connection = Connections().Item(DataSource());
         if (!connection || !connection->SQLDTs().Contains(type))
             return;
-        const CSQLDT sqlType = connection->SQLDTs().Item(type);
-        SetText(LENGTH, QString::number(sqlType.Length));
-        SetText(PRECISION, QString::number(sqlType.PRECISION));
-        SetText(SEARCHABLE, QString::number(sqlType.SEARCHABLE));
-        SetText(QStringLiteral("NULLABLE"), QString::number(sqlType.NULLABLE));
-        SetText(QStringLiteral("UNSIGNED_ATTRIBUTE"), QString::number(sqlType.UNSIGNED_ATTRIBUTE));
-        SetText(QStringLiteral("MONEY"), QString::number(sqlType.MONEY));
-        SetText(QStringLiteral("AUTO_INCREMENT"), QString::number(sqlType.AUTO_INCREMENT));
-        SetText(QStringLiteral("CASE_SENSITIVE"), QString::number(sqlType.CASE_SENSITIVE));
-        SetText(QStringLiteral("RADIX"), QString::number(sqlType.RADIX));
+        if (!Loading())
+            WriteTypeValues(connection->SQLDTs().Item(type));
         EnableDatatype(false);
     });
+}
+
+void frmColumn::WriteTypeValues(const CSQLDT &sqlType)
+{
+    SetText(LENGTH, QString::number(sqlType.Length));
+    SetText(PRECISION, QString::number(sqlType.PRECISION));
+    SetText(SEARCHABLE, QString::number(sqlType.SEARCHABLE));
+    SetText(QStringLiteral("NULLABLE"), QString::number(sqlType.NULLABLE));
+    SetText(QStringLiteral("UNSIGNED_ATTRIBUTE"), QString::number(sqlType.UNSIGNED_ATTRIBUTE));
+    SetText(QStringLiteral("MONEY"), QString::number(sqlType.MONEY));
+    SetText(QStringLiteral("AUTO_INCREMENT"), QString::number(sqlType.AUTO_INCREMENT));
+    SetText(QStringLiteral("CASE_SENSITIVE"), QString::number(sqlType.CASE_SENSITIVE));
+    SetText(QStringLiteral("RADIX"), QString::number(sqlType.RADIX));
 }
 
 void frmColumn::EnableDatatype(bool enabled)
@@ -468,7 +476,8 @@ void frmColumn::ModeEntered(Mode mode)
         QuietUndo();
         break;
     case Mode::Editing:
-        ApplyTypeDefaults();
+        // The stored type decides which controls open; the row keeps its values.
+        ApplyType();
         QuietUndo();
         break;
     case Mode::Deleting:

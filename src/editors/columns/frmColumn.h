@@ -3,13 +3,15 @@
 #include "core/catalog/ColumnSql.h"
 #include "editors/common/RecordPane.h"
 
+class CSQLDT;
 class QCheckBox;
 class QPushButton;
 
 // The record pane of one ordinary column of a catalog table, a KX_COLUMN
-// row mapping a field of the table's file. The column's SQL type fills and
-// locks the values it governs, unless it is a character type; the flags
-// are check boxes whose values hidden boxes carry. The columns of the
+// row mapping a field of the table's file. The column's SQL type locks the
+// values it governs, unless it is a character type, and choosing a type
+// fills them with the type's; a stored column keeps its own. The flags are
+// check boxes whose values hidden boxes carry. The columns of the
 // system database are shown locked.
 class frmColumn : public RecordPane {
     Q_OBJECT
@@ -61,7 +63,8 @@ private:
     QString TableName() const { return Parents().value(1); }
     QLineEdit *HiddenBox(int index, const QString &tag);
     void AddFlags();
-    void ApplyTypeDefaults();
+    void ApplyType();
+    void WriteTypeValues(const CSQLDT &sqlType);
     // Shows the message of a failed check and answers false.
     bool Fails(const QString &message, const QString &focusColumn, const QString &caption = QString());
 

@@ -65,8 +65,6 @@ frmColumns::frmColumns(QWidget *parent) : GridPane(QStringLiteral("frmColumns"),
     AddComboEditor(2, {QStringLiteral("No"), QStringLiteral("Yes")});
     AddComboEditor(3, ColumnSql::SearchabilityTexts());
     connect(AddLookupEditor(0), &ctlTextLookup::ButtonClick, this, &frmColumns::ctlLUCell_ButtonClick);
-    connect(cboCell(1), &QComboBox::editTextChanged, this, [this] { cboCell_Change(1); });
-    connect(cboCell(1), &QComboBox::activated, this, [this] { cboCell_Change(1); });
 }
 
 void frmColumns::Register()
@@ -213,9 +211,10 @@ void frmColumns::ClearCapturedKey()
     nameOrFieldChanged_ = false;
 }
 
-// The type's values go straight into the row's cells; they reach the
-// catalog when the row is committed for a change of its own. A type the
-// catalog lacks writes nothing.
+// A type the user chose puts its values straight into the row's cells;
+// they reach the catalog with the row's commit. Opening the type's editor
+// over a stored row chooses nothing, so the row keeps its own values. A
+// type the catalog lacks writes nothing.
 void frmColumns::cboCell_Change(int index)
 {
     if (index != 1 || EditRow() <= 0 || EditRow() >= grd()->Rows())

@@ -9,8 +9,8 @@ class CSQLDT;
 // edited in place. It adds, changes, renumbers and renames columns; a
 // rename here replaces the one row and leaves the criteria that name the
 // column as they are. The special columns of the table are not shown and
-// never touched. A column's SQL type fills the cells it governs, which then
-// open no editor, unless it is a character type.
+// never touched. A column's SQL type shuts the cells it governs, unless it
+// is a character type, and choosing the type fills them with its values.
 class frmColumns : public GridPane {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     bool IsReadOnly() const { return readOnly_; }
 
     void ctlLUCell_ButtonClick();
-    void cboCell_Change(int index);
+    void cboCell_Change(int index) override;
 
     static int ToBoolean(const QString &text);
     static int ToSearchable(const QString &text);

@@ -12,6 +12,7 @@
 #include "gui/CMouseSleeper.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
+#include "editors/common/DropdownLists.h"
 #include "editors/common/TreeSync.h"
 #include "shell/kit/PaneTitleBar.h"
 #include "shell/panes/DropDownBox.h"
@@ -76,8 +77,13 @@ QComboBox *GridPane::AddComboEditor(int index, const QStringList &items)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
     combo->hide();
-    connect(combo, &QComboBox::editTextChanged, this, [this] { cellChanged_ = true; });
-    connect(combo, &QComboBox::activated, this, [this] { cellChanged_ = true; });
+    const auto changed = [this, index] {
+        cellChanged_ = true;
+        if (!settingEditor_)
+            cboCell_Change(index);
+    };
+    connect(combo, &QComboBox::editTextChanged, this, changed);
+    connect(combo, &QComboBox::activated, this, changed);
     KeyRouter::ForCombo(combo, [this](int &key) { Cell_Keypress(key); });
     WatchEditor(combo);
     WatchEditor(combo->lineEdit());
@@ -128,6 +134,8 @@ QWidget *GridPane::EditorFor(int col) const
 }
 
 void GridPane::cboCell_DropDown(int index) { Q_UNUSED(index); }
+
+void GridPane::cboCell_Change(int index) { Q_UNUSED(index); }
 
 bool GridPane::RowReadOnly(int row) const
 {
@@ -610,7 +618,16 @@ void GridPane::Inform(const QString &message)
 
 QString GridPane::EditorText(const QWidget *editor) const { return modBoundControls::Value(editor); }
 
-void GridPane::SetEditorText(QWidget *editor, const QString &text) { modBoundControls::SetValue(editor, text); }
+void GridPane::SetEditorText(QWidget *editor, const QString &text)
+{
+    FlagScope setting(settingEditor_);
+    // A drop-down stands on the entry it shows: left on another, it would
+    // take the text for a choice when the user leaves it unchanged.
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        DropdownLists::Show(combo, text);
+    else
+        modBoundControls::SetValue(editor, text);
+}
 
 void GridPane::SetCaret(QWidget *editor, int position, bool selectToEnd)
 {

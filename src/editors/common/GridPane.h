@@ -102,6 +102,11 @@ protected:
     // A drop-down editor is about to show its list, which a grid may read
     // again here.
     virtual void cboCell_DropDown(int index);
+    // The user changed a drop-down editor's text: typed it, completed it by
+    // the type-ahead or chose it from the list. The grid's own setting of an
+    // editor's text, as it opens one over a cell or empties it for a typed
+    // key, is no such change and does not come here.
+    virtual void cboCell_Change(int index);
     // Takes the key of a row from its cells as the row's first editor opens.
     virtual void CaptureKey(int row) = 0;
     // Whether the captured key is empty: the row is new.
@@ -154,6 +159,7 @@ protected:
     QString Routine(const char *procedure) const;
     void Inform(const QString &message);
     QString EditorText(const QWidget *editor) const;
+    // Puts the grid's own text into an editor: no change of the user's.
     void SetEditorText(QWidget *editor, const QString &text);
 
     void resizeEvent(QResizeEvent *event) override;
@@ -188,6 +194,7 @@ private:
     bool enterCellArmed_ = true;
     bool stepping_ = false;
     bool filling_ = false;
+    bool settingEditor_ = false;
     ScrollRule scrollRule_ = ScrollRule::EndsEdit;
     bool scrolling_ = false;
 };

@@ -711,7 +711,10 @@ void RecordPane::EnterMode(Mode mode)
     else if (mode == Mode::Deleting)
         pending = points_.tagWord + QStringLiteral(" Delete");
     modGUI::SetToolbarMode(PaneToolbar(), mode == Mode::View ? 0 : 1, pending);
-    ModeEntered(mode);
+    // Entering a mode shows the row or presets a new one: nothing a pane
+    // sets here is a choice of the user's, so no box reacts as if the user
+    // had made it.
+    Quietly([&] { ModeEntered(mode); });
 }
 
 void RecordPane::PresetParentKeys()

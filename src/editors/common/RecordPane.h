@@ -151,7 +151,8 @@ protected:
     virtual bool ConfirmCommitDelete() { return true; }
     virtual void PopulateCombos() {}
     virtual void EnableEdit(bool enabled);
-    // Controls of the pane's own that follow the mode.
+    // Controls of the pane's own that follow the mode. It runs as loading
+    // runs: what it sets in the boxes is no change of the user's.
     virtual void ModeEntered(Mode mode) { Q_UNUSED(mode); }
     // The column whose control takes the keyboard when the pane opens for
     // adding or editing; empty leaves the focus where the user had it (in

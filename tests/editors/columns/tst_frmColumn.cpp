@@ -49,7 +49,9 @@ private slots:
     void validationInOrder();
     void editChecksAgainstTheOtherColumns_data();
     void editChecksAgainstTheOtherColumns();
-    void editAppliesTheTypeAgainAndKeepsItsRadix();
+    void editKeepsTheStoredValuesAndKeepsItsRadix();
+    void remarksAloneKeepEveryStoredValue_data();
+    void remarksAloneKeepEveryStoredValue();
     void columnOneEditableBesideASpecialColumn();
     void renameRekeysTheRowAndTheNode();
     void deleteAsksAboutTheCriteria_data();
@@ -96,6 +98,30 @@ private:
             else
                 pane()->SetText(changes[i], changes[i + 1]);
         }
+    }
+    // Every stored value of the column of ORDERS but its remarks.
+    QStringList allButRemarks(const QString &column)
+    {
+        return editor_.db->Rows(
+            "SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, "
+            "PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, "
+            "CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME "
+            "FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND COLUMN_NAME = '" +
+            column + "'");
+    }
+    // The values a type governs, as the pane's boxes hold them and as the
+    // type catalog gives them.
+    QString governedBoxes() const
+    {
+        QStringList values;
+        for (const char *column : {"LENGTH", "PRECISION", "NULLABLE", "UNSIGNED_ATTRIBUTE", "MONEY", "SEARCHABLE"})
+            values << pane()->Text(column);
+        return values.join('|');
+    }
+    QString governedValues(const QString &table, const QString &condition)
+    {
+        return editor_.db->Value("SELECT LENGTH || '|' || PRECISION || '|' || NULLABLE || '|' || UNSIGNED_ATTRIBUTE "
+                                 "|| '|' || MONEY || '|' || SEARCHABLE FROM " + table + " WHERE " + condition);
     }
     QString row(const QString &table, const QString &column)
     {
@@ -364,26 +390,90 @@ void tst_frmColumn::editChecksAgainstTheOtherColumns()
     QCOMPARE(int(pane()->CurrentMode()), int(message.isEmpty() ? RecordPane::Mode::View : RecordPane::Mode::Editing));
 }
 
-// The type's values replace the stored ones once the column is edited; a
-// radix of 10 is kept, not read back from its check box as 0.
-void tst_frmColumn::editAppliesTheTypeAgainAndKeepsItsRadix()
+// An edited column shows its stored values, locked by its type; a radix of
+// 10 is kept, not read back from its check box as 0.
+void tst_frmColumn::editKeepsTheStoredValuesAndKeepsItsRadix()
 {
     const QString before = row("CUSTOMERS", "CREDIT");
     editor_.Main().PaneEdit("frmColumn", {editor_.dsn, "SALES", "CUSTOMERS", "CREDIT"});
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("CUSTOMERS.CREDIT - Edit Column Properties"));
-    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("16"));
-    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("31"));
+    QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("4"));
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("8"));
     QVERIFY(!pane()->txtProperty(5)->isEnabled());
     QCOMPARE(pane()->Text("RADIX"), QStringLiteral("10"));
     QCOMPARE(row("CUSTOMERS", "CREDIT"), before);
     QVERIFY(!button("Undo")->isEnabled());
+    QVERIFY(!pane()->cmdAction()->isEnabled());
 
     pane()->SetText("REMARKS", "O'Brien's limit");
     pane()->cmdAction_Click();
     QCOMPARE(editor_.Questions(), QStringList());
-    QCOMPARE(row("CUSTOMERS", "CREDIT"), QStringLiteral("5|CREDIT|DECIMAL|16|31|2|1011000|2|10|0|O'Brien's limit"));
+    QCOMPARE(row("CUSTOMERS", "CREDIT"), QStringLiteral("5|CREDIT|DECIMAL|4|8|2|1011100|2|10|0|O'Brien's limit"));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QVERIFY(editor_.Tree()->Exists(columnKey("SALES", "CUSTOMERS", "CREDIT")));
+}
+
+void tst_frmColumn::remarksAloneKeepEveryStoredValue_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("DECIMAL") << "AMOUNT" << "DECIMAL"
+                             << "LENGTH = 6, PRECISION = 12, SCALE = 2, NULLABLE = 0, MONEY = 1";
+    QTest::newRow("INTEGER") << "ORDER_NO" << "INTEGER" << "NULLABLE = 0, UNSIGNED_ATTRIBUTE = 1";
+}
+
+// A column whose stored values differ from its type's, opened for editing
+// from the tree and changed only in its remarks: the Update writes every
+// other value as it was. Only the user's choice of a type in its drop-down
+// puts the type's values into the boxes.
+void tst_frmColumn::remarksAloneKeepEveryStoredValue()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    QFETCH(QString, stored);
+    editor_.db->Exec("UPDATE KX_COLUMN SET " + stored +
+                     " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND COLUMN_NAME = '" + column + "'");
+    const QStringList before = allButRemarks(column);
+    const QString typeCondition = "SQL_TYPE_NAME = '" + type + "'";
+
+    Store("Options", "Items", "1");
+    ExplorerTree *tree = editor_.Tree();
+    QTreeWidgetItem *node = Open(tree, columnKey("SALES", "ORDERS", column));
+    QVERIFY(node);
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    QVERIFY(pane());
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
+    QCOMPARE(governedBoxes(), governedValues("KX_COLUMN", "TABLE_NAME = 'ORDERS' AND COLUMN_NAME = '" + column + "'"));
+    QVERIFY(governedBoxes() != governedValues("KX_SQLDT", typeCondition));
+    QVERIFY(!pane()->txtProperty(5)->isEnabled());
+
+    // On the way to the remarks the keyboard passes through the type's drop-down.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pane()->cboDropdown(0)));
+    QCOMPARE(TabTo("txtProperty(9)"), QStringLiteral("txtProperty(9)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "checked");
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(allButRemarks(column), before);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' AND COLUMN_NAME = '" +
+                               column + "'"),
+             QStringLiteral("checked"));
+
+    // The user takes the type again from its drop-down with the arrow keys.
+    QToolBar *toolbar = editor_.Main().Toolbar("tbrColumn");
+    QTest::mouseClick(toolbar->widgetForAction(button("Column Edit")), Qt::LeftButton);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Editing));
+    QComboBox *types = pane()->cboDropdown(1);
+    QTest::mouseClick(types, Qt::LeftButton, {}, QPoint(4, types->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(types));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(types->currentText(), type);
+    QCOMPARE(governedBoxes(), governedValues("KX_SQLDT", typeCondition));
+    QVERIFY(!pane()->txtProperty(5)->isEnabled());
 }
 
 void tst_frmColumn::columnOneEditableBesideASpecialColumn()
@@ -408,7 +498,7 @@ void tst_frmColumn::columnOneEditableBesideASpecialColumn()
     pane()->cmdAction_Click();
     QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(editor_.db->Rows(special), specials);
-    QCOMPARE(row("CUSTOMERS", "CUST_NO"), QStringLiteral("1|CUST_NO|INTEGER|4|10|0|1011000|2|10|0|first"));
+    QCOMPARE(row("CUSTOMERS", "CUST_NO"), QStringLiteral("1|CUST_NO|INTEGER|4|10|0|0011000|2|10|0|first"));
 }
 
 // The rename cascade re-keys the one row with every other value it had;
@@ -423,7 +513,7 @@ void tst_frmColumn::renameRekeysTheRowAndTheNode()
     pane()->cmdAction_Click();
     QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT'"), QStringLiteral("0"));
-    QCOMPARE(row("ORDERS", "TOTAL"), QStringLiteral("4|AMOUNT|DECIMAL|16|31|2|1011000|2|10|0|"));
+    QCOMPARE(row("ORDERS", "TOTAL"), QStringLiteral("4|AMOUNT|DECIMAL|6|12|2|1011100|2|10|0|"));
     QCOMPARE(editor_.db->Value("SELECT DISPLAY_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'TOTAL'"),
              QStringLiteral("total"));
     QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),

@@ -13,6 +13,7 @@
 #include "shell/panes/modBoundControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
@@ -33,6 +34,8 @@ private slots:
     void displayShowsTheOrdinaryColumns();
     void newRowTakesTheTypeDefaults();
     void typeGovernedCellsOpenNoEditor();
+    void typeEditorOverAStoredRowKeepsItsValues_data();
+    void typeEditorOverAStoredRowKeepsItsValues();
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
     void remarksOnlyIsOneUpdate();
@@ -152,16 +155,78 @@ void tst_frmColumns::typeGovernedCellsOpenNoEditor()
     grid()->SetCol(5);
     QCOMPARE(grid()->TextMatrix(blank, 5), QString());
     QVERIFY(open(blank, 5));
-    // A stored INTEGER row shows its type's values as soon as the type editor
-    // opens; the catalog keeps its own until the row is committed.
+    // A stored INTEGER row keeps its own values when the type editor opens
+    // over it, and so does the catalog.
     editor_.db->Exec("UPDATE KX_COLUMN SET LENGTH = 3 WHERE COLUMN_NAME = 'CUST_NO'");
     show("SALES", "CUSTOMERS");
     const int row = rowOf("CUST_NO");
     QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("3"));
     QVERIFY(open(row, 4));
-    QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("4"));
+    QCOMPARE(grid()->TextMatrix(row, 5), QStringLiteral("3"));
     grid()->SetRow(2);
     QCOMPARE(editor_.db->Value("SELECT LENGTH FROM KX_COLUMN WHERE COLUMN_NAME = 'CUST_NO'"), QStringLiteral("3"));
+}
+
+void tst_frmColumns::typeEditorOverAStoredRowKeepsItsValues_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("DECIMAL") << "CREDIT" << "LENGTH = 6, PRECISION = 12, SCALE = 2, NULLABLE = 0, MONEY = 1" << "D";
+    QTest::newRow("INTEGER") << "CUST_NO" << "NULLABLE = 0, UNSIGNED_ATTRIBUTE = 1" << "I";
+}
+
+// A stored row whose values differ from its type's: the user passes through
+// its type's cell with the editor open, then changes only its remarks, and
+// the row's commit writes every other value as it was. Only a type the user
+// chooses in the editor fills the cells the type governs.
+void tst_frmColumns::typeEditorOverAStoredRowKeepsItsValues()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, key);
+    const QString where =
+        " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = '" + column + "'";
+    editor_.db->Exec("UPDATE KX_COLUMN SET " + stored + where);
+    const QString allButRemarks =
+        "SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, SQL_TYPE_NAME, LENGTH, PRECISION, "
+        "SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, "
+        "RADIX, DEFAULT_VALUE, SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME FROM KX_COLUMN" + where;
+    const QStringList before = editor_.db->Rows(allButRemarks);
+    show("SALES", "CUSTOMERS");
+    const int row = rowOf(column);
+    const QStringList shown = cells(row);
+
+    FocusCell(pane(), row, 4);
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(pane()->cboCell(1)));
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    QCOMPARE(cells(row), shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(grid()->Col(), 5);
+    QCOMPARE(cells(row), shown);
+
+    FocusCell(pane(), row, 19);
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), " checked");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Rows(allButRemarks), before);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN" + where), shown.at(19) + " checked");
+
+    // A key typed on the type's cell chooses the first type it begins.
+    const int again = rowOf(column);
+    FocusCell(pane(), again, 4);
+    QTest::keyClick(grid(), key.at(0).toLatin1());
+    const QString type = pane()->cboCell(1)->currentText();
+    QVERIFY2(type.startsWith(key), qPrintable(type));
+    const QStringList filled = cells(again);
+    QCOMPARE((QStringList{filled[5], filled[6], filled[8], filled[9], filled[12]}.join('|')),
+             editor_.db->Value("SELECT LENGTH || '|' || PRECISION || '|' || CASE NULLABLE WHEN 0 THEN 'No' ELSE "
+                               "'Yes' END || '|' || CASE UNSIGNED_ATTRIBUTE WHEN 0 THEN 'No' ELSE 'Yes' END || '|' "
+                               "|| CASE MONEY WHEN 0 THEN 'No' ELSE 'Yes' END FROM KX_SQLDT WHERE SQL_TYPE_NAME = '" +
+                               type + "'"));
+    Escape(pane());
 }
 
 void tst_frmColumns::badRowWritesNothingAndSaysWhy_data()
