@@ -15,7 +15,7 @@ bool CatalogChange::TransactionsEnabled()
     return Settings::GetInt(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1) != 0;
 }
 
-CatalogChange::CatalogChange(Database &db)
+CatalogChange::CatalogChange(Database &db, RuntimeError::Scope scope)
 {
     for (State *open : OpenUnits()) {
         // A unit that has ended is no longer joined: a change begun after
@@ -28,6 +28,7 @@ CatalogChange::CatalogChange(Database &db)
     owned_ = std::make_unique<State>();
     state_ = owned_.get();
     state_->db = &db;
+    state_->scope = scope;
     if (db.InTransaction()) {
         // Someone else's transaction: the change runs inside it and leaves
         // its end to its owner.
@@ -51,17 +52,35 @@ CatalogChange::~CatalogChange()
     if (!owned_)
         return;
     if (!state_->ended)
-        RollbackQuietly();
+        Undo();
     OpenUnits().removeAll(state_);
 }
 
-void CatalogChange::RollbackQuietly()
+void CatalogChange::Note(RuntimeError &error)
+{
+    if (error.EndedTransaction() == RuntimeError::TransactionEnd::No)
+        return;
+    error.SetTransactionScope(state_->scope);
+    if (error.EndedTransaction() == RuntimeError::TransactionEnd::Unseen)
+        state_->endedUnseen = true;
+}
+
+void CatalogChange::Undo(const QString &routine)
 {
     state_->ended = true;
     if (!state_->ownsTransaction)
         return;
     try {
         state_->db->Rollback();
+    } catch (RuntimeError &error) {
+        // The change has failed already; only an end of the transaction
+        // that nobody saw tells the user something new: what ran after it
+        // stands.
+        if (error.EndedTransaction() != RuntimeError::TransactionEnd::Unseen)
+            return;
+        Note(error);
+        if (!routine.isEmpty())
+            StandardHandler::AskRetry(routine, QStringLiteral("None"), error);
     } catch (const std::exception &) {
         // Closing the connection rolls back whatever is left open.
     }
@@ -72,14 +91,15 @@ bool CatalogChange::Commit(const QString &routine)
     if (!owned_ || state_->ended)
         return !state_->failed;
     if (state_->failed) {
-        RollbackQuietly();
+        Undo(routine);
         return false;
     }
     if (state_->ownsTransaction) {
         Database &db = *state_->db;
-        if (!StandardHandler::RunStep(routine, [&] { db.CommitTrans(); })) {
+        const auto commit = [&] { db.CommitTrans(); };
+        if (!StandardHandler::RunStep(routine, [&] { Noting(commit); })) {
             state_->failed = true;
-            RollbackQuietly();
+            Undo(routine);
             return false;
         }
     }

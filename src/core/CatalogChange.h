@@ -21,9 +21,16 @@
 // Where the data source has no transactions, or the setting "CatalogChange"
 // "Transactions" is 0, a re-keying inserts the new row before it deletes the
 // old one whenever the key really changes, so that a failure loses no row.
+//
+// A data source that ends the transaction by itself undoes what the
+// transaction held, which scope names for the error dialog; a unit that
+// joins another holds what that one holds. Where such an end goes unnoticed
+// until the commit or the rollback, the statements after it have stood one
+// by one: the unit fails, says so through the standard handler, and
+// EndedUnseen() tells the caller.
 class CatalogChange {
 public:
-    explicit CatalogChange(Database &db);
+    explicit CatalogChange(Database &db, RuntimeError::Scope scope = RuntimeError::Scope::WholeChange);
     ~CatalogChange();
     CatalogChange(const CatalogChange &) = delete;
     CatalogChange &operator=(const CatalogChange &) = delete;
@@ -31,6 +38,10 @@ public:
     bool IsOuter() const { return static_cast<bool>(owned_); }
     bool Transactional() const { return state_->transactional; }
     bool Failed() const { return state_->failed; }
+    // Whether the data source had ended the transaction at a point that
+    // went unnoticed, so that what ran after it may stand though the unit
+    // failed.
+    bool EndedUnseen() const { return state_->endedUnseen; }
 
     // Whether a re-keying must write the new row before removing the old.
     bool InsertFirst(bool keyChanges) const { return keyChanges && !Transactional(); }
@@ -42,7 +53,7 @@ public:
     {
         if (Failed())
             return false;
-        if (StandardHandler::RunStep(routine, additional, std::forward<Step>(step)))
+        if (StandardHandler::RunStep(routine, additional, [&] { Noting(step); }))
             return true;
         Fail();
         return false;
@@ -61,10 +72,12 @@ public:
 private:
     struct State {
         Database *db = nullptr;
+        RuntimeError::Scope scope = RuntimeError::Scope::WholeChange;
         bool transactional = false;
         bool ownsTransaction = false;
         bool failed = false;
         bool ended = false;
+        bool endedUnseen = false;
     };
 
     // The outer units now open, one per database at most that has not
@@ -72,7 +85,23 @@ private:
     // registry.
     static QList<State *> &OpenUnits();
 
-    void RollbackQuietly();
+    // Runs a step of the unit; a failure with which the data source ended
+    // the transaction is told what the transaction held.
+    template <typename Step>
+    void Noting(Step &step)
+    {
+        try {
+            step();
+        } catch (RuntimeError &error) {
+            Note(error);
+            throw;
+        }
+    }
+    void Note(RuntimeError &error);
+    // Ends the unit by rolling back its own transaction. A failed rollback
+    // asks nothing, except where it finds the transaction ended unnoticed:
+    // that is reported under routine, unless it is empty.
+    void Undo(const QString &routine = QString());
 
     std::unique_ptr<State> owned_;
     State *state_ = nullptr;

@@ -51,6 +51,7 @@ private slots:
     void aRefusedLineIsNamedWithItsOwnInsert();
     void anImportTheDataSourceEndsWritesNothingMore_data();
     void anImportTheDataSourceEndsWritesNothingMore();
+    void anImportWhoseEndGoesUnseenSaysWhatMayStand();
     void importPaneValidatesAndImportsTheChosenFile();
     void hostileFilesLeaveTheCatalogUnchanged_data();
     void hostileFilesLeaveTheCatalogUnchanged();
@@ -463,6 +464,74 @@ void tst_frmCSVValidate::anImportTheDataSourceEndsWritesNothingMore()
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors.last().shownDescription.contains("refused"), qPrintable(errors.last().shownDescription));
     QCOMPARE(direct_->Dump(), refusing);
+    session_->responder.Reset();
+}
+
+// On a data source without savepoints the driver does not see the data
+// source roll the transaction back at the third of five users: the lines
+// after it are written one by one, and only the rollback finds the
+// transaction gone. The window says so instead of saying that nothing was
+// written, and the next imports on the connection have a transaction of
+// their own: a good one stands, a refused one leaves nothing.
+void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
+{
+    const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
+    DirectCatalog direct(TestFixture::AddDataSourceWithoutSavepoints(name, TestFixture::Catalog::Fresh));
+    // The window lists the data sources there are as it opens.
+    window_.reset();
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    session_ = std::make_unique<MainWindowSession>();
+    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
+    direct.Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'CARL' "
+                "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
+    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
+    QVERIFY(window_->Prepare(name, write("users.txt", "\"USER\",\"ANNA\",\"PW\"\r\n\"USER\",\"BERT\",\"PW\"\r\n"
+                                                     "\"USER\",\"CARL\",\"PW\"\r\n\"USER\",\"DORA\",\"PW\"\r\n"
+                                                     "\"USER\",\"EMIL\",\"PW\"\r\n")));
+    window_->show();
+    session_->responder.Answer(Prompt::Ignore);
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().additional.startsWith("Line 3\r\n"), qPrintable(errors.first().additional));
+    QVERIFY2(errors.last().shownDescription.contains(
+                 ErrorDetails::TransactionEndedMessage(RuntimeError::TransactionEnd::Unseen)),
+             qPrintable(errors.last().shownDescription));
+    for (const ScriptedResponder::Shown &error : errors)
+        QVERIFY2(!error.shownDescription.contains("nothing of it was written"), qPrintable(error.shownDescription));
+    QCOMPARE(questions(), QStringList{"The CSV was not imported: the data source ended the transaction by itself "
+                                      "before the import was done, and the lines after that point may have been "
+                                      "written to the catalog one by one."});
+    QCOMPARE(direct.Rows(users), QStringList({"ANNA", "BERT"}));
+
+    direct.Exec("DROP TRIGGER give_up");
+    direct.Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'HANS' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    session_->prompt.Reset();
+    session_->responder.Reset();
+    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
+    QVERIFY(window_->Prepare(name, write("good.txt", "\"USER\",\"FRED\",\"PW\"\r\n")));
+    window_->show();
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QCOMPARE(direct.Rows(users), QStringList({"ANNA", "BERT", "FRED"}));
+
+    session_->prompt.Reset();
+    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
+    QVERIFY(window_->Prepare(name, write("refused.txt", "\"USER\",\"GRETA\",\"PW\"\r\n\"USER\",\"HANS\",\"PW\"\r\n")));
+    window_->show();
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("refused"), qPrintable(errors.first().shownDescription));
+    QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
+    QCOMPARE(direct.Rows(users), QStringList({"ANNA", "BERT", "FRED"}));
     session_->responder.Reset();
 }
 

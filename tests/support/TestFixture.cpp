@@ -40,6 +40,23 @@ void Append(const QString &path, const QString &text)
 
 void RemoveFolder() { std::filesystem::remove_all(folder().toStdString()); }
 
+QString AddEntry(const QString &name, Catalog catalog, const QString &driver, const QString &settings)
+{
+    const QString path = folder() + QLatin1Char('/') + name + QStringLiteral(".db");
+    QFile::remove(path);
+    RunSqlFile(path, QStringLiteral("schema.sql"));
+    if (catalog != Catalog::Empty)
+        RunSqlFile(path, QStringLiteral("catalog.sql"));
+    if (catalog == Catalog::Demo)
+        RunSqlFile(path, QStringLiteral("demo.sql"));
+    // A test's catalog is thrown away with the process, so waiting for the
+    // disk after every statement buys nothing. The SQLite ODBC driver, behind
+    // the stand-in too, reads SyncPragma from the data source.
+    Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = %2\nDatabase = %3\nSyncPragma = OFF\n%4\n")
+                                       .arg(name, driver, path, settings));
+    return path;
+}
+
 }
 
 void Prepare()
@@ -87,19 +104,12 @@ void RunSqlFile(const QString &catalogPath, const QString &fileName)
 
 QString AddDataSource(const QString &name, Catalog catalog, const QString &driver)
 {
-    const QString path = folder() + QLatin1Char('/') + name + QStringLiteral(".db");
-    QFile::remove(path);
-    RunSqlFile(path, QStringLiteral("schema.sql"));
-    if (catalog != Catalog::Empty)
-        RunSqlFile(path, QStringLiteral("catalog.sql"));
-    if (catalog == Catalog::Demo)
-        RunSqlFile(path, QStringLiteral("demo.sql"));
-    // A test's catalog is thrown away with the process, so waiting for the
-    // disk after every statement buys nothing. The SQLite ODBC driver, behind
-    // the stand-in too, reads SyncPragma from the data source.
-    Append(folder() + "/odbc.ini",
-           QStringLiteral("[%1]\nDriver = %2\nDatabase = %3\nSyncPragma = OFF\n\n").arg(name, driver, path));
-    return path;
+    return AddEntry(name, catalog, driver, QString());
+}
+
+QString AddDataSourceWithoutSavepoints(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoSavepoints = 1\n"));
 }
 
 void AddBrokenDataSource(const QString &name)

@@ -25,6 +25,10 @@ QString Folder();
 QString AddDataSource(const QString &name, Catalog catalog = Catalog::Demo,
                       const QString &driver = QStringLiteral("Tolvaris ODBC"));
 
+// The same for a data source of the stand-in that refuses savepoints
+// (SAVEPOINT, RELEASE, ROLLBACK TO), as one without them does.
+QString AddDataSourceWithoutSavepoints(const QString &name, Catalog catalog = Catalog::Demo);
+
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 

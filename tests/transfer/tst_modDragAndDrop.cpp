@@ -70,6 +70,8 @@ private slots:
     void aMovedDatabaseKeepsWhatCouldNotTravel();
     void aDataSourceSpeltOtherwiseIsTheSame();
     void aMoveWhoseSourceDeleteFailsSaysSo();
+    void aMoveWhoseSourceUndoesItsDeletionSaysSo_data();
+    void aMoveWhoseSourceUndoesItsDeletionSaysSo();
     void aMoveInsideOneDataSourceDeletesAsOneChange_data();
     void aMoveInsideOneDataSourceDeletesAsOneChange();
     void aMovedAdminStaysInItsSource_data();
@@ -806,6 +808,61 @@ void tst_modDragAndDrop::aMoveWhoseSourceDeleteFailsSaysSo()
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     QCOMPARE(n_->Rows("SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY 2"), fields);
     QCOMPARE(s_->Dump(), source);
+}
+
+void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo_data()
+{
+    QTest::addColumn<bool>("savepoints");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("the end seen as it happens") << true << 1;
+    QTest::newRow("the end found by the rollback, without savepoints") << false << 2;
+}
+
+// The source's data source rolls back the Move's deletes there, which run as
+// a change of their own once the copy in the target has stood. The error
+// dialog says that the deletion in the source was undone and the copy
+// stands, never that nothing of the change was written; where the end was
+// not seen as it happened, that it came before the deletion was done.
+void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
+{
+    QFETCH(bool, savepoints);
+    QFETCH(int, shown);
+    QString from = src_;
+    DirectCatalog *source = s_.get();
+    std::unique_ptr<DirectCatalog> withoutSavepoints;
+    if (!savepoints) {
+        from = QStringLiteral("NOSAVEPOINTS%1").arg(counter);
+        withoutSavepoints = std::make_unique<DirectCatalog>(TestFixture::AddDataSourceWithoutSavepoints(from));
+        source = withoutSavepoints.get();
+        // The window lists the data sources there are as it opens.
+        QCOMPARE(session_->Close(), 0);
+        session_.reset();
+        session_ = std::make_unique<MainWindowSession>();
+        session_->Main().show();
+        QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+    }
+    source->Exec("CREATE TRIGGER give_up BEFORE DELETE ON KX_FIELD BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
+    const QStringList before = source->Dump();
+    const QString fields = QStringLiteral("SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY 2");
+    const QStringList moved = source->Rows(fields);
+    session_->prompt.Answer(1);
+    for (int i = 0; i < shown; ++i)
+        session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    Drop(Key(from, "FI=" + from + ":fi=O'BRIEN_LOG:"), Key(bare_));
+
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), shown);
+    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
+    QVERIFY(errors.first().additional.startsWith("DELETE FROM KX_FIELD"));
+    const auto end = savepoints ? RuntimeError::TransactionEnd::Here : RuntimeError::TransactionEnd::Unseen;
+    QVERIFY2(errors.last().shownDescription.contains(
+                 ErrorDetails::TransactionEndedMessage(end, RuntimeError::Scope::SourceDeletion)),
+             qPrintable(errors.last().shownDescription));
+    for (const ScriptedResponder::Shown &error : errors)
+        QVERIFY2(!error.shownDescription.contains("nothing of it was written"), qPrintable(error.shownDescription));
+    QCOMPARE(n_->Rows(fields), moved);
+    QCOMPARE(source->Dump(), before);
 }
 
 void tst_modDragAndDrop::aMoveInsideOneDataSourceDeletesAsOneChange_data()

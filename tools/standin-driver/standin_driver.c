@@ -6,10 +6,19 @@
  * functions drop that attribute and leave the data source's own Database
  * entry to name the catalog file. A file data source (FILEDSN=) names its
  * catalog file with CatalogFile=, which is handed on as the driver's Database.
+ *
+ * A data source whose entry says "NoSavepoints = 1" stands for a data source
+ * without savepoints: its SAVEPOINT, RELEASE and ROLLBACK TO statements fail
+ * as the data source would refuse them, and everything else runs as usual.
+ * The adapter follows which statements belong to such a connection from
+ * their allocation to their release.
+ *
  * Every other entry point resolves to the SQLite driver itself through the
  * link dependency.
  */
+#include <ctype.h>
 #include <dlfcn.h>
+#include <odbcinst.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -19,12 +28,148 @@
 typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR *, SQLSMALLINT, SQLCHAR *, SQLSMALLINT,
                                      SQLSMALLINT *, SQLUSMALLINT);
 typedef SQLRETURN (*ConnectFn)(SQLHDBC, SQLCHAR *, SQLSMALLINT, SQLCHAR *, SQLSMALLINT, SQLCHAR *, SQLSMALLINT);
+typedef SQLRETURN (*DisconnectFn)(SQLHDBC);
+typedef SQLRETURN (*AllocHandleFn)(SQLSMALLINT, SQLHANDLE, SQLHANDLE *);
+typedef SQLRETURN (*FreeHandleFn)(SQLSMALLINT, SQLHANDLE);
+typedef SQLRETURN (*AllocStmtFn)(SQLHDBC, SQLHSTMT *);
+typedef SQLRETURN (*FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
+typedef SQLRETURN (*StatementTextFn)(SQLHSTMT, SQLCHAR *, SQLINTEGER);
 
 static size_t text_length(const SQLCHAR *text, SQLSMALLINT length)
 {
     if (text == NULL)
         return 0;
     return length == SQL_NTS ? strlen((const char *)text) : (size_t)length;
+}
+
+/* The value of one attribute of a connect string, NULL when it is absent. */
+static char *attribute_value(const SQLCHAR *in, SQLSMALLINT in_length, const char *name)
+{
+    size_t length = text_length(in, in_length);
+    size_t name_length = strlen(name);
+    size_t pos = 0;
+    while (pos < length) {
+        size_t end = pos;
+        while (end < length && in[end] != ';')
+            ++end;
+        const char *start = (const char *)in + pos;
+        size_t item = end - pos;
+        while (item > 0 && (*start == ' ' || *start == '\t')) {
+            ++start;
+            --item;
+        }
+        if (item > name_length && start[name_length] == '=' && strncasecmp(start, name, name_length) == 0) {
+            char *value = malloc(item - name_length);
+            if (value != NULL) {
+                memcpy(value, start + name_length + 1, item - name_length - 1);
+                value[item - name_length - 1] = '\0';
+            }
+            return value;
+        }
+        pos = end + 1;
+    }
+    return NULL;
+}
+
+/* Connections of data sources without savepoints, and their statements:
+   owner is the connection a statement belongs to, a connection its own. */
+struct refusing_handle {
+    SQLHANDLE handle;
+    SQLHANDLE owner;
+    struct refusing_handle *next;
+};
+
+static struct refusing_handle *refusing_handles = NULL;
+
+static int refuses_savepoints(SQLHANDLE handle)
+{
+    for (const struct refusing_handle *entry = refusing_handles; entry != NULL; entry = entry->next) {
+        if (entry->handle == handle)
+            return 1;
+    }
+    return 0;
+}
+
+static void refuse_savepoints(SQLHANDLE handle, SQLHANDLE owner)
+{
+    struct refusing_handle *entry = malloc(sizeof *entry);
+    if (entry == NULL)
+        return;
+    entry->handle = handle;
+    entry->owner = owner;
+    entry->next = refusing_handles;
+    refusing_handles = entry;
+}
+
+/* Forgets a handle, and with a connection every statement of it. */
+static void forget_handle(SQLHANDLE handle)
+{
+    struct refusing_handle **link = &refusing_handles;
+    while (*link != NULL) {
+        struct refusing_handle *entry = *link;
+        if (entry->handle == handle || entry->owner == handle) {
+            *link = entry->next;
+            free(entry);
+        } else {
+            link = &entry->next;
+        }
+    }
+}
+
+static void note_data_source(SQLHDBC dbc, const char *dsn)
+{
+    char setting[8] = "";
+    if (dsn == NULL || *dsn == '\0')
+        return;
+    SQLGetPrivateProfileString(dsn, "NoSavepoints", "", setting, sizeof setting, "odbc.ini");
+    if (strcmp(setting, "1") == 0)
+        refuse_savepoints(dbc, dbc);
+}
+
+/* Whether the text is a word followed by a blank or its end; advances past
+   the word and the blanks after it. */
+static int next_word_is(const char **text, const char *end, const char *word)
+{
+    size_t length = strlen(word);
+    const char *at = *text;
+    if ((size_t)(end - at) < length || strncasecmp(at, word, length) != 0)
+        return 0;
+    at += length;
+    if (at < end && !isspace((unsigned char)*at))
+        return 0;
+    while (at < end && isspace((unsigned char)*at))
+        ++at;
+    *text = at;
+    return 1;
+}
+
+/* SAVEPOINT name, RELEASE [SAVEPOINT] name, ROLLBACK [TRANSACTION] TO ... */
+static int is_savepoint_statement(const SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    const char *text = (const char *)sql;
+    const char *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
+    while (text < end && isspace((unsigned char)*text))
+        ++text;
+    if (next_word_is(&text, end, "SAVEPOINT") || next_word_is(&text, end, "RELEASE"))
+        return 1;
+    if (!next_word_is(&text, end, "ROLLBACK"))
+        return 0;
+    next_word_is(&text, end, "TRANSACTION");
+    return next_word_is(&text, end, "TO");
+}
+
+/* The data source's own refusal: a statement it fails to prepare, naming why. */
+static SQLCHAR refused_statement[] = "SELECT savepoints_are_not_supported()";
+
+static SQLRETURN run_statement_text(const char *entry_point, SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    StatementTextFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, entry_point);
+    if (real == NULL)
+        return SQL_ERROR;
+    if (sql != NULL && refuses_savepoints(stmt) && is_savepoint_statement(sql, sql_length))
+        return real(stmt, refused_statement, SQL_NTS);
+    return real(stmt, sql, sql_length);
 }
 
 /* Copies the attributes of a connect string, leaving out DATABASE=...; and
@@ -86,6 +231,11 @@ SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND window, SQLCHAR *in, SQL
         return SQL_ERROR;
     SQLRETURN rc = real(dbc, window, (SQLCHAR *)filtered, SQL_NTS, out, out_max, out_length, completion);
     free(filtered);
+    if (SQL_SUCCEEDED(rc)) {
+        char *dsn = attribute_value(in, in_length, "DSN");
+        note_data_source(dbc, dsn);
+        free(dsn);
+    }
     return rc;
 }
 
@@ -96,5 +246,83 @@ SQLRETURN SQL_API SQLConnect(SQLHDBC dbc, SQLCHAR *dsn, SQLSMALLINT dsn_length, 
     *(void **)&real = dlsym(RTLD_NEXT, "SQLConnect");
     if (real == NULL)
         return SQL_ERROR;
-    return real(dbc, dsn, dsn_length, user, user_length, password, password_length);
+    SQLRETURN rc = real(dbc, dsn, dsn_length, user, user_length, password, password_length);
+    if (SQL_SUCCEEDED(rc) && dsn != NULL) {
+        size_t length = text_length(dsn, dsn_length);
+        char *name = malloc(length + 1);
+        if (name != NULL) {
+            memcpy(name, dsn, length);
+            name[length] = '\0';
+            note_data_source(dbc, name);
+            free(name);
+        }
+    }
+    return rc;
+}
+
+SQLRETURN SQL_API SQLDisconnect(SQLHDBC dbc)
+{
+    DisconnectFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLDisconnect");
+    if (real == NULL)
+        return SQL_ERROR;
+    forget_handle(dbc);
+    return real(dbc);
+}
+
+SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE *output)
+{
+    AllocHandleFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLAllocHandle");
+    if (real == NULL)
+        return SQL_ERROR;
+    SQLRETURN rc = real(type, input, output);
+    if (SQL_SUCCEEDED(rc) && type == SQL_HANDLE_STMT && refuses_savepoints(input))
+        refuse_savepoints(*output, input);
+    return rc;
+}
+
+/* The driver manager allocates and frees statements by the ODBC 2 calls
+   or the ODBC 3 ones, depending on what it makes of the driver. */
+SQLRETURN SQL_API SQLAllocStmt(SQLHDBC dbc, SQLHSTMT *stmt)
+{
+    AllocStmtFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLAllocStmt");
+    if (real == NULL)
+        return SQL_ERROR;
+    SQLRETURN rc = real(dbc, stmt);
+    if (SQL_SUCCEEDED(rc) && refuses_savepoints(dbc))
+        refuse_savepoints(*stmt, dbc);
+    return rc;
+}
+
+SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
+{
+    FreeStmtFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLFreeStmt");
+    if (real == NULL)
+        return SQL_ERROR;
+    if (option == SQL_DROP)
+        forget_handle(stmt);
+    return real(stmt, option);
+}
+
+SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
+{
+    FreeHandleFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLFreeHandle");
+    if (real == NULL)
+        return SQL_ERROR;
+    forget_handle(handle);
+    return real(type, handle);
+}
+
+SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    return run_statement_text("SQLExecDirect", stmt, sql, sql_length);
+}
+
+SQLRETURN SQL_API SQLPrepare(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    return run_statement_text("SQLPrepare", stmt, sql, sql_length);
 }

@@ -287,19 +287,32 @@ void Database::EndTransaction(SQLSMALLINT completion)
     if (!connection_ || !inTransaction_)
         return;
     SQLRETURN ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
-    if (completion == SQL_ROLLBACK && ended_ && !OdbcCall::Succeeded(ended)) {
+    std::optional<RuntimeError> refused;
+    bool gone = false;
+    if (!OdbcCall::Succeeded(ended)) {
+        // Read before the next call on the connection clears it.
+        try {
+            OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
+        } catch (const RuntimeError &error) {
+            refused = error;
+        }
         // A driver that missed the data source's end goes on as if the
-        // transaction were open: it refuses to roll back what is no longer
-        // there, and would let every later statement commit on its own. A
-        // transaction begun by hand gives it one to end.
-        RunUpkeep(QStringLiteral("BEGIN"));
-        ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
+        // transaction were open: it refuses to end what is no longer there,
+        // and would let every later statement commit on its own. A
+        // transaction begun by hand gives it one to end; the data source
+        // takes one only when it has none open, which tells that the
+        // refusal was for a transaction it had ended by itself.
+        gone = RunUpkeep(QStringLiteral("BEGIN"));
+        if (gone || completion == SQL_ROLLBACK)
+            ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
     }
     // A commit that fails leaves the transaction open, so that a retry can
     // commit it again or the caller can still roll it back. A rollback
     // always ends it: there is nothing left to keep.
-    if (completion == SQL_COMMIT)
-        OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
+    if (completion == SQL_COMMIT && refused && !gone) {
+        DBEngine::SetErrors(refused->Errors());
+        throw *refused;
+    }
     inTransaction_ = false;
     marked_ = false;
     savepoints_ = 0;
@@ -308,9 +321,15 @@ void Database::EndTransaction(SQLSMALLINT completion)
     ended_.reset();
     const SQLRETURN restored = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
                                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
-    // What the data source undid by itself is undone: nothing to report.
-    if (!wasEnded)
-        OdbcCall::Check(ended, SQL_HANDLE_DBC, connection_.get());
+    // What the data source undid by itself is undone: nothing to report,
+    // once it was seen as it happened. An end found only now is reported:
+    // the statements after it stand, and a commit asked for did not happen.
+    if (refused && !wasEnded && (gone || !OdbcCall::Succeeded(ended))) {
+        if (gone)
+            refused->SetEndedTransaction(RuntimeError::TransactionEnd::Unseen);
+        DBEngine::SetErrors(refused->Errors());
+        throw *refused;
+    }
     OdbcCall::Check(restored, SQL_HANDLE_DBC, connection_.get());
 }
 

@@ -41,9 +41,16 @@ public:
 
     bool SupportsTransactions();
     void BeginTrans();
+    // A commit that finds no transaction, as the data source ended it by
+    // itself unnoticed, ends it here and raises its refusal marked
+    // RuntimeError::TransactionEnd::Unseen; any other failed commit leaves
+    // the transaction open.
     void CommitTrans();
     // Ends the transaction, undoing it; one the data source has ended by
-    // itself is ended here too, so that the next one starts afresh.
+    // itself is ended here too, so that the next one starts afresh. When
+    // that end went unnoticed until now, the rollback's refusal is raised,
+    // marked RuntimeError::TransactionEnd::Unseen, after the transaction is
+    // ended.
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
 

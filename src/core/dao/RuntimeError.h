@@ -24,10 +24,20 @@ public:
     // statement ran in, undoing all of it: Here when this very statement
     // made it do so, Before when the statement was not run because the
     // transaction had ended already; then the error is the one that ended
-    // it, with its statement.
-    enum class TransactionEnd { No, Here, Before };
+    // it, with its statement. Unseen when the transaction, about to be
+    // committed or rolled back, was found gone: the data source had ended
+    // it at a point that went unnoticed, undoing what ran before that
+    // point, and the statements after it ran one by one, each standing on
+    // its own. The error is then the refused commit or rollback.
+    enum class TransactionEnd { No, Here, Before, Unseen };
     TransactionEnd EndedTransaction() const { return ended_; }
     void SetEndedTransaction(TransactionEnd end) { ended_ = end; }
+    // What the transaction the data source ended held: a whole change, or
+    // only the deletion in the source that a Move runs once its copy in the
+    // target stands.
+    enum class Scope { WholeChange, SourceDeletion };
+    Scope TransactionScope() const { return scope_; }
+    void SetTransactionScope(Scope scope) { scope_ = scope; }
     const char *what() const noexcept override { return utf8_.constData(); }
 
 private:
@@ -36,5 +46,6 @@ private:
     DaoErrors daoErrors_;
     QString statement_;
     TransactionEnd ended_ = TransactionEnd::No;
+    Scope scope_ = Scope::WholeChange;
     QByteArray utf8_;
 };

@@ -17,8 +17,11 @@ public:
     static bool IsPrivilegesFailure(const RuntimeError &error);
     static QString PrivilegesMessage();
     // Follows the description of an error with which the data source ended
-    // the transaction by itself.
-    static QString TransactionEndedMessage();
+    // the transaction by itself: what of the change that undid, and, for an
+    // end found only as the transaction was to end, what may stand.
+    static QString TransactionEndedMessage(
+        RuntimeError::TransactionEnd end = RuntimeError::TransactionEnd::Here,
+        RuntimeError::Scope scope = RuntimeError::Scope::WholeChange);
 
     bool IsODBC() const { return odbc_; }
     const QString &Caption() const { return caption_; }

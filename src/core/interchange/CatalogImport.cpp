@@ -419,7 +419,9 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
             }
         }
     }
-    return change.Commit(routine);
+    const bool imported = change.Commit(routine);
+    endedUnseen_ = change.EndedUnseen();
+    return imported;
 }
 
 // The number columns a line writes as they stand on it: its own numbers and

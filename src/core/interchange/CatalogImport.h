@@ -65,6 +65,10 @@ public:
     // is about to be asked about. True when the change stands.
     bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {});
+    // Whether the last ImportLines failed with its transaction ended by the
+    // data source at a point that went unnoticed: the lines after that
+    // point may have been written one by one.
+    bool EndedUnseen() const { return endedUnseen_; }
 
     // The statements of a completed line, numbering it as ImportLine does.
     Statements Build(const CatalogText::Record &record);
@@ -122,6 +126,7 @@ private:
     QHash<QString, QStringList> bareColumns_;
     // The writer's shape of each block, for the import under way.
     QHash<const CatalogText::Block *, int> shapes_;
+    bool endedUnseen_ = false;
 };
 
 // The lines of a large file are held in one list: they move as a block when

@@ -92,7 +92,9 @@ bool TransferUnit::RunDeletes()
     bool stood = true;
     bool deleted = false;
     for (Database *source : sources) {
-        CatalogChange change(*source);
+        // What the source's data source may undo by itself is the deletion
+        // alone: the copy has been committed in the target.
+        CatalogChange change(*source, RuntimeError::Scope::SourceDeletion);
         bool ran = false;
         for (const Delete &d : deletes_) {
             if (d.source != source)
