@@ -23,12 +23,25 @@ QString MoveReport::Listed(const QStringList &items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
+QString MoveReport::Stays(Left left)
+{
+    switch (left) {
+    case Left::Whole:
+        return QStringLiteral(" stays whole: ");
+    case Left::InPart:
+        return QStringLiteral(" stays in part: ");
+    case Left::Unknown:
+        break;
+    }
+    return QStringLiteral(" may stay only in part: ");
+}
+
 QString MoveReport::Text() const
 {
     QString text = QStringLiteral("The Move could not be completed.\r\n");
     for (const Entry &entry : entries_)
         text += QStringLiteral("\r\n") + entry.target + QStringLiteral(" now stands, and ") + entry.source +
-                (entry.left == Left::Whole ? QStringLiteral(" stays whole: ") : QStringLiteral(" stays in part: ")) +
+                Stays(entry.left) +
                 entry.why + QLatin1Char('.');
     return text;
 }

@@ -9,7 +9,9 @@
 class MoveReport {
 public:
     // What the source still holds of the object.
-    enum class Left { Whole, InPart };
+    // Unknown: the data source ended the deletion's transaction unseen, and
+    // the deletes after that point may have stood one by one.
+    enum class Left { Whole, InPart, Unknown };
 
     // target and source describe the object on each side; why says what
     // kept it in the source.
@@ -30,6 +32,8 @@ public:
     static QString Listed(const QStringList &items);
 
 private:
+    static QString Stays(Left left);
+
     struct Entry {
         QString target;
         QString source;

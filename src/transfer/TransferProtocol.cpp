@@ -355,7 +355,9 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         // is told with the rest at the end.
         report_.Add(family.inTarget(source, target), family.inSource(source),
                     QStringLiteral("deleting it there failed"),
-                    unit.SourceWhole() ? MoveReport::Left::Whole : MoveReport::Left::InPart);
+                    !unit.SourceKnown() ? MoveReport::Left::Unknown
+                    : unit.SourceWhole() ? MoveReport::Left::Whole
+                                         : MoveReport::Left::InPart);
         return false;
     }
     lastItemWhole_ = run.Whole();

@@ -813,20 +813,28 @@ void tst_modDragAndDrop::aMoveWhoseSourceDeleteFailsSaysSo()
 void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo_data()
 {
     QTest::addColumn<bool>("savepoints");
+    QTest::addColumn<QString>("refusing");
     QTest::addColumn<int>("shown");
-    QTest::newRow("the end seen as it happens") << true << 1;
-    QTest::newRow("the end found by the rollback, without savepoints") << false << 2;
+    QTest::addColumn<QString>("stays");
+    QTest::newRow("the end seen as it happens") << true << "KX_FIELD" << 1 << "stays whole";
+    QTest::newRow("the end found by the rollback, without savepoints") << false << "KX_FIELD" << 2 << "stays whole";
+    QTest::newRow("found after deletes that ran, without savepoints")
+        << false << "KX_FILE" << 2 << "may stay only in part";
 }
 
 // The source's data source rolls back the Move's deletes there, which run as
 // a change of their own once the copy in the target has stood. The error
 // dialog says that the deletion in the source was undone and the copy
 // stands, never that nothing of the change was written; where the end was
-// not seen as it happened, that it came before the deletion was done.
+// not seen as it happened, that it came before the deletion was done, and
+// the closing message no longer vouches for a source whose deletes may have
+// stood one by one after that point.
 void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
 {
     QFETCH(bool, savepoints);
+    QFETCH(QString, refusing);
     QFETCH(int, shown);
+    QFETCH(QString, stays);
     QString from = src_;
     DirectCatalog *source = s_.get();
     std::unique_ptr<DirectCatalog> withoutSavepoints;
@@ -841,7 +849,8 @@ void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
         session_->Main().show();
         QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
     }
-    source->Exec("CREATE TRIGGER give_up BEFORE DELETE ON KX_FIELD BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
+    source->Exec("CREATE TRIGGER give_up BEFORE DELETE ON " + refusing +
+                 " BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
     const QStringList before = source->Dump();
     const QString fields = QStringLiteral("SELECT * FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG' ORDER BY 2");
     const QStringList moved = source->Rows(fields);
@@ -854,7 +863,9 @@ void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
     const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
     QCOMPARE(errors.size(), shown);
     QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
-    QVERIFY(errors.first().additional.startsWith("DELETE FROM KX_FIELD"));
+    QVERIFY(errors.first().additional.startsWith("DELETE FROM " + refusing));
+    QVERIFY2(Questions(session_->prompt).last().contains("' " + stays + ": deleting it there failed."),
+             qPrintable(Questions(session_->prompt).last()));
     const auto end = savepoints ? RuntimeError::TransactionEnd::Here : RuntimeError::TransactionEnd::Unseen;
     QVERIFY2(errors.last().shownDescription.contains(
                  ErrorDetails::TransactionEndedMessage(end, RuntimeError::Scope::SourceDeletion)),

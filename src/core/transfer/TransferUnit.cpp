@@ -91,6 +91,7 @@ bool TransferUnit::RunDeletes()
             sources.append(d.source);
     bool stood = true;
     bool deleted = false;
+    bool endedUnseen = false;
     for (Database *source : sources) {
         // What the source's data source may undo by itself is the deletion
         // alone: the copy has been committed in the target.
@@ -107,7 +108,9 @@ bool TransferUnit::RunDeletes()
         const bool committed = change.Commit(routine_);
         stood = committed && stood;
         deleted = deleted || (ran && (committed || !change.Transactional()));
+        endedUnseen = endedUnseen || (ran && change.EndedUnseen());
     }
     sourceWhole_ = !deleted;
+    sourceKnown_ = !endedUnseen;
     return stood;
 }

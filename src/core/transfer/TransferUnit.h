@@ -82,6 +82,10 @@ public:
     // deletes were undone, or none of them had run. Without a transaction
     // on the source, the deletes before the failing one stand.
     bool SourceWhole() const { return sourceWhole_; }
+    // Whether that is known: a data source that ended the deletion's
+    // transaction unseen may have let the deletes after that point stand
+    // one by one.
+    bool SourceKnown() const { return sourceKnown_; }
 
     // Whether an outer unit is open and has failed: a collection inside it
     // stops, since nothing more would be written.
@@ -107,6 +111,7 @@ private:
     QList<Delete> deletes_;
     bool deletesFailed_ = false;
     bool sourceWhole_ = true;
+    bool sourceKnown_ = true;
     TransferUnit &Owner();
 
     // Made at the first row; its statements go before the change ends.
