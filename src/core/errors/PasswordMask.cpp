@@ -8,6 +8,8 @@
 #include "core/errors/SqlPasswordForms.h"
 
 #include <QSet>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -26,6 +28,38 @@ bool HasWordPart(const QString &value)
     return std::any_of(value.begin(), value.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// Each value in each form a text may hold it: as it is, and inside an SQL
+// literal.
+QStringList SearchedForms(const QStringList &values)
+{
+    QStringList forms;
+    for (const QString &value : values) {
+        if (!HasWordPart(value))
+            continue;
+        forms << value;
+        if (value.contains(QLatin1Char('\'')))
+            forms << QString(value).replace(QLatin1String("'"), QLatin1String("''"));
+    }
+    return forms;
+}
+
+// The search for the remembered values, made again only when a value is
+// added: the status line masks every text it shows, and a run may remember
+// many passwords.
+std::unique_ptr<SecretSearch> &RememberedSearch()
+{
+    static std::unique_ptr<SecretSearch> search;
+    return search;
+}
+
+const SecretSearch &SearchForRemembered()
+{
+    std::unique_ptr<SecretSearch> &search = RememberedSearch();
+    if (!search)
+        search = std::make_unique<SecretSearch>(SearchedForms(Remembered().values()));
+    return *search;
+}
+
 // The passwords the forms of a text give away, hidden where they stand.
 void GatherForms(const QString &text, const ErrorNumberSpans &numbers, MaskedText &masked, QStringList &found)
 {
@@ -34,32 +68,19 @@ void GatherForms(const QString &text, const ErrorNumberSpans &numbers, MaskedTex
     CatalogLinePasswords::Gather(text, CatalogLinePasswords::LineOf::AnyText, numbers, masked, found);
 }
 
-// Every value, in each form a text may hold it (as it is, and inside an SQL
-// literal), hidden wherever it stands as a whole word, but within the
-// error numbers.
+// Every value given and every value remembered, in each form a text may
+// hold it, hidden wherever it stands as a whole word, but within the error
+// numbers.
 void HideValues(const QString &text, const ErrorNumberSpans &numbers, const QStringList &values,
                 MaskedText &masked)
 {
-    QStringList forms;
-    const auto add = [&](const QString &value) {
-        if (!HasWordPart(value))
-            return;
-        forms << value;
-        if (value.contains(QLatin1Char('\'')))
-            forms << QString(value).replace(QLatin1String("'"), QLatin1String("''"));
+    const auto takes = [&](qsizetype start, qsizetype end) {
+        return (start == 0 || !IsWordPart(text.at(start - 1))) && (end == text.size() || !IsWordPart(text.at(end))) &&
+               !numbers.HoldAnywhere(start, end);
     };
-    for (const QString &value : values)
-        add(value);
-    for (const QString &value : std::as_const(Remembered()))
-        add(value);
-    const SecretSearch search(forms);
-    search.Search(
-        text,
-        [&](qsizetype start, qsizetype end) {
-            return (start == 0 || !IsWordPart(text.at(start - 1))) &&
-                   (end == text.size() || !IsWordPart(text.at(end))) && !numbers.HoldAnywhere(start, end);
-        },
-        [&](qsizetype start, qsizetype end) { masked.Hide(start, end, HiddenPassword()); });
+    const auto hide = [&](qsizetype start, qsizetype end) { masked.Hide(start, end, HiddenPassword()); };
+    SecretSearch(SearchedForms(values)).Search(text, takes, hide);
+    SearchForRemembered().Search(text, takes, hide);
 }
 
 }
@@ -106,6 +127,8 @@ QString MaskPasswords(const QString &text) { return MaskPasswords(text, {}); }
 
 void RememberSecret(const QString &value)
 {
-    if (!value.trimmed().isEmpty())
-        Remembered().insert(value);
+    if (value.trimmed().isEmpty() || Remembered().contains(value))
+        return;
+    Remembered().insert(value);
+    RememberedSearch().reset();
 }
