@@ -10,7 +10,6 @@ class MaskedText {
 public:
     explicit MaskedText(const QString &text) : text_(text) {}
 
-    const QString &Text() const { return text_; }
     // [start, end) shown as replacement; an empty stretch is passed over.
     void Hide(qsizetype start, qsizetype end, const QString &replacement);
     // The text with every stretch hidden. Where a stretch lies within
