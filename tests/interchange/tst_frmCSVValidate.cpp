@@ -40,6 +40,7 @@ private slots:
     void cleanFileIsImported();
     void badLinesAreListedInOrder_data();
     void badLinesAreListedInOrder();
+    void aFailingCheckShowsItsLineWithoutThePassword();
     void emptyFileAsksForAnother();
     void fileOfEmptyLinesImportsNothing();
     void stopTakesEffectAtTheNextLineAndRestartWaits();
@@ -238,6 +239,23 @@ void tst_frmCSVValidate::badLinesAreListedInOrder()
     QVERIFY(window_->cmdAction()->isEnabled());
     QCOMPARE(window_->pbrProgress()->value(), window_->pbrProgress()->maximum());
     QCOMPARE(direct_->Dump(), before);
+}
+
+// A check that cannot ask the data source shows the line it checked: the
+// connect string's password hidden though the line doubles its quotes.
+void tst_frmCSVValidate::aFailingCheckShowsItsLineWithoutThePassword()
+{
+    QVERIFY(window_->Prepare(target_, write("db.txt", "\"DB\",\"NEWDB\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7 Kw9\"\"\",\"\"\r\n")));
+    window_->show();
+    direct_->Exec("ALTER TABLE KX_DRIVER RENAME TO KX_DRIVER_AWAY");
+    session_->responder.Answer(Prompt::Ignore);
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+    direct_->Exec("ALTER TABLE KX_DRIVER_AWAY RENAME TO KX_DRIVER");
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().routine, "frmCSVValidate.ValidateLine");
+    QCOMPARE(session_->responder.Errors().first().additional,
+             "\"DB\",\"NEWDB\",\"\",\"DRV\",\"DSN=P;PWD=********\",\"\"");
+    session_->responder.Reset();
 }
 
 void tst_frmCSVValidate::emptyFileAsksForAnother()

@@ -7,17 +7,19 @@
 // copies, prints or saves. Two nets, as neither alone is enough:
 //
 // - the form of the text: where SQL assigns, compares or inserts a password
-//   column (USER_PASSWORD, DATABASE_PASSWORD, however quoted, qualified or
-//   cased; =, <>, LIKE, IN, either side; VALUES or SELECT lists by position;
-//   SET (a, b) = (...)), a "PWD=" or "PASSWORD=" of a connect string, and the
-//   password value of a catalog text USER or DBPRV line;
+//   column, a "PWD=" or "PASSWORD=" of a connect string, and the password
+//   value of a catalog text USER or DBPRV line;
 // - the values themselves: every password a statement of this run carried,
-//   or the first net found in the same text, is masked wherever it stands,
-//   so that a driver message echoing it, or a form the first net does not
-//   know, shows it no more.
+//   or the first net found in the same text, is masked wherever it stands as
+//   a word, so that a driver message echoing it, or a form the first net
+//   does not know, shows it no more. A password of blanks or signs alone is
+//   hidden only where it stands as a value: as a word it would hide the
+//   text's own blanks and signs.
 //
-// A value that runs to the end of a driver's message stops before the error
-// numbers that close it ("(19) (#19)"), which stay readable.
+// Both nets read the text as it was given and hide what they find at once,
+// so that what one hides never keeps the other from finding its part. The
+// numbers that close a driver's message ("(19) (#19)") stay readable. Each
+// net reads the text in time that grows with its length alone.
 //
 // An empty password stays empty; any other becomes the same eight asterisks,
 // so its length is not told either.
@@ -28,12 +30,9 @@ QString MaskPasswords(const QString &text);
 QString MaskPasswords(const QString &text, const QStringList &secrets);
 
 // One line of a catalog text file as a check or an error shows it, or the
-// line ID the reader took from it: a line whose line ID starts with USER or
-// DBPRV (any letter case) has its password hidden where its values are cut
-// by commas alone and each reads whole, so that the password is told by its
-// place; otherwise everything after the line ID is hidden, whatever follows
-// it (another separator, a quote, a letter, nothing). Any other line stays
-// as it is.
+// line ID the reader took from it: the password of a USER or DBPRV line
+// hidden as its values tell it (CatalogLinePasswords), and a connect
+// string's password as its form tells it.
 QString MaskCatalogTextLine(const QString &line);
 
 // The password values the first net finds in a text, as stored (quotes
@@ -42,3 +41,6 @@ QStringList PasswordLiterals(const QString &text);
 
 // Remembers a password that a statement of this run carries.
 void RememberSecret(const QString &value);
+
+// What a hidden password shows.
+const QString &HiddenPassword();

@@ -82,6 +82,14 @@ void tst_PasswordMask::masked_data()
                                          << "UPDATE KX_USER SET USER_PASSWORD = '********' -- was ********";
     QTest::newRow("only whole words") << "DSN=X;PWD=s3cr3t;UID=u - s3cr3ts and xs3cr3t stay"
                                       << "DSN=X;PWD=********;UID=u - s3cr3ts and xs3cr3t stay";
+    // A password of blanks or signs is hidden where it stands as a value,
+    // never as the blanks and signs of the rest of the text.
+    QTest::newRow("a blank password") << "UPDATE KX_USER SET USER_PASSWORD = ' ' WHERE USER_NAME = 'BOB'"
+                                      << "UPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a password of a sign") << "UPDATE KX_USER SET USER_PASSWORD = '-' -- reset, - and -- stay"
+                                          << "UPDATE KX_USER SET USER_PASSWORD = '********' -- reset, - and -- stay";
+    QTest::newRow("a blank password in a connect string") << "DSN=X;PWD={ };UID=u (a) - (b)"
+                                                          << "DSN=X;PWD=********;UID=u (a) - (b)";
 }
 
 void tst_PasswordMask::masked()
@@ -159,6 +167,18 @@ void tst_PasswordMask::noFormLeaksThePassword_data()
         "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD={Sw0rd;Fish}'");
     row("driver message echoing a catalog line's password", "user BOB: Sw0rdFish refused", fish,
         "\"USER\",\"BOB\",\"Sw0rdFish\"");
+    // A password that holds a form of its own is read whole before any part
+    // of the text is hidden.
+    const QStringList parts{"Qz7", "Kw9"};
+    row("braced password holding PWD=, repeated after it", "DSN=P;PWD={Qz7;PWD=Kw9}: bad password Qz7;PWD=Kw9",
+        parts);
+    row("braced password holding PWD=, repeated before it",
+        "bad password Qz7;PWD=Kw9 for DSN=P;PWD={Qz7;PWD=Kw9}", parts);
+    row("driver message echoing a braced password holding PWD=", "bad password Qz7;PWD=Kw9", parts,
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD={Qz7;PWD=Kw9}'");
+    row("connect string of a catalog line, quotes doubled", "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7 Kw9\"\"\",\"\"",
+        parts);
+    row("an apostrophe earlier on the line", "Can't connect: DSN=X;PWD=Qz7' Kw9", parts);
 }
 
 void tst_PasswordMask::noFormLeaksThePassword()
@@ -235,6 +255,21 @@ void tst_PasswordMask::connectStringPasswordsAreMaskedWhole_data()
     row("empty", "DSN=P;PWD=;UID=sa", "DSN=P;PWD=;UID=sa");
     row("empty, braced", "DSN=P;PWD={};UID=sa", "DSN=P;PWD={};UID=sa");
     row("a longer attribute name", "DSN=P;DBPWD=x;OLDPASSWORD=y", "DSN=P;DBPWD=x;OLDPASSWORD=y");
+    // A quoted value of a catalog line doubles its quotes, those of the
+    // connect string's quoted password among them.
+    row("in a quoted value of a catalog line, quotes doubled",
+        "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Sw0rd Fish\"\";UID=sa\",\"\"",
+        "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********;UID=sa\",\"\"");
+    row("the same, a quote inside the password", "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Sw0rd\"\"\"\"Fish\"\"\",\"\"",
+        "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********\",\"\"");
+    // The apostrophe of a word opens no literal: the password's own
+    // apostrophe cannot close one.
+    row("an apostrophe earlier on the line, a blank after the password's", "Can't connect: DSN=X;PWD=Qz7' Kw9",
+        "Can't connect: DSN=X;PWD=********");
+    row("an apostrophe earlier on the line, a comma after the password's",
+        "Can't connect: DSN=X;PWD=Qz7',Kw9;DATABASE=y", "Can't connect: DSN=X;PWD=********;DATABASE=y");
+    row("the password earlier on the line in an SQL literal", "value 'Qz7' Kw9' refused: DSN=X;PWD=Qz7' Kw9",
+        "value '********' refused: DSN=X;PWD=********");
 }
 
 void tst_PasswordMask::connectStringPasswordsAreMaskedWhole()
@@ -358,6 +393,16 @@ void tst_PasswordMask::catalogTextLines_data()
     // A file's line holds no error numbers: what looks like them is hidden.
     QTest::newRow("a password ending like error numbers") << "USER;BOB;S3CRET (19) (#19)" << "USER;********";
     QTest::newRow("the same after a comma") << "USER,BOB S3CRET (#19)" << "USER,********";
+    // A value too few or too many puts the meant password in another
+    // value's place.
+    QTest::newRow("privilege, a value short") << "DBPRV,BOB,PUBS,Qz7Kw9,1,1,1,1,TABLE" << "DBPRV,********";
+    QTest::newRow("privilege, a value over")
+        << "\"DBPRV\",\"BOB\",\"PUBS\",\"dbo\",\"x\",\"Qz7Kw9\",1,1,1,1,\"TABLE\"" << "\"DBPRV\",********";
+    QTest::newRow("user, a value over") << "USER,BOB,Qz7,Kw9" << "USER,********";
+    QTest::newRow("a blank password") << "\"USER\",\"BOB\",\" \"" << "\"USER\",\"BOB\",\"********\"";
+    QTest::newRow("a database line, quotes doubled")
+        << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7Kw9\"\"\",\"\""
+        << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********\",\"\"";
 }
 
 void tst_PasswordMask::catalogTextLines()

@@ -253,6 +253,8 @@ void tst_CatalogChecker::badLines_data()
                                                                << "Unknow line ID 'DBPRV********'";
     QTest::newRow("database line cut by semicolons") << "DB;X;;DRV;DSN=x;PWD=Sw0rd Fish"
                                                      << "Unknow line ID 'DB;X;;DRV;DSN=x;PWD=********'";
+    QTest::newRow("database line, an apostrophe before the password") << "Can't;DSN=x;PWD=Qz7' Kw9"
+                                                                      << "Unknow line ID 'Can't;DSN=x;PWD=********'";
     QTest::newRow("quoted value left open") << "\"USER\",\"A" << "Quoted value not closed (Col 2)";
 }
 

@@ -480,6 +480,10 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers_data()
         << "bad password s3cr3t for PWD={s3cr3t}" << "bad password ******** for PWD=******** (19) (#19)";
     QTest::newRow("a password spelled out, blanks inside")
         << "cannot open with Password = s3 cr3t" << "cannot open with Password = ******** (19) (#19)";
+    QTest::newRow("an apostrophe earlier in the message")
+        << "Can't connect: DSN=X;PWD=Qz7' Kw9" << "Can't connect: DSN=X;PWD=******** (19) (#19)";
+    QTest::newRow("a password holding PWD=, repeated before its connect string")
+        << "bad password Qz7;PWD=Kw9 for DSN=X;PWD={Qz7;PWD=Kw9}" << "bad password ********;PWD=******** (19) (#19)";
 }
 
 // A driver message that ends with a password keeps the numbers the driver
@@ -507,6 +511,7 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers()
     QCOMPARE(seen.description, "\nError: &H13\n[SQLite]" + shown + "\n");
     for (const QString &text : {seen.description, report}) {
         QVERIFY2(!text.contains("s3cr3t") && !text.contains("s3 cr3t"), qPrintable(text));
+        QVERIFY2(!text.contains("Qz7") && !text.contains("Kw9"), qPrintable(text));
     }
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class ErrorNumberSpans;
+class MaskedText;
+
+// Reads a text as SQL and finds the values that stand where a statement
+// assigns, compares or inserts a password column (USER_PASSWORD,
+// DATABASE_PASSWORD, however quoted, qualified or cased; =, <>, LIKE, IN,
+// either side; VALUES or SELECT lists by position; SET (a, b) = (...)).
+// Each token of the text is visited a bounded number of times, so that a
+// long text costs time in step with its length.
+class SqlPasswordForms {
+public:
+    SqlPasswordForms(const QString &text, const ErrorNumberSpans &numbers);
+    ~SqlPasswordForms();
+
+    // Hides the values found in masked and keeps them, as stored, in found.
+    void Gather(MaskedText &masked, QStringList &found) const;
+
+    struct Token;
+
+private:
+    struct Range {
+        qsizetype first;
+        qsizetype last;
+    };
+
+    void Run();
+    bool Hideable(qsizetype i) const;
+    void Mark(qsizetype i) { marked_[i] = 1; }
+    void MarkRange(const Range &range);
+    void MaskForward(qsizetype i);
+    void MaskBackward(qsizetype i);
+    QList<Range> Items(qsizetype open, qsizetype &close) const;
+    QStringList ColumnNames(qsizetype open, qsizetype &close) const;
+    void Insert(qsizetype i);
+    qsizetype SelectList(qsizetype i, const QList<bool> &password);
+    void RowAssignment(qsizetype open);
+    int ComparisonAt(qsizetype i) const;
+    bool IsKeyword(qsizetype i, const char *word) const;
+    qsizetype Size() const;
+
+    const QString &text_;
+    const ErrorNumberSpans &numbers_;
+    std::vector<Token> t_;
+    // The matching parenthesis of each parenthesis, or -1.
+    std::vector<qsizetype> match_;
+    std::vector<char> marked_;
+    // Marks over whole ranges of tokens, added up when gathered.
+    std::vector<int> rangeMarks_;
+    // Every token before it is marked.
+    qsizetype markedBefore_ = 0;
+    // A value read forward from a token before it lies within one read
+    // already; an INSERT before it lies within one read already.
+    qsizetype forwardReach_ = 0;
+    qsizetype insertReach_ = 0;
+};
