@@ -177,6 +177,9 @@ void GridPane::grd_DblClick()
         typedSecret_.clear();
     }
     cellEditor_ = EditorFor(editCol_);
+    rowAtOpen_.clear();
+    for (int col = 0; col < grd_->Cols(); ++col)
+        rowAtOpen_ << grd_->TextMatrix(editRow_, col);
     if (ColumnRefused(editCol_)) {
         enterCellArmed_ = true;
         return;
@@ -297,6 +300,15 @@ void GridPane::Commit()
 
 // ---- Keys ----
 
+void GridPane::RestoreRowAtOpen()
+{
+    if (editRow_ <= 0 || editRow_ >= grd_->Rows() || rowAtOpen_.size() != grd_->Cols())
+        return;
+    for (int col = 0; col < grd_->Cols(); ++col)
+        if (grd_->TextMatrix(editRow_, col) != rowAtOpen_.at(col))
+            grd_->SetTextMatrix(editRow_, col, rowAtOpen_.at(col));
+}
+
 void GridPane::grd_KeyPress(int &keyAscii)
 {
     switch (keyAscii) {
@@ -361,6 +373,7 @@ void GridPane::Cell_Keypress(int &keyAscii)
         // dropped edit moves the cursor on here, as any other way out does.
         cellEditor_->hide();
         cellChanged_ = false;
+        RestoreRowAtOpen();
         grd_->setFocus();
         MoveToNextCell();
         return;

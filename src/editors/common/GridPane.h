@@ -173,6 +173,8 @@ private:
     void SetCaret(QWidget *editor, int position, bool selectToEnd);
     void WatchEditor(QWidget *editor);
     bool EditorShown() const;
+    // Puts back the cells the dropped editor's choices filled.
+    void RestoreRowAtOpen();
     bool EditorKey(QKeyEvent *key);
     bool FocusStaysInEditor() const;
     void TabOutOfEditor(bool backwards);
@@ -187,6 +189,9 @@ private:
     int editRow_ = 0;
     int editCol_ = 0;
     QString editorText_;
+    // The editing row's cells as its editor opened: a drop-down choice may
+    // fill other cells, and Esc drops them with the choice.
+    QStringList rowAtOpen_;
     QString typedSecret_;
     bool cellChanged_ = false;
     bool rowChanged_ = false;

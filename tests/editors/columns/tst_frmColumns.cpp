@@ -216,6 +216,7 @@ void tst_frmColumns::typeEditorOverAStoredRowKeepsItsValues()
 
     // A key typed on the type's cell chooses the first type it begins.
     const int again = rowOf(column);
+    const QStringList beforeChoice = cells(again);
     FocusCell(pane(), again, 4);
     QTest::keyClick(grid(), key.at(0).toLatin1());
     const QString type = pane()->cboCell(1)->currentText();
@@ -226,7 +227,10 @@ void tst_frmColumns::typeEditorOverAStoredRowKeepsItsValues()
                                "'Yes' END || '|' || CASE UNSIGNED_ATTRIBUTE WHEN 0 THEN 'No' ELSE 'Yes' END || '|' "
                                "|| CASE MONEY WHEN 0 THEN 'No' ELSE 'Yes' END FROM KX_SQLDT WHERE SQL_TYPE_NAME = '" +
                                type + "'"));
-    Escape(pane());
+    // Esc drops the choice and what it filled.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(pane()->CellEditor()->isHidden());
+    QCOMPARE(cells(again), beforeChoice);
 }
 
 void tst_frmColumns::badRowWritesNothingAndSaysWhy_data()
