@@ -37,7 +37,7 @@ const QString Stop = QStringLiteral("&Stop");
 const QString Restart = QStringLiteral("&Restart");
 const QString Halted = QStringLiteral("Validation halted - Click Restart to try again");
 const QString NotImported = QStringLiteral("The CSV was not imported: nothing of it was written to the catalog.");
-const QString NotImportedWhole =
+const QString NotImportedSomeMayStand =
     QStringLiteral("The CSV was not imported: the data source ended the transaction by itself before the import was "
                    "done, and the lines after that point may have been written to the catalog one by one.");
 
@@ -415,7 +415,7 @@ void frmCSVValidate::Import()
         Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());
     else
-        Prompt::Current().MsgBox(import.EndedUnseen() ? NotImportedWhole : NotImported, Prompt::OkOnly,
+        Prompt::Current().MsgBox(import.EndedUnseen() ? NotImportedSomeMayStand : NotImported, Prompt::OkOnly,
                                  Prompt::Exclamation, AppInfo::Title());
     const QString name = connection_->db().Name();
     importing_ = false;

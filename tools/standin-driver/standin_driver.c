@@ -161,10 +161,14 @@ static int is_savepoint_statement(const SQLCHAR *sql, SQLINTEGER sql_length)
 /* The data source's own refusal: a statement it fails to prepare, naming why. */
 static SQLCHAR refused_statement[] = "SELECT savepoints_are_not_supported()";
 
-static SQLRETURN run_statement_text(const char *entry_point, SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
+/* Every statement the program runs passes here: the SQLite driver's entry
+   point is looked up once, not per statement. */
+static SQLRETURN run_statement_text(const char *entry_point, StatementTextFn *resolved, SQLHSTMT stmt, SQLCHAR *sql,
+                                    SQLINTEGER sql_length)
 {
-    StatementTextFn real;
-    *(void **)&real = dlsym(RTLD_NEXT, entry_point);
+    if (*resolved == NULL)
+        *(void **)resolved = dlsym(RTLD_NEXT, entry_point);
+    StatementTextFn real = *resolved;
     if (real == NULL)
         return SQL_ERROR;
     if (sql != NULL && refuses_savepoints(stmt) && is_savepoint_statement(sql, sql_length))
@@ -319,10 +323,12 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
 
 SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
 {
-    return run_statement_text("SQLExecDirect", stmt, sql, sql_length);
+    static StatementTextFn real = NULL;
+    return run_statement_text("SQLExecDirect", &real, stmt, sql, sql_length);
 }
 
 SQLRETURN SQL_API SQLPrepare(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
 {
-    return run_statement_text("SQLPrepare", stmt, sql, sql_length);
+    static StatementTextFn real = NULL;
+    return run_statement_text("SQLPrepare", &real, stmt, sql, sql_length);
 }
