@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 
 #include <QList>
+#include <exception>
 
 QList<CatalogChange::State *> &CatalogChange::OpenUnits()
 {
@@ -51,8 +52,11 @@ CatalogChange::~CatalogChange()
 {
     if (!owned_)
         return;
+    // A caller that leaves a failed change without Commit still has the end
+    // of its transaction told; not while an exception unwinds the stack,
+    // when nobody is there to ask.
     if (!state_->ended)
-        Undo();
+        Undo(std::uncaught_exceptions() > 0 ? QString() : state_->routine);
     OpenUnits().removeAll(state_);
 }
 

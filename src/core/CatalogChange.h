@@ -24,10 +24,12 @@
 //
 // A data source that ends the transaction by itself undoes what the
 // transaction held, which scope names for the error dialog; a unit that
-// joins another holds what that one holds. Where such an end goes unnoticed
-// until the commit or the rollback, the statements after it have stood one
-// by one: the unit fails, says so through the standard handler, and
-// EndedUnseen() tells the caller.
+// joins another holds what that one holds. The data layer looks for such an
+// end after every failed statement, so that nothing runs after it. Where an
+// end still goes unnoticed until the commit or the rollback, the statements
+// after it have stood one by one: the unit fails, says so through the
+// standard handler, and EndedUnseen() tells the caller. That is said
+// however the unit ends: by Commit, or by going out of scope without it.
 class CatalogChange {
 public:
     explicit CatalogChange(Database &db, RuntimeError::Scope scope = RuntimeError::Scope::WholeChange);
@@ -53,6 +55,7 @@ public:
     {
         if (Failed())
             return false;
+        state_->routine = routine;
         if (StandardHandler::RunStep(routine, additional, [&] { Noting(step); }))
             return true;
         Fail();
@@ -78,6 +81,9 @@ private:
         bool failed = false;
         bool ended = false;
         bool endedUnseen = false;
+        // The routine of the last step, which an end found as the unit goes
+        // out of scope is reported under.
+        QString routine;
     };
 
     // The outer units now open, one per database at most that has not

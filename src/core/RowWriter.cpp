@@ -183,7 +183,11 @@ void RowWriter::Set(PreparedStatement &statement, int first, const Layout &layou
 int RowWriter::RowsPerStatement(int shape) const
 {
     const Layout &layout = layouts_.at(static_cast<size_t>(shape));
-    if (layout.singleRows)
+    // Some data sources keep the rows a refused statement wrote before the
+    // one it failed on: where no savepoint can undo them, the rows written
+    // one by one after the refusal would meet them, and the statement's own
+    // reason would never be shown.
+    if (layout.singleRows || noSavepoints_ || !db_.TakesSavepoints())
         return 1;
     // Within the oldest limit of markers per statement the data source may
     // have (999); past some dozens of rows a longer statement gains nothing.
@@ -292,7 +296,7 @@ void RowWriter::RunUndoable(PreparedStatement &statement, const std::function<QS
 // and a data source set to count as one without transactions is given none.
 bool RowWriter::SetSavepoint()
 {
-    if (noSavepoints_ || !db_.InTransaction())
+    if (noSavepoints_ || !db_.TakesSavepoints())
         return false;
     try {
         db_.SetSavepoint(SavepointName);

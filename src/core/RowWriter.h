@@ -58,16 +58,17 @@ public:
 
     // How many rows of the shape one statement may write: the data source
     // parses every statement it runs afresh, so rows go several to one
-    // INSERT ... VALUES (...), (...) wherever it takes that; 1 where not.
+    // INSERT ... VALUES (...), (...) wherever it takes that and a refused
+    // statement can be undone alone, inside a transaction with savepoints;
+    // 1 where not.
     int RowsPerStatement(int shape) const;
     // Writes rows of one shape, at most RowsPerStatement of them, with one
     // statement. A statement stands or falls whole: when the data source
     // refuses it, nothing of it is written and the error is raised, so that
     // the caller can write the rows one by one to find the one refused.
     // Some data sources keep the rows a failing statement wrote before the
-    // row it failed on; inside a transaction those are undone to a savepoint
-    // set before the statement. Outside one, or where the data source has no
-    // savepoints, they stay.
+    // row it failed on; those are undone to a savepoint set before the
+    // statement.
     void InsertAll(const QList<const Row *> &rows);
     // Writes rows of any shapes, grouped by shape in the order each shape
     // first comes, as few statements as may be, all of them or none: false,

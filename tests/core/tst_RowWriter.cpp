@@ -14,6 +14,8 @@
 #include "core/errors/ErrorDetails.h"
 #include "core/modDatabase.h"
 
+#include <functional>
+
 // The bulk write path: rows written through a prepared statement with their
 // values bound, checked with the direct handle against what the statement
 // text of the same row writes.
@@ -246,7 +248,12 @@ void tst_RowWriter::aRefusedRowLeavesTheStatementUsable()
 
 void tst_RowWriter::severalRowsToOneStatementStandOrFallTogether()
 {
+    CatalogChange change(*db_);
     RowWriter writer(*db_);
+    // Read through the change's own connection, which sees its rows.
+    const auto value = [this](const QString &sql) {
+        return db_->OpenRecordset(sql).Fields(0).Text();
+    };
     const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME", "OFFSET", "REMARKS"}, fields_);
     const int most = writer.RowsPerStatement(shape);
     QVERIFY(most > 1);
@@ -259,16 +266,18 @@ void tst_RowWriter::severalRowsToOneStatementStandOrFallTogether()
     for (const RowWriter::Row &row : rows)
         all << &row;
     writer.InsertAll(all);
-    DirectCatalog direct(path_);
-    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), QString::number(most));
-    QCOMPARE(direct.Value("SELECT OFFSET || ' ' || REMARKS FROM KX_FIELD WHERE FIELD_NAME = 'F002'"), "-3 it's 2");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM KX_FIELD");
+    QCOMPARE(value(count), QString::number(most));
+    QCOMPARE(value("SELECT OFFSET || ' ' || REMARKS FROM KX_FIELD WHERE FIELD_NAME = 'F002'"), "-3 it's 2");
 
     // One row of the next statement is refused: none of its rows stands.
     const RowWriter::Row fresh = writer.Checked(shape, {"BOUND", "NEW", "1", ""});
     QVERIFY_THROWS_EXCEPTION(RuntimeError, writer.InsertAll({&fresh, &rows.first()}));
-    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), QString::number(most));
+    QCOMPARE(value(count), QString::number(most));
     writer.InsertAll({&fresh});
-    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD"), QString::number(most + 1));
+    QCOMPARE(value(count), QString::number(most + 1));
+    QVERIFY(change.Commit(QStringLiteral("tst_RowWriter")));
+    QCOMPARE(DirectCatalog(path_).Value(count), QString::number(most + 1));
 }
 
 void tst_RowWriter::rowsStandOrFallWithTheirChange()
@@ -294,9 +303,11 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data()
 }
 
 // The trigger refuses the third row with RAISE(FAIL), which keeps the rows
-// written before it. Inside a transaction they are undone with the
-// statement, so that the rows can be written again one by one; without one
-// they stay, as they always have, and the writer goes on working.
+// its statement wrote before it. Inside a transaction they are undone with
+// the statement, so that the rows can be written again one by one. Without
+// one nothing could undo them: the writer puts one row to a statement, so
+// that no row that stood is ever written again and the refusal shown is
+// the data source's own.
 void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
 {
     QFETCH(bool, transactions);
@@ -304,6 +315,16 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
     DirectCatalog direct(path_);
     direct.ExecScript("CREATE TRIGGER REFUSE BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'THIRD' "
                       "BEGIN SELECT RAISE(FAIL, 'refused part way'); END;");
+    const auto refused = [](const std::function<void()> &write) {
+        try {
+            write();
+            QFAIL("the statement was not refused");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.Number(), DaoErrorNumber::OdbcCallFailed);
+            QVERIFY2(error.Errors().first().Description.contains(QStringLiteral("refused part way")),
+                     qPrintable(error.Errors().first().Description));
+        }
+    };
     {
         CatalogChange change(*db_);
         QCOMPARE(change.Transactional(), transactions);
@@ -316,13 +337,6 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
         QList<const RowWriter::Row *> all;
         for (const RowWriter::Row &row : rows)
             all << &row;
-        try {
-            writer.InsertAll(all);
-            QFAIL("the statement was not refused");
-        } catch (const RuntimeError &error) {
-            QCOMPARE(error.Number(), DaoErrorNumber::OdbcCallFailed);
-            QVERIFY(error.Errors().first().Description.contains(QStringLiteral("refused part way")));
-        }
         // Read through the change's own connection, which sees its rows.
         const auto names = [this] {
             QStringList seen;
@@ -331,11 +345,16 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
                 seen << rs.Fields(0).Text();
             return seen;
         };
-        const QStringList left = transactions ? QStringList{"BEFORE"} : QStringList{"BEFORE", "FIRST", "SECOND"};
-        QCOMPARE(names(), left);
+        QCOMPARE(writer.RowsPerStatement(shape) > 1, transactions);
+        if (transactions) {
+            refused([&] { writer.InsertAll(all); });
+            QCOMPARE(names(), QStringList{"BEFORE"});
+        }
         // One by one, every row but the refused one stands.
         for (const RowWriter::Row &row : rows) {
-            if (!left.contains(row.values.at(1)) && row.values.at(1) != QLatin1String("THIRD"))
+            if (row.values.at(1) == QLatin1String("THIRD"))
+                refused([&] { writer.Insert(row); });
+            else
                 writer.Insert(row);
         }
         QCOMPARE(names(), QStringList({"BEFORE", "FIRST", "SECOND", "FOURTH"}));
@@ -346,7 +365,6 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
              QStringList({"BEFORE", "FIRST", "FOURTH", "SECOND"}));
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
 }
-
 
 void tst_RowWriter::aChangeTheDataSourceEndsWritesNothingMore_data()
 {

@@ -261,12 +261,15 @@ struct EditorSession {
     // and focus need.
     bool Start(const QString &prefix, const std::function<void()> &before = {})
     {
-        MakeDataSource(prefix);
-        if (before)
-            before();
-        session = std::make_unique<ShellTestSupport::MainWindowSession>();
-        session->Main().show();
-        return QTest::qWaitForWindowActive(&session->Main());
+        MakeDataSource(prefix, true);
+        return Show(before);
+    }
+
+    // The same over a data source that refuses savepoints.
+    bool StartWithoutSavepoints(const QString &prefix, const std::function<void()> &before = {})
+    {
+        MakeDataSource(prefix, false);
+        return Show(before);
     }
 
     // The window loaded but hidden over a data source of its own, for the
@@ -274,7 +277,7 @@ struct EditorSession {
     // connect to the data source.
     bool Load(const QString &prefix)
     {
-        MakeDataSource(prefix);
+        MakeDataSource(prefix, true);
         session = std::make_unique<ShellTestSupport::MainWindowSession>();
         return Connections().Item(dsn) != nullptr;
     }
@@ -370,13 +373,23 @@ struct EditorSession {
     }
 
 private:
+    bool Show(const std::function<void()> &before)
+    {
+        if (before)
+            before();
+        session = std::make_unique<ShellTestSupport::MainWindowSession>();
+        session->Main().show();
+        return QTest::qWaitForWindowActive(&session->Main());
+    }
+
     // A data source of its own for each test function, named by the prefix
     // and a running number, under fresh settings.
-    void MakeDataSource(const QString &prefix)
+    void MakeDataSource(const QString &prefix, bool savepoints)
     {
         ShellTestSupport::ClearSettings();
         dsn = prefix + QString::number(++made_);
-        db = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn));
+        db = std::make_unique<DirectCatalog>(savepoints ? TestFixture::AddDataSource(dsn)
+                                                        : TestFixture::AddDataSourceWithoutSavepoints(dsn));
     }
 
     int made_ = 0;

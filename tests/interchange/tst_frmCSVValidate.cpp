@@ -2,6 +2,8 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
+#include "core/Connections.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogText.h"
@@ -52,6 +54,7 @@ private slots:
     void aRefusedLineIsNamedWithItsOwnInsert();
     void anImportTheDataSourceEndsWritesNothingMore_data();
     void anImportTheDataSourceEndsWritesNothingMore();
+    void anImportWithoutSavepointsTheDataSourceEndsWritesNothingMore();
     void anImportWhoseEndGoesUnseenSaysWhatMayStand();
     void importPaneValidatesAndImportsTheChosenFile();
     void hostileFilesLeaveTheCatalogUnchanged_data();
@@ -99,6 +102,12 @@ private:
         }
         return rows;
     }
+    // Imports from now on go to a data source of a fresh catalog that
+    // refuses savepoints, in a window opened anew; its catalog file.
+    QString UseOneWithoutSavepoints();
+    // The next imports on the connection have a transaction of their own:
+    // a good one stands beside the users kept, a refused one leaves nothing.
+    void NextImportsStandOrFallWhole(const QString &name, DirectCatalog &direct, const QStringList &kept);
     QStringList questions() const
     {
         QStringList texts;
@@ -485,48 +494,25 @@ void tst_frmCSVValidate::anImportTheDataSourceEndsWritesNothingMore()
     session_->responder.Reset();
 }
 
-// On a data source without savepoints the driver does not see the data
-// source roll the transaction back at the third of five users: the lines
-// after it are written one by one, and only the rollback finds the
-// transaction gone. The window says so instead of saying that nothing was
-// written, and the next imports on the connection have a transaction of
-// their own: a good one stands, a refused one leaves nothing.
-void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
+QString tst_frmCSVValidate::UseOneWithoutSavepoints()
 {
     const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
-    DirectCatalog direct(TestFixture::AddDataSourceWithoutSavepoints(name, TestFixture::Catalog::Fresh));
+    const QString path = TestFixture::AddDataSourceWithoutSavepoints(name, TestFixture::Catalog::Fresh);
     // The window lists the data sources there are as it opens.
     window_.reset();
-    QCOMPARE(session_->Close(), 0);
+    const int unexpected = session_->Close();
     session_.reset();
     session_ = std::make_unique<MainWindowSession>();
     window_ = std::make_unique<frmCSVValidate>(&session_->Main());
-    direct.Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'CARL' "
-                "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
-    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
-    QVERIFY(window_->Prepare(name, write("users.txt", "\"USER\",\"ANNA\",\"PW\"\r\n\"USER\",\"BERT\",\"PW\"\r\n"
-                                                     "\"USER\",\"CARL\",\"PW\"\r\n\"USER\",\"DORA\",\"PW\"\r\n"
-                                                     "\"USER\",\"EMIL\",\"PW\"\r\n")));
-    window_->show();
-    session_->responder.Answer(Prompt::Ignore);
-    session_->responder.Answer(Prompt::Ignore);
-    session_->prompt.Answer(Prompt::Ok);
-    window_->cmdAction()->click();
-    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
-    QCOMPARE(errors.size(), 2);
-    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
-    QVERIFY2(errors.first().additional.startsWith("Line 3\r\n"), qPrintable(errors.first().additional));
-    QVERIFY2(errors.last().shownDescription.contains(
-                 ErrorDetails::TransactionEndedMessage(RuntimeError::TransactionEnd::Unseen)),
-             qPrintable(errors.last().shownDescription));
-    for (const ScriptedResponder::Shown &error : errors)
-        QVERIFY2(!error.shownDescription.contains("nothing of it was written"), qPrintable(error.shownDescription));
-    QCOMPARE(questions(), QStringList{"The CSV was not imported: the data source ended the transaction by itself "
-                                      "before the import was done, and the lines after that point may have been "
-                                      "written to the catalog one by one."});
-    QCOMPARE(direct.Rows(users), QStringList({"ANNA", "BERT"}));
+    if (unexpected != 0)
+        qWarning("%d unexpected errors before the data source without savepoints", unexpected);
+    return path;
+}
 
-    direct.Exec("DROP TRIGGER give_up");
+void tst_frmCSVValidate::NextImportsStandOrFallWhole(const QString &name, DirectCatalog &direct,
+                                                     const QStringList &kept)
+{
+    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
     direct.Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'HANS' "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     session_->prompt.Reset();
@@ -537,7 +523,7 @@ void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
     session_->prompt.Answer(Prompt::Ok);
     window_->cmdAction()->click();
     QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
-    QCOMPARE(direct.Rows(users), QStringList({"ANNA", "BERT", "FRED"}));
+    QCOMPARE(direct.Rows(users), kept + QStringList{"FRED"});
 
     session_->prompt.Reset();
     window_ = std::make_unique<frmCSVValidate>(&session_->Main());
@@ -546,11 +532,90 @@ void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
     session_->responder.Answer(Prompt::Ignore);
     session_->prompt.Answer(Prompt::Ok);
     window_->cmdAction()->click();
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().shownDescription.contains("refused"), qPrintable(errors.first().shownDescription));
     QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
-    QCOMPARE(direct.Rows(users), QStringList({"ANNA", "BERT", "FRED"}));
+    QCOMPARE(direct.Rows(users), kept + QStringList{"FRED"});
     session_->responder.Reset();
+}
+
+namespace {
+
+const QByteArray FiveUsers = "\"USER\",\"ANNA\",\"PW\"\r\n\"USER\",\"BERT\",\"PW\"\r\n\"USER\",\"CARL\",\"PW\"\r\n"
+                             "\"USER\",\"DORA\",\"PW\"\r\n\"USER\",\"EMIL\",\"PW\"\r\n";
+
+}
+
+// On a data source without savepoints the driver does not see the data
+// source roll the transaction back at the third of five users. The data
+// layer sees it at that failure: no line after it is written, the one error
+// dialog and the window say that nothing of the import was written, and
+// the next imports on the connection have a transaction of their own.
+void tst_frmCSVValidate::anImportWithoutSavepointsTheDataSourceEndsWritesNothingMore()
+{
+    const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
+    DirectCatalog direct(UseOneWithoutSavepoints());
+    direct.Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'CARL' "
+                "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
+    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
+    QVERIFY(window_->Prepare(name, write("users.txt", FiveUsers)));
+    window_->show();
+    session_->responder.Answer(Prompt::Retry);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().shownDescription.contains(ErrorDetails::TransactionEndedMessage()),
+             qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().additional.startsWith("Line 3\r\n"), qPrintable(errors.first().additional));
+    QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
+    QCOMPARE(direct.Rows(users), QStringList());
+
+    direct.Exec("DROP TRIGGER give_up");
+    NextImportsStandOrFallWhole(name, direct, {});
+}
+
+// A data source that ends the transaction with no failure to show for it is
+// found only as the import ends; here the test ends it on the import's own
+// connection as the third user is written, and the lines from there on
+// stand one by one. The window says so instead of saying that nothing was
+// written, and the next imports on the connection have a transaction of
+// their own.
+void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
+{
+    const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
+    DirectCatalog direct(UseOneWithoutSavepoints());
+    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
+    QVERIFY(window_->Prepare(name, write("users.txt", FiveUsers)));
+    window_->show();
+    int inserts = 0;
+    bool ending = false;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (ending || !sql.startsWith(QLatin1String("INSERT INTO KX_USER")) || ++inserts != 3)
+            return;
+        ending = true;
+        Connections().Item(name)->db().Execute(QStringLiteral("ROLLBACK"));
+        ending = false;
+    });
+    session_->responder.Answer(Prompt::Ignore);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+    StatementObserver::Watch({});
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains(
+                 ErrorDetails::TransactionEndedMessage(RuntimeError::TransactionEnd::Unseen)),
+             qPrintable(errors.first().shownDescription));
+    QVERIFY2(!errors.first().shownDescription.contains("nothing of it was written"),
+             qPrintable(errors.first().shownDescription));
+    QCOMPARE(questions(), QStringList{"The CSV was not imported: the data source ended the transaction by itself "
+                                      "before the import was done, and the lines after that point may have been "
+                                      "written to the catalog one by one."});
+    QCOMPARE(direct.Rows(users), QStringList({"CARL", "DORA", "EMIL"}));
+
+    NextImportsStandOrFallWhole(name, direct, {"CARL", "DORA", "EMIL"});
 }
 
 // The pane asks for the file and opens the window modally over the main

@@ -19,10 +19,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 
 using namespace ShellTestSupport;
@@ -50,6 +53,9 @@ private slots:
     void aFailedCopyIsReportedAndWritesNothing();
     void aCopyTheDataSourceEndsWritesNothingMore_data();
     void aCopyTheDataSourceEndsWritesNothingMore();
+    void aCopyRefusedOnceShowsWhyAndRetryCompletesIt_data();
+    void aCopyRefusedOnceShowsWhyAndRetryCompletesIt();
+    void anAbortedCopyWritesNothing();
     void aSourceGoneSinceOpeningIsReportedAndWritesNothing_data();
     void aSourceGoneSinceOpeningIsReportedAndWritesNothing();
     void aProposalOfFourByteCharactersIsStoredWhole();
@@ -73,9 +79,14 @@ private:
     // reaches it; the user must close it. False when it did not show.
     bool Run(const QString &kind, const std::function<void(CopyDialog *, QWidget *)> &user);
     mdiMain &Main() { return session_->Main(); }
+    // Copies from now on run on a data source of the demo catalog that
+    // refuses savepoints.
+    void UseOneWithoutSavepoints();
 
     int count_ = 0;
     QString dsn_;
+    // The catalog file of the data source without savepoints, once made.
+    QString withoutSavepoints_;
     std::unique_ptr<DirectCatalog> db_;
     std::unique_ptr<MainWindowSession> session_;
 };
@@ -394,27 +405,43 @@ void tst_CopyDialogs::aFailedCopyIsReportedAndWritesNothing()
     QCOMPARE(db_->Dump(), before);
 }
 
+void tst_CopyDialogs::UseOneWithoutSavepoints()
+{
+    dsn_ = QStringLiteral("NOSAVEPOINTS%1").arg(count_);
+    withoutSavepoints_ = TestFixture::AddDataSourceWithoutSavepoints(dsn_);
+    db_ = std::make_unique<DirectCatalog>(withoutSavepoints_);
+    QVERIFY(Connections().Item(dsn_));
+}
+
 void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("savepoints");
     for (const auto &[kind, table] : {std::pair{"database", "KX_COLUMN"}, std::pair{"table", "KX_COLUMN"},
                                       std::pair{"file", "KX_FIELD"}}) {
-        QTest::addRow("%s, Retry", kind) << kind << table << int(ErrorResponder::Retry);
-        QTest::addRow("%s, Ignore", kind) << kind << table << int(ErrorResponder::Ignore);
+        for (const bool savepoints : {true, false}) {
+            const char *where = savepoints ? "" : ", without savepoints";
+            QTest::addRow("%s, Retry%s", kind, where) << kind << table << int(ErrorResponder::Retry) << savepoints;
+            QTest::addRow("%s, Ignore%s", kind, where) << kind << table << int(ErrorResponder::Ignore) << savepoints;
+        }
     }
 }
 
 // The data source rolls the whole transaction back at the copy's ORDER_DATE
 // row. Whatever the user answers, nothing of the copy stays, the error says
 // why, and the next copy has a transaction of its own: one refused part way
-// leaves nothing either.
+// leaves nothing either. A data source without savepoints, whose driver
+// does not see the end, is no different: nothing runs after it.
 void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore()
 {
     QFETCH(QString, kind);
     QFETCH(QString, table);
     QFETCH(int, answer);
+    QFETCH(bool, savepoints);
+    if (!savepoints)
+        UseOneWithoutSavepoints();
     const QString name = kind == "file" ? QStringLiteral("FILE_NAME")
                          : kind == "table" ? QStringLiteral("TABLE_NAME")
                                            : QStringLiteral("DATABASE_NAME");
@@ -451,6 +478,96 @@ void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore()
     QVERIFY2(errors.last().shownDescription.contains("refused"), qPrintable(errors.last().shownDescription));
     QCOMPARE(db_->Dump(), before);
     QCOMPARE(Questions(session_->prompt), QStringList());
+}
+
+void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("savepoints");
+    for (const char *kind : {"database", "table", "file"}) {
+        QTest::addRow("%s", kind) << kind << true;
+        QTest::addRow("%s, without savepoints", kind) << kind << false;
+    }
+}
+
+// The data source refuses the copy's third column or field once with
+// RAISE(FAIL), which keeps what its statement wrote before it and the
+// transaction open. The one error dialog shows the data source's reason,
+// and Retry completes the copy: it holds every row of its source.
+void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, savepoints);
+    if (!savepoints)
+        UseOneWithoutSavepoints();
+    const QString table = kind == "file" ? QStringLiteral("KX_FIELD") : QStringLiteral("KX_COLUMN");
+    db_->ExecScript(QStringLiteral("CREATE TABLE FI (N INTEGER); INSERT INTO FI VALUES (0);"
+                                   "CREATE TRIGGER fi BEFORE INSERT ON %1 BEGIN UPDATE FI SET N = N + 1; "
+                                   "SELECT RAISE(FAIL, 'fi injected') WHERE (SELECT N FROM FI) = 3; END;")
+                        .arg(table));
+    session_->responder.Answer(ErrorResponder::Retry);
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "FICOPY");
+        QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+    }));
+
+    const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("fi injected"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(!errors.first().shownDescription.contains("UNIQUE"), qPrintable(errors.first().shownDescription));
+    const QString rows = kind == "database" ? "SELECT TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME FROM KX_COLUMN "
+                                              "WHERE DATABASE_NAME = '%1' ORDER BY 1, 2"
+                         : kind == "table" ? "SELECT COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME FROM KX_COLUMN "
+                                             "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '%1' ORDER BY 1"
+                                           : "SELECT FIELD_NAME, OFFSET FROM KX_FIELD WHERE FILE_NAME = '%1' ORDER BY 1";
+    const QString source = kind == "database" ? "SALES" : "ORDERS";
+    QVERIFY(!db_->Rows(rows.arg(source)).isEmpty());
+    QCOMPARE(db_->Rows(rows.arg("FICOPY")), db_->Rows(rows.arg(source)));
+    QCOMPARE(Questions(session_->prompt), QStringList());
+}
+
+// Abort at a copy the data source has rolled back ends the program at once,
+// on a data source without savepoints too: nothing ran after the end, so
+// nothing of the copy is in the catalog. The copy runs in a child process
+// of this test, which Abort ends.
+void tst_CopyDialogs::anAbortedCopyWritesNothing()
+{
+    const QByteArray child = qgetenv("KX_ABORT_CATALOG");
+    if (!child.isEmpty()) {
+        QFile ini(TestFixture::Folder() + QStringLiteral("/odbc.ini"));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("[ABORTING]\nDriver = Tolvaris ODBC\nDatabase = " + child + "\nNoSavepoints = 1\n\n");
+        ini.close();
+        dsn_ = QStringLiteral("ABORTING");
+        session_->responder.Answer(ErrorResponder::Abort);
+        std::printf("copying\n");
+        std::fflush(stdout);
+        Run("table", [](CopyDialog *dialog, QWidget *box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "ORDERS_COPY");
+            QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+        });
+        QFAIL("Abort returned");
+    }
+
+    UseOneWithoutSavepoints();
+    db_->ExecScript("CREATE TABLE FI (N INTEGER); INSERT INTO FI VALUES (0);"
+                    "CREATE TRIGGER fi BEFORE INSERT ON KX_COLUMN BEGIN UPDATE FI SET N = N + 1; "
+                    "SELECT RAISE(ROLLBACK, 'fi injected') WHERE (SELECT N FROM FI) >= 3; END;");
+    const QStringList before = db_->Dump();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX_ABORT_CATALOG"), withoutSavepoints_);
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("anAbortedCopyWritesNothing")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY(process.exitCode() != 0);
+    const QByteArray output = process.readAllStandardOutput();
+    QVERIFY2(output.contains("copying") && !output.contains("FAIL!") && !output.contains("Totals:"),
+             output.constData());
+    QCOMPARE(db_->Dump(), before);
 }
 
 void tst_CopyDialogs::aSourceGoneSinceOpeningIsReportedAndWritesNothing_data()

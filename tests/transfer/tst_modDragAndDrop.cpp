@@ -96,6 +96,9 @@ private:
     // Drags the node of from onto the node of onto as the tree does, with
     // the tree's own records; returns whether the drag-over allowed it.
     bool Drop(const QString &from, const QString &onto);
+    // The window lists the data sources there are as it opens: one added
+    // by a test shows after the window is opened again.
+    void ReopenWindow();
     static QString Key(const QString &dsn, const QString &rest = {})
     {
         return QStringLiteral("DSN=") + dsn + QLatin1Char(':') + rest;
@@ -172,6 +175,15 @@ void tst_modDragAndDrop::cleanup()
     QCOMPARE(unanswered, 0);
     QCOMPARE(pending, 0);
     QCOMPARE(unexpected, 0);
+}
+
+void tst_modDragAndDrop::ReopenWindow()
+{
+    QCOMPARE(session_->Close(), 0);
+    session_.reset();
+    session_ = std::make_unique<MainWindowSession>();
+    session_->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
 }
 
 bool tst_modDragAndDrop::Drop(const QString &from, const QString &onto)
@@ -645,20 +657,33 @@ void tst_modDragAndDrop::aTransferTheDataSourceEndsWritesNothingMore_data()
 {
     QTest::addColumn<int>("action");
     QTest::addColumn<int>("answer");
-    QTest::newRow("copy, Retry") << 2 << int(Prompt::Retry);
-    QTest::newRow("copy, Ignore") << 2 << int(Prompt::Ignore);
-    QTest::newRow("move, Retry") << 1 << int(Prompt::Retry);
-    QTest::newRow("move, Ignore") << 1 << int(Prompt::Ignore);
+    QTest::addColumn<bool>("savepoints");
+    for (const bool savepoints : {true, false}) {
+        const char *where = savepoints ? "" : ", without savepoints";
+        QTest::addRow("copy, Retry%s", where) << 2 << int(Prompt::Retry) << savepoints;
+        QTest::addRow("copy, Ignore%s", where) << 2 << int(Prompt::Ignore) << savepoints;
+        QTest::addRow("move, Retry%s", where) << 1 << int(Prompt::Retry) << savepoints;
+        QTest::addRow("move, Ignore%s", where) << 1 << int(Prompt::Ignore) << savepoints;
+    }
 }
 
 // The target rolls the whole transaction back at the second table. Whatever
 // the user answers, nothing of the database stays in the target and the
 // source keeps it; the error says why; and the next transfer has a
-// transaction of its own, so that one refused part way leaves nothing.
+// transaction of its own, so that one refused part way leaves nothing. A
+// target without savepoints, whose driver does not see the end, is no
+// different: nothing runs after it.
 void tst_modDragAndDrop::aTransferTheDataSourceEndsWritesNothingMore()
 {
     QFETCH(int, action);
     QFETCH(int, answer);
+    QFETCH(bool, savepoints);
+    if (!savepoints) {
+        dst_ = QStringLiteral("NOSAVEPOINTS%1").arg(counter);
+        d_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSourceWithoutSavepoints(dst_));
+        d_->ExecScript(WithoutSales);
+        ReopenWindow();
+    }
     d_->Exec(WithoutOpened);
     d_->Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_TABLE WHEN NEW.TABLE_NAME = 'ORDERS' "
              "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
@@ -814,27 +839,23 @@ void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo_data()
 {
     QTest::addColumn<bool>("savepoints");
     QTest::addColumn<QString>("refusing");
-    QTest::addColumn<int>("shown");
-    QTest::addColumn<QString>("stays");
-    QTest::newRow("the end seen as it happens") << true << "KX_FIELD" << 1 << "stays whole";
-    QTest::newRow("the end found by the rollback, without savepoints") << false << "KX_FIELD" << 2 << "stays whole";
-    QTest::newRow("found after deletes that ran, without savepoints")
-        << false << "KX_FILE" << 2 << "may stay only in part";
+    QTest::newRow("the first delete refused") << true << "KX_FIELD";
+    QTest::newRow("the first delete refused, without savepoints") << false << "KX_FIELD";
+    QTest::newRow("a delete refused after others ran, without savepoints") << false << "KX_FILE";
 }
 
 // The source's data source rolls back the Move's deletes there, which run as
 // a change of their own once the copy in the target has stood. The error
 // dialog says that the deletion in the source was undone and the copy
-// stands, never that nothing of the change was written; where the end was
-// not seen as it happened, that it came before the deletion was done, and
-// the closing message no longer vouches for a source whose deletes may have
-// stood one by one after that point.
+// stands, never that nothing of the change was written, and the closing
+// message that the source stays whole. A source without savepoints, whose
+// driver does not see the end, is no different: no delete runs after it.
 void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
 {
     QFETCH(bool, savepoints);
     QFETCH(QString, refusing);
-    QFETCH(int, shown);
-    QFETCH(QString, stays);
+    const int shown = 1;
+    const QString stays = QStringLiteral("stays whole");
     QString from = src_;
     DirectCatalog *source = s_.get();
     std::unique_ptr<DirectCatalog> withoutSavepoints;
@@ -842,12 +863,7 @@ void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
         from = QStringLiteral("NOSAVEPOINTS%1").arg(counter);
         withoutSavepoints = std::make_unique<DirectCatalog>(TestFixture::AddDataSourceWithoutSavepoints(from));
         source = withoutSavepoints.get();
-        // The window lists the data sources there are as it opens.
-        QCOMPARE(session_->Close(), 0);
-        session_.reset();
-        session_ = std::make_unique<MainWindowSession>();
-        session_->Main().show();
-        QVERIFY(QTest::qWaitForWindowActive(&session_->Main()));
+        ReopenWindow();
     }
     source->Exec("CREATE TRIGGER give_up BEFORE DELETE ON " + refusing +
                  " BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
@@ -866,9 +882,8 @@ void tst_modDragAndDrop::aMoveWhoseSourceUndoesItsDeletionSaysSo()
     QVERIFY(errors.first().additional.startsWith("DELETE FROM " + refusing));
     QVERIFY2(Questions(session_->prompt).last().contains("' " + stays + ": deleting it there failed."),
              qPrintable(Questions(session_->prompt).last()));
-    const auto end = savepoints ? RuntimeError::TransactionEnd::Here : RuntimeError::TransactionEnd::Unseen;
-    QVERIFY2(errors.last().shownDescription.contains(
-                 ErrorDetails::TransactionEndedMessage(end, RuntimeError::Scope::SourceDeletion)),
+    QVERIFY2(errors.last().shownDescription.contains(ErrorDetails::TransactionEndedMessage(
+                 RuntimeError::TransactionEnd::Here, RuntimeError::Scope::SourceDeletion)),
              qPrintable(errors.last().shownDescription));
     for (const ScriptedResponder::Shown &error : errors)
         QVERIFY2(!error.shownDescription.contains("nothing of it was written"), qPrintable(error.shownDescription));

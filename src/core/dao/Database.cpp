@@ -298,11 +298,9 @@ void Database::EndTransaction(SQLSMALLINT completion)
         }
         // A driver that missed the data source's end goes on as if the
         // transaction were open: it refuses to end what is no longer there,
-        // and would let every later statement commit on its own. A
-        // transaction begun by hand gives it one to end; the data source
-        // takes one only when it has none open, which tells that the
-        // refusal was for a transaction it had ended by itself.
-        gone = RunUpkeep(QStringLiteral("BEGIN"));
+        // and would let every later statement commit on its own. The
+        // transaction begun by TransactionGone gives it one to end.
+        gone = TransactionGone();
         if (gone || completion == SQL_ROLLBACK)
             ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
     }
@@ -372,7 +370,7 @@ void Database::NoteFailure(RuntimeError &error)
 {
     if (!inTransaction_ || ended_)
         return;
-    if (DriverEndedTransaction(error) || (savepoints_ == 0 && marked_ && !MarkStands())) {
+    if (DriverEndedTransaction(error) || (savepoints_ == 0 && !TransactionStands())) {
         Ended(error);
         return;
     }
@@ -395,6 +393,22 @@ void Database::RaiseIfEnded() const
     failure.SetEndedTransaction(RuntimeError::TransactionEnd::Before);
     DBEngine::SetErrors(failure.Errors());
     throw failure;
+}
+
+bool Database::TransactionStands()
+{
+    return marked_ ? MarkStands() : !TransactionGone();
+}
+
+// A data source takes a BEGIN only while it has no transaction open, so one
+// taken tells that the transaction the driver still counts as open was
+// ended by the data source. The transaction it begins stays open, empty,
+// for the driver's own end to close, so that nothing after this point
+// commits on its own. A data source that takes no BEGIN at all refuses it
+// either way and counts as one whose transaction stands.
+bool Database::TransactionGone()
+{
+    return RunUpkeep(QStringLiteral("BEGIN"));
 }
 
 // The mark is let go and set again: a data source that has ended the

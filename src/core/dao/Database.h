@@ -53,6 +53,10 @@ public:
     // ended.
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    // Whether a statement of the transaction now open can be undone alone,
+    // to a savepoint set before it: the data source took the one set as
+    // the transaction began.
+    bool TakesSavepoints() const { return inTransaction_ && marked_; }
 
     // Savepoints inside the transaction, for a caller that must undo part of
     // it. SetSavepoint raises when the data source refuses one.
@@ -92,6 +96,12 @@ private:
     void NoteFailure(RuntimeError &error);
     void RaiseIfEnded() const;
     void Ended(RuntimeError &error);
+    // Whether the transaction the driver counts as open is still open at
+    // the data source, after a failed statement of it.
+    bool TransactionStands();
+    // Whether the data source has no transaction open; when so, it has one
+    // now, begun by hand.
+    bool TransactionGone();
     // Whether the savepoint set as the transaction began is still there.
     bool MarkStands();
     // A statement of the transaction's own upkeep: not noted, not stopped;

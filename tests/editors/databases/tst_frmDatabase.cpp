@@ -5,12 +5,14 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/errors/ErrorDetails.h"
 #include "editors/databases/frmDatabase.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/window/mdiMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,7 @@ private slots:
     void validationStopsAtTheFirstFailure();
     void editKeepsAStoredDriverAndTheName();
     void renameCarriesTheNameIntoTheDependentRows();
+    void aRenameTheDataSourceEndsKeepsEveryRow();
     void deleteRemovesTheDependentRowsWithItsStatusTexts();
     void deleteAnsweredNoWaitsForOk();
     void undoStartsAfresh();
@@ -254,6 +257,51 @@ void tst_frmDatabase::renameCarriesTheNameIntoTheDependentRows()
     QCOMPARE(editor_.Tree()->Find(dbKey("SALES2"))->text(0), QStringLiteral("SALES2"));
     QCOMPARE(pane()->RowKey(), QStringLiteral("SALES2"));
     QCOMPARE(pane()->lblTitle(0)->text(), QStringLiteral("SALES2 - Database Properties"));
+}
+
+// On a data source without savepoints, whose driver does not see the data
+// source end a transaction, the data source rolls the rename back at the
+// second database privilege it carries over. Nothing ran after that point:
+// every row stays under the old name, D'ARCY's privilege included, the
+// dialog says that nothing of the change was written, and Retry writes
+// nothing more.
+void tst_frmDatabase::aRenameTheDataSourceEndsKeepsEveryRow()
+{
+    editor_.Finish();
+    QVERIFY(editor_.StartWithoutSavepoints("NOSAVEPOINTS"));
+    editor_.db->ExecScript("CREATE TABLE FI (N INTEGER); INSERT INTO FI VALUES (0);"
+                           "CREATE TRIGGER fi BEFORE INSERT ON KX_DBPRV BEGIN UPDATE FI SET N = N + 1; "
+                           "SELECT RAISE(ROLLBACK, 'fi injected') WHERE (SELECT N FROM FI) >= 2; END;");
+    const QString darcy = "SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'D''ARCY'";
+    QCOMPARE(editor_.db->Value(darcy), QStringLiteral("1"));
+    const QStringList before = editor_.db->Dump();
+    QVERIFY(editor_.Open(dbKey("SALES")));
+    editor_.Main().PaneEdit("frmDatabase", {editor_.dsn, "SALES"});
+    QWidget *name = pane()->txtProperty(0);
+    QVERIFY(name->isEnabled());
+    QTest::mouseClick(name, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "SALES2");
+    // The display name, next on the keyboard's way, must match it.
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(6));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Sales2");
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("SALES2"));
+    QCOMPARE(pane()->Text("DISPLAY_NAME"), QStringLiteral("Sales2"));
+    editor_.Responder().Answer(ErrorResponder::Retry);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+
+    const QList<ScriptedResponder::Shown> &errors = editor_.Responder().Errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().shownDescription.contains("fi injected"), qPrintable(errors.first().shownDescription));
+    QVERIFY2(errors.first().shownDescription.contains(ErrorDetails::TransactionEndedMessage()),
+             qPrintable(errors.first().shownDescription));
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(editor_.db->Value(darcy), QStringLiteral("1"));
+    QVERIFY(editor_.Tree()->Find(dbKey("SALES")));
+    QVERIFY(!editor_.Tree()->Find(dbKey("SALES2")));
 }
 
 void tst_frmDatabase::deleteRemovesTheDependentRowsWithItsStatusTexts()
