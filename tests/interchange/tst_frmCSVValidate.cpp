@@ -494,6 +494,15 @@ void tst_frmCSVValidate::anImportTheDataSourceEndsWritesNothingMore()
     session_->responder.Reset();
 }
 
+namespace {
+
+const QByteArray FiveUsers = "\"USER\",\"ANNA\",\"PW\"\r\n\"USER\",\"BERT\",\"PW\"\r\n\"USER\",\"CARL\",\"PW\"\r\n"
+                             "\"USER\",\"DORA\",\"PW\"\r\n\"USER\",\"EMIL\",\"PW\"\r\n";
+const QString ImportedUsers =
+    QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
+
+}
+
 QString tst_frmCSVValidate::UseOneWithoutSavepoints()
 {
     const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
@@ -512,7 +521,6 @@ QString tst_frmCSVValidate::UseOneWithoutSavepoints()
 void tst_frmCSVValidate::NextImportsStandOrFallWhole(const QString &name, DirectCatalog &direct,
                                                      const QStringList &kept)
 {
-    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
     direct.Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'HANS' "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     session_->prompt.Reset();
@@ -523,7 +531,7 @@ void tst_frmCSVValidate::NextImportsStandOrFallWhole(const QString &name, Direct
     session_->prompt.Answer(Prompt::Ok);
     window_->cmdAction()->click();
     QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
-    QCOMPARE(direct.Rows(users), kept + QStringList{"FRED"});
+    QCOMPARE(direct.Rows(ImportedUsers), kept + QStringList{"FRED"});
 
     session_->prompt.Reset();
     window_ = std::make_unique<frmCSVValidate>(&session_->Main());
@@ -536,15 +544,8 @@ void tst_frmCSVValidate::NextImportsStandOrFallWhole(const QString &name, Direct
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().shownDescription.contains("refused"), qPrintable(errors.first().shownDescription));
     QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
-    QCOMPARE(direct.Rows(users), kept + QStringList{"FRED"});
+    QCOMPARE(direct.Rows(ImportedUsers), kept + QStringList{"FRED"});
     session_->responder.Reset();
-}
-
-namespace {
-
-const QByteArray FiveUsers = "\"USER\",\"ANNA\",\"PW\"\r\n\"USER\",\"BERT\",\"PW\"\r\n\"USER\",\"CARL\",\"PW\"\r\n"
-                             "\"USER\",\"DORA\",\"PW\"\r\n\"USER\",\"EMIL\",\"PW\"\r\n";
-
 }
 
 // On a data source without savepoints the driver does not see the data
@@ -558,7 +559,6 @@ void tst_frmCSVValidate::anImportWithoutSavepointsTheDataSourceEndsWritesNothing
     DirectCatalog direct(UseOneWithoutSavepoints());
     direct.Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'CARL' "
                 "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
-    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
     QVERIFY(window_->Prepare(name, write("users.txt", FiveUsers)));
     window_->show();
     session_->responder.Answer(Prompt::Retry);
@@ -571,7 +571,7 @@ void tst_frmCSVValidate::anImportWithoutSavepointsTheDataSourceEndsWritesNothing
              qPrintable(errors.first().shownDescription));
     QVERIFY2(errors.first().additional.startsWith("Line 3\r\n"), qPrintable(errors.first().additional));
     QCOMPARE(questions(), QStringList{"The CSV was not imported: nothing of it was written to the catalog."});
-    QCOMPARE(direct.Rows(users), QStringList());
+    QCOMPARE(direct.Rows(ImportedUsers), QStringList());
 
     direct.Exec("DROP TRIGGER give_up");
     NextImportsStandOrFallWhole(name, direct, {});
@@ -587,7 +587,6 @@ void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
 {
     const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
     DirectCatalog direct(UseOneWithoutSavepoints());
-    const QString users = QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY rowid");
     QVERIFY(window_->Prepare(name, write("users.txt", FiveUsers)));
     window_->show();
     int inserts = 0;
@@ -613,7 +612,7 @@ void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
     QCOMPARE(questions(), QStringList{"The CSV was not imported: the data source ended the transaction by itself "
                                       "before the import was done, and the lines after that point may have been "
                                       "written to the catalog one by one."});
-    QCOMPARE(direct.Rows(users), QStringList({"CARL", "DORA", "EMIL"}));
+    QCOMPARE(direct.Rows(ImportedUsers), QStringList({"CARL", "DORA", "EMIL"}));
 
     NextImportsStandOrFallWhole(name, direct, {"CARL", "DORA", "EMIL"});
 }
