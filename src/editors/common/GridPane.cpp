@@ -222,10 +222,17 @@ void GridPane::grd_EnterCell()
         enterCellArmed_ = true;
         return;
     }
+    const bool editEnds = EditorShown();
     cellEditor_->hide();
     const QString text = EditorText(cellEditor_);
-    if (text == editorText_)
+    if (text == editorText_) {
         cellChanged_ = false;
+        // An edit that ends on the text it opened with is dropped, and with
+        // it what a choice made on the way filled in: the row shows what it
+        // held, as after Esc, and nothing of it is written.
+        if (editEnds)
+            RestoreRowAtOpen();
+    }
     if (cellChanged_ && editRow_ > 0 && editRow_ < grd_->Rows()) {
         if (editCol_ == 0)
             keyChanged_ = true;
