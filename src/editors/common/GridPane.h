@@ -55,7 +55,9 @@ public:
     void grd_DblClick();
     void grd_EnterCell();
     // A key typed on the grid, by character code; the Delete key, which
-    // has none, comes as DeleteKey.
+    // has none, comes as DeleteKey. Enter, Esc, Tab, Backspace and Delete
+    // act on the grid; a character opens the cell's editor with it; any
+    // other control code does nothing.
     void grd_KeyPress(int &keyAscii);
     // A key typed in an editor.
     void Cell_Keypress(int &keyAscii);
