@@ -155,6 +155,16 @@ inline void FocusCell(GridPane *pane, int row, int col)
     pane->grd()->setFocus();
 }
 
+// A click of the mouse on the cell, scrolled into view first, as the user
+// moves the cursor there.
+inline void ClickCell(GridPane *pane, int row, int col)
+{
+    FlexGrid *grid = pane->grd();
+    const QModelIndex cell = grid->model()->index(row - 1, col);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
 // Esc in the open cell editor, which drops its edit.
 inline void Escape(GridPane *pane)
 {

@@ -19,6 +19,7 @@
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/PaneLook.h"
+#include "shell/panes/TypedKey.h"
 #include "shell/panes/ctlTextLookup.h"
 #include "shell/panes/modBoundControls.h"
 #include "shell/panes/modGUI.h"
@@ -43,6 +44,28 @@ constexpr int Escape = 27;
 QString Member(const char *array, int index)
 {
     return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// The code a key typed on the grid reaches grd_KeyPress with: the keys the
+// protocol names, known by the key itself, or the character the key types
+// into a box. Any other key (a shortcut, a control key) is the table's.
+int GridKeyCode(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        return GridPane::DeleteKey;
+    case Qt::Key_Tab:
+        return Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Enter;
+    case Qt::Key_Escape:
+        return Escape;
+    case Qt::Key_Backspace:
+        return Backspace;
+    default:
+        return TypedKey::Character(key);
+    }
 }
 
 }
@@ -222,10 +245,17 @@ void GridPane::grd_EnterCell()
         enterCellArmed_ = true;
         return;
     }
+    const bool editEnds = EditorShown();
     cellEditor_->hide();
     const QString text = EditorText(cellEditor_);
-    if (text == editorText_)
+    if (text == editorText_) {
         cellChanged_ = false;
+        // An edit that ends on the text it opened with is dropped, and with
+        // it what a choice made on the way filled in: the row shows what it
+        // held, as after Esc, and nothing of it is written.
+        if (editEnds)
+            RestoreRowAtOpen();
+    }
     if (cellChanged_ && editRow_ > 0 && editRow_ < grd_->Rows()) {
         if (editCol_ == 0)
             keyChanged_ = true;
@@ -339,6 +369,12 @@ void GridPane::grd_KeyPress(int &keyAscii)
         return;
     default:
         break;
+    }
+    // A control code no case above names is no character: it never opens
+    // the editor to become part of the cell's text.
+    if (!TypedKey::Insertable(keyAscii)) {
+        keyAscii = 0;
+        return;
     }
     grd_DblClick();
     if (!EditorShown())
@@ -467,16 +503,7 @@ bool GridPane::EditorKey(QKeyEvent *key)
 bool GridPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grd_ && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        int code = 0;
-        if (key->key() == Qt::Key_Delete)
-            code = DeleteKey;
-        else if (key->key() == Qt::Key_Tab)
-            code = Tab;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = Enter;
-        else if (const int typed = modString::CharCode(key->text()); typed > 0)
-            code = typed;
+        int code = GridKeyCode(static_cast<QKeyEvent *>(event));
         if (code == 0)
             return false;
         grd_KeyPress(code);

@@ -55,7 +55,9 @@ public:
     void grd_DblClick();
     void grd_EnterCell();
     // A key typed on the grid, by character code; the Delete key, which
-    // has none, comes as DeleteKey.
+    // has none, comes as DeleteKey. Enter, Esc, Tab, Backspace and Delete
+    // act on the grid; a character opens the cell's editor with it; any
+    // other control code does nothing.
     void grd_KeyPress(int &keyAscii);
     // A key typed in an editor.
     void Cell_Keypress(int &keyAscii);
@@ -173,7 +175,7 @@ private:
     void SetCaret(QWidget *editor, int position, bool selectToEnd);
     void WatchEditor(QWidget *editor);
     bool EditorShown() const;
-    // Puts back the cells the dropped editor's choices filled.
+    // Puts back the cells the dropped edit's choices filled.
     void RestoreRowAtOpen();
     bool EditorKey(QKeyEvent *key);
     bool FocusStaysInEditor() const;
@@ -190,7 +192,8 @@ private:
     int editCol_ = 0;
     QString editorText_;
     // The editing row's cells as its editor opened: a drop-down choice may
-    // fill other cells, and Esc drops them with the choice.
+    // fill other cells, and a dropped edit (Esc, or the opening text chosen
+    // again) drops them with the choice.
     QStringList rowAtOpen_;
     QString typedSecret_;
     bool cellChanged_ = false;

@@ -345,12 +345,19 @@ void frmField::SetPrecisionToLength(int length, bool write)
         SetText(PRECISION, QString::number(length));
 }
 
-void frmField::SetPackedPrecision(int length)
+// A precision the length admits stands when keepAdmitted says so: a loaded
+// row shows what it holds, so that an update writes back the stored
+// precision along with what the user changed. One the length does not
+// admit, and every precision after a change of the length, becomes the
+// least the length takes.
+void frmField::SetPackedPrecision(int length, bool keepAdmitted)
 {
     const LocalTypeRules::Value packed = LocalTypeRules::PackedPrecision(length);
     spnUpDn(3)->SetMin(packed.Min);
     spnUpDn(3)->SetMax(packed.Max);
     lblMinMax(1)->setText(LocalTypeRules::RangeLabel(packed.Min, packed.Max));
+    if (keepAdmitted && FieldSql::WholeNumber(Text(PRECISION), packed.Min, packed.Max))
+        return;
     SetText(PRECISION, QString::number(packed.Min));
 }
 
@@ -380,7 +387,7 @@ void frmField::BoxChanged(const QString &tag, const QString &text, bool loading)
         } else {
             QString attributes;
             if (Attributes(type, attributes) && LocalTypeRules::IsPacked(attributes))
-                SetPackedPrecision(*length);
+                SetPackedPrecision(*length, false);
             else if (precisionIsLength_)
                 SetPrecisionToLength(*length, true);
         }
@@ -459,11 +466,11 @@ void frmField::ModeEntered(Mode mode)
     case Mode::View:
     case Mode::Locked: {
         EnableEdit(false);
-        // A packed type's precision always follows the stored length.
+        // A packed type's precision range always follows the stored length.
         QString attributes;
         const std::optional<int> length = FieldSql::WholeNumber(Text(LENGTH), -65535, 65535);
         if (length && Attributes(Text(LOCAL_TYPE_NAME), attributes) && LocalTypeRules::IsPacked(attributes))
-            SetPackedPrecision(*length);
+            SetPackedPrecision(*length, true);
         else if (length && precisionIsLength_)
             SetPrecisionToLength(*length, false);
         origFieldNumber_ = Text(FIELD_NUMBER);

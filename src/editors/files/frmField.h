@@ -61,7 +61,7 @@ private:
     // The attribute string of a local type of the pane's data source; false
     // when the catalog has no such type.
     bool Attributes(const QString &localType, QString &attributes) const;
-    void SetPackedPrecision(int length);
+    void SetPackedPrecision(int length, bool keepAdmitted);
     void SetPrecisionToLength(int length, bool write);
     void CascadeLength();
 

@@ -1,6 +1,7 @@
 #include "shell/panes/KeyRouter.h"
 
 #include "shell/panes/BeepGroup.h"
+#include "shell/panes/TypedKey.h"
 
 #include "core/modString.h"
 
@@ -17,35 +18,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-
-namespace {
-// Codes below this one are control keys: a single-line box inserts nothing for them.
-constexpr int FirstPrintable = 32;
-constexpr int DeleteCharacter = 127;
-
-// A code that a box shows as a character, not one that acts on the box.
-bool Insertable(int key) { return key >= FirstPrintable && key != DeleteCharacter; }
-
-// Ctrl and Ctrl+Shift make shortcuts (select all, copy, undo...), never
-// characters: a box types nothing for them, whatever text the key carries.
-bool Shortcut(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers chord = event->modifiers() & ~Qt::KeypadModifier;
-    return chord == Qt::ControlModifier || chord == (Qt::ControlModifier | Qt::ShiftModifier);
-}
-
-// The control code a shortcut key stands for (Ctrl+A is 1), whether or not
-// the platform puts it in the key's text; -1 for a key that has none.
-int ControlCode(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.size() == 1 && text.at(0).unicode() < FirstPrintable)
-        return text.at(0).unicode();
-    if (Shortcut(event) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-        return event->key() - Qt::Key_A + 1;
-    return -1;
-}
-}
 
 KeyRouter::KeyRouter(QLineEdit *box, Handler handler) : QObject(box), box_(box), handler_(std::move(handler))
 {
@@ -72,7 +44,7 @@ void KeyRouter::TypeText(const QString &text)
         int key = modString::CharCode(QStringView(text).mid(at, width));
         at += width;
         handler_(key);
-        if (Insertable(key))
+        if (TypedKey::Insertable(key))
             box_->insert(modString::CharText(key));
     }
 }
@@ -130,17 +102,17 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
     const QString text = event->text();
     if (event->matches(QKeySequence::Paste)) {
         // The shortcut's own control code is a key the handler sees, and may cancel.
-        int key = ControlCode(event);
+        int key = TypedKey::ControlCode(event);
         if (key >= 0)
             handler_(key);
         if (key != 0)
             PasteFrom(QClipboard::Clipboard);
         return true;
     }
-    if (Shortcut(event)) {
+    if (TypedKey::Shortcut(event)) {
         // The handler sees the shortcut as its control code and may refuse
         // it; the box acts on it as its own shortcut.
-        int key = ControlCode(event);
+        int key = TypedKey::ControlCode(event);
         if (key >= 0) {
             handler_(key);
             return key == 0;
@@ -161,7 +133,7 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
     handler_(key);
     if (key == typed)
         return false;
-    if (Insertable(key))
+    if (TypedKey::Insertable(key))
         box_->insert(modString::CharText(key));
     return true;
 }
@@ -178,8 +150,8 @@ bool KeyRouter::ForwardFromCombo(QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
         typed = key->matches(QKeySequence::Paste) ||
-                (!Shortcut(key) && !text.isEmpty() &&
-                 (text.at(0).unicode() >= FirstPrintable || text.at(0) == QLatin1Char('\b')));
+                (!TypedKey::Shortcut(key) && !text.isEmpty() &&
+                 (text.at(0).unicode() >= TypedKey::FirstPrintable || text.at(0) == QLatin1Char('\b')));
     }
     if (!typed)
         return false;

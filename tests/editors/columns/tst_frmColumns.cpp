@@ -36,6 +36,8 @@ private slots:
     void typeGovernedCellsOpenNoEditor();
     void typeEditorOverAStoredRowKeepsItsValues_data();
     void typeEditorOverAStoredRowKeepsItsValues();
+    void typeChosenOnTheWayIsWrittenOnlyWhenItStays_data();
+    void typeChosenOnTheWayIsWrittenOnlyWhenItStays();
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
     void remarksOnlyIsOneUpdate();
@@ -231,6 +233,66 @@ void tst_frmColumns::typeEditorOverAStoredRowKeepsItsValues()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(pane()->CellEditor()->isHidden());
     QCOMPARE(cells(again), beforeChoice);
+}
+
+void tst_frmColumns::typeChosenOnTheWayIsWrittenOnlyWhenItStays_data()
+{
+    // The arrow keys pressed in CREDIT's open SQL type editor.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("moved"); // places in the list the type ends from DECIMAL
+    QTest::newRow("chosen and chosen back") << QList<int>{Qt::Key_Down, Qt::Key_Up} << 0;
+    QTest::newRow("chosen back from further") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up} << 0;
+    QTest::newRow("another type chosen") << QList<int>{Qt::Key_Down} << 1;
+}
+
+// CREDIT is stored as DECIMAL with values other than the type's. The user
+// clicks its SQL type cell, opens the editor with Enter, goes through the
+// list with the arrow keys and clicks another row. A type chosen on the way
+// fills the cells it governs; when the editor ends on the type it opened
+// with, the row goes back to its stored values and nothing is written, and
+// a later change of the remarks alone writes them as they are. A type that
+// stays is written with its values.
+void tst_frmColumns::typeChosenOnTheWayIsWrittenOnlyWhenItStays()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, moved);
+    const QString where = " WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CREDIT'";
+    const QString governed = "SELECT LENGTH, PRECISION, NULLABLE, UNSIGNED_ATTRIBUTE, MONEY, AUTO_INCREMENT, "
+                             "CASE_SENSITIVE, SEARCHABLE, RADIX FROM ";
+    const QString before = stored("CREDIT");
+    const QStringList catalog = editor_.db->Dump();
+    const int row = rowOf("CREDIT");
+    const QStringList shown = cells(row);
+    QCOMPARE(shown.at(4), QStringLiteral("DECIMAL"));
+    const QString type = pane()->cboCell(1)->itemText(pane()->cboCell(1)->findText("DECIMAL") + moved);
+    QVERIFY(editor_.db->Rows(governed + "KX_SQLDT WHERE SQL_TYPE_NAME = 'DECIMAL'") !=
+            editor_.db->Rows(governed + "KX_COLUMN" + where));
+
+    ClickCell(pane(), row, 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(pane()->cboCell(1)));
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(pane()->cboCell(1)->currentText(), type);
+    ClickCell(pane(), OtherRow(row), 4);
+
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(grid()->Row(), OtherRow(row));
+    if (moved != 0) {
+        QCOMPARE(editor_.db->Value("SELECT SQL_TYPE_NAME FROM KX_COLUMN" + where), type);
+        QCOMPARE(editor_.db->Rows(governed + "KX_COLUMN" + where),
+                 editor_.db->Rows(governed + "KX_SQLDT WHERE SQL_TYPE_NAME = '" + type + "'"));
+        return;
+    }
+    QCOMPARE(cells(row), shown);
+    QCOMPARE(editor_.db->Dump(), catalog);
+
+    ClickCell(pane(), row, 19);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), " checked");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(stored("CREDIT"), QString(before).replace("|Credit limit|", "|Credit limit checked|"));
 }
 
 void tst_frmColumns::badRowWritesNothingAndSaysWhy_data()

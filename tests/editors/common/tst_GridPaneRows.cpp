@@ -12,13 +12,15 @@
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <algorithm>
 #include <QTreeWidgetItem>
 
 using namespace EditorTestSupport;
 
 // The rows of a grid pane as the catalog holds them: the statements aimed
-// at the object a grid row shows fail when they find none.
+// at the object a grid row shows fail when they find none, and a key typed
+// on a cell puts into the row only what it would type into a text box.
 class tst_GridPaneRows : public QObject {
     Q_OBJECT
 private slots:
@@ -27,8 +29,22 @@ private slots:
 
     void aStatementThatFindsNoRowFails_data();
     void aStatementThatFindsNoRowFails();
+    void aControlKeyBecomesNoPartOfAValue_data();
+    void aControlKeyBecomesNoPartOfAValue();
 
 private:
+    // A cell of a shown grid: the grid's pane, no pane when the grid did not
+    // show, and the cell's row, -1 when the grid lacks it.
+    struct Cell {
+        GridPane *pane = nullptr;
+        int row = -1;
+        int col = 0;
+    };
+    // The columns of a data table that name a grid and a cell in it.
+    static void AddCellColumns();
+    // Shows the grid the current data row names, its tree folder opened
+    // first, and finds the row's cell in it.
+    Cell ShowCell();
     // Every node the tree holds, one line each, indented by its depth.
     QStringList TreeShape() const;
 
@@ -63,21 +79,45 @@ QStringList tst_GridPaneRows::TreeShape() const
     return lines;
 }
 
+void tst_GridPaneRows::AddCellColumns()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("names");
+    // The tree folder the grid shows, "%DSN%" standing for the data source.
+    QTest::addColumn<QString>("folder");
+    // The row by the name it holds in the column nameCol.
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("nameCol");
+    QTest::addColumn<int>("col");
+}
+
+tst_GridPaneRows::Cell tst_GridPaneRows::ShowCell()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, names);
+    QFETCH(QString, folder);
+    QFETCH(QString, row);
+    QFETCH(int, nameCol);
+    QFETCH(int, col);
+    Cell cell;
+    cell.col = col;
+    if (!editor_.Open(folder.replace("%DSN%", editor_.dsn)) ||
+        editor_.Main().PaneDisplay(form, QStringList{editor_.dsn} + names) != 0)
+        return cell;
+    cell.pane = editor_.Loaded<GridPane>(form);
+    if (cell.pane)
+        cell.row = RowOf(cell.pane->grd(), row, nameCol);
+    return cell;
+}
+
 void tst_GridPaneRows::init() { QVERIFY(editor_.Start("GRIDROWS")); }
 
 void tst_GridPaneRows::cleanup() { editor_.Finish(); }
 
 void tst_GridPaneRows::aStatementThatFindsNoRowFails_data()
 {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QStringList>("names");
-    // The tree folder the grid shows, opened first.
-    QTest::addColumn<QString>("folder");
-    // The row by the name in its first column of names.
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<int>("nameCol");
+    AddCellColumns();
     // The texts typed into consecutive cells from col on, Tab between them.
-    QTest::addColumn<int>("col");
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("meanwhile"); // run once the grid shows the row
     QTest::addColumn<QString>("statement");
@@ -150,23 +190,18 @@ void tst_GridPaneRows::aStatementThatFindsNoRowFails_data()
 // the cursor back on it, and the tree does not move.
 void tst_GridPaneRows::aStatementThatFindsNoRowFails()
 {
-    QFETCH(QString, form);
-    QFETCH(QStringList, names);
-    QFETCH(QString, folder);
     QFETCH(QString, row);
-    QFETCH(int, nameCol);
-    QFETCH(int, col);
     QFETCH(QStringList, typed);
     QFETCH(QString, meanwhile);
     QFETCH(QString, statement);
     QFETCH(QString, notice);
-    QVERIFY(editor_.Open(folder.replace("%DSN%", editor_.dsn)));
-    QCOMPARE(editor_.Main().PaneDisplay(form, QStringList{editor_.dsn} + names), 0);
-    auto *pane = editor_.Loaded<GridPane>(form);
-    QVERIFY(pane);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    GridPane *pane = cell.pane;
     FlexGrid *grid = pane->grd();
-    const int at = RowOf(grid, row, nameCol);
-    QVERIFY(at > 0);
+    const int at = cell.row;
+    const int col = cell.col;
     editor_.db->Exec(meanwhile);
     const QStringList before = editor_.db->Dump();
     const QStringList tree = TreeShape();
@@ -205,6 +240,89 @@ void tst_GridPaneRows::aStatementThatFindsNoRowFails()
     QCOMPARE(grid->Row(), at);
     QVERIFY(grid->TextMatrix(at, col).startsWith(typed.first()));
     QVERIFY(pane->RowChanged());
+}
+
+void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
+{
+    AddCellColumns();
+    // The key pressed with Ctrl and the text its event carries: the
+    // platform's control code, or the letter alone.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("keyText");
+    // The notice the grid gives as the row is left, answered OK; empty for none.
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    struct Chord {
+        Qt::Key key;
+        QString text;
+        const char *name;
+    };
+    const QList<Chord> chords{{Qt::Key_A, QString(QChar(1)), "Ctrl+A as a control code"},
+                              {Qt::Key_A, QStringLiteral("a"), "Ctrl+A as its letter"},
+                              {Qt::Key_V, QString(QChar(22)), "Ctrl+V as a control code"}};
+    // The user, known by the remarks, and the number of its database privileges.
+    const QString renamed = "SELECT USER_NAME || '|' || (SELECT COUNT(*) FROM KX_DBPRV p WHERE p.USER_NAME = "
+                            "u.USER_NAME) FROM KX_USER u WHERE REMARKS = 'Branch manager in München'";
+    const QString city = " FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' AND "
+                         "COLUMN_NAME = 'CITY'";
+    for (const Chord &chord : chords) {
+        QTest::addRow("user name, %s", chord.name)
+            << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "JÖRG" << 0 << 0 << int(chord.key)
+            << chord.text << PasswordNotice << renamed << "JOE|1";
+        QTest::addRow("user remarks, %s", chord.name)
+            << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << int(chord.key)
+            << chord.text << "" << "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'" << "JOE";
+        QTest::addRow("column default value, %s", chord.name)
+            << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
+            << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 18 << int(chord.key)
+            << chord.text << "" << "SELECT DEFAULT_VALUE" + city << "JOE";
+        QTest::addRow("column remarks, %s", chord.name)
+            << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
+            << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 19 << int(chord.key)
+            << chord.text << "" << "SELECT REMARKS" + city << "JOE";
+    }
+}
+
+// The user clicks the cell, presses a Ctrl chord, which opens no editor and
+// changes nothing, then types JOE, which opens the editor with its first
+// letter, presses Enter and clicks another row: the value is JOE.
+void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue()
+{
+    QFETCH(int, key);
+    QFETCH(QString, keyText);
+    QFETCH(QString, notice);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    FlexGrid *grid = cell.pane->grd();
+    const QStringList shown = Cells(grid, cell.row);
+    // What a paste would put in, were the chord to paste.
+    QApplication::clipboard()->setText(QStringLiteral("PASTED"));
+    if (!notice.isEmpty())
+        editor_.Prompt().Answer(Prompt::Ok);
+
+    ClickCell(cell.pane, cell.row, cell.col);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key(key), keyText, Qt::ControlModifier);
+    QVERIFY(cell.pane->CellEditor()->isHidden());
+    QCOMPARE(Cells(grid, cell.row), shown);
+    QVERIFY(!cell.pane->RowChanged());
+
+    QTest::keyClick(QApplication::focusWidget(), 'J');
+    QVERIFY(!cell.pane->CellEditor()->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), "OE");
+    QCOMPARE(modBoundControls::Value(cell.pane->CellEditor()), QStringLiteral("JOE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ClickCell(cell.pane, OtherRow(cell.row), cell.col);
+
+    QCOMPARE(editor_.Questions(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(editor_.db->Value(query), expected);
+    QVERIFY(!cell.pane->RowChanged());
 }
 
 KX_TEST_MAIN(tst_GridPaneRows)

@@ -14,12 +14,14 @@
 #include "shell/panes/UpDown.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 
 using namespace EditorTestSupport;
 using namespace ShellTestSupport;
@@ -37,6 +39,8 @@ private slots:
     void typeRulesDriveTheBoxes_data();
     void typeRulesDriveTheBoxes();
     void viewShowsTheStoredValues();
+    void packedPrecisionShowsWhatIsStored_data();
+    void packedPrecisionShowsWhatIsStored();
     void formatAndLengthRules();
     void encryptionMirror();
     void formatButtonOpensTheBuilderOfTheType();
@@ -62,6 +66,24 @@ private:
         return CatalogKeys::Field(editor_.dsn, file, field);
     }
     void click(const QString &key) { editor_.Click(pane(), "tbrField", key); }
+    // Clicks the field's node in the tree as the user selects it.
+    void select(const QString &field)
+    {
+        ExplorerTree *tree = editor_.Tree();
+        QTreeWidgetItem *node = tree->Find(fieldKey("CUSTOMER", field));
+        QVERIFY2(node, qPrintable(field));
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        QVERIFY(pane());
+        QCOMPARE(pane()->lblTitle(0)->text(), "CUSTOMER." + field + " - Edit Field Properties");
+    }
+    // Types text at the end of the box after a click on it.
+    static void typeAtEnd(QWidget *box, const QString &text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
     void chooseType(const QString &type) { pane()->cboDropdown(0)->setEditText(type); }
     QString range(int spinner) const
     {
@@ -146,7 +168,7 @@ void tst_frmField::viewShowsTheStoredValues()
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane()->Text("OFFSET"), QStringLiteral("82"));
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("4"));
-    // A packed field's precision follows its stored length.
+    // A packed field's precision range follows its stored length.
     QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("8"));
     QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
     QCOMPARE(pane()->cboDropdown(1)->currentText(), QStringLiteral("Yes - Read/Write"));
@@ -165,6 +187,57 @@ void tst_frmField::viewShowsTheStoredValues()
     QVERIFY(!pane()->cmdAction()->isEnabled());
     QVERIFY(pane()->cboDropdown(0)->count() >= 9);
     QCOMPARE(pane()->cboDropdown(0)->currentText(), QStringLiteral("DATE"));
+}
+
+void tst_frmField::packedPrecisionShowsWhatIsStored_data()
+{
+    // The precision another program writes first; empty for none.
+    QTest::addColumn<QString>("written");
+    // The precision the user types over the shown one; empty for none.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed at the top of the range") << "" << "9" << "9";
+    QTest::newRow("written by another program") << "9" << "" << "9";
+    QTest::newRow("at the bottom of the range") << "" << "" << "8";
+    // A precision the length does not admit is shown as the least it takes.
+    QTest::newRow("beyond the range") << "12" << "" << "8";
+}
+
+// CREDIT is PACKED_DECIMAL of length 4, whose precision lies within 8 to 9.
+// The precision stored stands in the box whenever the field is shown again,
+// and a change of the remarks alone writes it back as it is.
+void tst_frmField::packedPrecisionShowsWhatIsStored()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const QString credit = "SELECT PRECISION FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'";
+    if (!written.isEmpty())
+        editor_.db->Exec("UPDATE KX_FIELD SET PRECISION = " + written +
+                         " WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'");
+    Store("Options", "Items", "1");
+    select("CREDIT");
+    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
+    if (!typed.isEmpty()) {
+        QTest::mouseClick(pane()->txtProperty(6), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+        QCOMPARE(editor_.db->Value(credit), typed);
+    }
+
+    select("CITY");
+    select("CREDIT");
+    QCOMPARE(pane()->Text("PRECISION"), shown);
+    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
+    typeAtEnd(pane()->txtProperty(11), " checked");
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Value(credit), shown);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'"),
+             QStringLiteral("Credit limit, encrypted checked"));
 }
 
 void tst_frmField::formatAndLengthRules()
