@@ -484,6 +484,8 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers_data()
         << "Can't connect: DSN=X;PWD=Qz7' Kw9" << "Can't connect: DSN=X;PWD=******** (19) (#19)";
     QTest::newRow("a password holding PWD=, repeated before its connect string")
         << "bad password Qz7;PWD=Kw9 for DSN=X;PWD={Qz7;PWD=Kw9}" << "bad password ********;PWD=******** (19) (#19)";
+    QTest::newRow("a password holding what a message's pattern would fill")
+        << "bad password s3%1cr3t%2 for PWD={s3%1cr3t%2}" << "bad password ******** for PWD=******** (19) (#19)";
 }
 
 // A driver message that ends with a password keeps the numbers the driver
