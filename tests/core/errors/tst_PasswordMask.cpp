@@ -320,6 +320,11 @@ void tst_PasswordMask::errorNumbersStay_data()
     QTest::newRow("a braced value before them") << "PWD={s3cr3t} (19) (#19)" << "" << "PWD=******** (19) (#19)";
     QTest::newRow("a catalog line as the message")
         << "USER,BOB;s3cr3t (19) (#19)" << "" << "USER,******** (19) (#19)";
+    QTest::newRow("an empty connect string password before them")
+        << "[SQLite]login failed for DSN=X;UID=sa;PWD= (14) (#14)" << ""
+        << "[SQLite]login failed for DSN=X;UID=sa;PWD= (14) (#14)";
+    QTest::newRow("an empty password before the data layer's number alone") << "DSN=X;PWD= (#7)" << ""
+                                                                              << "DSN=X;PWD= (#7)";
     QTest::newRow("a compared password ending the message")
         << "[SQLite]no match for USER_PASSWORD = s3cr3t (19) (#19)" << ""
         << "[SQLite]no match for USER_PASSWORD = ******** (19) (#19)";

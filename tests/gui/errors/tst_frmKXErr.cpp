@@ -484,6 +484,8 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers_data()
         << "Can't connect: DSN=X;PWD=Qz7' Kw9" << "Can't connect: DSN=X;PWD=******** (19) (#19)";
     QTest::newRow("a password holding PWD=, repeated before its connect string")
         << "bad password Qz7;PWD=Kw9 for DSN=X;PWD={Qz7;PWD=Kw9}" << "bad password ********;PWD=******** (19) (#19)";
+    QTest::newRow("an empty password ending the message")
+        << "login failed for DSN=X;UID=sa;PWD=" << "login failed for DSN=X;UID=sa;PWD= (19) (#19)";
     QTest::newRow("a password holding what a message's pattern would fill")
         << "bad password s3%1cr3t%2 for PWD={s3%1cr3t%2}" << "bad password ******** for PWD=******** (19) (#19)";
 }
@@ -511,6 +513,7 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers()
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.description, "\nError: &H13\n[SQLite]" + shown + "\n");
+    QVERIFY2(report.contains("\r\n[SQLite]" + shown + "\r\n"), qPrintable(report));
     for (const QString &text : {seen.description, report}) {
         QVERIFY2(!text.contains("s3cr3t") && !text.contains("s3 cr3t"), qPrintable(text));
         QVERIFY2(!text.contains("Qz7") && !text.contains("Kw9"), qPrintable(text));
