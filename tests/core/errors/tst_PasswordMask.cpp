@@ -270,6 +270,23 @@ void tst_PasswordMask::connectStringPasswordsAreMaskedWhole_data()
         "Can't connect: DSN=X;PWD=Qz7',Kw9;DATABASE=y", "Can't connect: DSN=X;PWD=********;DATABASE=y");
     row("the password earlier on the line in an SQL literal", "value 'Qz7' Kw9' refused: DSN=X;PWD=Qz7' Kw9",
         "value '********' refused: DSN=X;PWD=********");
+    // A braced or quoted value goes on over a line break, as a memo box
+    // lets a person type it, to its closing brace or quote; one that never
+    // closes ends with its line.
+    row("braced, a line feed inside", "DSN=PUBS;PWD={Sw0rd\nFish}", "DSN=PUBS;PWD=********");
+    row("braced, a line break inside, in an SQL literal",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=PUBS;PWD={Sw0rd\r\nFish};UID=sa' WHERE DATABASE_NAME = 'PUBS'",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=PUBS;PWD=********;UID=sa' WHERE DATABASE_NAME = 'PUBS'");
+    row("braced, a carriage return inside", "DSN=P;PWD={Sw0rd\rFish};UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("double-quoted, a line break inside", "DSN=P;PWD=\"Sw0rd\r\nFish\";UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("braced, never closed", "DSN=P;PWD={Sw0rd Fish\r\nnext line", "DSN=P;PWD=********\r\nnext line");
+    row("braced, never closed, twice", "PWD={a\r\nPWD={b\r\nnext", "PWD=********\r\nPWD=********\r\nnext");
+    // A quote closes a quoted value only where the value may end; any other
+    // is the value's own.
+    row("double-quoted, a quote right after the opening one", "DSN=P;PWD=\"\"Tr0ut Pw\";APP=x",
+        "DSN=P;PWD=********;APP=x");
+    row("double-quoted, a quote inside followed by a letter", "DSN=P;PWD=\"Sw0rd\"Fish\";APP=x",
+        "DSN=P;PWD=********;APP=x");
 }
 
 void tst_PasswordMask::connectStringPasswordsAreMaskedWhole()
@@ -408,6 +425,25 @@ void tst_PasswordMask::catalogTextLines_data()
     QTest::newRow("a database line, quotes doubled")
         << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7Kw9\"\"\",\"\""
         << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********\",\"\"";
+    QTest::newRow("a database line whose braced password holds a line break")
+        << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD={Sw0rd\r\nFish};APP=x\",\"\""
+        << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********;APP=x\",\"\"";
+    QTest::newRow("a user line whose password holds a line break") << "\"USER\",\"BOB\",\"Sw0rd\r\nFish\""
+                                                                   << "\"USER\",\"BOB\",\"********\"";
+    // A database line cut by tabs or semicolons, as written and as the line
+    // ID the reader takes from it, its quotes no longer doubled there.
+    QTest::newRow("a database line cut by tabs, a quote and a semicolon in a braced password")
+        << "\"DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD={ 8\"\";Sw0rdFish};APP=x\"\t\"remark\""
+        << "\"DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD=********;APP=x\"\t\"remark\"";
+    QTest::newRow("the line ID of that line")
+        << "DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD={ 8\";Sw0rdFish};APP=x\"\t\"remark"
+        << "DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD=********;APP=x\"\t\"remark";
+    QTest::newRow("a database line cut by semicolons, a quoted password opening with a quote")
+        << "\"DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=\"\"\"Tr0ut Pw\";APP=x;\"remark\""
+        << "\"DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=********;APP=x;\"remark\"";
+    QTest::newRow("the line ID of that one")
+        << "DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=\"\"Tr0ut Pw\";APP=x;\"remark"
+        << "DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=********;APP=x;\"remark";
 }
 
 void tst_PasswordMask::catalogTextLines()

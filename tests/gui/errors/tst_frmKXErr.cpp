@@ -436,6 +436,11 @@ void tst_frmKXErr::driverMessagesNeverShowThePassword_data()
     QTest::newRow("connect string of a refused database")
         << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=X;UID=sa;PWD=Sw0rdFish;')"
         << "Sw0rdFish";
+    // The connect string box is a memo: a person may type a line break into
+    // a braced password.
+    QTest::newRow("connect string of a refused database, a line break in its braced password")
+        << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=PUBS;PWD={Sw0rd\nFish}')"
+        << "Fish";
 }
 
 // Every text the dialog shows, its report, the clipboard and the call stack.
