@@ -90,6 +90,19 @@ void tst_PasswordMask::masked_data()
                                           << "UPDATE KX_USER SET USER_PASSWORD = '********' -- reset, - and -- stay";
     QTest::newRow("a blank password in a connect string") << "DSN=X;PWD={ };UID=u (a) - (b)"
                                                           << "DSN=X;PWD=********;UID=u (a) - (b)";
+    // A quoted value of a catalog line may hold a line break: the value goes
+    // on over it. A line ends at a carriage return alone as well.
+    QTest::newRow("a catalog line's password holding a line break")
+        << "\"USER\",\"BOB\",\"Sw0rd\r\nFish\"\r\n\"FILE\",\"A\""
+        << "\"USER\",\"BOB\",\"********\"\r\n\"FILE\",\"A\"";
+    QTest::newRow("a privilege line's password holding a line feed")
+        << "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"Sw0rd\nFish\",1,1,1,1,\"TABLE\""
+        << "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"********\",1,1,1,1,\"TABLE\"";
+    QTest::newRow("a catalog line whose quote never closes, then another")
+        << "\"USER\",\"ANN\",\"Tr0ut\r\nnext line\r\nUSER,BOB,Sw0rdFish"
+        << "\"USER\",********\r\nnext line\r\nUSER,BOB,\"********\"";
+    QTest::newRow("a catalog line after a lone CR") << "O'Hara\r\"USER\",\"BOB\",\"Sw0rdFish\""
+                                                   << "O'Hara\r\"USER\",\"BOB\",\"********\"";
 }
 
 void tst_PasswordMask::masked()
@@ -179,6 +192,9 @@ void tst_PasswordMask::noFormLeaksThePassword_data()
     row("connect string of a catalog line, quotes doubled", "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7 Kw9\"\"\",\"\"",
         parts);
     row("an apostrophe earlier on the line", "Can't connect: DSN=X;PWD=Qz7' Kw9", parts);
+    row("a catalog line whose password holds a line break, in a message",
+        "\"USER\",\"BOB\",\"Sw0rd\r\nFish\" (19) (#19)", {"Sw0rd", "Fish"});
+    row("an unclosed user line swallowing another", "\"USER\",\"ANN\",\"x\r\n\"USER\",\"BOB\",\"Sw0rdFish\"");
 }
 
 void tst_PasswordMask::noFormLeaksThePassword()
