@@ -103,6 +103,39 @@ void tst_PasswordMask::masked_data()
         << "\"USER\",********\r\nnext line\r\nUSER,BOB,\"********\"";
     QTest::newRow("a catalog line after a lone CR") << "O'Hara\r\"USER\",\"BOB\",\"Sw0rdFish\""
                                                    << "O'Hara\r\"USER\",\"BOB\",\"********\"";
+    // A word's apostrophe, a quote that nothing closes or a comment in a
+    // message before a statement keeps no line after it from being read as
+    // SQL; a literal that holds a line break stays whole.
+    QTest::newRow("a password literal holding a line break")
+        << "UPDATE KX_USER SET USER_PASSWORD = 'Sw0rd\r\nFish' WHERE USER_NAME = 'BOB'"
+        << "UPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a comment ended by a lone CR")
+        << "-- Can't log in\rUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "-- Can't log in\rUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a word's apostrophe")
+        << "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a word's apostrophe on its line")
+        << "Can't log in: UPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "Can't log in: UPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone double quote")
+        << "\"\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "\"\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone square bracket")
+        << "[\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "[\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone back quote")
+        << "`\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "`\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone apostrophe")
+        << "'\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "'\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a quoted column after a lone double quote")
+        << "\"\r\nUPDATE KX_USER SET \"USER_PASSWORD\" = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "\"\r\nUPDATE KX_USER SET \"USER_PASSWORD\" = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a comment never closed")
+        << "see /data/*.csv\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "see /data/*.csv\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
 }
 
 void tst_PasswordMask::masked()
@@ -195,6 +228,10 @@ void tst_PasswordMask::noFormLeaksThePassword_data()
     row("a catalog line whose password holds a line break, in a message",
         "\"USER\",\"BOB\",\"Sw0rd\r\nFish\" (19) (#19)", {"Sw0rd", "Fish"});
     row("an unclosed user line swallowing another", "\"USER\",\"ANN\",\"x\r\n\"USER\",\"BOB\",\"Sw0rdFish\"");
+    row("a driver message echoing a password after a word's apostrophe", "Can't log in: Sw0rdFish refused", fish,
+        "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'");
+    row("a password literal after a lone apostrophe, with a line break", "'\r\nUPDATE KX_USER SET USER_PASSWORD = "
+        "'Sw0rd\r\nFish' WHERE USER_NAME = 'BOB'", {"Sw0rd", "Fish"});
 }
 
 void tst_PasswordMask::noFormLeaksThePassword()
