@@ -148,42 +148,46 @@ size_t KindOf(Form form, QChar enclosing)
 // box lets a person type them, to its closing brace or quote, but never past
 // the numbers that close a driver's message. A braced value that an
 // enclosing literal would end before its brace closes is read on to its
-// brace: the quote may be the value's own, made single by whoever took the
-// value out of its literal. A value that closes nowhere ends with its line.
+// brace on its line: the quote may be the value's own, made single by
+// whoever took the value out of its literal. A value that closes nowhere
+// ends with its line.
 class EnclosedValue {
 public:
     EnclosedValue(const QString &text, const ErrorNumberSpans &numbers) : text_(text), numbers_(numbers) {}
 
-    Value Read(qsizetype from, Form form, QChar enclosing, const ValueReader &onItsLine)
+    Value Read(qsizetype from, Form form, QChar enclosing, qsizetype lineLimit)
     {
-        const qsizetype limit = numbers_.ValueEnd(from, text_.size());
-        const Value value = ReadTo(from, form, enclosing, limit);
+        const qsizetype messageEnd = numbers_.ValueEnd(from, text_.size());
+        const Value value = ReadTo(overLines_, from, form, enclosing, messageEnd);
         if (value.closed)
             return value;
-        const ValueReader overLines(text_, limit, enclosing);
-        if (form == Form::Braced && !enclosing.isNull() && overLines.EndsWithTheLiteral(value.end)) {
-            const Value toTheBrace = ReadTo(from, form, QChar(), limit);
+        const bool endedWithTheLiteral = value.end < messageEnd;
+        if (form == Form::Braced && endedWithTheLiteral) {
+            const Value toTheBrace = ReadTo(onItsLine_, from, form, QChar(), lineLimit);
             return toTheBrace.closed ? toTheBrace : value;
         }
-        return ReadEnclosed(onItsLine, from, form);
+        return ReadEnclosed(ValueReader(text_, lineLimit, enclosing), from, form);
     }
 
 private:
-    Value ReadTo(qsizetype from, Form form, QChar enclosing, qsizetype limit)
+    Value ReadTo(NeverClosed &neverClosed, qsizetype from, Form form, QChar enclosing, qsizetype limit) const
     {
         const size_t kind = KindOf(form, enclosing);
-        if (neverClosed_.Holds(kind, from, limit))
+        if (neverClosed.Holds(kind, from, limit))
             return Value{limit, form, QString(), false};
         const ValueReader reader(text_, limit, enclosing);
         Value value = ReadEnclosed(reader, from, form);
         if (!value.closed && !reader.EndsWithTheLiteral(value.end))
-            neverClosed_.Add(kind, from, limit);
+            neverClosed.Add(kind, from, limit);
         return value;
     }
 
     const QString &text_;
     const ErrorNumberSpans &numbers_;
-    NeverClosed neverClosed_;
+    // Apart for the readings over lines and those on a line alone, so that
+    // neither makes the other forget.
+    NeverClosed overLines_;
+    NeverClosed onItsLine_;
 };
 
 // The quote a line stands inside at each place, followed from its start
@@ -269,7 +273,7 @@ void ConnectStringPasswords::Gather(const QString &text, const ErrorNumberSpans 
         if (from < read)
             continue;
         const Value value = form == Form::Bare ? ReadBare(onItsLine, from)
-                                               : enclosedValue.Read(from, form, enclosing, onItsLine);
+                                               : enclosedValue.Read(from, form, enclosing, limit);
         read = value.end;
         const QString raw = text.mid(from, value.end - from).trimmed();
         const QString driverRead = value.read.trimmed();

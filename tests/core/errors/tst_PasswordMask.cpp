@@ -334,6 +334,9 @@ void tst_PasswordMask::connectStringPasswordsAreMaskedWhole_data()
     row("double-quoted, a line break inside", "DSN=P;PWD=\"Sw0rd\r\nFish\";UID=sa", "DSN=P;PWD=********;UID=sa");
     row("braced, never closed", "DSN=P;PWD={Sw0rd Fish\r\nnext line", "DSN=P;PWD=********\r\nnext line");
     row("braced, never closed, twice", "PWD={a\r\nPWD={b\r\nnext", "PWD=********\r\nPWD=********\r\nnext");
+    row("braced, its literal closed before its brace, a brace on a later line",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD={Sw0rd' WHERE DATABASE_NAME = 'PUBS'\r\nSELECT '}'",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD=********' WHERE DATABASE_NAME = 'PUBS'\r\nSELECT '}'");
     // A quote closes a quoted value only where the value may end; any other
     // is the value's own.
     row("double-quoted, a quote right after the opening one", "DSN=P;PWD=\"\"Tr0ut Pw\";APP=x",
