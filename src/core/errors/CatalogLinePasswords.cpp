@@ -87,8 +87,8 @@ class Line {
 public:
     Line(const QString &text, qsizetype start, qsizetype end, LineOf lineOf, const ErrorNumberSpans &numbers,
          MaskedText &masked, QStringList &found)
-        : text_(text), start_(start), lastLine_(start), line_(QStringView(text).mid(start, end - start)), lineOf_(lineOf),
-          numbers_(numbers), masked_(masked), found_(found)
+        : text_(text), start_(start), lastLine_(start), line_(QStringView(text).mid(start, end - start)),
+          lineOf_(lineOf), numbers_(numbers), masked_(masked), found_(found)
     {
     }
 

@@ -9,6 +9,7 @@ namespace {
 
 using Kind = SqlToken::Kind;
 using TextLines::EndsLine;
+
 bool NameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool NamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
