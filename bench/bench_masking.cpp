@@ -4,7 +4,11 @@
 // connect string and the error numbers, a statement ending in many "(", "PWD=;"
 // repeated, the "Unknow line ID" report of one long garbled catalog line
 // as the import's checks make it, and catalog DB lines whose connect
-// strings double their quotes. Each form prints one line: its name, the
+// strings double their quotes; and for each form that would, read naively,
+// as a value or a record open over line ends is read on to what closes it:
+// USER lines, braced connect string passwords, square brackets and block
+// comments that nothing closes, each on its own line before a statement
+// setting a password. Each form prints one line: its name, the
 // median milliseconds at n and at 4n, and their ratio last. A mask whose
 // time grows with its text prints about 4; one that grows with the square
 // prints about 16. There is no floor: the figure is the ratio. Every text
@@ -58,6 +62,11 @@ QString Lines(int lines, const std::function<QString(int)> &line)
     return text;
 }
 
+QString StatementSettingAPassword()
+{
+    return QStringLiteral("UPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'");
+}
+
 // The report the import's checks give a line whose line ID they do not know.
 QString UnknownLineReport(const QString &line)
 {
@@ -109,6 +118,20 @@ int main(int argc, char **argv)
              });
          },
          true, "Sw0rd Fish", masked},
+        {"USER lines whose quote never closes",
+         [](int n) {
+             return Lines(n, [](int i) { return QStringLiteral("USER,BOB%1,\"Sw0rdFish").arg(i); });
+         },
+         true, "Sw0rdFish", masked},
+        {"braced passwords that never close",
+         [](int n) { return Lines(n, [](int i) { return QStringLiteral("DSN=X%1;PWD={Sw0rd Fish").arg(i); }); },
+         true, "Fish", masked},
+        {"lone [ lines before a statement",
+         [](int n) { return Lines(n, [](int) { return QStringLiteral("["); }) + StatementSettingAPassword(); },
+         true, "Sw0rdFish", masked},
+        {"open comments before a statement",
+         [](int n) { return Lines(n, [](int) { return QStringLiteral("/* see"); }) + StatementSettingAPassword(); },
+         true, "Sw0rdFish", masked},
     };
     bool shown = false;
     for (const Form &form : forms) {

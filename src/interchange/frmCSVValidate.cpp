@@ -339,8 +339,10 @@ bool frmCSVValidate::CheckLine(CatalogImport::Line &line)
     QList<CatalogText::Report> reports;
     CatalogText::Record completed;
     // A failing check shows the line: its passwords hidden, whatever cuts it.
+    // Nearly every check passes, so the line is masked only when shown.
+    const auto shownLine = [&line] { return MaskCatalogTextLine(line.text.toString()); };
     const bool checked = StandardHandler::RunStep(
-        QStringLiteral("frmCSVValidate.ValidateLine"), MaskCatalogTextLine(line.text.toString()),
+        QStringLiteral("frmCSVValidate.ValidateLine"), shownLine,
         [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
     if (!completed.values.isEmpty())
         line.kept = CatalogImport::Keep(completed);

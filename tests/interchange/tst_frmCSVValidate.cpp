@@ -231,6 +231,16 @@ void tst_frmCSVValidate::badLinesAreListedInOrder_data()
         << QStringList{"Error|1|ERR|?|Unknow line ID 'USER\"********'", "Error|2|ERR|?|Unknow line ID 'USER\"********'",
                        "Error|3|ERR|?|Unknow line ID 'user********'"}
         << "3 errors found.  Correct the problems and click Restart to retry.";
+    // The line ID the reader takes from a database line cut otherwise is the
+    // whole line, the doubled quotes of its connect string single again.
+    QTest::newRow("database lines cut by tabs or semicolons show no password")
+        << QByteArray("\"DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD={ 8\"\";Sw0rdFish};APP=x\"\t\"remark\"\r\n"
+                      "\"DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=\"\"\"Tr0ut Pw\";APP=x;\"remark\"\r\n")
+        << QStringList{"Error|1|ERR|?|Unknow line ID "
+                       "'DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD=********;APP=x\"\t\"remark'",
+                       "Error|2|ERR|?|Unknow line ID "
+                       "'DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=********;APP=x;\"remark'"}
+        << "2 errors found.  Correct the problems and click Restart to retry.";
 }
 
 void tst_frmCSVValidate::badLinesAreListedInOrder()

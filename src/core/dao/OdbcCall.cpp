@@ -19,8 +19,11 @@ DaoErrors Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
         if (!Succeeded(rc))
             break;
         // Messages are for reading only, so a stray byte may show as U+FFFD here.
+        // Joined, not filled into a pattern: the driver's text may echo a
+        // name or a password that holds "%1", which a pattern would fill too.
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(message));
-        errors.append({static_cast<long>(native), QStringLiteral("%1 (#%2)").arg(text).arg(native),
+        errors.append({static_cast<long>(native),
+                       text + QStringLiteral(" (#") + QString::number(native) + QLatin1Char(')'),
                        QString::fromLatin1(reinterpret_cast<const char *>(state))});
     }
     return errors;

@@ -3,17 +3,20 @@
 #include "core/errors/ErrorNumberSpans.h"
 #include "core/errors/MaskedText.h"
 #include "core/errors/PasswordMask.h"
+#include "core/errors/TextLines.h"
 #include "core/interchange/CatalogText.h"
 
 #include <QList>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 using LineOf = CatalogLinePasswords::LineOf;
 using Span = std::pair<qsizetype, qsizetype>;
-
-bool EndsLine(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+using TextLines::EndsLine;
+using TextLines::LineEndFrom;
+using TextLines::NextLineStart;
 
 // Blanks and control characters, which the catalog text reader passes over
 // around a value.
@@ -34,19 +37,64 @@ qsizetype ValuesOf(const char *lineId)
     return block ? block->columns.size() + 1 : 0;
 }
 
-// One line of the text, from start to its line feed, and what it gathers.
+// Where a user or privilege line of a text ends as a record: a line that
+// ends inside a quoted value goes on over the lines after it until a quote
+// closes the value, as the catalog text reader joins them. A quote that
+// nothing closes leaves the line as it is, and the reading goes on from the
+// next line. The numbers that close a line of a driver's message end that
+// line. A reading inside a quoted value at a line's end reads on the same
+// way whichever line it began on: once one is found to close nowhere, so is
+// every one open at a later line's end, and the rest of the text is not read
+// again for it.
+class RecordEnds {
+public:
+    RecordEnds(const QString &text, const ErrorNumberSpans &numbers) : text_(text), numbers_(numbers) {}
+
+    // The record's end, and where its last line starts.
+    qsizetype EndOf(qsizetype start, qsizetype lineEnd, qsizetype &lastLine)
+    {
+        lastLine = start;
+        qsizetype open = 0;
+        if (!EndsOpen(start, start, lineEnd, open) || (neverClosed_ >= 0 && lineEnd > neverClosed_))
+            return lineEnd;
+        for (qsizetype end = lineEnd; end < text_.size();) {
+            const qsizetype next = NextLineStart(text_, end);
+            end = LineEndFrom(text_, next);
+            if (!EndsOpen(start, next, end, open)) {
+                lastLine = next;
+                return end;
+            }
+        }
+        neverClosed_ = lineEnd;
+        return lineEnd;
+    }
+
+private:
+    bool EndsOpen(qsizetype start, qsizetype lineStart, qsizetype lineEnd, qsizetype &open) const
+    {
+        const qsizetype end = numbers_.ValueEnd(lineStart, lineEnd);
+        return CatalogText::EndsInsideQuotes(QStringView(text_).mid(start, end - start), open);
+    }
+
+    const QString &text_;
+    const ErrorNumberSpans &numbers_;
+    qsizetype neverClosed_ = -1;
+};
+
+// One record of the text, a line or the lines a quoted value joins, and
+// what it gathers.
 class Line {
 public:
     Line(const QString &text, qsizetype start, qsizetype end, LineOf lineOf, const ErrorNumberSpans &numbers,
          MaskedText &masked, QStringList &found)
-        : start_(start), line_(QStringView(text).mid(start, end - start)), lineOf_(lineOf),
-          numbers_(numbers), masked_(masked), found_(found)
+        : text_(text), start_(start), lastLine_(start), line_(QStringView(text).mid(start, end - start)),
+          lineOf_(lineOf), numbers_(numbers), masked_(masked), found_(found)
     {
     }
 
     // "USER","name","password" or "DBPRV","user","database","db user",
-    // "password",...
-    void Gather()
+    // "password",...; in any text, where the record read ends.
+    qsizetype Gather(RecordEnds *records = nullptr)
     {
         const qsizetype size = line_.size();
         // Blanks and an opening quote may stand before the line ID, and blanks
@@ -66,13 +114,16 @@ public:
                                    : from.startsWith(u"DBPRV", Qt::CaseInsensitive) ? 5
                                                                                     : 0;
         if (idLength == 0)
-            return;
+            return End();
         const qsizetype comma = skipQuoted(id + idLength);
-        if (comma < size && line_.at(comma) == QLatin1Char(','))
-            return CommaLed(idLength == 4 ? ValuesOf("USER") : ValuesOf("DBPRV"), idLength == 4 ? 2 : 4,
-                            comma + 1);
+        if (comma < size && line_.at(comma) == QLatin1Char(',')) {
+            if (records)
+                JoinRecord(*records);
+            CommaLed(idLength == 4 ? ValuesOf("USER") : ValuesOf("DBPRV"), idLength == 4 ? 2 : 4, comma + 1);
+            return End();
+        }
         if (lineOf_ == LineOf::AnyText)
-            return;
+            return End();
         // The line ID's closing quote and the separator after it are shown.
         qsizetype rest = id + idLength;
         if (rest < size && line_.at(rest) == QLatin1Char('"'))
@@ -83,9 +134,18 @@ public:
                 ++rest;
         }
         HideRest(rest);
+        return End();
     }
 
 private:
+    qsizetype End() const { return start_ + line_.size(); }
+
+    void JoinRecord(RecordEnds &records)
+    {
+        const qsizetype end = records.EndOf(start_, End(), lastLine_);
+        line_ = QStringView(text_).mid(start_, end - start_);
+    }
+
     // Everything from `from` on hidden, but for the line end and, in any
     // text, the error numbers that close it; a line with nothing there
     // stays.
@@ -95,7 +155,7 @@ private:
         while (end > from && EndsLine(line_.at(end - 1)))
             --end;
         if (lineOf_ == LineOf::AnyText)
-            end = numbers_.ValueEnd(start_ + from, start_ + end) - start_;
+            end = numbers_.ValueEnd(std::max(start_ + from, lastLine_), start_ + end) - start_;
         if (line_.mid(from, end - from).trimmed().isEmpty())
             return;
         masked_.Hide(start_ + from, start_ + end, HiddenPassword());
@@ -170,7 +230,11 @@ private:
                      QLatin1Char('"') + HiddenPassword() + QLatin1Char('"'));
     }
 
+    const QString &text_;
     qsizetype start_;
+    // Where the record's last line starts: the numbers that close that line
+    // close the record.
+    qsizetype lastLine_;
     QStringView line_;
     LineOf lineOf_;
     const ErrorNumberSpans &numbers_;
@@ -188,13 +252,14 @@ void CatalogLinePasswords::Gather(const QString &text, LineOf lineOf, const Erro
         return;
     // A line of a file is one record, though a quoted value in it may hold
     // line breaks.
-    if (lineOf == LineOf::CatalogFile)
-        return Line(text, 0, text.size(), lineOf, numbers, masked, found).Gather();
+    if (lineOf == LineOf::CatalogFile) {
+        Line(text, 0, text.size(), lineOf, numbers, masked, found).Gather();
+        return;
+    }
+    RecordEnds records(text, numbers);
     for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        Line(text, start, end, lineOf, numbers, masked, found).Gather();
-        start = end + 1;
+        const qsizetype end = Line(text, start, LineEndFrom(text, start), lineOf, numbers, masked, found)
+                                  .Gather(&records);
+        start = NextLineStart(text, end);
     }
 }

@@ -21,9 +21,13 @@ namespace CatalogLinePasswords {
 // may be a driver's message closed by its error numbers.
 enum class LineOf { CatalogFile, AnyText };
 
-// Each line of text (a catalog file's line being one, whatever line breaks
-// its quoted values hold), read as lineOf says; the passwords hidden in masked
-// and kept, as stored and as written, in found.
+// Each line of text, read as lineOf says; the passwords hidden in masked
+// and kept, as stored and as written, in found. A line ends at a carriage
+// return, a line feed or both. A catalog file's line is one record whatever
+// line breaks its quoted values hold; in any other text a user or privilege
+// line whose quoted value is open at its end goes on over the lines up to
+// the one where a quote closes the value, and stays a line of its own where
+// none does.
 void Gather(const QString &text, LineOf lineOf, const ErrorNumberSpans &numbers, MaskedText &masked,
             QStringList &found);
 

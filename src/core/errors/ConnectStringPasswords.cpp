@@ -3,13 +3,15 @@
 #include "core/errors/ErrorNumberSpans.h"
 #include "core/errors/MaskedText.h"
 #include "core/errors/PasswordMask.h"
+#include "core/errors/TextLines.h"
 
 #include <QRegularExpression>
 #include <array>
 
 namespace {
 
-bool EndsLine(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+using TextLines::EndsLine;
+
 bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 // The text as a driver reads a value of it that stands inside an enclosing
@@ -42,6 +44,10 @@ public:
                  after == QLatin1Char(';'));
     }
 
+    // Whether a value that ends at i ended with the enclosing literal rather
+    // than at the limit.
+    bool EndsWithTheLiteral(qsizetype i) const { return i < limit_; }
+
 private:
     const QString &text_;
     qsizetype limit_;
@@ -55,43 +61,134 @@ struct Value {
     Form form = Form::Bare;
     // As a driver reads it.
     QString read;
+    // Whether a braced or quoted value reached its closing brace or quote.
+    bool closed = false;
 };
 
-Value ReadValue(const ValueReader &reader, qsizetype from)
+Value ReadBare(const ValueReader &reader, qsizetype from)
 {
-    Value value{from, Form::Bare, QString()};
+    Value value{from, Form::Bare, QString(), false};
     QChar c;
     qsizetype next = from;
-    if (!reader.Read(from, c, next))
-        return value;
     qsizetype i = from;
-    if (c == QLatin1Char('{') || c == QLatin1Char('"')) {
-        value.form = c == QLatin1Char('{') ? Form::Braced : Form::Quoted;
-        const QChar close = c == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char('"');
+    while (reader.Read(i, c, next) && c != QLatin1Char(';')) {
         value.read += c;
         i = next;
-        while (reader.Read(i, c, next)) {
-            value.read += c;
-            i = next;
-            if (c != close)
-                continue;
-            QChar again;
-            if (reader.Read(i, again, next) && again == close) {
-                value.read += again;
-                i = next;
-                continue;
-            }
-            break;
-        }
-    } else {
-        while (reader.Read(i, c, next) && c != QLatin1Char(';')) {
-            value.read += c;
-            i = next;
-        }
     }
     value.end = i;
     return value;
 }
+
+// A braced value to its closing brace ("}}" being a brace of the value), a
+// quoted one to its closing quote ('""' being a quote of it). A quote closes
+// the value only where the value may end: one that a letter or a digit
+// follows is the value's own, as in a line ID whose doubled quotes the
+// catalog text reader made single again.
+Value ReadEnclosed(const ValueReader &reader, qsizetype from, Form form)
+{
+    Value value{from, form, QString(), false};
+    const QChar close = form == Form::Braced ? QLatin1Char('}') : QLatin1Char('"');
+    QChar c;
+    qsizetype next = from;
+    if (!reader.Read(from, c, next))
+        return value;
+    value.read += c;
+    qsizetype i = next;
+    while (reader.Read(i, c, next)) {
+        value.read += c;
+        i = next;
+        if (c != close)
+            continue;
+        QChar after;
+        qsizetype afterNext = i;
+        const bool more = reader.Read(i, after, afterNext);
+        if (more && after == close) {
+            value.read += after;
+            i = afterNext;
+            continue;
+        }
+        if (form == Form::Quoted && more && after.isLetterOrNumber())
+            continue;
+        value.closed = true;
+        break;
+    }
+    value.end = i;
+    return value;
+}
+
+// Which values have been found to close nowhere, for each form and
+// enclosing quote: a value of the same kind that starts later within the
+// same message would read on the same way from its first character on, and
+// so closes nowhere either. Kept so that no stretch of the text is read over
+// and over for values that never close.
+class NeverClosed {
+public:
+    bool Holds(size_t kind, qsizetype from, qsizetype limit) const
+    {
+        return from > from_[kind] && from < limit_[kind] && limit == limit_[kind];
+    }
+    void Add(size_t kind, qsizetype from, qsizetype limit)
+    {
+        from_[kind] = from;
+        limit_[kind] = limit;
+    }
+
+private:
+    std::array<qsizetype, 9> from_{};
+    std::array<qsizetype, 9> limit_{};
+};
+
+size_t KindOf(Form form, QChar enclosing)
+{
+    const size_t quote = enclosing == QLatin1Char('\'') ? 1 : enclosing == QLatin1Char('"') ? 2 : 0;
+    return size_t(form) * 3 + quote;
+}
+
+// Reads a braced or quoted value as a driver does, over line ends, as a memo
+// box lets a person type them, to its closing brace or quote, but never past
+// the numbers that close a driver's message. A braced value that an
+// enclosing literal would end before its brace closes is read on to its
+// brace on its line: the quote may be the value's own, made single by
+// whoever took the value out of its literal. A value that closes nowhere
+// ends with its line.
+class EnclosedValue {
+public:
+    EnclosedValue(const QString &text, const ErrorNumberSpans &numbers) : text_(text), numbers_(numbers) {}
+
+    Value Read(qsizetype from, Form form, QChar enclosing, qsizetype lineLimit)
+    {
+        const qsizetype messageEnd = numbers_.ValueEnd(from, text_.size());
+        const Value value = ReadTo(overLines_, from, form, enclosing, messageEnd);
+        if (value.closed)
+            return value;
+        const bool endedWithTheLiteral = value.end < messageEnd;
+        if (form == Form::Braced && endedWithTheLiteral) {
+            const Value toTheBrace = ReadTo(onItsLine_, from, form, QChar(), lineLimit);
+            return toTheBrace.closed ? toTheBrace : value;
+        }
+        return ReadEnclosed(ValueReader(text_, lineLimit, enclosing), from, form);
+    }
+
+private:
+    Value ReadTo(NeverClosed &neverClosed, qsizetype from, Form form, QChar enclosing, qsizetype limit) const
+    {
+        const size_t kind = KindOf(form, enclosing);
+        if (neverClosed.Holds(kind, from, limit))
+            return Value{limit, form, QString(), false};
+        const ValueReader reader(text_, limit, enclosing);
+        Value value = ReadEnclosed(reader, from, form);
+        if (!value.closed && !reader.EndsWithTheLiteral(value.end))
+            neverClosed.Add(kind, from, limit);
+        return value;
+    }
+
+    const QString &text_;
+    const ErrorNumberSpans &numbers_;
+    // Apart for the readings over lines and those on a line alone, so that
+    // neither makes the other forget.
+    NeverClosed overLines_;
+    NeverClosed onItsLine_;
+};
 
 // The quote a line stands inside at each place, followed from its start
 // once for all the values on it. A quote opens a literal only where no
@@ -126,16 +223,6 @@ private:
     QChar open_;
 };
 
-qsizetype LineEnd(const QString &text, qsizetype from, qsizetype &known)
-{
-    if (known < from) {
-        known = from;
-        while (known < text.size() && !EndsLine(text.at(known)))
-            ++known;
-    }
-    return known;
-}
-
 void Keep(const QString &raw, const Value &value, QStringList &found)
 {
     found << raw;
@@ -162,7 +249,8 @@ void ConnectStringPasswords::Gather(const QString &text, const ErrorNumberSpans 
         !text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
         return;
     EnclosingQuote enclosingQuote(text);
-    qsizetype lineEnd = -1;
+    EnclosedValue enclosedValue(text, numbers);
+    TextLines::LineEnds lineEnds(text);
     // How far the values of each form and enclosing quote have been read: a
     // value of the same kind that starts within one read already ends where
     // it ends and is hidden with it. One of another kind is read as well,
@@ -172,18 +260,20 @@ void ConnectStringPasswords::Gather(const QString &text, const ErrorNumberSpans 
         const auto match = it.next();
         const qsizetype from = match.capturedEnd();
         const QChar enclosing = enclosingQuote.At(match.capturedStart());
-        const qsizetype limit = numbers.ValueEnd(from, LineEnd(text, from, lineEnd));
-        const ValueReader reader(text, limit, enclosing);
+        const qsizetype limit = numbers.ValueEnd(from, lineEnds.From(from));
+        const ValueReader onItsLine(text, limit, enclosing);
         QChar first;
         qsizetype next = from;
-        if (!reader.Read(from, first, next))
+        if (!onItsLine.Read(from, first, next))
             continue;
-        const int form = first == QLatin1Char('{') ? 1 : first == QLatin1Char('"') ? 2 : 0;
-        const int quote = enclosing == QLatin1Char('\'') ? 1 : enclosing == QLatin1Char('"') ? 2 : 0;
-        qsizetype &read = reach[size_t(form * 3 + quote)];
+        const Form form = first == QLatin1Char('{')   ? Form::Braced
+                          : first == QLatin1Char('"') ? Form::Quoted
+                                                      : Form::Bare;
+        qsizetype &read = reach[KindOf(form, enclosing)];
         if (from < read)
             continue;
-        const Value value = ReadValue(reader, from);
+        const Value value = form == Form::Bare ? ReadBare(onItsLine, from)
+                                               : enclosedValue.Read(from, form, enclosing, limit);
         read = value.end;
         const QString raw = text.mid(from, value.end - from).trimmed();
         const QString driverRead = value.read.trimmed();

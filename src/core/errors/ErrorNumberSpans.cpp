@@ -1,10 +1,13 @@
 #include "core/errors/ErrorNumberSpans.h"
 
+#include "core/errors/TextLines.h"
+
 #include <algorithm>
 
 namespace {
 
-bool EndsLine(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+using TextLines::EndsLine;
+
 // A blank within a line.
 bool IsBlank(QChar c) { return c.isSpace() && !EndsLine(c) && c != QLatin1Char('\v') && c != QLatin1Char('\f'); }
 
@@ -122,9 +125,11 @@ void ErrorNumberSpans::FindClosing(const QString &text)
 
 qsizetype ErrorNumberSpans::ValueEnd(qsizetype from, qsizetype lineEnd) const
 {
-    const auto span = std::lower_bound(closing_.cbegin(), closing_.cend(), from,
-                                       [](const Span &s, qsizetype at) { return s.first < at; });
-    return span != closing_.cend() && span->first < lineEnd ? span->first : lineEnd;
+    const auto after = std::upper_bound(closing_.cbegin(), closing_.cend(), from,
+                                        [](qsizetype at, const Span &s) { return at < s.first; });
+    if (after != closing_.cbegin() && from < (after - 1)->second)
+        return from;
+    return after != closing_.cend() && after->first < lineEnd ? after->first : lineEnd;
 }
 
 bool ErrorNumberSpans::Within(const QList<Span> &spans, qsizetype from, qsizetype to)

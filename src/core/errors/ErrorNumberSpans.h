@@ -22,7 +22,9 @@ public:
     // Whether [from, to) lies within the numbers that close a line.
     bool CloseALine(qsizetype from, qsizetype to) const { return Within(closing_, from, to); }
     // Where a value that may run from `from` up to lineEnd ends: before the
-    // numbers that close its line, if from stands before them.
+    // numbers that close its line, if from stands before them, and at once
+    // if from stands among them: a value that is empty but for the blanks
+    // before them takes nothing of them.
     qsizetype ValueEnd(qsizetype from, qsizetype lineEnd) const;
 
 private:

@@ -63,7 +63,7 @@ const SecretSearch &SearchForRemembered()
 // The passwords the forms of a text give away, hidden where they stand.
 void GatherForms(const QString &text, const ErrorNumberSpans &numbers, MaskedText &masked, QStringList &found)
 {
-    SqlPasswordForms(text, numbers).Gather(masked, found);
+    SqlPasswordForms::Gather(text, numbers, masked, found);
     ConnectStringPasswords::Gather(text, numbers, masked, found);
     CatalogLinePasswords::Gather(text, CatalogLinePasswords::LineOf::AnyText, numbers, masked, found);
 }

@@ -8,171 +8,10 @@
 #include <QSet>
 #include <algorithm>
 
-enum class Kind { Name, Text, Number, Operator, Open, Close, Comma, Semicolon, Other };
-
-struct SqlPasswordForms::Token {
-    Kind kind = Kind::Other;
-    qsizetype start = 0;
-    qsizetype end = 0;
-    // A name's last part, unquoted and upper-cased; an operator's text.
-    QString word;
-    bool quotedName = false;
-};
-
 namespace {
 
-using Token = SqlPasswordForms::Token;
-
-bool NameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool NamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-
-bool At(const QString &s, qsizetype i, const char (&two)[3])
-{
-    return i + 1 < s.size() && s.at(i) == QLatin1Char(two[0]) && s.at(i + 1) == QLatin1Char(two[1]);
-}
-
-// Skips blanks and comments; a comment between a column and its operator
-// must not hide the pair.
-qsizetype SkipSpace(const QString &s, qsizetype i)
-{
-    for (;;) {
-        while (i < s.size() && s.at(i).isSpace())
-            ++i;
-        if (At(s, i, "/*")) {
-            const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
-            i = close < 0 ? s.size() : close + 2;
-        } else if (At(s, i, "--")) {
-            const qsizetype eol = s.indexOf(QLatin1Char('\n'), i);
-            i = eol < 0 ? s.size() : eol + 1;
-        } else {
-            return i;
-        }
-    }
-}
-
-// One quoted stretch from i (which holds the quote) up to its closing quote,
-// a doubled quote standing for one; an unclosed one runs to the end.
-qsizetype QuotedEnd(const QString &s, qsizetype i, QChar close)
-{
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s.at(j) != close)
-            continue;
-        if (j + 1 < s.size() && s.at(j + 1) == close && close != QLatin1Char(']')) {
-            ++j;
-            continue;
-        }
-        return j + 1;
-    }
-    return s.size();
-}
-
-// A name part: bare, "double-quoted", [bracketed] or `back-quoted`.
-bool ReadNamePart(const QString &s, qsizetype &i, QString &part, bool &quoted)
-{
-    if (i >= s.size())
-        return false;
-    const QChar c = s.at(i);
-    QChar close;
-    if (c == QLatin1Char('"'))
-        close = QLatin1Char('"');
-    else if (c == QLatin1Char('['))
-        close = QLatin1Char(']');
-    else if (c == QLatin1Char('`'))
-        close = QLatin1Char('`');
-    if (!close.isNull()) {
-        const qsizetype end = QuotedEnd(s, i, close);
-        part = s.mid(i + 1, std::max<qsizetype>(0, end - i - 2)).trimmed();
-        i = end;
-        quoted = true;
-        return true;
-    }
-    if (!NameStart(c))
-        return false;
-    const qsizetype from = i;
-    while (i < s.size() && NamePart(s.at(i)))
-        ++i;
-    part = s.mid(from, i - from);
-    return true;
-}
-
-std::vector<Token> Tokens(const QString &s)
-{
-    static const QStringList operators{QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
-                                       QStringLiteral(">="), QStringLiteral("=="), QStringLiteral("||"),
-                                       QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
-                                       QStringLiteral("+")};
-    std::vector<Token> tokens;
-    // Never more tokens than characters; only the memory used is touched.
-    tokens.reserve(size_t(s.size()));
-    qsizetype i = SkipSpace(s, 0);
-    while (i < s.size()) {
-        Token t;
-        t.start = i;
-        const QChar c = s.at(i);
-        const QChar next = i + 1 < s.size() ? s.at(i + 1) : QChar();
-        if (c == QLatin1Char('\'')) {
-            t.kind = Kind::Text;
-            i = QuotedEnd(s, i, QLatin1Char('\''));
-        } else if ((c == QLatin1Char('X') || c == QLatin1Char('x') || c == QLatin1Char('N') ||
-                    c == QLatin1Char('n') || c == QLatin1Char('B') || c == QLatin1Char('b')) &&
-                   next == QLatin1Char('\'')) {
-            t.kind = Kind::Text;
-            i = QuotedEnd(s, i + 1, QLatin1Char('\''));
-        } else if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
-            t.kind = Kind::Number;
-            while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('.')))
-                ++i;
-        } else if (NameStart(c) || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            t.kind = Kind::Name;
-            QString part;
-            bool quoted = false;
-            ReadNamePart(s, i, part, quoted);
-            // A qualified name keeps only its last part: main.KX_USER.USER_PASSWORD.
-            for (;;) {
-                qsizetype j = SkipSpace(s, i);
-                if (j >= s.size() || s.at(j) != QLatin1Char('.'))
-                    break;
-                j = SkipSpace(s, j + 1);
-                QString more;
-                bool moreQuoted = false;
-                if (!ReadNamePart(s, j, more, moreQuoted))
-                    break;
-                part = more;
-                quoted = moreQuoted;
-                i = j;
-            }
-            t.word = part.toUpper();
-            t.quotedName = quoted;
-        } else if (c == QLatin1Char('(')) {
-            t.kind = Kind::Open;
-            ++i;
-        } else if (c == QLatin1Char(')')) {
-            t.kind = Kind::Close;
-            ++i;
-        } else if (c == QLatin1Char(',')) {
-            t.kind = Kind::Comma;
-            ++i;
-        } else if (c == QLatin1Char(';')) {
-            t.kind = Kind::Semicolon;
-            ++i;
-        } else {
-            t.kind = Kind::Other;
-            ++i;
-            for (const QString &op : operators) {
-                if (QStringView(s).mid(t.start, op.size()) == op) {
-                    t.kind = Kind::Operator;
-                    t.word = op;
-                    i = t.start + op.size();
-                    break;
-                }
-            }
-        }
-        t.end = i;
-        tokens.push_back(std::move(t));
-        i = SkipSpace(s, i);
-    }
-    return tokens;
-}
+using Token = SqlToken;
+using Kind = SqlToken::Kind;
 
 bool IsKeywordToken(const Token &t, const char *word)
 {
@@ -221,8 +60,21 @@ bool NamesAPassword(const QString &text)
 
 }
 
-SqlPasswordForms::SqlPasswordForms(const QString &text, const ErrorNumberSpans &numbers)
-    : text_(text), numbers_(numbers), t_(NamesAPassword(text) ? Tokens(text) : std::vector<Token>())
+void SqlPasswordForms::Gather(const QString &text, const ErrorNumberSpans &numbers, MaskedText &masked,
+                              QStringList &found)
+{
+    if (!NamesAPassword(text))
+        return;
+    SqlTokens whole(text, SqlQuoteReach::OverLines);
+    SqlPasswordForms(text, numbers, whole.Read()).Hide(masked, found);
+    if (!whole.RanOverALine())
+        return;
+    SqlTokens byLine(text, SqlQuoteReach::OnItsLine);
+    SqlPasswordForms(text, numbers, byLine.Read()).Hide(masked, found);
+}
+
+SqlPasswordForms::SqlPasswordForms(const QString &text, const ErrorNumberSpans &numbers, std::vector<SqlToken> tokens)
+    : text_(text), numbers_(numbers), t_(std::move(tokens))
 {
     match_.assign(t_.size(), -1);
     std::vector<qsizetype> open;
@@ -239,8 +91,6 @@ SqlPasswordForms::SqlPasswordForms(const QString &text, const ErrorNumberSpans &
     rangeMarks_.assign(t_.size() + 1, 0);
     Run();
 }
-
-SqlPasswordForms::~SqlPasswordForms() = default;
 
 qsizetype SqlPasswordForms::Size() const { return qsizetype(t_.size()); }
 
@@ -309,7 +159,7 @@ bool SqlPasswordForms::Hideable(qsizetype i) const
     return !(body.endsWith(u"''") && body.size() <= 3);
 }
 
-void SqlPasswordForms::Gather(MaskedText &masked, QStringList &found) const
+void SqlPasswordForms::Hide(MaskedText &masked, QStringList &found) const
 {
     const QString hiddenLiteral = QLatin1Char('\'') + HiddenPassword() + QLatin1Char('\'');
     int ranges = 0;

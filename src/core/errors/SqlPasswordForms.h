@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/errors/SqlTokens.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,15 +18,24 @@ class MaskedText;
 // long text costs time in step with its length.
 class SqlPasswordForms {
 public:
-    SqlPasswordForms(const QString &text, const ErrorNumberSpans &numbers);
-    ~SqlPasswordForms();
-
     // Hides the values found in masked and keeps them, as stored, in found.
-    void Gather(MaskedText &masked, QStringList &found) const;
-
-    struct Token;
+    // A text that a driver or a person wrote around a statement may hold a
+    // quote that nothing closes ("Can't" aside, whose apostrophe is a word's
+    // own), and the text read as a whole then pairs it with the statement's
+    // own quotes: where a quote or a comment of that reading runs over a line
+    // end, the text is read once more with each such one taken for a sign of
+    // its own, so that the lines after it read on by themselves. What either
+    // reading finds is hidden: a literal that holds a line break is hidden
+    // whole by the first, and the second only finds its parts.
+    static void Gather(const QString &text, const ErrorNumberSpans &numbers, MaskedText &masked,
+                       QStringList &found);
 
 private:
+    using Token = SqlToken;
+
+    SqlPasswordForms(const QString &text, const ErrorNumberSpans &numbers, std::vector<SqlToken> tokens);
+    void Hide(MaskedText &masked, QStringList &found) const;
+
     struct Range {
         qsizetype first;
         qsizetype last;

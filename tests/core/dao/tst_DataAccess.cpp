@@ -36,6 +36,8 @@ private slots:
     void aRefusedBoundStatementKeepsTheDriversReason_data();
     void aRefusedBoundStatementKeepsTheDriversReason();
     void failureCarriesTheDriversErrors();
+    void aDriversMessageIsKeptAsItWasWritten_data();
+    void aDriversMessageIsKeptAsItWasWritten();
     void textRoundTripsAsUtf8_data();
     void textRoundTripsAsUtf8();
     void bytesSurviveTheRoundTrip_data();
@@ -409,6 +411,31 @@ void tst_DataAccess::failureCarriesTheDriversErrors()
     QCOMPARE(db_->Execute(QStringLiteral("UPDATE KX_USER SET REMARKS = REMARKS WHERE USER_NAME <> 'ADMIN'")), qint64(3));
     QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME LIKE 'ECHO %'"), QStringLiteral("3"));
     direct.ExecScript("DROP TRIGGER ECHO; DELETE FROM KX_USER WHERE USER_NAME LIKE 'ECHO %';");
+}
+
+void tst_DataAccess::aDriversMessageIsKeptAsItWasWritten_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("a first place marker") << "pa%1ss";
+    QTest::newRow("a second place marker") << "pa%2ss";
+    QTest::newRow("both, the second first") << "%2pa%1ss";
+    QTest::newRow("a marker of many digits") << "pa%99ss";
+    QTest::newRow("a percent sign alone") << "pa%ss";
+}
+
+// The driver's text reaches the error as the driver wrote it, followed by
+// its native number, whatever place markers a name it echoes holds.
+void tst_DataAccess::aDriversMessageIsKeptAsItWasWritten()
+{
+    QFETCH(QString, column);
+    try {
+        db_->OpenRecordset(QStringLiteral("SELECT [") + column + QStringLiteral("] FROM KX_USER"));
+        QFAIL("the statement should have failed");
+    } catch (const RuntimeError &error) {
+        const DaoError &first = error.Errors().first();
+        QCOMPARE(first.Number, 1);
+        QCOMPARE(first.Description, QStringLiteral("[SQLite]no such column: ") + column + QStringLiteral(" (1) (#1)"));
+    }
 }
 
 void tst_DataAccess::textRoundTripsAsUtf8_data()

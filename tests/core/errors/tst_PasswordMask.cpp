@@ -90,6 +90,52 @@ void tst_PasswordMask::masked_data()
                                           << "UPDATE KX_USER SET USER_PASSWORD = '********' -- reset, - and -- stay";
     QTest::newRow("a blank password in a connect string") << "DSN=X;PWD={ };UID=u (a) - (b)"
                                                           << "DSN=X;PWD=********;UID=u (a) - (b)";
+    // A quoted value of a catalog line may hold a line break: the value goes
+    // on over it. A line ends at a carriage return alone as well.
+    QTest::newRow("a catalog line's password holding a line break")
+        << "\"USER\",\"BOB\",\"Sw0rd\r\nFish\"\r\n\"FILE\",\"A\""
+        << "\"USER\",\"BOB\",\"********\"\r\n\"FILE\",\"A\"";
+    QTest::newRow("a privilege line's password holding a line feed")
+        << "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"Sw0rd\nFish\",1,1,1,1,\"TABLE\""
+        << "DBPRV,\"BOB\",\"PUBS\",\"dbo\",\"********\",1,1,1,1,\"TABLE\"";
+    QTest::newRow("a catalog line whose quote never closes, then another")
+        << "\"USER\",\"ANN\",\"Tr0ut\r\nnext line\r\nUSER,BOB,Sw0rdFish"
+        << "\"USER\",********\r\nnext line\r\nUSER,BOB,\"********\"";
+    QTest::newRow("a catalog line after a lone CR") << "O'Hara\r\"USER\",\"BOB\",\"Sw0rdFish\""
+                                                   << "O'Hara\r\"USER\",\"BOB\",\"********\"";
+    // A word's apostrophe, a quote that nothing closes or a comment in a
+    // message before a statement keeps no line after it from being read as
+    // SQL; a literal that holds a line break stays whole.
+    QTest::newRow("a password literal holding a line break")
+        << "UPDATE KX_USER SET USER_PASSWORD = 'Sw0rd\r\nFish' WHERE USER_NAME = 'BOB'"
+        << "UPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a comment ended by a lone CR")
+        << "-- Can't log in\rUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "-- Can't log in\rUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a word's apostrophe")
+        << "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a word's apostrophe on its line")
+        << "Can't log in: UPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "Can't log in: UPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone double quote")
+        << "\"\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "\"\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone square bracket")
+        << "[\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "[\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone back quote")
+        << "`\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "`\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a lone apostrophe")
+        << "'\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "'\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a quoted column after a lone double quote")
+        << "\"\r\nUPDATE KX_USER SET \"USER_PASSWORD\" = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "\"\r\nUPDATE KX_USER SET \"USER_PASSWORD\" = '********' WHERE USER_NAME = 'BOB'";
+    QTest::newRow("a statement after a comment never closed")
+        << "see /data/*.csv\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'"
+        << "see /data/*.csv\r\nUPDATE KX_USER SET USER_PASSWORD = '********' WHERE USER_NAME = 'BOB'";
 }
 
 void tst_PasswordMask::masked()
@@ -179,6 +225,13 @@ void tst_PasswordMask::noFormLeaksThePassword_data()
     row("connect string of a catalog line, quotes doubled", "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7 Kw9\"\"\",\"\"",
         parts);
     row("an apostrophe earlier on the line", "Can't connect: DSN=X;PWD=Qz7' Kw9", parts);
+    row("a catalog line whose password holds a line break, in a message",
+        "\"USER\",\"BOB\",\"Sw0rd\r\nFish\" (19) (#19)", {"Sw0rd", "Fish"});
+    row("an unclosed user line swallowing another", "\"USER\",\"ANN\",\"x\r\n\"USER\",\"BOB\",\"Sw0rdFish\"");
+    row("a driver message echoing a password after a word's apostrophe", "Can't log in: Sw0rdFish refused", fish,
+        "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'");
+    row("a password literal after a lone apostrophe, with a line break", "'\r\nUPDATE KX_USER SET USER_PASSWORD = "
+        "'Sw0rd\r\nFish' WHERE USER_NAME = 'BOB'", {"Sw0rd", "Fish"});
 }
 
 void tst_PasswordMask::noFormLeaksThePassword()
@@ -270,6 +323,26 @@ void tst_PasswordMask::connectStringPasswordsAreMaskedWhole_data()
         "Can't connect: DSN=X;PWD=Qz7',Kw9;DATABASE=y", "Can't connect: DSN=X;PWD=********;DATABASE=y");
     row("the password earlier on the line in an SQL literal", "value 'Qz7' Kw9' refused: DSN=X;PWD=Qz7' Kw9",
         "value '********' refused: DSN=X;PWD=********");
+    // A braced or quoted value goes on over a line break, as a memo box
+    // lets a person type it, to its closing brace or quote; one that never
+    // closes ends with its line.
+    row("braced, a line feed inside", "DSN=PUBS;PWD={Sw0rd\nFish}", "DSN=PUBS;PWD=********");
+    row("braced, a line break inside, in an SQL literal",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=PUBS;PWD={Sw0rd\r\nFish};UID=sa' WHERE DATABASE_NAME = 'PUBS'",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=PUBS;PWD=********;UID=sa' WHERE DATABASE_NAME = 'PUBS'");
+    row("braced, a carriage return inside", "DSN=P;PWD={Sw0rd\rFish};UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("double-quoted, a line break inside", "DSN=P;PWD=\"Sw0rd\r\nFish\";UID=sa", "DSN=P;PWD=********;UID=sa");
+    row("braced, never closed", "DSN=P;PWD={Sw0rd Fish\r\nnext line", "DSN=P;PWD=********\r\nnext line");
+    row("braced, never closed, twice", "PWD={a\r\nPWD={b\r\nnext", "PWD=********\r\nPWD=********\r\nnext");
+    row("braced, its literal closed before its brace, a brace on a later line",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD={Sw0rd' WHERE DATABASE_NAME = 'PUBS'\r\nSELECT '}'",
+        "UPDATE KX_DB SET CONNECT_STRING = 'DSN=P;PWD=********' WHERE DATABASE_NAME = 'PUBS'\r\nSELECT '}'");
+    // A quote closes a quoted value only where the value may end; any other
+    // is the value's own.
+    row("double-quoted, a quote right after the opening one", "DSN=P;PWD=\"\"Tr0ut Pw\";APP=x",
+        "DSN=P;PWD=********;APP=x");
+    row("double-quoted, a quote inside followed by a letter", "DSN=P;PWD=\"Sw0rd\"Fish\";APP=x",
+        "DSN=P;PWD=********;APP=x");
 }
 
 void tst_PasswordMask::connectStringPasswordsAreMaskedWhole()
@@ -320,6 +393,11 @@ void tst_PasswordMask::errorNumbersStay_data()
     QTest::newRow("a braced value before them") << "PWD={s3cr3t} (19) (#19)" << "" << "PWD=******** (19) (#19)";
     QTest::newRow("a catalog line as the message")
         << "USER,BOB;s3cr3t (19) (#19)" << "" << "USER,******** (19) (#19)";
+    QTest::newRow("an empty connect string password before them")
+        << "[SQLite]login failed for DSN=X;UID=sa;PWD= (14) (#14)" << ""
+        << "[SQLite]login failed for DSN=X;UID=sa;PWD= (14) (#14)";
+    QTest::newRow("an empty password before the data layer's number alone") << "DSN=X;PWD= (#7)" << ""
+                                                                              << "DSN=X;PWD= (#7)";
     QTest::newRow("a compared password ending the message")
         << "[SQLite]no match for USER_PASSWORD = s3cr3t (19) (#19)" << ""
         << "[SQLite]no match for USER_PASSWORD = ******** (19) (#19)";
@@ -403,6 +481,25 @@ void tst_PasswordMask::catalogTextLines_data()
     QTest::newRow("a database line, quotes doubled")
         << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=\"\"Qz7Kw9\"\"\",\"\""
         << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********\",\"\"";
+    QTest::newRow("a database line whose braced password holds a line break")
+        << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD={Sw0rd\r\nFish};APP=x\",\"\""
+        << "\"DB\",\"PUBS\",\"\",\"DRV\",\"DSN=P;PWD=********;APP=x\",\"\"";
+    QTest::newRow("a user line whose password holds a line break") << "\"USER\",\"BOB\",\"Sw0rd\r\nFish\""
+                                                                   << "\"USER\",\"BOB\",\"********\"";
+    // A database line cut by tabs or semicolons, as written and as the line
+    // ID the reader takes from it, its quotes no longer doubled there.
+    QTest::newRow("a database line cut by tabs, a quote and a semicolon in a braced password")
+        << "\"DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD={ 8\"\";Sw0rdFish};APP=x\"\t\"remark\""
+        << "\"DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD=********;APP=x\"\t\"remark\"";
+    QTest::newRow("the line ID of that line")
+        << "DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD={ 8\";Sw0rdFish};APP=x\"\t\"remark"
+        << "DB\"\t\"PUBS\"\t\"/data\"\t\"DRV\"\t\"DSN=P;PWD=********;APP=x\"\t\"remark";
+    QTest::newRow("a database line cut by semicolons, a quoted password opening with a quote")
+        << "\"DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=\"\"\"Tr0ut Pw\";APP=x;\"remark\""
+        << "\"DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=********;APP=x;\"remark\"";
+    QTest::newRow("the line ID of that one")
+        << "DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=\"\"Tr0ut Pw\";APP=x;\"remark"
+        << "DB\";\"PUBS2\";\"/data\";\"DRV\";DSN=P;PWD=********;APP=x;\"remark";
 }
 
 void tst_PasswordMask::catalogTextLines()

@@ -436,6 +436,11 @@ void tst_frmKXErr::driverMessagesNeverShowThePassword_data()
     QTest::newRow("connect string of a refused database")
         << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=X;UID=sa;PWD=Sw0rdFish;')"
         << "Sw0rdFish";
+    // The connect string box is a memo: a person may type a line break into
+    // a braced password.
+    QTest::newRow("connect string of a refused database, a line break in its braced password")
+        << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=PUBS;PWD={Sw0rd\nFish}')"
+        << "Fish";
 }
 
 // Every text the dialog shows, its report, the clipboard and the call stack.
@@ -484,6 +489,10 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers_data()
         << "Can't connect: DSN=X;PWD=Qz7' Kw9" << "Can't connect: DSN=X;PWD=******** (19) (#19)";
     QTest::newRow("a password holding PWD=, repeated before its connect string")
         << "bad password Qz7;PWD=Kw9 for DSN=X;PWD={Qz7;PWD=Kw9}" << "bad password ********;PWD=******** (19) (#19)";
+    QTest::newRow("an empty password ending the message")
+        << "login failed for DSN=X;UID=sa;PWD=" << "login failed for DSN=X;UID=sa;PWD= (19) (#19)";
+    QTest::newRow("a password holding what a message's pattern would fill")
+        << "bad password s3%1cr3t%2 for PWD={s3%1cr3t%2}" << "bad password ******** for PWD=******** (19) (#19)";
 }
 
 // A driver message that ends with a password keeps the numbers the driver
@@ -509,6 +518,7 @@ void tst_frmKXErr::driverMessagesKeepTheirNumbers()
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.description, "\nError: &H13\n[SQLite]" + shown + "\n");
+    QVERIFY2(report.contains("\r\n[SQLite]" + shown + "\r\n"), qPrintable(report));
     for (const QString &text : {seen.description, report}) {
         QVERIFY2(!text.contains("s3cr3t") && !text.contains("s3 cr3t"), qPrintable(text));
         QVERIFY2(!text.contains("Qz7") && !text.contains("Kw9"), qPrintable(text));
