@@ -105,6 +105,11 @@ private:
     // Imports from now on go to a data source of a fresh catalog that
     // refuses savepoints, in a window opened anew; its catalog file.
     QString UseOneWithoutSavepoints();
+    // Imports the lines into the data source through a window of its own:
+    // Start clicked, each error dialog answered from answers, the closing
+    // message with OK.
+    void ImportThrough(const QString &name, const QString &file, const QByteArray &lines,
+                       const QList<int> &answers = {});
     // The next imports on the connection have a transaction of their own:
     // a good one stands beside the users kept, a refused one leaves nothing.
     void NextImportsStandOrFallWhole(const QString &name, DirectCatalog &direct, const QStringList &kept);
@@ -528,6 +533,18 @@ QString tst_frmCSVValidate::UseOneWithoutSavepoints()
     return path;
 }
 
+void tst_frmCSVValidate::ImportThrough(const QString &name, const QString &file, const QByteArray &lines,
+                                       const QList<int> &answers)
+{
+    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
+    QVERIFY(window_->Prepare(name, write(file, lines)));
+    window_->show();
+    for (const int answer : answers)
+        session_->responder.Answer(answer);
+    session_->prompt.Answer(Prompt::Ok);
+    window_->cmdAction()->click();
+}
+
 void tst_frmCSVValidate::NextImportsStandOrFallWhole(const QString &name, DirectCatalog &direct,
                                                      const QStringList &kept)
 {
@@ -535,21 +552,13 @@ void tst_frmCSVValidate::NextImportsStandOrFallWhole(const QString &name, Direct
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     session_->prompt.Reset();
     session_->responder.Reset();
-    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
-    QVERIFY(window_->Prepare(name, write("good.txt", "\"USER\",\"FRED\",\"PW\"\r\n")));
-    window_->show();
-    session_->prompt.Answer(Prompt::Ok);
-    window_->cmdAction()->click();
+    ImportThrough(name, "good.txt", "\"USER\",\"FRED\",\"PW\"\r\n");
     QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
     QCOMPARE(direct.Rows(ImportedUsers), kept + QStringList{"FRED"});
 
     session_->prompt.Reset();
-    window_ = std::make_unique<frmCSVValidate>(&session_->Main());
-    QVERIFY(window_->Prepare(name, write("refused.txt", "\"USER\",\"GRETA\",\"PW\"\r\n\"USER\",\"HANS\",\"PW\"\r\n")));
-    window_->show();
-    session_->responder.Answer(Prompt::Ignore);
-    session_->prompt.Answer(Prompt::Ok);
-    window_->cmdAction()->click();
+    ImportThrough(name, "refused.txt", "\"USER\",\"GRETA\",\"PW\"\r\n\"USER\",\"HANS\",\"PW\"\r\n",
+                  {Prompt::Ignore});
     const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().shownDescription.contains("refused"), qPrintable(errors.first().shownDescription));
@@ -569,11 +578,7 @@ void tst_frmCSVValidate::anImportWithoutSavepointsTheDataSourceEndsWritesNothing
     DirectCatalog direct(UseOneWithoutSavepoints());
     direct.Exec("CREATE TRIGGER give_up BEFORE INSERT ON KX_USER WHEN NEW.USER_NAME = 'CARL' "
                 "BEGIN SELECT RAISE(ROLLBACK, 'gave up'); END");
-    QVERIFY(window_->Prepare(name, write("users.txt", FiveUsers)));
-    window_->show();
-    session_->responder.Answer(Prompt::Retry);
-    session_->prompt.Answer(Prompt::Ok);
-    window_->cmdAction()->click();
+    ImportThrough(name, "users.txt", FiveUsers, {Prompt::Retry});
     const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
@@ -597,8 +602,6 @@ void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
 {
     const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
     DirectCatalog direct(UseOneWithoutSavepoints());
-    QVERIFY(window_->Prepare(name, write("users.txt", FiveUsers)));
-    window_->show();
     int inserts = 0;
     bool ending = false;
     StatementObserver::Watch([&](const QString &sql) {
@@ -608,9 +611,7 @@ void tst_frmCSVValidate::anImportWhoseEndGoesUnseenSaysWhatMayStand()
         Connections().Item(name)->db().Execute(QStringLiteral("ROLLBACK"));
         ending = false;
     });
-    session_->responder.Answer(Prompt::Ignore);
-    session_->prompt.Answer(Prompt::Ok);
-    window_->cmdAction()->click();
+    ImportThrough(name, "users.txt", FiveUsers, {Prompt::Ignore});
     StatementObserver::Watch({});
     const QList<ScriptedResponder::Shown> &errors = session_->responder.Errors();
     QCOMPARE(errors.size(), 1);
