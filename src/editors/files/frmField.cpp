@@ -336,29 +336,52 @@ void frmField::ApplyLocalType(const QString &localType)
 // A type without a precision of its own takes the field's length as its
 // precision: the fixed bound follows the length the field has, not the
 // type's default length, or no field of another length could be stored.
-void frmField::SetPrecisionToLength(int length, bool write)
+void frmField::SetBoundsToLength(int length)
 {
     spnUpDn(3)->SetMin(length);
     spnUpDn(3)->SetMax(length);
     lblMinMax(1)->setText(LocalTypeRules::FixedLabel(length));
-    if (write)
-        SetText(PRECISION, QString::number(length));
 }
 
-// A precision the length admits stands when keepAdmitted says so: a loaded
-// row shows what it holds, so that an update writes back the stored
-// precision along with what the user changed. One the length does not
-// admit, and every precision after a change of the length, becomes the
-// least the length takes.
-void frmField::SetPackedPrecision(int length, bool keepAdmitted)
+// The bounds are those of the fields grid, so that the pane refuses what the
+// grid refuses.
+void frmField::SetPackedBounds(int length)
 {
     const LocalTypeRules::Value packed = LocalTypeRules::PackedPrecision(length);
     spnUpDn(3)->SetMin(packed.Min);
     spnUpDn(3)->SetMax(packed.Max);
     lblMinMax(1)->setText(LocalTypeRules::RangeLabel(packed.Min, packed.Max));
-    if (keepAdmitted && FieldSql::WholeNumber(Text(PRECISION), packed.Min, packed.Max))
+}
+
+// The precision of some types follows every length typed. The stored length
+// typed again, under the stored type, gives back the stored precision,
+// whatever the lengths typed on the way wrote there: the field is as it was,
+// and an update writes back what it holds rather than a precision nobody
+// chose.
+void frmField::PrecisionFollowsLength(int length)
+{
+    const QString type = Text(LOCAL_TYPE_NAME);
+    std::optional<int> follower;
+    if (type == QLatin1String("HEXADECIMAL")) {
+        follower = 2 * length;
+    } else if (type == QLatin1String("ABC-STRING")) {
+        follower = length - 1;
+    } else if (type == QLatin1String("MAGIC-STRING-MEMO")) {
+        follower = length - 2;
+    } else {
+        QString attributes;
+        if (Attributes(type, attributes) && LocalTypeRules::IsPacked(attributes)) {
+            SetPackedBounds(length);
+            follower = LocalTypeRules::PackedPrecision(length).Default;
+        } else if (precisionIsLength_) {
+            SetBoundsToLength(length);
+            follower = length;
+        }
+    }
+    if (!follower)
         return;
-    SetText(PRECISION, QString::number(packed.Min));
+    const bool asStored = type == stored_.localType && length == Whole(stored_.length);
+    SetText(PRECISION, asStored ? stored_.precision : QString::number(*follower));
 }
 
 // While a row is read the stored values stand: the type's rules ran before
@@ -373,29 +396,22 @@ void frmField::BoxChanged(const QString &tag, const QString &text, bool loading)
     if (loading)
         return;
     if (tag == LENGTH) {
-        lengthChanged_ = true;
-        const QString type = Text(LOCAL_TYPE_NAME);
         const std::optional<int> length = FieldSql::WholeNumber(text, -65535, 65535);
-        if (!length || type.isEmpty())
-            return;
-        if (type == QLatin1String("HEXADECIMAL")) {
-            SetText(PRECISION, QString::number(2 * *length));
-        } else if (type == QLatin1String("ABC-STRING")) {
-            SetText(PRECISION, QString::number(*length - 1));
-        } else if (type == QLatin1String("MAGIC-STRING-MEMO")) {
-            SetText(PRECISION, QString::number(*length - 2));
-        } else {
-            QString attributes;
-            if (Attributes(type, attributes) && LocalTypeRules::IsPacked(attributes))
-                SetPackedPrecision(*length, false);
-            else if (precisionIsLength_)
-                SetPrecisionToLength(*length, true);
-        }
+        if (length && !Text(LOCAL_TYPE_NAME).isEmpty())
+            PrecisionFollowsLength(*length);
     } else if (tag == FORMAT) {
         const QString n = QString::number(text.size());
         SetText(LENGTH, n);
         SetText(PRECISION, n);
     }
+}
+
+// A length typed again as it is stored, "04" for 4 included, changes no
+// column: the commit must not offer to change them.
+bool frmField::LengthChanged() const
+{
+    const QString length = Text(LENGTH);
+    return length != stored_.length && Whole(length) != Whole(stored_.length);
 }
 
 QString frmField::ComboValue(const QComboBox *combo) const
@@ -466,21 +482,22 @@ void frmField::ModeEntered(Mode mode)
     case Mode::View:
     case Mode::Locked: {
         EnableEdit(false);
-        // A packed type's precision range always follows the stored length.
+        // A packed type's precision range always follows the stored length;
+        // the box shows the precision stored, within that range or not.
         QString attributes;
         const std::optional<int> length = FieldSql::WholeNumber(Text(LENGTH), -65535, 65535);
         if (length && Attributes(Text(LOCAL_TYPE_NAME), attributes) && LocalTypeRules::IsPacked(attributes))
-            SetPackedPrecision(*length, true);
+            SetPackedBounds(*length);
         else if (length && precisionIsLength_)
-            SetPrecisionToLength(*length, false);
+            SetBoundsToLength(*length);
         origFieldNumber_ = Text(FIELD_NUMBER);
-        lengthChanged_ = false;
+        stored_ = {Text(LOCAL_TYPE_NAME), Text(LENGTH), Text(PRECISION)};
         QuietUndo();
         break;
     }
     case Mode::Adding:
         origFieldNumber_.clear();
-        lengthChanged_ = false;
+        stored_ = {};
         cmdNextFieldNumber_Click();
         cmdCalcOffset_Click();
         cmdFormat_->setEnabled(false);
@@ -510,7 +527,7 @@ void frmField::AfterAdd()
 
 void frmField::AfterEdit()
 {
-    if (lengthChanged_)
+    if (LengthChanged())
         CascadeLength();
     TreeSync::Select(CalcNodeKey());
 }

@@ -21,7 +21,9 @@ public:
 
     FieldSql::Values Values() const;
     QString FileName() const;
-    bool LengthChanged() const { return lengthChanged_; }
+    // Whether the length differs, as a number, from the one the row was
+    // loaded with; for a new field, whether a length was given.
+    bool LengthChanged() const;
 
     QLabel *lblMinMax(int index) const;
     QPushButton *cmdNextFieldNumber() const { return cmdNextFieldNumber_; }
@@ -61,12 +63,19 @@ private:
     // The attribute string of a local type of the pane's data source; false
     // when the catalog has no such type.
     bool Attributes(const QString &localType, QString &attributes) const;
-    void SetPackedPrecision(int length, bool keepAdmitted);
-    void SetPrecisionToLength(int length, bool write);
+    void SetPackedBounds(int length);
+    void SetBoundsToLength(int length);
+    void PrecisionFollowsLength(int length);
     void CascadeLength();
 
     QString origFieldNumber_;
-    bool lengthChanged_ = false;
+    // What the row was loaded with; empty for a new field.
+    struct Stored {
+        QString localType;
+        QString length;
+        QString precision;
+    };
+    Stored stored_;
     bool precisionIsLength_ = false;
     QPushButton *cmdNextFieldNumber_;
     QPushButton *cmdCalcOffset_;

@@ -41,6 +41,8 @@ private slots:
     void viewShowsTheStoredValues();
     void packedPrecisionShowsWhatIsStored_data();
     void packedPrecisionShowsWhatIsStored();
+    void retypedLengthIsNoChange_data();
+    void retypedLengthIsNoChange();
     void formatAndLengthRules();
     void encryptionMirror();
     void formatButtonOpensTheBuilderOfTheType();
@@ -66,6 +68,17 @@ private:
         return CatalogKeys::Field(editor_.dsn, file, field);
     }
     void click(const QString &key) { editor_.Click(pane(), "tbrField", key); }
+    // The stored column of CUSTOMER.CREDIT, and columns written there as
+    // another program writes them.
+    QString credit(const QString &column) const
+    {
+        return editor_.db->Value("SELECT " + column + " FROM KX_FIELD " + CreditRow);
+    }
+    void writeCredit(const QString &assignments) const
+    {
+        editor_.db->Exec("UPDATE KX_FIELD SET " + assignments + " " + CreditRow);
+    }
+    static constexpr const char *CreditRow = "WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'";
     // Clicks the field's node in the tree as the user selects it.
     void select(const QString &field)
     {
@@ -191,53 +204,111 @@ void tst_frmField::viewShowsTheStoredValues()
 
 void tst_frmField::packedPrecisionShowsWhatIsStored_data()
 {
-    // The precision another program writes first; empty for none.
+    // The length and precision another program writes first; no precision
+    // written leaves CREDIT as the demo has it, of length 4.
+    QTest::addColumn<int>("length");
     QTest::addColumn<QString>("written");
     // The precision the user types over the shown one; empty for none.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("typed at the top of the range") << "" << "9" << "9";
-    QTest::newRow("written by another program") << "9" << "" << "9";
-    QTest::newRow("at the bottom of the range") << "" << "" << "8";
-    // A precision the length does not admit is shown as the least it takes.
-    QTest::newRow("beyond the range") << "12" << "" << "8";
+    // The refusal of the Update of the remarks; empty when it is written.
+    QTest::addColumn<QString>("refusal");
+    const auto refusal = [](int length) {
+        return QString("Invalid Precision, must be an integer between %1 and %2.").arg(2 * length).arg(2 * length + 1);
+    };
+    QTest::newRow("typed at the top of the range") << 4 << "" << "9" << "9" << "";
+    QTest::newRow("written by another program") << 4 << "9" << "" << "9" << "";
+    QTest::newRow("at the bottom of the range") << 4 << "" << "" << "8" << "";
+    // A precision the length does not admit is shown as it is stored, and
+    // the Update says why it cannot write it back.
+    QTest::newRow("beyond the range") << 4 << "12" << "" << "12" << refusal(4);
+    for (int length = 1; length <= 8; ++length)
+        for (const int precision : {2 * length - 1, 2 * length + 2}) {
+            const QString written = QString::number(precision);
+            QTest::addRow("length %d, precision %d", length, precision)
+                << length << written << "" << written << refusal(length);
+        }
 }
 
-// CREDIT is PACKED_DECIMAL of length 4, whose precision lies within 8 to 9.
-// The precision stored stands in the box whenever the field is shown again,
-// and a change of the remarks alone writes it back as it is.
+// CREDIT is PACKED_DECIMAL, whose precision lies within 2 x length to
+// 2 x length + 1. The precision stored stands in the box whenever the field
+// is shown again, and a change of the remarks alone writes it back as it is
+// or is refused with the bounds it misses.
 void tst_frmField::packedPrecisionShowsWhatIsStored()
 {
+    QFETCH(int, length);
     QFETCH(QString, written);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    const QString credit = "SELECT PRECISION FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'";
+    QFETCH(QString, refusal);
     if (!written.isEmpty())
-        editor_.db->Exec("UPDATE KX_FIELD SET PRECISION = " + written +
-                         " WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'");
+        writeCredit("LENGTH = " + QString::number(length) + ", PRECISION = " + written);
+    const QString label = QString("(%1 to %2)").arg(2 * length).arg(2 * length + 1);
     Store("Options", "Items", "1");
     select("CREDIT");
-    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
+    QCOMPARE(pane()->lblMinMax(1)->text(), label);
     if (!typed.isEmpty()) {
         QTest::mouseClick(pane()->txtProperty(6), Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
-        QCOMPARE(editor_.db->Value(credit), typed);
+        QCOMPARE(credit("PRECISION"), typed);
     }
 
     select("CITY");
     select("CREDIT");
     QCOMPARE(pane()->Text("PRECISION"), shown);
-    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
+    QCOMPARE(pane()->lblMinMax(1)->text(), label);
     typeAtEnd(pane()->txtProperty(11), " checked");
+    if (!refusal.isEmpty())
+        editor_.Prompt().Answer(Prompt::Ok);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(credit("PRECISION"), shown);
+    if (refusal.isEmpty()) {
+        QCOMPARE(editor_.Questions(), QStringList());
+        QCOMPARE(credit("REMARKS"), QStringLiteral("Credit limit, encrypted checked"));
+    } else {
+        QCOMPARE(editor_.Questions(), QStringList{refusal});
+        QCOMPARE(credit("REMARKS"), QStringLiteral("Credit limit, encrypted"));
+        QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(6));
+        QCOMPARE(pane()->PendingAction(), QStringLiteral("Field Edit"));
+    }
+}
+
+void tst_frmField::retypedLengthIsNoChange_data()
+{
+    // Typed into the length box one after another, each over all it holds.
+    QTest::addColumn<QStringList>("lengths");
+    QTest::newRow("the stored length") << QStringList{"4"};
+    QTest::newRow("another length, then the stored one") << QStringList{"5", "4"};
+    QTest::newRow("the stored length with a leading zero") << QStringList{"04"};
+}
+
+// CREDIT of length 4 holds precision 9, within its 8 to 9. The length typed
+// as it is stored keeps the stored precision, and the Update neither asks
+// about the columns' lengths nor says it changed them.
+void tst_frmField::retypedLengthIsNoChange()
+{
+    QFETCH(QStringList, lengths);
+    writeCredit("PRECISION = 9");
+    Store("Options", "Items", "1");
+    select("CREDIT");
+    for (const QString &length : lengths) {
+        QTest::mouseClick(pane()->txtProperty(5), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), length);
+    }
+    QCOMPARE(pane()->Text("PRECISION"), QStringLiteral("9"));
+    QCOMPARE(pane()->lblMinMax(1)->text(), QStringLiteral("(8 to 9)"));
+    QVERIFY(!pane()->LengthChanged());
     QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
 
     QCOMPARE(editor_.Questions(), QStringList());
-    QCOMPARE(editor_.db->Value(credit), shown);
-    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CREDIT'"),
-             QStringLiteral("Credit limit, encrypted checked"));
+    QCOMPARE(credit("LENGTH"), QStringLiteral("4"));
+    QCOMPARE(credit("PRECISION"), QStringLiteral("9"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
 }
 
 void tst_frmField::formatAndLengthRules()
