@@ -243,6 +243,30 @@ inline bool Edit(GridPane *pane, int row, int col, const QString &text)
     return true;
 }
 
+// Double-clicks the cell with the mouse, types text over what its editor
+// opens with and presses Enter, as a user changes a cell from the keyboard;
+// false when no editor opened. The row stays pending until it is left.
+inline bool TypeOverCell(GridPane *pane, int row, int col, const QString &text)
+{
+    FlexGrid *grid = pane->grd();
+    const QModelIndex cell = grid->model()->index(row - 1, col);
+    grid->scrollTo(cell);
+    // A double click as the mouse delivers it: a click, then the second
+    // press, which comes as the double click, and its release.
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    if (pane->CellEditor()->isHidden())
+        return false;
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : text)
+        TypeCharacter(editor, character);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return true;
+}
+
 // Types key on the cell as the user would, on the grid with no editor open;
 // gives the text the cell's editor then shows (nullopt when none opened)
 // and drops the edit with Esc.
@@ -380,6 +404,26 @@ struct EditorSession {
         QCOMPARE(grid->Col(), failingCol);
         QVERIFY(pane->RowChanged());
         QVERIFY(!pane->CellEditor()->isHidden());
+    }
+
+    // Types name over the key cell of the row and leaves it, where the data
+    // source refuses part of the rename with a message holding refusal and
+    // Ignore is answered: nothing of the rename is written, and the row
+    // stays pending under the name typed with the cursor on it.
+    void ExpectRefusedRename(GridPane *pane, int row, const QString &name, const QString &refusal)
+    {
+        const QStringList before = db->Dump();
+        Responder().Answer(Prompt::Ignore);
+        QVERIFY(TypeOverCell(pane, row, 0, name));
+        ClickCell(pane, OtherRow(row), 0);
+
+        QCOMPARE(Responder().Errors().size(), 1);
+        QVERIFY(Responder().Errors().first().shownDescription.contains(refusal));
+        QCOMPARE(db->Dump(), before);
+        QCOMPARE(pane->grd()->Row(), row);
+        QCOMPARE(pane->grd()->TextMatrix(row, 0), name);
+        QVERIFY(pane->RowChanged());
+        QVERIFY(pane->KeyChanged());
     }
 
 private:

@@ -1,9 +1,10 @@
 #include "core/catalog/FieldSql.h"
 
-#include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
-#include "core/catalog/FileSql.h"
+#include "core/catalog/DatabaseSql.h"
+#include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "core/modUpdate.h"
 
 #include <limits>
 
@@ -204,32 +205,27 @@ QString GridInsertField(const Values &values)
            QLatin1Char(')');
 }
 
-QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged)
+bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const QString &origFieldName,
+                   bool keyChanged, const QString &routine)
 {
-    if (!keyChanged)
-        return {GridUpdateField(values, origFieldName)};
-    QStringList statements;
-    if (!origFieldName.isEmpty())
-        statements << DeleteField(values.fileName, origFieldName);
-    statements << GridInsertField(values);
-    return statements;
+    const bool newRow = origFieldName.isEmpty();
+    QString statement;
+    if (!StandardHandler::RunStep(routine, QString(), [&] {
+            // After a rename the row is found under its new name.
+            statement = newRow ? GridInsertField(values)
+                               : GridUpdateField(values, keyChanged ? values.fieldName : origFieldName);
+        }))
+        return false;
+    return DatabaseSql::CommitRow(
+        db, routine, newRow, statement, keyChanged,
+        [&] { return RenameField(dsn, values.fileName, origFieldName, values.fieldName, values.offset); }, statement);
 }
 
-bool CommitGridRow(Database &db, const Values &values, const QString &origFieldName, bool keyChanged,
-                   const QString &routine)
+bool RenameField(const QString &dsn, const QString &file, const QString &oldField, const QString &newField,
+                 const QString &offset)
 {
-    CatalogChange change(db);
-    QStringList statements;
-    // A statement that cannot be built (a number that is none) fails the
-    // change before anything is written.
-    if (!change.Run(routine, QString(), [&] { statements = GridCommit(values, origFieldName, keyChanged); })) {
-        change.Commit(routine);
-        return false;
-    }
-    if (statements.size() == 2 && change.InsertFirst(origFieldName != values.fieldName))
-        statements.swapItemsAt(0, 1);
-    const bool ran = FileSql::Run(db, statements, routine);
-    return change.Commit(routine) && ran;
+    const int newOffset = WholeNumber(offset, 0, std::numeric_limits<int>::max()).value_or(0);
+    return modUpdate::UpdateField(dsn, file, file, oldField, newField, newOffset);
 }
 
 QString FieldNamesQuery(const QString &file, ListOrder order)

@@ -79,16 +79,21 @@ QString FieldsGridQuery(const QString &file, bool byOffset);
 QString GridUpdateField(const Values &values, const QString &origFieldName);
 // The whole row, the numbers written bare.
 QString GridInsertField(const Values &values);
-// The statements that commit a grid row, in order: a changed name deletes
-// the row stored under origFieldName (when there is one) and inserts the
-// whole row; otherwise one UPDATE by origFieldName. Only the one row moves:
-// the columns that map the field keep the name they had.
-QStringList GridCommit(const Values &values, const QString &origFieldName, bool keyChanged);
-// Runs them as one catalog change under routine. Where the data source has
-// no transactions a renamed row is inserted before the old one is deleted,
-// so that a failure loses no field.
-bool CommitGridRow(Database &db, const Values &values, const QString &origFieldName, bool keyChanged,
-                   const QString &routine);
+// Commits a grid row as one catalog change under routine. The new row
+// (origFieldName empty) is inserted; a renamed row is re-keyed as the record
+// pane re-keys it (see RenameField) before its own columns are updated; any
+// other row is updated by its stored name. A number that is none fails the
+// commit before anything is written.
+bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const QString &origFieldName,
+                   bool keyChanged, const QString &routine);
+
+// The re-keying of a field of file, by the record pane and the grid alike:
+// the row takes the new name and the offset given (0 when it is no whole
+// number from 0 on), and the columns that map the field through the tables
+// presenting the file take the new name, all as one catalog change of the
+// data source. True when it stands.
+bool RenameField(const QString &dsn, const QString &file, const QString &oldField, const QString &newField,
+                 const QString &offset);
 
 // The names of the file's fields in one of the orders the reorder dialog
 // offers.

@@ -2,8 +2,10 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/catalog/DatabaseSql.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "core/modUpdate.h"
 
 namespace FileSql {
 
@@ -97,23 +99,6 @@ QString GridUpdateFile(const FileRecord::Values &values, const QString &origFile
            QStringLiteral("REMARKS = ") + SQLLiteral(values.remarks) + QLatin1Char(' ') + WhereFile(origFileName);
 }
 
-QString GridDeleteFile(const QString &origFileName)
-{
-    return modDatabase::BuildDelete(QLatin1String(CatalogSchema::KX_FILE),
-                                    QStringLiteral("FILE_NAME = ") + SQLLiteral(origFileName) + QLatin1Char(' '));
-}
-
-QStringList GridCommit(const FileRecord::Values &values, const QString &origFileName, bool keyChanged)
-{
-    if (!keyChanged)
-        return {GridUpdateFile(values, origFileName)};
-    QStringList statements;
-    if (!origFileName.isEmpty())
-        statements << GridDeleteFile(origFileName);
-    statements << GridInsertFile(values);
-    return statements;
-}
-
 FileRecord::Values BlankGridRow()
 {
     FileRecord::Values row;
@@ -145,16 +130,16 @@ bool Run(Database &db, const QStringList &statements, const QString &routine)
     return change.Commit(routine);
 }
 
-bool CommitGridRow(Database &db, const FileRecord::Values &values, const QString &origFileName, bool keyChanged,
-                   const QString &routine)
+bool CommitGridRow(Database &db, const QString &dsn, const FileRecord::Values &values, const QString &origFileName,
+                   bool keyChanged, const QString &routine)
 {
-    CatalogChange change(db);
-    QStringList statements = GridCommit(values, origFileName, keyChanged);
-    if (statements.size() == 2 && change.InsertFirst(origFileName != values.fileName))
-        statements.swapItemsAt(0, 1);
-    // The statements join the change opened here.
-    const bool ran = Run(db, statements, routine);
-    return change.Commit(routine) && ran;
+    const bool newRow = origFileName.isEmpty();
+    // After a rename the row is found under its new name.
+    const QString stored = keyChanged ? values.fileName : origFileName;
+    return DatabaseSql::CommitRow(
+        db, routine, newRow, newRow ? GridInsertFile(values) : QString(), keyChanged,
+        [&] { return modUpdate::UpdateFile(dsn, origFileName, values.fileName); },
+        newRow ? QString() : GridUpdateFile(values, stored));
 }
 
 }

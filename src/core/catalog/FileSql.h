@@ -44,11 +44,6 @@ QStringList DeleteFile(const QString &file);
 QString FilesGridQuery(bool showSystemTables);
 QString GridInsertFile(const FileRecord::Values &values);
 QString GridUpdateFile(const FileRecord::Values &values, const QString &origFileName);
-QString GridDeleteFile(const QString &origFileName);
-// The statements that commit a grid row, in order: a changed name deletes
-// the row stored under origFileName (when there is one) and inserts the
-// whole row; otherwise one UPDATE by origFileName.
-QStringList GridCommit(const FileRecord::Values &values, const QString &origFileName, bool keyChanged);
 // The cells of the grid's new row.
 FileRecord::Values BlankGridRow();
 
@@ -63,10 +58,12 @@ std::optional<qint64> ReadRecordSize(Database &db, const QString &file, const QS
 // when all of them stand. An UPDATE or DELETE that finds no row fails.
 bool Run(Database &db, const QStringList &statements, const QString &routine);
 
-// Commits a grid row as one catalog change. Where the data source has no
-// transactions a renamed row is inserted before the old one is deleted, so
-// that a failure loses no file.
-bool CommitGridRow(Database &db, const FileRecord::Values &values, const QString &origFileName, bool keyChanged,
-                   const QString &routine);
+// Commits a grid row as one catalog change under routine. The new row
+// (origFileName empty) is inserted; a renamed row carries its new name into
+// its fields and the tables that present it, as the record pane does,
+// before its own columns are updated; any other row is updated by its
+// stored name.
+bool CommitGridRow(Database &db, const QString &dsn, const FileRecord::Values &values, const QString &origFileName,
+                   bool keyChanged, const QString &routine);
 
 }

@@ -9,7 +9,6 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
-#include "core/modUpdate.h"
 #include "core/types/FormatBuilder.h"
 #include "core/types/LocalTypeRules.h"
 #include "editors/common/TreeSync.h"
@@ -184,8 +183,7 @@ QString frmField::UpdateSql() const
 
 bool frmField::Rename(const QString &oldKey, const QString &newKey)
 {
-    const int offset = FieldSql::WholeNumber(Text(OFFSET), 0, AnyInt).value_or(0);
-    return modUpdate::UpdateField(DataSource(), FileName(), FileName(), oldKey, newKey, offset);
+    return FieldSql::RenameField(DataSource(), FileName(), oldKey, newKey, Text(OFFSET));
 }
 
 QStringList frmField::DeleteSql() const { return {FieldSql::DeleteField(FileName(), RowKey())}; }

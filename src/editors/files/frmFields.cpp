@@ -302,7 +302,7 @@ bool frmFields::CommitRow(int row, bool keyChanged)
     for (QString *number : {&values.fieldNumber, &values.offset, &values.length, &values.precision, &values.scale})
         if (const std::optional<int> whole = Whole(*number))
             *number = QString::number(*whole);
-    return FieldSql::CommitGridRow(Db(), values, origFieldName_, keyChanged, Routine("EnterCell"));
+    return FieldSql::CommitGridRow(Db(), Dsn(), values, origFieldName_, keyChanged, Routine("EnterCell"));
 }
 
 QString frmFields::FileKey() const

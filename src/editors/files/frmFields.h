@@ -8,9 +8,9 @@
 // place. The local type of a row decides which of its length, precision,
 // scale and format cells open and within which bounds they are accepted;
 // choosing a type writes its defaults into the row. It adds, changes and
-// renames fields; a rename here moves the one row and leaves the columns
-// that map the field as they are. The fields of the catalog's own files are
-// shown read-only.
+// renames fields; a rename carries the new name into the columns that map
+// the field, as the field's record pane does. The fields of the catalog's
+// own files are shown read-only.
 class frmFields : public GridPane {
     Q_OBJECT
 public:

@@ -74,7 +74,7 @@ bool frmFiles::CommitRow(int row, bool keyChanged)
     FileRecord::Values values = RowValues(row);
     // The check let through only a whole number, written as such.
     values.recordSize = QString::number(*FileRecord::RecordSizeInRange(values.recordSize));
-    return FileSql::CommitGridRow(Db(), values, origFileName_, keyChanged, Routine("EnterCell"));
+    return FileSql::CommitGridRow(Db(), Dsn(), values, origFileName_, keyChanged, Routine("EnterCell"));
 }
 
 QString frmFiles::FolderKey() const

@@ -4,8 +4,10 @@
 #include "editors/common/GridPane.h"
 
 // The grid of a data source's files, one KX_FILE row per grid row, edited
-// in place. It adds, changes and renames files; a rename here moves the one
-// row and leaves the file's fields and the tables that use it as they are.
+// in place. It adds, changes and renames files; a rename carries the new
+// name into the file's fields and the tables that present it, as the file's
+// record pane does, so that none of them is left naming a file the catalog
+// does not hold.
 class frmFiles : public GridPane {
     Q_OBJECT
 public:

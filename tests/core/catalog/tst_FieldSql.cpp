@@ -314,8 +314,8 @@ void tst_FieldSql::gridCommitAddsChangesAndRenames_data()
     QTest::newRow("without transactions") << false;
 }
 
-// Only the one row moves on a rename in the grid: the columns that map the
-// field keep the name they had.
+// A rename in the grid carries the new name into the columns that map the
+// field, with the offset the row gives.
 void tst_FieldSql::gridCommitAddsChangesAndRenames()
 {
     QFETCH(bool, transactions);
@@ -328,25 +328,25 @@ void tst_FieldSql::gridCommitAddsChangesAndRenames()
     const QString where = QStringLiteral(" WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'");
 
     FieldSql::Values row = OddValues();
-    QVERIFY(FieldSql::CommitGridRow(db, row, QString(), true, routine));
+    QVERIFY(FieldSql::CommitGridRow(db, demo.dsn, row, QString(), true, routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
              QStringList{"O'NEIL_ZÜRICH€|3|D'ARCY|STRING|12|20|20|0|2||it's|Mr O'Neil's field"});
 
     row.fieldNumber = QStringLiteral("7");
     row.offset = QStringLiteral("102");
     row.scale = QStringLiteral("-2");
-    QVERIFY(FieldSql::CommitGridRow(db, row, OddField, false, routine));
+    QVERIFY(FieldSql::CommitGridRow(db, demo.dsn, row, OddField, false, routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FIELD" + where),
              QStringList{"O'NEIL_ZÜRICH€|7|D'ARCY|STRING|102|20|20|-2|2||it's|Mr O'Neil's field"});
 
     FieldSql::Values city = OddValues();
     city.fileName = QStringLiteral("CUSTOMER");
     city.fieldName = QStringLiteral("STÄDT'S");
-    QVERIFY(FieldSql::CommitGridRow(db, city, "CITY", true, routine));
+    QVERIFY(FieldSql::CommitGridRow(db, demo.dsn, city, "CITY", true, routine));
     QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
     QCOMPARE(direct.Value("SELECT OFFSET FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"), QStringLiteral("12"));
-    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
-    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'STÄDT''S'"), QStringLiteral("0"));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
+    QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'STÄDT''S'"), QStringLiteral("2"));
     QCOMPARE(responder.Errors().size(), 0);
 }
 
@@ -364,9 +364,9 @@ void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
     QVERIFY_THROWS_EXCEPTION(RuntimeError, FieldSql::GridUpdateField(row, "CITY"));
     QVERIFY_THROWS_EXCEPTION(RuntimeError, FieldSql::GridInsertField(row));
     responder.Answer(Prompt::Ignore);
-    QVERIFY(!FieldSql::CommitGridRow(db, row, "CITY", false, "test.EnterCell"));
+    QVERIFY(!FieldSql::CommitGridRow(db, demo.dsn, row, "CITY", false, "test.EnterCell"));
     responder.Answer(Prompt::Ignore);
-    QVERIFY(!FieldSql::CommitGridRow(db, row, "CUST_NO", true, "test.EnterCell"));
+    QVERIFY(!FieldSql::CommitGridRow(db, demo.dsn, row, "CUST_NO", true, "test.EnterCell"));
     QCOMPARE(responder.Errors().size(), 2);
     QCOMPARE(demo.direct.Dump(), before);
 }

@@ -110,17 +110,10 @@ void tst_FileSql::texts_data()
                                  << "UPDATE KX_FILE SET OPEN_STRING = '/data/o''neil.dat',RECORD_SIZE = 120,"
                                     "FILE_ORGANISATION = 'RELATIVE',RECORD_TYPE = 'VARIABLE',"
                                     "REMARKS = 'Mr O''Neil''s file,\r\n  in Zürich' WHERE FILE_NAME = 'D''ARCY'";
-    QTest::newRow("grid rename") << FileSql::GridCommit(v, QStringLiteral("D'ARCY"), true).join(QLatin1Char(';'))
-                                 << "DELETE FROM KX_FILE WHERE FILE_NAME = 'D''ARCY' ;"
-                                    "INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, "
+    QTest::newRow("grid insert") << FileSql::GridInsertFile(v)
+                                 << "INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, "
                                     "RECORD_TYPE, REMARKS) VALUES ('O''NEIL_ZÜRICH€', '/data/o''neil.dat', 120, "
                                     "'RELATIVE', 'VARIABLE', 'Mr O''Neil''s file,\r\n  in Zürich') ";
-    QTest::newRow("grid new row") << FileSql::GridCommit(v, QString(), true).join(QLatin1Char(';'))
-                                  << "INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE, FILE_ORGANISATION, "
-                                     "RECORD_TYPE, REMARKS) VALUES ('O''NEIL_ZÜRICH€', '/data/o''neil.dat', 120, "
-                                     "'RELATIVE', 'VARIABLE', 'Mr O''Neil''s file,\r\n  in Zürich') ";
-    QTest::newRow("grid edit without rename") << FileSql::GridCommit(v, Odd, false).join(QLatin1Char(';'))
-                                              << FileSql::GridUpdateFile(v, Odd);
 }
 
 void tst_FileSql::texts()
@@ -193,30 +186,34 @@ void tst_FileSql::gridRoundTrip()
     QCOMPARE(row.fileOrganisation, QStringLiteral("INDEXED"));
     QCOMPARE(row.recordType, QStringLiteral("FIXED"));
     row.fileName = QStringLiteral("D'ARCY_LOG");
-    QVERIFY(FileSql::CommitGridRow(db, row, QString(), true, Routine));
+    QVERIFY(FileSql::CommitGridRow(db, dsn, row, QString(), true, Routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FILE WHERE FILE_NAME LIKE 'D''ARCY%'"),
              QStringList{"D'ARCY_LOG||0|INDEXED|FIXED|"});
 
     direct.ExecScript("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LENGTH) "
-                      "VALUES ('D''ARCY_LOG', 1, 'A', 4);");
+                      "VALUES ('D''ARCY_LOG', 1, 'A', 4);"
+                      "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                      "VALUES ('SALES', 'DARCY', 'D''ARCY_LOG');");
     row.fileName = Odd;
-    QVERIFY(FileSql::CommitGridRow(db, row, QStringLiteral("D'ARCY_LOG"), true, Routine));
+    row.remarks = QStringLiteral("renamed");
+    QVERIFY(FileSql::CommitGridRow(db, dsn, row, QStringLiteral("D'ARCY_LOG"), true, Routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FILE WHERE FILE_NAME IN ('D''ARCY_LOG', 'O''NEIL_ZÜRICH€')"),
-             QStringList{"O'NEIL_ZÜRICH€||0|INDEXED|FIXED|"});
-    // A rename in the grid moves the one row: the fields keep the old name.
-    QCOMPARE(direct.Value("SELECT FILE_NAME FROM KX_FIELD WHERE FIELD_NAME = 'A'"), QStringLiteral("D'ARCY_LOG"));
+             QStringList{"O'NEIL_ZÜRICH€||0|INDEXED|FIXED|renamed"});
+    // The rename carries the new name into the file's fields and tables.
+    QCOMPARE(direct.Value("SELECT FILE_NAME FROM KX_FIELD WHERE FIELD_NAME = 'A'"), Odd);
+    QCOMPARE(direct.Value("SELECT FILE_NAME FROM KX_TABLE WHERE TABLE_NAME = 'DARCY'"), Odd);
 
     row.openString = QStringLiteral("it's");
     row.recordSize = QStringLiteral("65535");
     row.remarks = QStringLiteral("Grüße");
-    QVERIFY(FileSql::CommitGridRow(db, row, Odd, false, Routine));
+    QVERIFY(FileSql::CommitGridRow(db, dsn, row, Odd, false, Routine));
     QCOMPARE(direct.Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'"),
              QStringList{"O'NEIL_ZÜRICH€|it's|65535|INDEXED|FIXED|Grüße"});
 
-    // The key cell typed back to the stored name: delete and insert of the
-    // same row.
+    // The key cell typed back to the stored name: the row is re-keyed to
+    // the name it had.
     row.remarks = QStringLiteral("again");
-    QVERIFY(FileSql::CommitGridRow(db, row, Odd, true, Routine));
+    QVERIFY(FileSql::CommitGridRow(db, dsn, row, Odd, true, Routine));
     QCOMPARE(direct.Value("SELECT REMARKS FROM KX_FILE WHERE FILE_NAME = 'O''NEIL_ZÜRICH€'"), QStringLiteral("again"));
     QCOMPARE(responder.Errors().size(), 0);
 }
@@ -313,11 +310,12 @@ void tst_FileSql::failedGridRenameLosesNoFile()
 
     FileRecord::Values row{QStringLiteral("CLIENT"), QString(), QStringLiteral("86"), QStringLiteral("INDEXED"),
                            QStringLiteral("FIXED"), QString()};
-    QVERIFY(!FileSql::CommitGridRow(Connections().Item(dsn)->db(), row, QStringLiteral("CUSTOMER"), true, Routine));
+    QVERIFY(
+        !FileSql::CommitGridRow(Connections().Item(dsn)->db(), dsn, row, QStringLiteral("CUSTOMER"), true, Routine));
 
     QCOMPARE(responder.Errors().size(), 1);
-    QCOMPARE(responder.Errors().first().routine, Routine);
-    QVERIFY(responder.Errors().first().additional.startsWith(QStringLiteral("INSERT INTO KX_FILE")));
+    QCOMPARE(responder.Errors().first().routine, QStringLiteral("modUpdate.UpdateFile"));
+    QVERIFY(responder.Errors().first().additional.contains(QStringLiteral("INSERT INTO KX_FILE")));
     QCOMPARE(direct.Dump(), before);
 }
 

@@ -37,7 +37,10 @@ private slots:
     void newFieldIsInsertedWhenTheCursorLeavesIt_data();
     void newFieldIsInsertedWhenTheCursorLeavesIt();
     void changedCellsOfAStoredFieldAreUpdated();
-    void renameMovesTheOneRow();
+    void renameCarriesTheNameIntoTheColumns_data();
+    void renameCarriesTheNameIntoTheColumns();
+    void renameRefusedHalfWayLeavesNothingOfIt_data();
+    void renameRefusedHalfWayLeavesNothingOfIt();
     void typeChoiceFillsAndGovernsTheCells_data();
     void typeChoiceFillsAndGovernsTheCells();
     void openingAnEditorRewritesNothing();
@@ -168,22 +171,84 @@ void tst_frmFields::changedCellsOfAStoredFieldAreUpdated()
     QCOMPARE(editor_.Questions(), QStringList());
 }
 
-// A rename in the grid moves the one row: the columns that map the field keep
-// the old name, and the tree's Fields folder lists the new one.
-void tst_frmFields::renameMovesTheOneRow()
+void tst_frmFields::renameCarriesTheNameIntoTheColumns_data()
 {
-    QVERIFY(editor_.Tree()->Find(fieldKey("CITY")));
-    const int row = rowOf("CITY");
-    edit(row, 0, "STÄDT'S");
-    grid()->SetRow(OtherRow(row));
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("with a new offset")
+        << "CITY" << "STADT" << "50" << "CUSTOMER|3|STADT|STRING|50|30|30|0|0||Zürich|Head office's city";
+    // ORDERS has a field of the same name, which its table's column maps.
+    QTest::newRow("name another file's field shares")
+        << "CUST_NO" << "KUNDE_NO" << "" << "CUSTOMER|1|KUNDE_NO|BINARY_INTEGER|0|4|10|0|0|||Customer number";
+}
 
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FIELD_NAME = 'CITY'"), QStringLiteral("0"));
-    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = 'STÄDT''S'"),
-             QStringList{"CUSTOMER|3|STÄDT'S|STRING|44|30|30|0|0||Zürich|Head office's city"});
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE FIELD_NAME = 'CITY'"), QStringLiteral("2"));
-    QVERIFY(editor_.Tree()->Find(fieldKey("STÄDT'S")));
-    QVERIFY(!editor_.Tree()->Find(fieldKey("CITY")));
+// A rename typed into the grid carries the new name into every column that
+// maps the field through a table of the file, as the field's record pane
+// does, with the offset the row shows; the columns of another file's field
+// of that name keep it. The tree's Fields folder lists the new name.
+void tst_frmFields::renameCarriesTheNameIntoTheColumns()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, offset);
+    QFETCH(QString, stored);
+    const QString mappingIt = "SELECT DATABASE_NAME || '.' || TABLE_NAME FROM KX_COLUMN WHERE FIELD_NAME = '%1' "
+                              "AND (DATABASE_NAME, TABLE_NAME) IN (SELECT DATABASE_NAME, TABLE_NAME FROM KX_TABLE "
+                              "WHERE FILE_NAME = '%2') "
+                              "ORDER BY 1";
+    const QStringList columns = editor_.db->Rows(mappingIt.arg(Quoted(from), "CUSTOMER"));
+    QCOMPARE(columns.size(), 2);
+    const QStringList others = editor_.db->Rows(mappingIt.arg(Quoted(from), "ORDERS"));
+    QVERIFY(editor_.Tree()->Find(fieldKey(from)));
+    const int row = rowOf(from);
+    QVERIFY(TypeOverCell(pane(), row, 0, to));
+    if (!offset.isEmpty())
+        QVERIFY(TypeOverCell(pane(), row, 2, offset));
+    ClickCell(pane(), OtherRow(row), 0);
+
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = '" +
+                               Quoted(from) + "'"),
+             QStringLiteral("0"));
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FIELD WHERE FIELD_NAME = '" + Quoted(to) + "'"),
+             QStringList{stored});
+    QCOMPARE(editor_.db->Rows(mappingIt.arg(Quoted(to), "CUSTOMER")), columns);
+    QCOMPARE(editor_.db->Rows(mappingIt.arg(Quoted(from), "CUSTOMER")), QStringList());
+    QCOMPARE(editor_.db->Rows(mappingIt.arg(Quoted(from), "ORDERS")), others);
+    QVERIFY(!pane()->RowChanged());
     QVERIFY(pane()->OrigFieldName().isEmpty());
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QVERIFY(editor_.Tree()->Find(fieldKey(to)));
+    QVERIFY(!editor_.Tree()->Find(fieldKey(from)));
+}
+
+void tst_frmFields::renameRefusedHalfWayLeavesNothingOfIt_data()
+{
+    QTest::addColumn<bool>("savepoints");
+    QTest::newRow("with savepoints") << true;
+    QTest::newRow("without savepoints") << false;
+}
+
+// The data source refuses the column of the second table that maps CITY as
+// it takes the new name, when the field's row and the first table's column
+// have taken it already. After Ignore nothing of the rename stands, and the
+// row stays pending under the name typed.
+void tst_frmFields::renameRefusedHalfWayLeavesNothingOfIt()
+{
+    QFETCH(bool, savepoints);
+    if (!savepoints) {
+        editor_.Finish();
+        QVERIFY(editor_.StartWithoutSavepoints("FIELDGRIDNOSAVEPOINTS"));
+        QVERIFY(editor_.Open(folderKey("CUSTOMER")));
+        display();
+    }
+    editor_.db->Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KX_COLUMN WHEN OLD.DATABASE_NAME = 'MÜNCHEN' "
+                     "BEGIN SELECT RAISE(FAIL, 'refused'); END");
+    editor_.ExpectRefusedRename(pane(), rowOf("CITY"), "TOWN", "refused");
+    QCOMPARE(pane()->OrigFieldName(), QStringLiteral("CITY"));
+    QVERIFY(editor_.Tree()->Find(fieldKey("CITY")));
+    QVERIFY(!editor_.Tree()->Find(fieldKey("TOWN")));
 }
 
 void tst_frmFields::typeChoiceFillsAndGovernsTheCells_data()

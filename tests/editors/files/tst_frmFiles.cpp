@@ -33,7 +33,10 @@ private slots:
     void newRowIsInsertedWhenTheCursorLeavesIt_data();
     void newRowIsInsertedWhenTheCursorLeavesIt();
     void changedCellsOfAStoredFileAreUpdated();
-    void renameMovesTheOneRow();
+    void renameCarriesTheNameIntoFieldsAndTables_data();
+    void renameCarriesTheNameIntoFieldsAndTables();
+    void renameRefusedHalfWayLeavesNothingOfIt_data();
+    void renameRefusedHalfWayLeavesNothingOfIt();
     void movesWithinThePendingRowCommitNothing();
     void tabOnTheLastCellCommitsTheRow();
     void badRowWritesNothingAndSaysWhy_data();
@@ -183,20 +186,82 @@ void tst_frmFiles::changedCellsOfAStoredFileAreUpdated()
     QVERIFY(!pane()->RowChanged());
 }
 
-// The files grid moves only the KX_FILE row: fields and tables keep the
-// name they had.
-void tst_frmFiles::renameMovesTheOneRow()
+void tst_frmFiles::renameCarriesTheNameIntoFieldsAndTables_data()
 {
-    const int row = rowOf("O'BRIEN_LOG");
-    edit(row, 0, "ÖBRIEN_ÄUDIT");
-    grid()->SetRow(row == 1 ? 2 : 1);
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("tables");
+    QTest::newRow("plain") << "ORDERS" << "ORDERS2" << "ORDERS2|/data/sales/orders.dat|22|INDEXED|FIXED|Order headers"
+                           << 4 << 1;
+    QTest::newRow("from a name with an apostrophe")
+        << "O'BRIEN_LOG" << "OBRIEN_AUDIT"
+        << "OBRIEN_AUDIT|/data/audit/obrien.log|48|SEQUENTIAL|VARIABLE|Mr O'Brien's audit trail" << 2 << 1;
+}
 
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("0"));
-    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = 'ÖBRIEN_ÄUDIT'"),
-             QStringList{"ÖBRIEN_ÄUDIT|/data/audit/obrien.log|48|SEQUENTIAL|VARIABLE|Mr O'Brien's audit trail"});
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("2"));
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'O''BRIEN_LOG'"), QStringLiteral("1"));
-    QVERIFY(editor_.Tree()->Find(NodeKey::Child(folderKey(), "fi", "ÖBRIEN_ÄUDIT")));
+// A rename typed into the grid carries the new name into the file's fields
+// and the tables that present it, as the file's record pane does: nothing
+// is left under the old name for a new file of that name to take, and the
+// tree shows the renamed file with its fields.
+void tst_frmFiles::renameCarriesTheNameIntoFieldsAndTables()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, stored);
+    QFETCH(int, fields);
+    QFETCH(int, tables);
+    QVERIFY(editor_.Open(CatalogKeys::FieldsFolder(editor_.dsn, from)));
+    const int row = rowOf(from);
+    QVERIFY(TypeOverCell(pane(), row, 0, to));
+    QCOMPARE(grid()->TextMatrix(row, 0), to);
+    ClickCell(pane(), OtherRow(row), 0);
+
+    const QString old = "'" + Quoted(from) + "'";
+    const QString renamed = "'" + Quoted(to) + "'";
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = " + old), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME = " + renamed), QStringList{stored});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = " + old), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = " + renamed), QString::number(fields));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = " + old), QStringLiteral("0"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = " + renamed), QString::number(tables));
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY(pane()->OrigFileName().isEmpty());
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+
+    QVERIFY(!editor_.Tree()->Find(CatalogKeys::File(editor_.dsn, from)));
+    QVERIFY(editor_.Tree()->Find(CatalogKeys::File(editor_.dsn, to)));
+    QTreeWidgetItem *folder = TreeTestSupport::Open(editor_.Tree(), CatalogKeys::FieldsFolder(editor_.dsn, to));
+    QVERIFY(folder);
+    QCOMPARE(folder->childCount(), fields);
+}
+
+void tst_frmFiles::renameRefusedHalfWayLeavesNothingOfIt_data()
+{
+    QTest::addColumn<bool>("savepoints");
+    QTest::newRow("with savepoints") << true;
+    QTest::newRow("without savepoints") << false;
+}
+
+// The data source refuses the third of the file's fields as it takes the
+// new name, when the file's row and its table have taken it already. After
+// Ignore nothing of the rename stands, and the row stays pending under the
+// name typed.
+void tst_frmFiles::renameRefusedHalfWayLeavesNothingOfIt()
+{
+    QFETCH(bool, savepoints);
+    if (!savepoints) {
+        editor_.Finish();
+        QVERIFY(editor_.StartWithoutSavepoints("GRIDNOSAVEPOINTS"));
+        QVERIFY(editor_.Open(folderKey()));
+        editor_.Display("frmFiles", {editor_.dsn});
+    }
+    editor_.db->Exec("CREATE TRIGGER refuse BEFORE INSERT ON KX_FIELD WHEN NEW.FILE_NAME = 'ORDERS2' "
+                     "AND NEW.FIELD_NUMBER = 3 BEGIN SELECT RAISE(FAIL, 'refused'); END");
+    editor_.ExpectRefusedRename(pane(), rowOf("ORDERS"), "ORDERS2", "refused");
+    QCOMPARE(pane()->OrigFileName(), QStringLiteral("ORDERS"));
+    QVERIFY(editor_.Tree()->Find(CatalogKeys::File(editor_.dsn, "ORDERS")));
+    QVERIFY(!editor_.Tree()->Find(CatalogKeys::File(editor_.dsn, "ORDERS2")));
 }
 
 void tst_frmFiles::movesWithinThePendingRowCommitNothing()
@@ -210,7 +275,7 @@ void tst_frmFiles::movesWithinThePendingRowCommitNothing()
     QCOMPARE(grid()->TextMatrix(row, 0), QStringLiteral("ORDERS2"));
     QCOMPARE(pane()->OrigFileName(), QStringLiteral("ORDERS"));
 
-    // Leaving the row deletes the old row and inserts the whole new one.
+    // Leaving the row renames it and writes its other cells.
     grid()->SetRow(row == 1 ? 2 : 1);
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("0"));
     QCOMPARE(editor_.db->Value("SELECT OPEN_STRING FROM KX_FILE WHERE FILE_NAME = 'ORDERS2'"), QStringLiteral("/x"));
