@@ -259,11 +259,13 @@ void GridPane::grd_EnterCell()
     const bool editEnds = EditorShown();
     cellEditor_->hide();
     const QString text = EditorText(cellEditor_);
-    if (text == editorText_) {
+    if (text == editorText_ || !EditorMayHold(text)) {
         cellChanged_ = false;
         // An edit that ends on the text it opened with is dropped, and with
         // it what a choice made on the way filled in: the row shows what it
-        // held, as after Esc, and nothing of it is written.
+        // held, as after Esc, and nothing of it is written. So is an edit
+        // that leaves a drop-down on no entry of its list (emptied by the
+        // Delete key, say): its cell holds what it held.
         if (editEnds)
             RestoreRowAtOpen();
     }
@@ -708,6 +710,11 @@ void GridPane::SetCaret(QWidget *editor, int position, bool selectToEnd)
         box->setCursorPosition(position);
 }
 
+bool GridPane::EditorMayHold(const QString &text) const
+{
+    const auto *combo = qobject_cast<const QComboBox *>(cellEditor_);
+    return !combo || DropdownLists::IsEntry(combo, text);
+}
 
 void GridPane::resizeEvent(QResizeEvent *event)
 {

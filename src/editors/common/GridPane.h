@@ -181,6 +181,9 @@ private:
     bool EditorKey(QKeyEvent *key);
     // Starts an edit of the current cell with a text typed on the grid.
     void TypeOnCell(const QString &text);
+    // Whether the open editor's text may stand in its cell: a drop-down
+    // holds one of its entries, or what it held.
+    bool EditorMayHold(const QString &text) const;
     bool FocusStaysInEditor() const;
     void TabOutOfEditor(bool backwards);
 

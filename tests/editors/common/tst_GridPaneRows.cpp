@@ -35,6 +35,8 @@ private slots:
     void aControlKeyBecomesNoPartOfAValue();
     void aClosedCellTakesWhatItsBoxTakes_data();
     void aClosedCellTakesWhatItsBoxTakes();
+    void aDropDownCellHoldsAnEntryOrWhatItHeld_data();
+    void aDropDownCellHoldsAnEntryOrWhatItHeld();
 
 private:
     // A cell of a shown grid: the grid's pane, no pane when the grid did not
@@ -433,6 +435,80 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
     QCOMPARE(modBoundControls::Value(editor), taken.isEmpty() ? held : taken);
     Escape(pane);
     QVERIFY(!pane->RowChanged());
+}
+
+void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld_data()
+{
+    AddCellColumns();
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("stored");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    const QString clerk = " FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'";
+    const QString orders = " FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK'";
+    const QString file = "SELECT FILE_ORGANISATION FROM KX_FILE WHERE FILE_NAME = 'ORDERS'";
+    const QString city = "SELECT UPDATABLE FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = "
+                         "'CUSTOMERS' AND COLUMN_NAME = 'CITY'";
+    const QStringList sales{"SALES"};
+    const QString salesFolder = SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES");
+    for (const int key : {int(Qt::Key_X), int(Qt::Key_Delete)}) {
+        const char *way = key == Qt::Key_X ? "x, which begins no entry" : "Delete";
+        QTest::addRow("database privilege's Allow Select, %s", way)
+            << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 4 << key << "Yes"
+            << "SELECT ALLOW_SELECT" + clerk << "1";
+        QTest::addRow("database privilege's Security Level, %s", way)
+            << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 3 << key << "TABLE"
+            << "SELECT SECURITY_LEVEL" + clerk << "TABLE";
+        QTest::addRow("table privilege's Allow Select, %s", way)
+            << "frmTBLPRVs" << QStringList{"SALES", "ORDERS"}
+            << SecurityKeys::TablePrivilegesFolder(dsn, "SALES", "ORDERS") << "CLERK" << 0 << 1 << key << "Yes"
+            << "SELECT ALLOW_SELECT" + orders << "1";
+        QTest::addRow("file's organisation, %s", way)
+            << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 3 << key
+            << "INDEXED" << file << "INDEXED";
+        QTest::addRow("column's Updatable, %s", way)
+            << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
+            << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 10 << key << "Yes" << city
+            << "1";
+    }
+    // A key that begins an entry chooses it.
+    QTest::newRow("database privilege's Allow Delete, y")
+        << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 7 << int(Qt::Key_Y) << "Yes"
+        << "SELECT ALLOW_DELETE" + clerk << "1";
+    QTest::newRow("database privilege's Security Level, d")
+        << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 3 << int(Qt::Key_D) << "DATABASE"
+        << "SELECT SECURITY_LEVEL" + clerk << "DATABASE";
+    QTest::newRow("file's organisation, s")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 3 << int(Qt::Key_S)
+        << "SEQUENTIAL" << file << "SEQUENTIAL";
+}
+
+// The user clicks a drop-down cell, which opens no editor, presses a key
+// and clicks another row: the cell shows an entry of its list, the one the
+// key began or the one it held, and the catalog holds it.
+void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
+{
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    FlexGrid *grid = cell.pane->grd();
+
+    ClickCell(cell.pane, cell.row, cell.col);
+    QVERIFY(cell.pane->CellEditor()->isHidden());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!cell.pane->CellEditor()->isHidden());
+    ClickCell(cell.pane, OtherRow(cell.row), cell.col);
+
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(grid->TextMatrix(cell.row, cell.col), shown);
+    QCOMPARE(editor_.db->Value(query), stored);
+    QVERIFY(!cell.pane->RowChanged());
 }
 
 KX_TEST_MAIN(tst_GridPaneRows)
