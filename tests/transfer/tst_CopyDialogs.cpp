@@ -71,6 +71,8 @@ private slots:
     void editingKeysWorkInTheNameBox();
     void pastedTextIsFiltered_data();
     void pastedTextIsFiltered();
+    void aKeyTypesOnlyWhatTheNameTakes_data();
+    void aKeyTypesOnlyWhatTheNameTakes();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
@@ -894,6 +896,57 @@ void tst_CopyDialogs::pastedTextIsFiltered()
         QTest::keyClick(box, Qt::Key_Escape);
     }));
     QCOMPARE(shown, name);
+}
+
+void tst_CopyDialogs::aKeyTypesOnlyWhatTheNameTakes_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A key typed after the name's letters, with its text and modifiers.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("name");
+    const int ctrlKeypad = int(Qt::ControlModifier | Qt::KeypadModifier);
+    // A Ctrl chord is a shortcut with a keypad key as with any other: it
+    // types nothing, not even a character the name takes.
+    QTest::newRow("file, Ctrl with keypad +") << "file" << int(Qt::Key_Plus) << "+" << ctrlKeypad << "FICOPY";
+    QTest::newRow("file, Ctrl with keypad *") << "file" << int(Qt::Key_Asterisk) << "*" << ctrlKeypad << "FICOPY";
+    QTest::newRow("database, Ctrl with keypad +")
+        << "database" << int(Qt::Key_Plus) << "+" << ctrlKeypad << "FICOPY";
+    QTest::newRow("table, Ctrl+Shift with keypad -")
+        << "table" << int(Qt::Key_Minus) << "-" << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier)
+        << "FICOPY";
+    QTest::newRow("file, Ctrl with keypad 1") << "file" << int(Qt::Key_1) << "1" << ctrlKeypad << "FICOPY";
+    QTest::newRow("file, Ctrl with a keypad key of a letter")
+        << "file" << int(Qt::Key_Y) << "y" << ctrlKeypad << "FICOPY";
+    // Any other chord types what the name takes of its text.
+    QTest::newRow("database, Alt with keypad -")
+        << "database" << int(Qt::Key_Minus) << "-" << int(Qt::AltModifier | Qt::KeypadModifier) << "FICOPY-";
+    QTest::newRow("file, a C1 control") << "file" << int(Qt::Key_unknown) << QString(QChar(0x85)) << 0 << "FICOPY";
+    QTest::newRow("file, a key of two characters")
+        << "file" << int(Qt::Key_unknown) << "x+" << 0 << "FICOPYX";
+}
+
+// The user replaces the proposal with ficopy, presses the key and OK: the
+// name box shows only what the name rule takes, and the copy has that name.
+void tst_CopyDialogs::aKeyTypesOnlyWhatTheNameTakes()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, name);
+    QString shown;
+    QVERIFY(Run(kind, [&](CopyDialog *dialog, QWidget *box) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "ficopy");
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        shown = dialog->NameBox()->text();
+        QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+    }));
+    QCOMPARE(shown, name);
+    QCOMPARE(Count(*db_, kind, name).left(2), QStringLiteral("1/"));
 }
 
 KX_TEST_MAIN(tst_CopyDialogs)

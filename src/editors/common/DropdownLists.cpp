@@ -7,6 +7,15 @@
 
 namespace DropdownLists {
 
+namespace {
+
+int EntryIndex(const QComboBox *combo, const QString &text)
+{
+    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+}
+
 void ShowOnly(QComboBox *combo, const QString &text) { Replace(combo, {text}, text); }
 
 void Refill(QComboBox *combo, Database &db, const QString &sql)
@@ -31,7 +40,7 @@ void Replace(QComboBox *combo, const QStringList &entries, const QString &text)
 
 void Show(QComboBox *combo, const QString &text)
 {
-    const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = text.isEmpty() ? -1 : EntryIndex(combo, text);
     if (index >= 0 && combo->currentIndex() != index) {
         combo->setCurrentIndex(index);
     } else if (index < 0 && combo->currentIndex() >= 0 && text.isEmpty()) {
@@ -45,5 +54,7 @@ void Show(QComboBox *combo, const QString &text)
     if (combo->currentText() != text)
         combo->setEditText(text);
 }
+
+bool IsEntry(const QComboBox *combo, const QString &text) { return EntryIndex(combo, text) >= 0; }
 
 }

@@ -25,4 +25,7 @@ void Replace(QComboBox *combo, const QStringList &entries, const QString &text);
 // such entry nothing in the list is current and the text shows as it is.
 void Show(QComboBox *combo, const QString &text);
 
+// Whether text is one of the list's entries, to the letter.
+bool IsEntry(const QComboBox *combo, const QString &text);
+
 }

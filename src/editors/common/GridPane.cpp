@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -46,10 +47,10 @@ QString Member(const char *array, int index)
     return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-// The code a key typed on the grid reaches grd_KeyPress with: the keys the
-// protocol names, known by the key itself, or the character the key types
-// into a box. Any other key (a shortcut, a control key) is the table's.
-int GridKeyCode(const QKeyEvent *key)
+// The code a key typed on the grid reaches grd_KeyPress with, for the keys
+// the protocol names, known by the key itself; 0 for any other key, which
+// either types a text (TypedKey) or is the table's.
+int ProtocolKeyCode(const QKeyEvent *key)
 {
     switch (key->key()) {
     case Qt::Key_Delete:
@@ -64,8 +65,18 @@ int GridKeyCode(const QKeyEvent *key)
     case Qt::Key_Backspace:
         return Backspace;
     default:
-        return TypedKey::Character(key);
+        return 0;
     }
+}
+
+// The line edit in which an editor takes typed text.
+QLineEdit *TypingBox(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->lineEdit();
+    if (auto *box = qobject_cast<QLineEdit *>(editor))
+        return box;
+    return editor->findChild<QLineEdit *>();
 }
 
 }
@@ -248,11 +259,13 @@ void GridPane::grd_EnterCell()
     const bool editEnds = EditorShown();
     cellEditor_->hide();
     const QString text = EditorText(cellEditor_);
-    if (text == editorText_) {
+    if (text == editorText_ || !EditorMayHold(text)) {
         cellChanged_ = false;
         // An edit that ends on the text it opened with is dropped, and with
         // it what a choice made on the way filled in: the row shows what it
-        // held, as after Esc, and nothing of it is written.
+        // held, as after Esc, and nothing of it is written. So is an edit
+        // that leaves a drop-down on no entry of its list (emptied by the
+        // Delete key, say): its cell holds what it held.
         if (editEnds)
             RestoreRowAtOpen();
     }
@@ -376,24 +389,29 @@ void GridPane::grd_KeyPress(int &keyAscii)
         keyAscii = 0;
         return;
     }
+    TypeOnCell(modString::CharText(keyAscii));
+}
+
+// The editor opens empty and takes the text as its box takes it typed, so
+// a closed cell starts an edit with exactly what its box would take. The
+// text replaces the cell's, and is judged against an empty box: a cell
+// already at its column's size still takes a new first character, and a
+// drop-down's type-ahead chooses from its whole list. A drop-down whose
+// type-ahead found no entry shows what it held again, selected whole for
+// the next key to start afresh: a slip leaves the cell as it was.
+void GridPane::TypeOnCell(const QString &text)
+{
     grd_DblClick();
     if (!EditorShown())
         return;
-    if (auto *combo = qobject_cast<QComboBox *>(cellEditor_)) {
-        SetEditorText(combo, QString());
-        modAPIMisc::ComboKeyPress(*combo, keyAscii);
-        if (combo->currentText().isEmpty())
-            SetCaret(combo, 0, false);
-        else
-            SetCaret(combo, 1, true);
-        return;
-    }
-    // The key replaces the cell's text, so it is judged against an empty box:
-    // a cell already at its column's size still takes a new first character.
     SetEditorText(cellEditor_, QString());
-    Cell_Keypress(keyAscii);
-    SetEditorText(cellEditor_, keyAscii > 0 ? modString::CharText(keyAscii) : QString());
-    SetCaret(cellEditor_, static_cast<int>(EditorText(cellEditor_).size()), false);
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(TypingBox(cellEditor_), &typed);
+    if (qobject_cast<QComboBox *>(cellEditor_) && EditorText(cellEditor_).isEmpty()) {
+        SetEditorText(cellEditor_, editorText_);
+        SetCaret(cellEditor_, 0, true);
+    }
 }
 
 void GridPane::Cell_Keypress(int &keyAscii)
@@ -503,10 +521,22 @@ bool GridPane::EditorKey(QKeyEvent *key)
 bool GridPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grd_ && event->type() == QEvent::KeyPress) {
-        int code = GridKeyCode(static_cast<QKeyEvent *>(event));
-        if (code == 0)
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (int code = ProtocolKeyCode(key)) {
+            grd_KeyPress(code);
+            return true;
+        }
+        const QString typed = TypedKey::Text(key);
+        if (typed.isEmpty())
             return false;
-        grd_KeyPress(code);
+        TypeOnCell(typed);
+        return true;
+    }
+    if (watched == grd_ && event->type() == QEvent::InputMethod) {
+        const QString committed = TypedKey::Committed(static_cast<QInputMethodEvent *>(event));
+        if (committed.isEmpty())
+            return false;
+        TypeOnCell(committed);
         return true;
     }
     if (event->type() == QEvent::KeyPress && EditorShown()) {
@@ -671,17 +701,19 @@ void GridPane::SetEditorText(QWidget *editor, const QString &text)
 
 void GridPane::SetCaret(QWidget *editor, int position, bool selectToEnd)
 {
-    QLineEdit *box = qobject_cast<QLineEdit *>(editor);
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
-        box = combo->lineEdit();
-    if (box) {
-        if (selectToEnd)
-            box->setSelection(position, static_cast<int>(box->text().size()) - position);
-        else
-            box->setCursorPosition(position);
-    } else if (auto *lookup = qobject_cast<ctlTextLookup *>(editor)) {
-        lookup->SetSelStart(position);
-    }
+    QLineEdit *box = TypingBox(editor);
+    if (!box)
+        return;
+    if (selectToEnd)
+        box->setSelection(position, static_cast<int>(box->text().size()) - position);
+    else
+        box->setCursorPosition(position);
+}
+
+bool GridPane::EditorMayHold(const QString &text) const
+{
+    const auto *combo = qobject_cast<const QComboBox *>(cellEditor_);
+    return !combo || DropdownLists::IsEntry(combo, text);
 }
 
 void GridPane::resizeEvent(QResizeEvent *event)

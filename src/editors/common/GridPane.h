@@ -57,7 +57,8 @@ public:
     // A key typed on the grid, by character code; the Delete key, which
     // has none, comes as DeleteKey. Enter, Esc, Tab, Backspace and Delete
     // act on the grid; a character opens the cell's editor with it; any
-    // other control code does nothing.
+    // other control code does nothing. A key of several characters, and
+    // the letters an input method composes, open the editor with them too.
     void grd_KeyPress(int &keyAscii);
     // A key typed in an editor.
     void Cell_Keypress(int &keyAscii);
@@ -178,6 +179,11 @@ private:
     // Puts back the cells the dropped edit's choices filled.
     void RestoreRowAtOpen();
     bool EditorKey(QKeyEvent *key);
+    // Starts an edit of the current cell with a text typed on the grid.
+    void TypeOnCell(const QString &text);
+    // Whether the open editor's text may stand in its cell: a drop-down
+    // holds one of its entries, or what it held.
+    bool EditorMayHold(const QString &text) const;
     bool FocusStaysInEditor() const;
     void TabOutOfEditor(bool backwards);
 

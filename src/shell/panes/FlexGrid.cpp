@@ -32,6 +32,16 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     horizontalHeader()->setResizeContentsPrecision(FittedRows);
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { UserMovedCursor(row, col); });
+    setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// The view stops taking input methods whenever its current cell changes,
+// as it opens no editor of its own; the letters they compose are typed keys
+// all the same.
+void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 int FlexGrid::Rows() const { return rowCount() + HeaderRows; }

@@ -11,7 +11,8 @@
 // table widget's own (header apart, data from row 0). The cursor (Row, Col)
 // may rest on the header row; every change of it, by code or by the user,
 // raises EnterCell. The panes edit cells with editors of their own, so the
-// table itself takes no input.
+// table itself takes no input; the keys typed on it and the letters an
+// input method composes on it are its owner's to act on.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,9 @@ public:
 
 signals:
     void EnterCell();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void CheckCell(int row, int col) const;

@@ -3,6 +3,7 @@
 #include "shell/panes/BeepGroup.h"
 #include "shell/panes/TypedKey.h"
 
+#include "core/FlagScope.h"
 #include "core/modString.h"
 
 #include <QAction>
@@ -37,12 +38,12 @@ void KeyRouter::TypeText(const QString &text)
     if (box_->isReadOnly())
         return;
     BeepGroup beeps;
-    // A letter outside the basic plane is one key, judged and put in whole:
-    // its two halves alone are no characters.
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype width = modString::CharWidth(text, at);
-        int key = modString::CharCode(QStringView(text).mid(at, width));
-        at += width;
+    // Each character is a key to the handler, a letter outside the basic
+    // plane whole; a control character in the text is no key: it neither
+    // reaches the handler nor goes in.
+    const QList<int> characters = TypedKey::Characters(text);
+    for (int character : characters) {
+        int key = character;
         handler_(key);
         if (TypedKey::Insertable(key))
             box_->insert(modString::CharText(key));
@@ -78,10 +79,10 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
         return Dropped(static_cast<QDropEvent *>(event));
     case QEvent::InputMethod: {
         // Composed characters (dead keys, input methods) arrive as committed text.
-        const auto *input = static_cast<QInputMethodEvent *>(event);
-        if (input->commitString().isEmpty() || !input->preeditString().isEmpty() || input->replacementLength() != 0)
+        const QString committed = TypedKey::Committed(static_cast<QInputMethodEvent *>(event));
+        if (committed.isEmpty())
             return false;
-        TypeText(input->commitString());
+        TypeText(committed);
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -111,30 +112,50 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
     }
     if (TypedKey::Shortcut(event)) {
         // The handler sees the shortcut as its control code and may refuse
-        // it; the box acts on it as its own shortcut.
+        // it; the box acts on it as its own shortcut, and types nothing.
         int key = TypedKey::ControlCode(event);
         if (key >= 0) {
             handler_(key);
-            return key == 0;
+            return key == 0 || WithoutText(event, box_);
         }
-        // A format character (a zero-width joiner) is the one text a box
-        // still takes with Ctrl held: it is judged as typed, below.
-        if (text.isEmpty() || text.at(0).category() != QChar::Other_Format)
-            return false;
     }
     if (text.isEmpty())
         return false;
-    if (text.size() > 1) {
-        TypeText(text);
-        return true;
+    // Any text but a control key's types what the one rule lets it: a
+    // character at a time through the handler when it has several.
+    const int first = text.at(0).unicode();
+    if (text.size() > 1 || !TypedKey::ActsOnBox(first)) {
+        const QString typed = TypedKey::Text(event);
+        if (typed.isEmpty())
+            return WithoutText(event, box_);
+        if (typed.size() > 1) {
+            TypeText(typed);
+            return true;
+        }
     }
-    const int typed = text.at(0).unicode();
-    int key = typed;
+    int key = first;
     handler_(key);
-    if (key == typed)
+    if (key == first)
         return false;
     if (TypedKey::Insertable(key))
         box_->insert(modString::CharText(key));
+    return true;
+}
+
+// A line edit puts in the text of any key but a plain Ctrl chord (Ctrl
+// with a keypad key is none): a key whose text types nothing reaches it
+// without its text, so that it acts on the key alone, as on a shortcut or
+// a move of its own. The key with its text goes no further, to a parent
+// that would hand it back to the box.
+bool KeyRouter::WithoutText(QKeyEvent *event, QWidget *receiver)
+{
+    if (event->text().isEmpty())
+        return false;
+    QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                   event->count(), event->device());
+    QCoreApplication::sendEvent(receiver, &bare);
+    event->accept();
     return true;
 }
 
@@ -142,19 +163,21 @@ bool KeyRouter::ForwardFromCombo(QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
         return false;
-    // The drop-down may have been given a new line edit since.
-    if (combo_->lineEdit() != box_)
+    // The drop-down may have been given a new line edit since. A key the
+    // line edit leaves comes back to the drop-down, which acts on it itself.
+    if (combo_->lineEdit() != box_ || forwarding_)
         return false;
-    bool typed = event->type() == QEvent::InputMethod;
     if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        typed = key->matches(QKeySequence::Paste) ||
-                (!TypedKey::Shortcut(key) && !text.isEmpty() &&
-                 (text.at(0).unicode() >= TypedKey::FirstPrintable || text.at(0) == QLatin1Char('\b')));
+        // The drop-down hands the keys it keeps on to its line edit, past
+        // the router: a shortcut goes there without its text.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int control = TypedKey::ControlCode(key);
+        const bool typed =
+            key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && (control < 0 || control == '\b'));
+        if (!typed)
+            return TypedKey::Shortcut(key) && WithoutText(key, combo_);
     }
-    if (!typed)
-        return false;
+    FlagScope forwarding(forwarding_);
     QCoreApplication::sendEvent(box_, event);
     return true;
 }

@@ -8,6 +8,7 @@ class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPoint;
+class QWidget;
 
 // Hands every character that the user puts into a line edit to one key
 // handler before the box takes it: typed keys and composed characters, and
@@ -18,7 +19,10 @@ class QPoint;
 // two surrogates it is stored in.
 // The handler may keep the key, replace it, or refuse it with 0. Control
 // keys (Enter, Esc, Backspace) and Ctrl shortcuts reach it as their control
-// codes (Ctrl+A as 1); kept, they act on the box as usual.
+// codes (Ctrl+A as 1); kept, they act on the box as usual. What a key puts
+// in is judged by TypedKey, whatever modifiers are held: a key that types
+// nothing (any other shortcut, a control character of no key) reaches the
+// box without its text.
 class KeyRouter : public QObject {
     Q_OBJECT
 public:
@@ -29,10 +33,11 @@ public:
 
     // Watches the line edit of an editable drop-down. A focused drop-down
     // hands the keys typed on it straight to its line edit's own handler,
-    // past any filter on the line edit; so the characters, Backspace, paste
-    // and composed text that reach the drop-down are sent on to the line
-    // edit, where they pass the router. Navigation, Enter, Esc and other
-    // shortcuts stay with the drop-down.
+    // past any filter on the line edit; so every key with a text (but
+    // Enter, Esc, Tab and the Ctrl shortcuts of a control code), Backspace,
+    // paste and composed text that reach the drop-down are sent on to the
+    // line edit, where they pass the router. Navigation, Enter, Esc and
+    // those shortcuts stay with the drop-down, a shortcut without its text.
     static KeyRouter *ForCombo(QComboBox *combo, Handler handler);
 
     // Puts text in at the caret as typing it would; a refused character is
@@ -44,6 +49,7 @@ protected:
 
 private:
     bool KeyPressed(QKeyEvent *event);
+    bool WithoutText(QKeyEvent *event, QWidget *receiver);
     bool ForwardFromCombo(QEvent *event);
     bool ContextMenu(const QPoint &globalPos);
     bool Dropped(QDropEvent *event);
@@ -52,4 +58,5 @@ private:
     QLineEdit *box_;
     Handler handler_;
     QComboBox *combo_ = nullptr;
+    bool forwarding_ = false;
 };

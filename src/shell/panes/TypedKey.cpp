@@ -3,11 +3,34 @@
 #include "core/modString.h"
 
 #include <QChar>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace TypedKey {
 
-bool Insertable(int code) { return code >= FirstPrintable && code != DeleteCharacter; }
+namespace {
+
+// Codes below this one are control keys: a single-line box inserts nothing for them.
+constexpr int FirstPrintable = 32;
+constexpr int DeleteCharacter = 127;
+
+}
+
+bool Insertable(int code)
+{
+    if (code < 0 || code > int(QChar::LastValidCodePoint))
+        return false;
+    switch (QChar::category(char32_t(code))) {
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ActsOnBox(int code) { return (code > 0 && code < FirstPrintable) || code == DeleteCharacter; }
 
 bool Shortcut(const QKeyEvent *event)
 {
@@ -25,16 +48,32 @@ int ControlCode(const QKeyEvent *event)
     return -1;
 }
 
-// A format character (a zero-width joiner) is the one text a box still
-// takes with Ctrl held.
-int Character(const QKeyEvent *event)
+QList<int> Characters(QStringView text)
 {
-    const int code = modString::CharCode(event->text());
-    if (!Insertable(code))
-        return 0;
-    if (Shortcut(event) && QChar::category(char32_t(code)) != QChar::Other_Format)
-        return 0;
-    return code;
+    QList<int> codes;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype width = modString::CharWidth(text, at);
+        const int code = modString::CharCode(text.mid(at, width));
+        at += width;
+        if (Insertable(code))
+            codes << code;
+    }
+    return codes;
+}
+
+QString Text(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty() || (Shortcut(event) && text.at(0).category() != QChar::Other_Format))
+        return {};
+    return Characters(text).isEmpty() ? QString() : text;
+}
+
+QString Committed(const QInputMethodEvent *event)
+{
+    if (!event->preeditString().isEmpty() || event->replacementLength() != 0)
+        return {};
+    return event->commitString();
 }
 
 }

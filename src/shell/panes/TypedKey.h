@@ -1,29 +1,47 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+class QInputMethodEvent;
 class QKeyEvent;
 
 // What a key typed on a single-line box puts into it, judged alike by the
 // boxes, which hand their keys to a pane's filter, and by the grids, which
-// open an editor with the key's character.
+// open an editor with what the key types.
 namespace TypedKey {
 
-// Codes below this one are control keys: a single-line box inserts nothing for them.
-constexpr int FirstPrintable = 32;
-constexpr int DeleteCharacter = 127;
-
-// A code that a box shows as a character, not one that acts on the box.
+// A code that a box shows as a character: no control character (C0,
+// Delete or C1), no half of a letter outside the basic plane, nothing that
+// Unicode leaves unassigned.
 bool Insertable(int code);
 
+// A control code that acts on a box (Enter, Esc, Backspace, Delete, the
+// Ctrl shortcuts), rather than showing in it.
+bool ActsOnBox(int code);
+
 // Ctrl and Ctrl+Shift make shortcuts (select all, copy, undo...), never
-// characters: a box types nothing for them, whatever text the key carries.
+// characters: a box types nothing for them, whatever text the key carries,
+// with the keys of the keypad as with the others.
 bool Shortcut(const QKeyEvent *event);
 
 // The control code a shortcut key stands for (Ctrl+A is 1), whether or not
 // the platform puts it in the key's text; -1 for a key that has none.
 int ControlCode(const QKeyEvent *event);
 
-// The one character, as its code, that the key types into a box; 0 for a
-// key that types none: a control key, a shortcut, a key without text.
-int Character(const QKeyEvent *event);
+// The characters a text puts into a box, each as its code, in order: its
+// insertable ones, a letter outside the basic plane whole.
+QList<int> Characters(QStringView text);
+
+// The text a key types into a box, of which its Characters go in; empty
+// for a key that types none: a shortcut (but for a format character, a
+// zero-width joiner, which a box still takes with Ctrl held), a control
+// key, a key without text.
+QString Text(const QKeyEvent *event);
+
+// The text an input method commits as typed (a dead key, a compose
+// sequence); empty while a composition is still going on.
+QString Committed(const QInputMethodEvent *event);
 
 }

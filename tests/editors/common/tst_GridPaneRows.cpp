@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <QTreeWidgetItem>
 
@@ -31,6 +33,10 @@ private slots:
     void aStatementThatFindsNoRowFails();
     void aControlKeyBecomesNoPartOfAValue_data();
     void aControlKeyBecomesNoPartOfAValue();
+    void aClosedCellTakesWhatItsBoxTakes_data();
+    void aClosedCellTakesWhatItsBoxTakes();
+    void aDropDownCellHoldsAnEntryOrWhatItHeld_data();
+    void aDropDownCellHoldsAnEntryOrWhatItHeld();
 
 private:
     // A cell of a shown grid: the grid's pane, no pane when the grid did not
@@ -322,6 +328,186 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue()
 
     QCOMPARE(editor_.Questions(), notice.isEmpty() ? QStringList() : QStringList{notice});
     QCOMPARE(editor_.db->Value(query), expected);
+    QVERIFY(!cell.pane->RowChanged());
+}
+
+void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
+{
+    AddCellColumns();
+    // What the user types: a key with its text and modifiers, or, with no
+    // key, the text an input method commits.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    // What the box takes of it; empty when it takes nothing.
+    QTest::addColumn<QString>("taken");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    const QString c1 = QString(QChar(0x85));
+    const int ctrlKeypad = int(Qt::ControlModifier | Qt::KeypadModifier);
+    struct Typing {
+        int key;
+        QString text;
+        int modifiers;
+        QString taken;
+        const char *name;
+    };
+    const QList<Typing> typings{
+        {0, QStringLiteral("é"), 0, QStringLiteral("é"), "a letter an input method composes"},
+        {0, WideLetters(1), 0, WideLetters(1), "a letter beyond the basic plane an input method composes"},
+        {0, "a" + c1 + "b", 0, QStringLiteral("ab"), "a composed text with a C1 control in it"},
+        {Qt::Key_unknown, QStringLiteral("ab"), 0, QStringLiteral("ab"), "a key of two characters"},
+        {Qt::Key_unknown, c1, 0, QString(), "a C1 control"},
+        {Qt::Key_Plus, QStringLiteral("+"), ctrlKeypad, QString(), "Ctrl with keypad +"},
+    };
+    for (const Typing &typing : typings) {
+        QTest::addRow("user remarks, %s", typing.name)
+            << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << typing.key
+            << typing.text << typing.modifiers << typing.taken;
+        QTest::addRow("column remarks, %s", typing.name)
+            << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
+            << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 19 << typing.key
+            << typing.text << typing.modifiers << typing.taken;
+    }
+    // A drop-down takes what it types ahead to.
+    const QList<Typing> choices{
+        {0, QStringLiteral("y"), 0, QStringLiteral("Yes"), "y composed"},
+        {Qt::Key_unknown, QStringLiteral("ye"), 0, QStringLiteral("Yes"), "a key of ye"},
+        {Qt::Key_unknown, c1, 0, QString(), "a C1 control"},
+        {Qt::Key_Y, QStringLiteral("y"), ctrlKeypad, QString(), "Ctrl with a keypad key"},
+    };
+    for (const Typing &typing : choices)
+        QTest::addRow("database privilege's Allow Delete, %s", typing.name)
+            << "frmDBPRVs" << QStringList{"SALES"} << SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES") << "CLERK"
+            << 0 << 7 << typing.key << typing.text << typing.modifiers << typing.taken;
+}
+
+// What the user types on a closed cell opens its editor with what the
+// cell's box takes of it typed there, its text selected whole; what the
+// box takes nothing of opens no editor and leaves the cell as it was.
+void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, taken);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    GridPane *pane = cell.pane;
+    FlexGrid *grid = pane->grd();
+    const QString held = grid->TextMatrix(cell.row, cell.col);
+    const auto type = [&] {
+        QWidget *focused = QApplication::focusWidget();
+        if (key != 0) {
+            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+            return;
+        }
+        // An input method composes only for a widget that says it takes it.
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(focused, &query);
+        QVERIFY(query.value(Qt::ImEnabled).toBool());
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(focused, &composed);
+    };
+
+    ClickCell(pane, cell.row, cell.col);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    type();
+    QCOMPARE(!pane->CellEditor()->isHidden(), !taken.isEmpty());
+    if (!taken.isEmpty()) {
+        QCOMPARE(modBoundControls::Value(pane->CellEditor()), taken);
+        Escape(pane);
+    }
+    QCOMPARE(grid->TextMatrix(cell.row, cell.col), held);
+
+    ClickCell(pane, cell.row, cell.col);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QWidget *editor = pane->CellEditor();
+    QVERIFY(!editor->isHidden());
+    auto *box = qobject_cast<QLineEdit *>(editor);
+    if (!box)
+        box = editor->findChild<QLineEdit *>();
+    QVERIFY(box);
+    box->selectAll();
+    type();
+    QCOMPARE(modBoundControls::Value(editor), taken.isEmpty() ? held : taken);
+    Escape(pane);
+    QVERIFY(!pane->RowChanged());
+}
+
+void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld_data()
+{
+    AddCellColumns();
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("stored");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    const QString clerk = " FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'";
+    const QString orders = " FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK'";
+    const QString file = "SELECT FILE_ORGANISATION FROM KX_FILE WHERE FILE_NAME = 'ORDERS'";
+    const QString city = "SELECT UPDATABLE FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = "
+                         "'CUSTOMERS' AND COLUMN_NAME = 'CITY'";
+    const QStringList sales{"SALES"};
+    const QString salesFolder = SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES");
+    for (const int key : {int(Qt::Key_X), int(Qt::Key_Delete)}) {
+        const char *way = key == Qt::Key_X ? "x, which begins no entry" : "Delete";
+        QTest::addRow("database privilege's Allow Select, %s", way)
+            << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 4 << key << "Yes"
+            << "SELECT ALLOW_SELECT" + clerk << "1";
+        QTest::addRow("database privilege's Security Level, %s", way)
+            << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 3 << key << "TABLE"
+            << "SELECT SECURITY_LEVEL" + clerk << "TABLE";
+        QTest::addRow("table privilege's Allow Select, %s", way)
+            << "frmTBLPRVs" << QStringList{"SALES", "ORDERS"}
+            << SecurityKeys::TablePrivilegesFolder(dsn, "SALES", "ORDERS") << "CLERK" << 0 << 1 << key << "Yes"
+            << "SELECT ALLOW_SELECT" + orders << "1";
+        QTest::addRow("file's organisation, %s", way)
+            << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 3 << key
+            << "INDEXED" << file << "INDEXED";
+        QTest::addRow("column's Updatable, %s", way)
+            << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
+            << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 10 << key << "Yes" << city
+            << "1";
+    }
+    // A key that begins an entry chooses it.
+    QTest::newRow("database privilege's Allow Delete, y")
+        << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 7 << int(Qt::Key_Y) << "Yes"
+        << "SELECT ALLOW_DELETE" + clerk << "1";
+    QTest::newRow("database privilege's Security Level, d")
+        << "frmDBPRVs" << sales << salesFolder << "CLERK" << 0 << 3 << int(Qt::Key_D) << "DATABASE"
+        << "SELECT SECURITY_LEVEL" + clerk << "DATABASE";
+    QTest::newRow("file's organisation, s")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 3 << int(Qt::Key_S)
+        << "SEQUENTIAL" << file << "SEQUENTIAL";
+}
+
+// The user clicks a drop-down cell, which opens no editor, presses a key
+// and clicks another row: the cell shows an entry of its list, the one the
+// key began or the one it held, and the catalog holds it.
+void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
+{
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    FlexGrid *grid = cell.pane->grd();
+
+    ClickCell(cell.pane, cell.row, cell.col);
+    QVERIFY(cell.pane->CellEditor()->isHidden());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!cell.pane->CellEditor()->isHidden());
+    ClickCell(cell.pane, OtherRow(cell.row), cell.col);
+
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(grid->TextMatrix(cell.row, cell.col), shown);
+    QCOMPARE(editor_.db->Value(query), stored);
     QVERIFY(!cell.pane->RowChanged());
 }
 

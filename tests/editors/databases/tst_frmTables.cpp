@@ -250,7 +250,8 @@ void tst_frmTables::badRowWritesNothingAndSaysWhy_data()
     QTest::newRow("display name of another name")
         << "ORDERS" << 1 << "ORDER"
         << "The Display Name (if used) MUST exactly match the Table Name (exclusive of case)." << 1;
-    QTest::newRow("no file") << "ORDERS" << 3 << "" << "Please select a File Name from the dropdown list" << 3;
+    QTest::newRow("new row without a file")
+        << "" << 0 << "NEWTABLE" << "Please select a File Name from the dropdown list" << 3;
     QTest::newRow("no file specification") << "ORDERS" << 4 << "" << "File Specification cannot be blank" << 4;
     QTest::newRow("count above the bounds") << "ORDERS" << 5 << "32768" << range << 5;
     QTest::newRow("count empty") << "ORDERS" << 5 << "" << range << 5;

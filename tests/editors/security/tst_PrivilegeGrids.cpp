@@ -148,14 +148,15 @@ void tst_PrivilegeGrids::tableGridAddsAndChangesRows()
 }
 
 // Text pasted into a right's cell reaches no statement: the cell is a yes
-// or a no.
+// or a no, and text that is neither leaves it as it was.
 void tst_PrivilegeGrids::tableGridPastedTextInARightCell()
 {
     show("frmTBLPRVs", {editor_.dsn, "SALES", "ORDERS"}, orders());
     QVERIFY(Edit(tables(), 1, 1, "1, 1, 1, 1, ''); DELETE FROM KX_USER; --"));
     tables()->grd()->SetRow(2);
+    QCOMPARE(tables()->grd()->TextMatrix(1, 1), QStringLiteral("Yes"));
     QCOMPARE(editor_.db->Rows("SELECT ALLOW_SELECT FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' AND TABLE_NAME = 'ORDERS'"),
-             QStringList{"0"});
+             QStringList{"1"});
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER"), QStringLiteral("4"));
 }
 
