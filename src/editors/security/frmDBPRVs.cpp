@@ -90,6 +90,13 @@ void frmDBPRVs::CaptureKey(int row) { origUserName_ = grd()->TextMatrix(row, Use
 
 std::optional<QString> frmDBPRVs::CellRule(int row, int col)
 {
+    // A new entry of a grid with no row above starts with no level, and
+    // the driver reads only the list's two.
+    if (col == SecurityLevel) {
+        if (const auto failure = PrivilegeRecord::CheckSecurityLevel(grd()->TextMatrix(row, col)))
+            return failure->message;
+        return std::nullopt;
+    }
     if (col != UserName)
         return std::nullopt;
     const QString user = grd()->TextMatrix(row, UserName);

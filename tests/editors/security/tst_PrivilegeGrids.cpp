@@ -30,6 +30,7 @@ private slots:
     void databaseGridLevelOnlyKeepsThePassword();
     void databaseGridChangeOfUser();
     void databaseGridDuplicateUser();
+    void databaseGridNewRowWithoutLevelIsRefused();
     void tableGridAddsAndChangesRows();
     void tableGridPastedTextInARightCell();
     void tableGridOfTheSystemDatabaseIsReadOnly();
@@ -127,6 +128,29 @@ void tst_PrivilegeGrids::databaseGridDuplicateUser()
     show("frmDBPRVs", {editor_.dsn, "SALES"}, sales());
     editor_.ExpectRefusal(databases(), RowOf(databases()->grd(), "CLERK"), 0, "D'ARCY",
                           "The User Name 'D'ARCY' already has privileges set for this Database.", 0);
+}
+
+void tst_PrivilegeGrids::databaseGridNewRowWithoutLevelIsRefused()
+{
+    // Another tool left the one row of the database without a level, and
+    // the new entry takes it from there.
+    editor_.db->Exec("UPDATE KX_DBPRV SET SECURITY_LEVEL = '' WHERE DATABASE_NAME = 'MÜNCHEN'");
+    show("frmDBPRVs", {editor_.dsn, "MÜNCHEN"},
+         SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, QStringLiteral("MÜNCHEN")));
+    FlexGrid *grid = databases()->grd();
+    QCOMPARE(grid->Rows(), 3);
+    QCOMPARE(grid->TextMatrix(2, 3), QString());
+    const QStringList before = editor_.db->Dump();
+    editor_.Prompt().Answer(Prompt::Ok);
+    editor_.Prompt().Answer(Prompt::Ok);
+    QVERIFY(Edit(databases(), 2, 0, "ADMIN"));
+    ClickCell(databases(), 1, 0);
+    QCOMPARE(editor_.Questions(),
+             (QStringList{PasswordNotice, "Please select a Secutity Level from the dropdown list"}));
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(grid->Row(), 2);
+    QCOMPARE(grid->Col(), 3);
+    QVERIFY(databases()->RowChanged());
 }
 
 void tst_PrivilegeGrids::tableGridAddsAndChangesRows()
