@@ -187,7 +187,7 @@ int RowWriter::RowsPerStatement(int shape) const
     // one it failed on: where no savepoint can undo them, the rows written
     // one by one after the refusal would meet them, and the statement's own
     // reason would never be shown.
-    if (layout.singleRows || noSavepoints_ || !db_.TakesSavepoints())
+    if (layout.singleRows || !TakesSavepoints())
         return 1;
     // Within the oldest limit of markers per statement the data source may
     // have (999); past some dozens of rows a longer statement gains nothing.
@@ -239,8 +239,13 @@ bool RowWriter::InsertAllOrNone(const QList<const Row *> &rows)
 {
     if (rows.isEmpty())
         return true;
-    if (!SetSavepoint())
+    if (!TakesSavepoints())
         return false;
+    try {
+        SetSavepoint();
+    } catch (const std::exception &) {
+        return false;
+    }
     // A shape's rows keep their order among themselves; rows of another
     // shape never wait for them inside a transaction that takes all or none.
     std::vector<int> shapes;
@@ -274,36 +279,37 @@ bool RowWriter::InsertAllOrNone(const QList<const Row *> &rows)
     return true;
 }
 
+// A statement of several rows runs only under its savepoint: the rows a
+// refused statement kept could not be undone without it. A data source that
+// refuses the savepoint at this moment, though it took the transaction's
+// own, has the statement refused before any of its rows is written; from
+// then on they go one to a statement.
 void RowWriter::RunUndoable(PreparedStatement &statement, const std::function<QString()> &shown)
 {
-    const bool marked = SetSavepoint();
+    SetSavepoint();
     try {
         statement.Run(shown);
     } catch (...) {
-        if (marked) {
-            // The undo runs statements of its own; the errors stay the failure's.
-            const DaoErrors errors = DBEngine::Errors();
-            EndSavepoint(true);
-            DBEngine::SetErrors(errors);
-        }
+        // The undo runs statements of its own; the errors stay the failure's.
+        const DaoErrors errors = DBEngine::Errors();
+        EndSavepoint(true);
+        DBEngine::SetErrors(errors);
         throw;
     }
-    if (marked)
-        EndSavepoint(false);
+    EndSavepoint(false);
 }
 
 // Only inside a transaction: outside one each statement commits on its own,
 // and a data source set to count as one without transactions is given none.
-bool RowWriter::SetSavepoint()
+bool RowWriter::TakesSavepoints() const { return !noSavepoints_ && db_.TakesSavepoints(); }
+
+void RowWriter::SetSavepoint()
 {
-    if (noSavepoints_ || !db_.TakesSavepoints())
-        return false;
     try {
         db_.SetSavepoint(SavepointName);
-        return true;
     } catch (const std::exception &) {
         noSavepoints_ = true;
-        return false;
+        throw;
     }
 }
 

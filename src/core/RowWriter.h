@@ -68,7 +68,9 @@ public:
     // the caller can write the rows one by one to find the one refused.
     // Some data sources keep the rows a failing statement wrote before the
     // row it failed on; those are undone to a savepoint set before the
-    // statement.
+    // statement. A data source that refuses that savepoint has its refusal
+    // raised before any row is written, and RowsPerStatement is 1 from then
+    // on.
     void InsertAll(const QList<const Row *> &rows);
     // Writes rows of any shapes, grouped by shape in the order each shape
     // first comes, as few statements as may be, all of them or none: false,
@@ -109,11 +111,16 @@ private:
     // number it reads in a number column, which raises a type mismatch for
     // a text that is no number.
     static QVariant CheckedValue(const Layout &layout, qsizetype column, const QString &text);
+    // Runs the statement under a savepoint; raises the savepoint's refusal
+    // without running it.
     void RunUndoable(PreparedStatement &statement, const std::function<QString()> &shown);
     // The statement as the data source ran it, for its failure: every
     // number as it was bound, without a 0 in front.
     QString AsRun(const QList<const Row *> &rows) const;
-    bool SetSavepoint();
+    // Whether a savepoint may be asked for now.
+    bool TakesSavepoints() const;
+    // Raises the data source's refusal, after which it is not asked again.
+    void SetSavepoint();
     // Whether an undo asked for was done. Raises when the data source has
     // ended the whole transaction.
     bool EndSavepoint(bool undo);

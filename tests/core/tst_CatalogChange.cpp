@@ -11,7 +11,9 @@
 // Changes on a data source without savepoints. Its driver does not see the
 // data source end a transaction by itself: a trigger's RAISE(ROLLBACK)
 // comes back as an ordinary failure, and the statements after it would run
-// one by one outside any transaction.
+// one by one outside any transaction. Some also run on a data source that
+// takes the savepoint of the transaction's start and refuses every later
+// one.
 class tst_CatalogChange : public QObject {
     Q_OBJECT
 private slots:
@@ -25,7 +27,7 @@ private slots:
     void anEndWithoutAFailureIsToldHoweverTheChangeEnds();
 
 private:
-    QStringList Names() const;
+    static QStringList Names(const QString &catalog);
     // The next changes on the connection have a transaction of their own:
     // a failed one leaves nothing, a good one stands.
     void NextChangesStandOrFallWhole(const QStringList &kept);
@@ -33,6 +35,8 @@ private:
     std::unique_ptr<Database> db_;
     QString path_;
     FieldInfos fields_;
+    std::unique_ptr<Database> firstSavepointOnly_;
+    QString firstSavepointOnlyPath_;
 };
 
 namespace {
@@ -76,17 +80,21 @@ void tst_CatalogChange::initTestCase()
     path_ = TestFixture::AddDataSourceWithoutSavepoints(QStringLiteral("NOSAVEPOINTS"), TestFixture::Catalog::Empty);
     db_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=NOSAVEPOINTS;DATABASE=PUBS"));
     fields_ = db_->OpenRecordset(QStringLiteral("SELECT * FROM KX_FIELD WHERE 1 = 0")).Columns();
+    firstSavepointOnlyPath_ =
+        TestFixture::AddDataSourceTakingFirstSavepointOnly(QStringLiteral("FIRSTSAVEPOINT"), TestFixture::Catalog::Empty);
+    firstSavepointOnly_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=FIRSTSAVEPOINT;DATABASE=PUBS"));
 }
 
 void tst_CatalogChange::init()
 {
-    DirectCatalog(path_).ExecScript("DROP TRIGGER IF EXISTS GIVE_UP; DROP TRIGGER IF EXISTS REFUSE_ONCE; "
-                                    "DROP TABLE IF EXISTS REFUSED; DELETE FROM KX_FIELD;");
+    for (const QString &path : {path_, firstSavepointOnlyPath_})
+        DirectCatalog(path).ExecScript("DROP TRIGGER IF EXISTS GIVE_UP; DROP TRIGGER IF EXISTS REFUSE_ONCE; "
+                                       "DROP TABLE IF EXISTS REFUSED; DELETE FROM KX_FIELD;");
 }
 
-QStringList tst_CatalogChange::Names() const
+QStringList tst_CatalogChange::Names(const QString &catalog)
 {
-    return DirectCatalog(path_).Rows("SELECT FIELD_NAME FROM KX_FIELD ORDER BY rowid");
+    return DirectCatalog(catalog).Rows("SELECT FIELD_NAME FROM KX_FIELD ORDER BY rowid");
 }
 
 void tst_CatalogChange::NextChangesStandOrFallWhole(const QStringList &kept)
@@ -101,7 +109,7 @@ void tst_CatalogChange::NextChangesStandOrFallWhole(const QStringList &kept)
             change.Fail();
         QCOMPARE(change.Commit(Routine), !fail);
         QVERIFY(!change.EndedUnseen());
-        QCOMPARE(Names(), fail ? kept : kept + QStringList{"AFTER"});
+        QCOMPARE(Names(path_), fail ? kept : kept + QStringList{"AFTER"});
     }
 }
 
@@ -154,7 +162,7 @@ void tst_CatalogChange::anEndIsSeenAtTheFailureThatMadeIt()
         QVERIFY(!change.Commit(Routine));
         QVERIFY(!change.EndedUnseen());
     }
-    QCOMPARE(Names(), QStringList());
+    QCOMPARE(Names(path_), QStringList());
     const QList<ScriptedResponder::Shown> &errors = responder.Errors();
     QCOMPARE(errors.size(), 1);
     QCOMPARE(responder.Unexpected(), 0);
@@ -173,20 +181,28 @@ void tst_CatalogChange::aRefusalThatKeepsTheTransactionIsShownAndRetried_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("Retry") << int(ErrorResponder::Retry) << FourNames;
-    QTest::newRow("Ignore") << int(ErrorResponder::Ignore) << QStringList();
+    QTest::addColumn<bool>("firstSavepointOnly");
+    for (const bool firstSavepointOnly : {false, true}) {
+        const char *source = firstSavepointOnly ? ", the data source refusing the statement's savepoint" : "";
+        QTest::addRow("Retry%s", source) << int(ErrorResponder::Retry) << FourNames << firstSavepointOnly;
+        QTest::addRow("Ignore%s", source) << int(ErrorResponder::Ignore) << QStringList() << firstSavepointOnly;
+    }
 }
 
 // The data source refuses the third row once with RAISE(FAIL), which keeps
 // the rows its statement wrote before it and the transaction open. No row
 // that stood is written again: the dialog shows the data source's own
 // reason, Retry writes the refused row and the change stands whole, and
-// Ignore leaves nothing.
+// Ignore leaves nothing. A data source that took the transaction's
+// savepoint but refuses the statement's is no different.
 void tst_CatalogChange::aRefusalThatKeepsTheTransactionIsShownAndRetried()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, kept);
-    DirectCatalog direct(path_);
+    QFETCH(bool, firstSavepointOnly);
+    Database &db = firstSavepointOnly ? *firstSavepointOnly_ : *db_;
+    const QString path = firstSavepointOnly ? firstSavepointOnlyPath_ : path_;
+    DirectCatalog direct(path);
     direct.ExecScript("CREATE TABLE REFUSED (N INTEGER); INSERT INTO REFUSED VALUES (0);"
                       "CREATE TRIGGER REFUSE_ONCE BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'THIRD' BEGIN "
                       "UPDATE REFUSED SET N = N + 1; SELECT RAISE(FAIL, 'refused once') WHERE "
@@ -194,12 +210,12 @@ void tst_CatalogChange::aRefusalThatKeepsTheTransactionIsShownAndRetried()
     ScriptedResponder responder;
     responder.Answer(answer);
     {
-        CatalogChange change(*db_);
-        RowWriter writer(*db_);
+        CatalogChange change(db);
+        RowWriter writer(db);
         WriteAsTheCopiesDo(change, writer, fields_);
         QCOMPARE(change.Commit(Routine), answer == ErrorResponder::Retry);
     }
-    QCOMPARE(Names(), kept);
+    QCOMPARE(Names(path), kept);
     const QList<ScriptedResponder::Shown> &errors = responder.Errors();
     QCOMPARE(errors.size(), 1);
     QCOMPARE(responder.Unexpected(), 0);
@@ -243,7 +259,7 @@ void tst_CatalogChange::anEndWithoutAFailureIsToldHoweverTheChangeEnds()
             change.Fail();
         }
     }
-    QCOMPARE(Names(), QStringList{"SECOND"});
+    QCOMPARE(Names(path_), QStringList{"SECOND"});
     const QList<ScriptedResponder::Shown> &errors = responder.Errors();
     QCOMPARE(errors.size(), 1);
     QCOMPARE(responder.Unexpected(), 0);

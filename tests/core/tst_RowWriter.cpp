@@ -44,6 +44,10 @@ private:
     std::unique_ptr<Database> db_;
     QString path_;
     FieldInfos fields_;
+    // A data source that takes the savepoint of each transaction's start
+    // and refuses every later one.
+    std::unique_ptr<Database> firstSavepointOnly_;
+    QString firstSavepointOnlyPath_;
 };
 
 namespace {
@@ -60,9 +64,16 @@ void tst_RowWriter::initTestCase()
     path_ = TestFixture::AddDataSource(QStringLiteral("BOUND"), TestFixture::Catalog::Empty);
     db_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=BOUND;DATABASE=PUBS"));
     fields_ = db_->OpenRecordset(QStringLiteral("SELECT * FROM KX_FIELD WHERE 1 = 0")).Columns();
+    firstSavepointOnlyPath_ =
+        TestFixture::AddDataSourceTakingFirstSavepointOnly(QStringLiteral("FIRSTSAVEPOINT"), TestFixture::Catalog::Empty);
+    firstSavepointOnly_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=FIRSTSAVEPOINT;DATABASE=PUBS"));
 }
 
-void tst_RowWriter::init() { DirectCatalog(path_).Exec("DELETE FROM KX_FIELD"); }
+void tst_RowWriter::init()
+{
+    DirectCatalog(path_).Exec("DELETE FROM KX_FIELD");
+    DirectCatalog(firstSavepointOnlyPath_).Exec("DELETE FROM KX_FIELD");
+}
 
 void tst_RowWriter::textsRoundTripExactly_data()
 {
@@ -298,8 +309,12 @@ void tst_RowWriter::rowsStandOrFallWithTheirChange()
 void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data()
 {
     QTest::addColumn<bool>("transactions");
-    QTest::newRow("in a transaction") << true;
-    QTest::newRow("a data source counted as one without transactions") << false;
+    QTest::addColumn<bool>("firstSavepointOnly");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("in a transaction") << true << false << "refused part way";
+    QTest::newRow("a data source counted as one without transactions") << false << false << "";
+    QTest::newRow("in a transaction whose data source refuses the statement's savepoint")
+        << true << true << "savepoints_are_not_supported";
 }
 
 // The trigger refuses the third row with RAISE(FAIL), which keeps the rows
@@ -307,28 +322,34 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data()
 // the statement, so that the rows can be written again one by one. Without
 // one nothing could undo them: the writer puts one row to a statement, so
 // that no row that stood is ever written again and the refusal shown is
-// the data source's own.
+// the data source's own. A data source that refuses the statement's
+// savepoint, though it took the transaction's, has the statement refused
+// before any of its rows is written, and the rows go one to a statement
+// from then on.
 void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
 {
     QFETCH(bool, transactions);
+    QFETCH(bool, firstSavepointOnly);
+    QFETCH(QString, refusal);
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
-    DirectCatalog direct(path_);
+    Database &db = firstSavepointOnly ? *firstSavepointOnly_ : *db_;
+    DirectCatalog direct(firstSavepointOnly ? firstSavepointOnlyPath_ : path_);
     direct.ExecScript("CREATE TRIGGER REFUSE BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'THIRD' "
                       "BEGIN SELECT RAISE(FAIL, 'refused part way'); END;");
-    const auto refused = [](const std::function<void()> &write) {
+    const auto refused = [](const QString &reason, const std::function<void()> &write) {
         try {
             write();
             QFAIL("the statement was not refused");
         } catch (const RuntimeError &error) {
             QCOMPARE(error.Number(), DaoErrorNumber::OdbcCallFailed);
-            QVERIFY2(error.Errors().first().Description.contains(QStringLiteral("refused part way")),
+            QVERIFY2(error.Errors().first().Description.contains(reason),
                      qPrintable(error.Errors().first().Description));
         }
     };
     {
-        CatalogChange change(*db_);
+        CatalogChange change(db);
         QCOMPARE(change.Transactional(), transactions);
-        RowWriter writer(*db_);
+        RowWriter writer(db);
         const int shape = writer.Shape(Table, {"FILE_NAME", "FIELD_NAME"}, fields_);
         writer.Insert(writer.Checked(shape, {"BOUND", "BEFORE"}));
         QList<RowWriter::Row> rows;
@@ -338,22 +359,23 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
         for (const RowWriter::Row &row : rows)
             all << &row;
         // Read through the change's own connection, which sees its rows.
-        const auto names = [this] {
+        const auto names = [&db] {
             QStringList seen;
-            for (Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ORDER BY rowid"));
+            for (Recordset rs = db.OpenRecordset(QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ORDER BY rowid"));
                  !rs.EOF_(); rs.MoveNext())
                 seen << rs.Fields(0).Text();
             return seen;
         };
         QCOMPARE(writer.RowsPerStatement(shape) > 1, transactions);
         if (transactions) {
-            refused([&] { writer.InsertAll(all); });
+            refused(refusal, [&] { writer.InsertAll(all); });
             QCOMPARE(names(), QStringList{"BEFORE"});
+            QCOMPARE(writer.RowsPerStatement(shape) > 1, !firstSavepointOnly);
         }
         // One by one, every row but the refused one stands.
         for (const RowWriter::Row &row : rows) {
             if (row.values.at(1) == QLatin1String("THIRD"))
-                refused([&] { writer.Insert(row); });
+                refused(QStringLiteral("refused part way"), [&] { writer.Insert(row); });
             else
                 writer.Insert(row);
         }

@@ -112,6 +112,11 @@ QString AddDataSourceWithoutSavepoints(const QString &name, Catalog catalog)
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoSavepoints = 1\n"));
 }
 
+QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("FirstSavepointOnly = 1\n"));
+}
+
 void AddBrokenDataSource(const QString &name)
 {
     Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));

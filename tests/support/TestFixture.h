@@ -29,6 +29,11 @@ QString AddDataSource(const QString &name, Catalog catalog = Catalog::Demo,
 // (SAVEPOINT, RELEASE, ROLLBACK TO), as one without them does.
 QString AddDataSourceWithoutSavepoints(const QString &name, Catalog catalog = Catalog::Demo);
 
+// The same for a data source of the stand-in that takes the first savepoint
+// of each transaction, the one the data layer sets as it begins, and
+// refuses every later one.
+QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catalog = Catalog::Demo);
+
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 

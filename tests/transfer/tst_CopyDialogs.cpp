@@ -84,6 +84,9 @@ private:
     // Copies from now on run on a data source of the demo catalog that
     // refuses savepoints.
     void UseOneWithoutSavepoints();
+    // Copies from now on run on a data source of the demo catalog that takes
+    // the savepoint of each transaction's start and refuses every later one.
+    void UseOneTakingFirstSavepointOnly();
 
     int count_ = 0;
     QString dsn_;
@@ -415,6 +418,13 @@ void tst_CopyDialogs::UseOneWithoutSavepoints()
     QVERIFY(Connections().Item(dsn_));
 }
 
+void tst_CopyDialogs::UseOneTakingFirstSavepointOnly()
+{
+    dsn_ = QStringLiteral("FIRSTSAVEPOINT%1").arg(count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSourceTakingFirstSavepointOnly(dsn_));
+    QVERIFY(Connections().Item(dsn_));
+}
+
 void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore_data()
 {
     QTest::addColumn<QString>("kind");
@@ -486,22 +496,30 @@ void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("savepoints");
+    QTest::addColumn<bool>("firstSavepointOnly");
     for (const char *kind : {"database", "table", "file"}) {
-        QTest::addRow("%s", kind) << kind << true;
-        QTest::addRow("%s, without savepoints", kind) << kind << false;
+        QTest::addRow("%s", kind) << kind << true << false;
+        QTest::addRow("%s, without savepoints", kind) << kind << false << false;
+        QTest::addRow("%s, the data source refusing the statement's savepoint", kind) << kind << true << true;
     }
 }
 
 // The data source refuses the copy's third column or field once with
 // RAISE(FAIL), which keeps what its statement wrote before it and the
 // transaction open. The one error dialog shows the data source's reason,
-// and Retry completes the copy: it holds every row of its source.
+// and Retry completes the copy: it holds every row of its source. A data
+// source that took the transaction's savepoint but refuses the one of the
+// statement of several rows is no different: the statement's rows are
+// written one to a statement.
 void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt()
 {
     QFETCH(QString, kind);
     QFETCH(bool, savepoints);
+    QFETCH(bool, firstSavepointOnly);
     if (!savepoints)
         UseOneWithoutSavepoints();
+    if (firstSavepointOnly)
+        UseOneTakingFirstSavepointOnly();
     const QString table = kind == "file" ? QStringLiteral("KX_FIELD") : QStringLiteral("KX_COLUMN");
     db_->ExecScript(QStringLiteral("CREATE TABLE FI (N INTEGER); INSERT INTO FI VALUES (0);"
                                    "CREATE TRIGGER fi BEFORE INSERT ON %1 BEGIN UPDATE FI SET N = N + 1; "

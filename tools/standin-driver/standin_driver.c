@@ -10,8 +10,11 @@
  * A data source whose entry says "NoSavepoints = 1" stands for a data source
  * without savepoints: its SAVEPOINT, RELEASE and ROLLBACK TO statements fail
  * as the data source would refuse them, and everything else runs as usual.
- * The adapter follows which statements belong to such a connection from
- * their allocation to their release.
+ * One whose entry says "FirstSavepointOnly = 1" takes the first SAVEPOINT of
+ * each transaction and refuses every later one, as a data source that
+ * refuses a savepoint at some moment does; the transaction ends with
+ * SQLEndTran. The adapter follows which statements belong to such a
+ * connection from their allocation to their release.
  *
  * Every other entry point resolves to the SQLite driver itself through the
  * link dependency.
@@ -34,6 +37,8 @@ typedef SQLRETURN (*FreeHandleFn)(SQLSMALLINT, SQLHANDLE);
 typedef SQLRETURN (*AllocStmtFn)(SQLHDBC, SQLHSTMT *);
 typedef SQLRETURN (*FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
 typedef SQLRETURN (*StatementTextFn)(SQLHSTMT, SQLCHAR *, SQLINTEGER);
+typedef SQLRETURN (*EndTranFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT);
+typedef SQLRETURN (*TransactFn)(SQLHENV, SQLHDBC, SQLUSMALLINT);
 
 static size_t text_length(const SQLCHAR *text, SQLSMALLINT length)
 {
@@ -71,34 +76,60 @@ static char *attribute_value(const SQLCHAR *in, SQLSMALLINT in_length, const cha
     return NULL;
 }
 
-/* Connections of data sources without savepoints, and their statements:
+/* Which savepoints a data source refuses. */
+enum savepoint_rule { REFUSES_EVERY_SAVEPOINT, TAKES_FIRST_SAVEPOINT_ONLY };
+
+/* Connections of data sources that refuse savepoints, and their statements:
    owner is the connection a statement belongs to, a connection its own. */
 struct refusing_handle {
     SQLHANDLE handle;
     SQLHANDLE owner;
+    enum savepoint_rule rule;
+    /* On a connection: whether its transaction has had its first savepoint. */
+    int taken;
     struct refusing_handle *next;
 };
 
 static struct refusing_handle *refusing_handles = NULL;
 
-static int refuses_savepoints(SQLHANDLE handle)
+static struct refusing_handle *refusing_handle_of(SQLHANDLE handle)
 {
-    for (const struct refusing_handle *entry = refusing_handles; entry != NULL; entry = entry->next) {
+    for (struct refusing_handle *entry = refusing_handles; entry != NULL; entry = entry->next) {
         if (entry->handle == handle)
-            return 1;
+            return entry;
     }
-    return 0;
+    return NULL;
 }
 
-static void refuse_savepoints(SQLHANDLE handle, SQLHANDLE owner)
+static void refuse_savepoints(SQLHANDLE handle, SQLHANDLE owner, enum savepoint_rule rule)
 {
     struct refusing_handle *entry = malloc(sizeof *entry);
     if (entry == NULL)
         return;
     entry->handle = handle;
     entry->owner = owner;
+    entry->rule = rule;
+    entry->taken = 0;
     entry->next = refusing_handles;
     refusing_handles = entry;
+}
+
+/* A statement of a connection that refuses savepoints follows its rule. */
+static void follow_connection(SQLHANDLE connection, SQLHANDLE statement)
+{
+    const struct refusing_handle *entry = refusing_handle_of(connection);
+    if (entry != NULL)
+        refuse_savepoints(statement, connection, entry->rule);
+}
+
+/* The next transaction of the connection, or of every connection when it
+   is NULL, may take its first savepoint again. */
+static void transaction_ended(SQLHANDLE connection)
+{
+    for (struct refusing_handle *entry = refusing_handles; entry != NULL; entry = entry->next) {
+        if (connection == NULL || entry->handle == connection)
+            entry->taken = 0;
+    }
 }
 
 /* Forgets a handle, and with a connection every statement of it. */
@@ -116,14 +147,21 @@ static void forget_handle(SQLHANDLE handle)
     }
 }
 
-static void note_data_source(SQLHDBC dbc, const char *dsn)
+static int setting_is_on(const char *dsn, const char *name)
 {
     char setting[8] = "";
+    SQLGetPrivateProfileString(dsn, name, "", setting, sizeof setting, "odbc.ini");
+    return strcmp(setting, "1") == 0;
+}
+
+static void note_data_source(SQLHDBC dbc, const char *dsn)
+{
     if (dsn == NULL || *dsn == '\0')
         return;
-    SQLGetPrivateProfileString(dsn, "NoSavepoints", "", setting, sizeof setting, "odbc.ini");
-    if (strcmp(setting, "1") == 0)
-        refuse_savepoints(dbc, dbc);
+    if (setting_is_on(dsn, "NoSavepoints"))
+        refuse_savepoints(dbc, dbc, REFUSES_EVERY_SAVEPOINT);
+    else if (setting_is_on(dsn, "FirstSavepointOnly"))
+        refuse_savepoints(dbc, dbc, TAKES_FIRST_SAVEPOINT_ONLY);
 }
 
 /* Whether the text is a word followed by a blank or its end; advances past
@@ -143,19 +181,42 @@ static int next_word_is(const char **text, const char *end, const char *word)
     return 1;
 }
 
-/* SAVEPOINT name, RELEASE [SAVEPOINT] name, ROLLBACK [TRANSACTION] TO ... */
-static int is_savepoint_statement(const SQLCHAR *sql, SQLINTEGER sql_length)
+enum savepoint_statement { NO_SAVEPOINT_STATEMENT, SETS_SAVEPOINT, ENDS_SAVEPOINT };
+
+/* SAVEPOINT name sets one; RELEASE [SAVEPOINT] name and ROLLBACK
+   [TRANSACTION] TO ... end one. */
+static enum savepoint_statement savepoint_statement_of(const SQLCHAR *sql, SQLINTEGER sql_length)
 {
     const char *text = (const char *)sql;
     const char *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
     while (text < end && isspace((unsigned char)*text))
         ++text;
-    if (next_word_is(&text, end, "SAVEPOINT") || next_word_is(&text, end, "RELEASE"))
-        return 1;
+    if (next_word_is(&text, end, "SAVEPOINT"))
+        return SETS_SAVEPOINT;
+    if (next_word_is(&text, end, "RELEASE"))
+        return ENDS_SAVEPOINT;
     if (!next_word_is(&text, end, "ROLLBACK"))
-        return 0;
+        return NO_SAVEPOINT_STATEMENT;
     next_word_is(&text, end, "TRANSACTION");
-    return next_word_is(&text, end, "TO");
+    return next_word_is(&text, end, "TO") ? ENDS_SAVEPOINT : NO_SAVEPOINT_STATEMENT;
+}
+
+/* Whether the data source refuses the statement, run on a handle of a
+   connection that refuses savepoints. */
+static int refuses_statement(const struct refusing_handle *statement, const SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    const enum savepoint_statement kind = savepoint_statement_of(sql, sql_length);
+    if (kind == NO_SAVEPOINT_STATEMENT)
+        return 0;
+    if (statement->rule == REFUSES_EVERY_SAVEPOINT)
+        return 1;
+    struct refusing_handle *connection = refusing_handle_of(statement->owner);
+    if (kind != SETS_SAVEPOINT || connection == NULL)
+        return 0;
+    if (connection->taken)
+        return 1;
+    connection->taken = 1;
+    return 0;
 }
 
 /* The data source's own refusal: a statement it fails to prepare, naming why. */
@@ -171,7 +232,8 @@ static SQLRETURN run_statement_text(const char *entry_point, StatementTextFn *re
     StatementTextFn real = *resolved;
     if (real == NULL)
         return SQL_ERROR;
-    if (sql != NULL && refuses_savepoints(stmt) && is_savepoint_statement(sql, sql_length))
+    const struct refusing_handle *refusing = sql != NULL ? refusing_handle_of(stmt) : NULL;
+    if (refusing != NULL && refuses_statement(refusing, sql, sql_length))
         return real(stmt, refused_statement, SQL_NTS);
     return real(stmt, sql, sql_length);
 }
@@ -281,8 +343,8 @@ SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE *o
     if (real == NULL)
         return SQL_ERROR;
     SQLRETURN rc = real(type, input, output);
-    if (SQL_SUCCEEDED(rc) && type == SQL_HANDLE_STMT && refuses_savepoints(input))
-        refuse_savepoints(*output, input);
+    if (SQL_SUCCEEDED(rc) && type == SQL_HANDLE_STMT)
+        follow_connection(input, *output);
     return rc;
 }
 
@@ -295,8 +357,8 @@ SQLRETURN SQL_API SQLAllocStmt(SQLHDBC dbc, SQLHSTMT *stmt)
     if (real == NULL)
         return SQL_ERROR;
     SQLRETURN rc = real(dbc, stmt);
-    if (SQL_SUCCEEDED(rc) && refuses_savepoints(dbc))
-        refuse_savepoints(*stmt, dbc);
+    if (SQL_SUCCEEDED(rc))
+        follow_connection(dbc, *stmt);
     return rc;
 }
 
@@ -319,6 +381,28 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
         return SQL_ERROR;
     forget_handle(handle);
     return real(type, handle);
+}
+
+/* Transactions end by the ODBC 3 call or the ODBC 2 one, as with
+   statements. */
+SQLRETURN SQL_API SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT completion)
+{
+    EndTranFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLEndTran");
+    if (real == NULL)
+        return SQL_ERROR;
+    transaction_ended(type == SQL_HANDLE_DBC ? handle : NULL);
+    return real(type, handle, completion);
+}
+
+SQLRETURN SQL_API SQLTransact(SQLHENV env, SQLHDBC dbc, SQLUSMALLINT completion)
+{
+    TransactFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLTransact");
+    if (real == NULL)
+        return SQL_ERROR;
+    transaction_ended(dbc);
+    return real(env, dbc, completion);
 }
 
 SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)

@@ -1,5 +1,7 @@
 #include "core/errors/FetchODBCErrors.h"
 
+#include "core/errors/TextLines.h"
+
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
@@ -70,11 +72,9 @@ QString FetchODBCErrors(const DaoErrors &errors)
             listing += LineBreak + QStringLiteral("D-ISAM Error: ") + code + QStringLiteral(" - ") + IsamErrorText(value) +
                        LineBreak;
         } else {
-            QString description = error.Description;
-            description.replace(QLatin1Char('\r'), QLatin1Char(' '));
             listing += LineBreak + QStringLiteral("Error: &H") +
-                       QString::number(static_cast<quint32>(error.Number), 16).toUpper() + LineBreak + description +
-                       LineBreak;
+                       QString::number(static_cast<quint32>(error.Number), 16).toUpper() + LineBreak +
+                       TextLines::CarriageReturnsAsBlanks(error.Description) + LineBreak;
         }
     }
     return listing;

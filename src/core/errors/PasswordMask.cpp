@@ -6,6 +6,7 @@
 #include "core/errors/MaskedText.h"
 #include "core/errors/SecretSearch.h"
 #include "core/errors/SqlPasswordForms.h"
+#include "core/errors/TextLines.h"
 
 #include <QSet>
 #include <algorithm>
@@ -28,17 +29,37 @@ bool HasWordPart(const QString &value)
     return std::any_of(value.begin(), value.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-// Each value in each form a text may hold it: as it is, and inside an SQL
-// literal.
+// A value that holds a line break as the texts the program gives may hold
+// it: as it is and with its line breaks in each of the ways a text breaks
+// its lines, and each of these as the error listing shows a driver's
+// message, its carriage returns blanks.
+QStringList LineBreakForms(const QString &value)
+{
+    if (std::none_of(value.begin(), value.end(), TextLines::EndsLine))
+        return {value};
+    QStringList forms;
+    for (const QString &form : {value, TextLines::WithLineBreaks(value, QStringLiteral("\r\n")),
+                                TextLines::WithLineBreaks(value, QStringLiteral("\n")),
+                                TextLines::WithLineBreaks(value, QStringLiteral("\r"))}) {
+        forms << form << TextLines::CarriageReturnsAsBlanks(form);
+    }
+    forms.removeDuplicates();
+    return forms;
+}
+
+// Each value in each form a text may hold it: as the program gives it, and
+// each of those inside an SQL literal.
 QStringList SearchedForms(const QStringList &values)
 {
     QStringList forms;
     for (const QString &value : values) {
         if (!HasWordPart(value))
             continue;
-        forms << value;
-        if (value.contains(QLatin1Char('\'')))
-            forms << QString(value).replace(QLatin1String("'"), QLatin1String("''"));
+        for (const QString &form : LineBreakForms(value)) {
+            forms << form;
+            if (form.contains(QLatin1Char('\'')))
+                forms << QString(form).replace(QLatin1String("'"), QLatin1String("''"));
+        }
     }
     return forms;
 }

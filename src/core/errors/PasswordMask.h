@@ -12,9 +12,12 @@
 // - the values themselves: every password a statement of this run carried,
 //   or the first net found in the same text, is masked wherever it stands as
 //   a word, so that a driver message echoing it, or a form the first net
-//   does not know, shows it no more. A password of blanks or signs alone is
-//   hidden only where it stands as a value: as a word it would hide the
-//   text's own blanks and signs.
+//   does not know, shows it no more. A password that holds a line break is
+//   sought in every form the program gives a text: its line breaks in any
+//   of the ways a text breaks its lines, and its carriage returns as the
+//   blanks the error listing shows for them. A password of blanks or signs
+//   alone is hidden only where it stands as a value: as a word it would
+//   hide the text's own blanks and signs.
 //
 // Both nets read the text as it was given and hide what they find at once,
 // so that what one hides never keeps the other from finding its part. The

@@ -19,6 +19,23 @@ qsizetype NextLineStart(const QString &text, qsizetype end)
     return end + 1;
 }
 
+QString WithLineBreaks(const QString &text, const QString &lineBreak)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype end = LineEndFrom(text, at);
+        result += QStringView(text).mid(at, end - at);
+        if (end == text.size())
+            break;
+        result += lineBreak;
+        at = NextLineStart(text, end);
+    }
+    return result;
+}
+
+QString CarriageReturnsAsBlanks(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char(' ')); }
+
 qsizetype LineEnds::From(qsizetype from)
 {
     if (from < askedFrom_ || from > end_) {

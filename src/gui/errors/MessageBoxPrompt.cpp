@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Settings.h"
+#include "core/errors/TextLines.h"
 #include "gui/ArrowWhileAsking.h"
 #include "gui/errors/NoCancelGuard.h"
 
@@ -39,11 +40,7 @@ QMessageBox::Icon IconOf(Prompt::Icon icon)
 }
 
 // The program's texts break lines with carriage return and line feed.
-QString Shown(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
+QString Shown(const QString &text) { return TextLines::WithLineBreaks(text, QStringLiteral("\n")); }
 
 // Settings keep positions in twips, fifteen to a pixel.
 constexpr int TwipsPerPixel = 15;

@@ -6,6 +6,7 @@
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/SystemLine.h"
+#include "core/errors/TextLines.h"
 #include "gui/ArrowWhileAsking.h"
 #include "core/dao/ProgramErrors.h"
 
@@ -30,15 +31,11 @@
 
 namespace {
 
-
 const QString CrLf = QStringLiteral("\r\n");
 
 // The program's texts break lines with carriage return and line feed; a
 // text box wants the platform's own.
-QString Shown(QString text)
-{
-    return text.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
+QString Shown(const QString &text) { return TextLines::WithLineBreaks(text, QStringLiteral("\n")); }
 
 QString ChooseInDialog(QFileDialog &dialog)
 {

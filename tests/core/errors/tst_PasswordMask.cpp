@@ -232,6 +232,19 @@ void tst_PasswordMask::noFormLeaksThePassword_data()
         "Can't log in\r\nUPDATE KX_USER SET USER_PASSWORD = 'Sw0rdFish' WHERE USER_NAME = 'BOB'");
     row("a password literal after a lone apostrophe, with a line break", "'\r\nUPDATE KX_USER SET USER_PASSWORD = "
         "'Sw0rd\r\nFish' WHERE USER_NAME = 'BOB'", {"Sw0rd", "Fish"});
+    // The error listing shows each carriage return of a driver's message as
+    // a blank: the password echoed there is hidden in that form too.
+    const QString braced = QStringLiteral("UPDATE KX_DB SET CONNECT_STRING = 'DSN=X;PWD={Sw0rd%1Fish}' "
+                                          "WHERE DATABASE_NAME = 'PUBS'");
+    row("a driver message echoing a braced password's carriage return, as the error listing shows it",
+        "\r\nError: &H13\r\n[SQLite]no such column: Sw0rd Fish (19) (#19)\r\n", {"Sw0rd", "Fish"}, braced.arg("\r"));
+    row("a driver message echoing a braced password's line break, as the error listing shows it",
+        "\r\nError: &H13\r\n[SQLite]no such column: Sw0rd \nFish (19) (#19)\r\n", {"Sw0rd", "Fish"},
+        braced.arg("\r\n"));
+    row("a braced password's line feed echoed as a carriage return and line feed, as the error listing shows it",
+        "[SQLite]no such column: Sw0rd \nFish (19) (#19)", {"Sw0rd", "Fish"}, braced.arg("\n"));
+    row("a password's line break shown as a text box breaks lines", "no such column: Sw0rd\nFish", {"Sw0rd", "Fish"},
+        braced.arg("\r\n"));
 }
 
 void tst_PasswordMask::noFormLeaksThePassword()

@@ -428,19 +428,31 @@ void tst_frmKXErr::driverMessagesNeverShowThePassword_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("secret");
+    // What the data source answers the statement with, where a trigger
+    // stands for a driver that echoes the value it refused.
+    QTest::addColumn<QString>("refusal");
     // The driver's "no such column" repeats the bare value it could not read.
     QTest::newRow("bare value echoed by the driver")
-        << "UPDATE KX_USER SET USER_PASSWORD = Sw0rdFish WHERE USER_NAME = 'ADMIN'" << "Sw0rdFish";
+        << "UPDATE KX_USER SET USER_PASSWORD = Sw0rdFish WHERE USER_NAME = 'ADMIN'" << "Sw0rdFish" << "";
     QTest::newRow("quoted column, reversed compare")
-        << "DELETE FROM KX_NOWHERE WHERE 'Sw0rd''Fish' = \"KX_USER\".\"USER_PASSWORD\"" << "Sw0rd'Fish";
+        << "DELETE FROM KX_NOWHERE WHERE 'Sw0rd''Fish' = \"KX_USER\".\"USER_PASSWORD\"" << "Sw0rd'Fish" << "";
     QTest::newRow("connect string of a refused database")
         << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=X;UID=sa;PWD=Sw0rdFish;')"
-        << "Sw0rdFish";
+        << "Sw0rdFish" << "";
     // The connect string box is a memo: a person may type a line break into
     // a braced password.
     QTest::newRow("connect string of a refused database, a line break in its braced password")
         << "INSERT INTO KX_DB (DATABASE_NAME, CONNECT_STRING) VALUES ('PUBS', 'DSN=PUBS;PWD={Sw0rd\nFish}')"
-        << "Fish";
+        << "Fish" << "";
+    // The Description shows each carriage return of the driver's message as
+    // a blank.
+    for (const char *lineBreak : {"\r", "\r\n"}) {
+        QTest::addRow("connect string of a database, %s in its braced password echoed by the driver",
+                      lineBreak[1] ? "CR LF" : "CR")
+            << QStringLiteral("UPDATE KX_DB SET CONNECT_STRING = 'DSN=X;PWD={Sw0rd%1Fish}' WHERE DATABASE_NAME = 'PUBS'")
+                   .arg(lineBreak)
+            << "Fish" << QStringLiteral("no such column: Sw0rd%1Fish").arg(lineBreak);
+    }
 }
 
 // Every text the dialog shows, its report, the clipboard and the call stack.
@@ -448,8 +460,11 @@ void tst_frmKXErr::driverMessagesNeverShowThePassword()
 {
     QFETCH(QString, sql);
     QFETCH(QString, secret);
+    QFETCH(QString, refusal);
     DirectCatalog direct(path_);
     direct.Exec("INSERT OR IGNORE INTO KX_DB (DATABASE_NAME) VALUES ('PUBS')");
+    if (!refusal.isEmpty())
+        direct.Exec("CREATE TRIGGER ECHO BEFORE UPDATE ON KX_DB BEGIN SELECT RAISE(ABORT, '" + refusal + "'); END");
     QStringList texts;
     WhenShown([&] {
         texts << dialog_->windowTitle();
@@ -466,12 +481,15 @@ void tst_frmKXErr::driverMessagesNeverShowThePassword()
     });
     ProcedureScope scope(QStringLiteral("frmUser.tbr_ButtonClick"));
     QVERIFY(!StandardHandler::RunStep(scope.Name(), sql, [&] { db_->Execute(sql); }));
+    direct.Exec("DROP TRIGGER IF EXISTS ECHO");
     QVERIFY(texts.size() > 4);
     const QString quoted = QString(secret).replace("'", "''");
     for (const QString &text : std::as_const(texts)) {
         QVERIFY2(!text.contains(secret), qPrintable(text));
         QVERIFY2(!text.contains(quoted), qPrintable(text));
     }
+    if (!refusal.isEmpty())
+        QVERIFY2(texts.join('|').contains("no such column: ********"), qPrintable(texts.join('|')));
     QVERIFY(opened_.size() == 1);
 }
 
