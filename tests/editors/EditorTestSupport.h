@@ -125,6 +125,13 @@ inline void TypeCharacter(QWidget *widget, const QString &character)
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
 }
 
+// The Delete key as the window system sends it, with the DEL character as
+// its text; Shift or Ctrl may be held.
+inline void PressDelete(QWidget *widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Delete, QString(QChar(0x7F)), modifiers);
+}
+
 // A data row other than row, to leave it for.
 inline int OtherRow(int row) { return row == 1 ? 2 : 1; }
 

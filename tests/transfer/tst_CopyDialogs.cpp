@@ -857,7 +857,7 @@ void tst_CopyDialogs::editingKeysWorkInTheNameBox()
         QTest::keyClick(box, Qt::Key_Backspace);
         seen << name->text();
         QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_Delete);
+        EditorTestSupport::PressDelete(box);
         seen << name->text();
         QTest::keyClick(box, Qt::Key_Right);
         QTest::keyClicks(box, "x");

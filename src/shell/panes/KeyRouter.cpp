@@ -110,6 +110,10 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
             PasteFrom(QClipboard::Clipboard);
         return true;
     }
+    // Delete, Shift+Delete (cut) and Ctrl+Delete edit the box as in any line
+    // edit: a key rule filters characters, and DEL, the key's text, is none.
+    if (TypedKey::EditsBox(event))
+        return false;
     if (TypedKey::Shortcut(event)) {
         // The handler sees the shortcut as its control code and may refuse
         // it; the box acts on it as its own shortcut, and types nothing.

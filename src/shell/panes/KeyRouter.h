@@ -19,7 +19,9 @@ class QWidget;
 // two surrogates it is stored in.
 // The handler may keep the key, replace it, or refuse it with 0. Control
 // keys (Enter, Esc, Backspace) and Ctrl shortcuts reach it as their control
-// codes (Ctrl+A as 1); kept, they act on the box as usual. What a key puts
+// codes (Ctrl+A as 1); kept, they act on the box as usual. The Delete key
+// never reaches it: like a move of the caret, it edits the box whatever
+// its handler would make of its text, the DEL character. What a key puts
 // in is judged by TypedKey, whatever modifiers are held: a key that types
 // nothing (any other shortcut, a control character of no key) reaches the
 // box without its text.

@@ -30,7 +30,12 @@ bool Insertable(int code)
     }
 }
 
-bool ActsOnBox(int code) { return (code > 0 && code < FirstPrintable) || code == DeleteCharacter; }
+bool ActsOnBox(int code) { return code > 0 && code < FirstPrintable; }
+
+bool EditsBox(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Delete || event->text() == QString(QChar(DeleteCharacter));
+}
 
 bool Shortcut(const QKeyEvent *event)
 {

@@ -17,9 +17,14 @@ namespace TypedKey {
 // Unicode leaves unassigned.
 bool Insertable(int code);
 
-// A control code that acts on a box (Enter, Esc, Backspace, Delete, the
-// Ctrl shortcuts), rather than showing in it.
+// A control code that acts on a box (Enter, Esc, Backspace, the Ctrl
+// shortcuts), rather than showing in it.
 bool ActsOnBox(int code);
+
+// The Delete key, with or without Shift or Ctrl, which the window system
+// sends with the DEL character as its text: an editing key, which the box
+// acts on by itself as on a move of the caret, never a character to judge.
+bool EditsBox(const QKeyEvent *event);
 
 // Ctrl and Ctrl+Shift make shortcuts (select all, copy, undo...), never
 // characters: a box types nothing for them, whatever text the key carries,

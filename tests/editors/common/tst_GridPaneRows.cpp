@@ -501,7 +501,10 @@ void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
 
     ClickCell(cell.pane, cell.row, cell.col);
     QVERIFY(cell.pane->CellEditor()->isHidden());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (key == Qt::Key_Delete)
+        PressDelete(QApplication::focusWidget());
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QVERIFY(!cell.pane->CellEditor()->isHidden());
     ClickCell(cell.pane, OtherRow(cell.row), cell.col);
 

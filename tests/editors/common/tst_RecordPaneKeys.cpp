@@ -6,10 +6,12 @@
 
 #include "TreeTestSupport.h"
 
+#include "editors/common/GridPane.h"
 #include "editors/common/RecordPane.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/panes/ControlArray.h"
+#include "shell/panes/FlexGrid.h"
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
@@ -25,7 +27,8 @@ using namespace ShellTestSupport;
 // The drop-downs of the record panes take keys as the user types them on
 // the focused drop-down: every typed character goes to the type-ahead,
 // which completes the text to the first entry beginning with what was
-// typed and never lets in a character that no entry follows.
+// typed and never lets in a character that no entry follows. The boxes
+// whose keys a rule filters still take the editing keys as any box does.
 class tst_RecordPaneKeys : public QObject {
     Q_OBJECT
 private slots:
@@ -45,6 +48,8 @@ private slots:
     void enterAndEscInTheSecurityPanes();
     void enterAndEscPressNothingInTheCatalogPanes_data();
     void enterAndEscPressNothingInTheCatalogPanes();
+    void deleteEditsEveryFilteredBox_data();
+    void deleteEditsEveryFilteredBox();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -417,6 +422,87 @@ void tst_RecordPaneKeys::enterAndEscPressNothingInTheCatalogPanes()
     QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Editing));
     QCOMPARE(pane->PendingAction(), pending);
+    QCOMPARE(editor_.Prompt().Questions().size(), 0);
+}
+
+void tst_RecordPaneKeys::deleteEditsEveryFilteredBox_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("values");
+    // A record pane's box by its index; a grid's cell by its row's name and
+    // its column.
+    QTest::addColumn<QString>("gridRow");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+    // Keys typed once Delete has emptied the box, and what the box then
+    // shows: the rule still refuses and changes what it did.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("file pane's name") << "frmFile" << QStringList{"ORDERS"} << "" << 0 << "ORDERS" << "x'y"
+                                      << "XY";
+    QTest::newRow("field pane's name") << "frmField" << QStringList{"ORDERS", "AMOUNT"} << "" << 2 << "AMOUNT"
+                                       << "n e" << "N_E";
+    QTest::newRow("field pane's number") << "frmField" << QStringList{"ORDERS", "AMOUNT"} << "" << 1 << "4"
+                                         << "x1-2" << "12";
+    QTest::newRow("field pane's offset") << "frmField" << QStringList{"ORDERS", "AMOUNT"} << "" << 4 << "16"
+                                         << "x3y5" << "35";
+    QTest::newRow("user pane's name") << "frmUser" << QStringList{"CLERK"} << "" << 0 << "CLERK" << "a'b"
+                                      << "AB";
+    QTest::newRow("files grid's name editor") << "frmFiles" << QStringList() << "ORDERS" << 0 << "ORDERS"
+                                              << "x'y" << "XY";
+    QTest::newRow("files grid's record size lookup") << "frmFiles" << QStringList() << "ORDERS" << 2 << "22"
+                                                     << "x3y4" << "34";
+}
+
+// The Delete key as the window system sends it, its text the DEL character,
+// with Shift or Ctrl held or not: each deletes as in any box, and the
+// rule that judges the characters typed on goes on refusing what it did.
+void tst_RecordPaneKeys::deleteEditsEveryFilteredBox()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, values);
+    QFETCH(QString, gridRow);
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const QStringList before = editor_.db->Dump();
+    GridPane *grid = nullptr;
+    if (gridRow.isEmpty()) {
+        editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + values);
+        auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+        QVERIFY(pane);
+        QTest::mouseClick(pane->txtProperty(index), Qt::LeftButton);
+    } else {
+        editor_.Display(form, QStringList{editor_.dsn} + values);
+        grid = editor_.Loaded<GridPane>(form);
+        QVERIFY(grid);
+        ClickCell(grid, RowOf(grid->grd(), gridRow), index);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!grid->CellEditor()->isHidden());
+    }
+    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QCOMPARE(box->text(), stored);
+
+    QTest::keyClick(box, Qt::Key_Home);
+    PressDelete(box);
+    QCOMPARE(box->text(), stored.mid(1));
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    PressDelete(box);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), shown);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    PressDelete(box, Qt::ShiftModifier);
+    QCOMPARE(box->text(), shown.chopped(1));
+    QTest::keyClick(box, Qt::Key_Home);
+    PressDelete(box, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString());
+
+    if (grid)
+        Escape(grid);
+    QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(editor_.Prompt().Questions().size(), 0);
 }
 

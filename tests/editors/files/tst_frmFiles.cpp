@@ -386,7 +386,7 @@ void tst_frmFiles::keysOnTheGridAndInTheEditor()
     // The Delete key opens the editor emptied.
     grid()->SetCol(5);
     grid()->setFocus();
-    QTest::keyClick(grid(), Qt::Key_Delete);
+    PressDelete(grid());
     QVERIFY(!pane()->CellEditor()->isHidden());
     QCOMPARE(modBoundControls::Value(pane()->CellEditor()), QString());
 
