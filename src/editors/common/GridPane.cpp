@@ -398,9 +398,13 @@ void GridPane::grd_KeyPress(int &keyAscii)
 // already at its column's size still takes a new first character, and a
 // drop-down's type-ahead chooses from its whole list. A drop-down whose
 // type-ahead found no entry shows what it held again, selected whole for
-// the next key to start afresh: a slip leaves the cell as it was.
+// the next key to start afresh: a slip leaves the cell as it was. A text
+// of nothing a box takes (a control character, a tab or a line break
+// alone), however it comes, opens no editor.
 void GridPane::TypeOnCell(const QString &text)
 {
+    if (TypedKey::Characters(text).isEmpty())
+        return;
     grd_DblClick();
     if (!EditorShown())
         return;

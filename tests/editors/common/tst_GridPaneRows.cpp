@@ -359,6 +359,10 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
         {Qt::Key_unknown, QStringLiteral("ab"), 0, QStringLiteral("ab"), "a key of two characters"},
         {Qt::Key_unknown, c1, 0, QString(), "a C1 control"},
         {Qt::Key_Plus, QStringLiteral("+"), ctrlKeypad, QString(), "Ctrl with keypad +"},
+        {0, c1, 0, QString(), "a C1 control an input method commits"},
+        {0, QStringLiteral("\t"), 0, QString(), "a tab an input method commits"},
+        {0, QStringLiteral("\n"), 0, QString(), "a line break an input method commits"},
+        {0, QStringLiteral("\r\n"), 0, QString(), "a CRLF an input method commits"},
     };
     for (const Typing &typing : typings) {
         QTest::addRow("user remarks, %s", typing.name)
@@ -375,6 +379,7 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
         {Qt::Key_unknown, QStringLiteral("ye"), 0, QStringLiteral("Yes"), "a key of ye"},
         {Qt::Key_unknown, c1, 0, QString(), "a C1 control"},
         {Qt::Key_Y, QStringLiteral("y"), ctrlKeypad, QString(), "Ctrl with a keypad key"},
+        {0, c1, 0, QString(), "a C1 control an input method commits"},
     };
     for (const Typing &typing : choices)
         QTest::addRow("database privilege's Allow Delete, %s", typing.name)
