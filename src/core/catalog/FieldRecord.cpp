@@ -24,6 +24,11 @@ std::optional<RecordFailure> OutOfRange(const QString &text, const Bounds &bound
 
 }
 
+QString NoTypeMessage()
+{
+    return QStringLiteral("Please select a Local Data Type for this field from the drop down list.");
+}
+
 std::optional<RecordFailure> Validate(const Values &values, const QString &storedName, const QString &storedNumber,
                                       const Limits &limits, const Lookups &lookups)
 {
@@ -34,8 +39,7 @@ std::optional<RecordFailure> Validate(const Values &values, const QString &store
                                   QStringLiteral("FIELD_NUMBER")))
         return failure;
     if (values.localTypeName.isEmpty())
-        return RecordFailure(QStringLiteral("Please select a Local Data Type for this field from the drop down list."),
-                             QStringLiteral("LOCAL_TYPE_NAME"));
+        return RecordFailure(NoTypeMessage(), QStringLiteral("LOCAL_TYPE_NAME"));
     const struct {
         const QString &text;
         const Bounds &bounds;

@@ -46,6 +46,10 @@ struct Lookups {
     std::function<bool(int number)> numberUsedByOther;
 };
 
+// What the field pane and the fields grid say of a field without a local
+// type.
+QString NoTypeMessage();
+
 // The pane's checks in order; the first that fails is returned. storedName
 // and storedNumber are the row's name and number as the pane loaded them
 // (empty for a new field): a name is looked up only when it differs, and a

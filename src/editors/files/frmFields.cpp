@@ -3,6 +3,7 @@
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/Settings.h"
+#include "core/catalog/FieldRecord.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/types/FormatBuilder.h"
@@ -275,6 +276,12 @@ std::optional<QString> frmFields::CellRule(int row, int col)
     case Offset:
         if (!InRange(row, col, 0, HighestNumber))
             return RangeMessage(QStringLiteral("Offset"), 0, HighestNumber);
+        return std::nullopt;
+    case LocalTypeName:
+        // Without a type the length has no bounds to meet, and its cell no
+        // editor: the type is what the row lacks.
+        if (text.isEmpty())
+            return FieldRecord::NoTypeMessage();
         return std::nullopt;
     case Length:
         // The bounds are those of the type the row holds now.

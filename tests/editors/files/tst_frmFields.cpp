@@ -49,6 +49,7 @@ private slots:
     void typeMissingFromTheCatalogAppliesNoRules();
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
+    void newFieldWithoutATypeIsAskedForItsType();
     void lookupsProposeNumberAndOffset();
     void typedKeysFollowTheirColumnsField_data();
     void typedKeysFollowTheirColumnsField();
@@ -418,6 +419,47 @@ void tst_frmFields::badRowWritesNothingAndSaysWhy()
     QFETCH(int, failingCol);
     editor_.ExpectRefusal(pane(), field.isEmpty() ? blankRow() : rowOf(field), col, text, message, failingCol);
     escape();
+}
+
+// The user types a new field's name, number and offset, Tab between them,
+// leaves its type empty and clicks another row: the row's check asks for
+// the type, with the record pane's own words, and puts the cursor on the
+// type's drop-down, where a type typed lets the row be written; the length
+// without a type, whose cell opens no editor, is not what is asked for.
+void tst_frmFields::newFieldWithoutATypeIsAskedForItsType()
+{
+    const QStringList before = editor_.db->Dump();
+    const int row = blankRow();
+    ClickCell(pane(), row, frmFields::FieldName);
+    for (const QString &typed : {QStringLiteral("NOTYPE"), QStringLiteral("6"), QStringLiteral("22")}) {
+        QTest::keyClick(QApplication::focusWidget(), typed.at(0).toLatin1());
+        QVERIFY(!pane()->CellEditor()->isHidden());
+        QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(grid()->Col(), int(frmFields::LocalTypeName));
+    QCOMPARE(grid()->TextMatrix(row, frmFields::LocalTypeName), QString());
+
+    const QString asked = QStringLiteral("Please select a Local Data Type for this field from the drop down list.");
+    editor_.Prompt().Answer(Prompt::Ok);
+    ClickCell(pane(), OtherRow(row), frmFields::FieldName);
+    QCOMPARE(editor_.Questions(), QStringList{asked});
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(grid()->Row(), row);
+    QCOMPARE(grid()->Col(), int(frmFields::LocalTypeName));
+    auto *type = qobject_cast<QComboBox *>(pane()->CellEditor());
+    QVERIFY(type && !type->isHidden());
+
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == type || type->isAncestorOf(focused));
+    QTest::keyClicks(QApplication::focusWidget(), "string");
+    QCOMPARE(type->currentText(), QStringLiteral("STRING"));
+    ClickCell(pane(), OtherRow(row), frmFields::FieldName);
+    QCOMPARE(editor_.Questions(), QStringList{asked});
+    QCOMPARE(editor_.db->Rows("SELECT FIELD_NUMBER, OFFSET, LOCAL_TYPE_NAME FROM KX_FIELD WHERE FIELD_NAME = "
+                              "'NOTYPE'"),
+             QStringList{"6|22|STRING"});
+    QVERIFY(!pane()->RowChanged());
 }
 
 void tst_frmFields::lookupsProposeNumberAndOffset()
