@@ -199,28 +199,27 @@ void RowWriter::InsertAll(const QList<const Row *> &rows)
     if (rows.isEmpty())
         return;
     Layout &layout = layouts_.at(static_cast<size_t>(rows.first()->shape));
-    if (rows.size() > 1 && !layout.singleRows && rows.size() > RowsPerStatement(rows.first()->shape))
+    if (rows.size() > RowsPerStatement(rows.first()->shape))
         ProgramError::Raise(ProgramError::InvalidProcedureCall);
     Write(layout, rows, true);
 }
 
 void RowWriter::Write(Layout &layout, const QList<const Row *> &rows, bool undoable)
 {
-    if (rows.size() == 1 || layout.singleRows) {
-        for (const Row *row : rows)
-            Insert(*row);
+    if (rows.size() == 1) {
+        Insert(*rows.first());
         return;
     }
     PreparedStatement *statement = nullptr;
     try {
         statement = &Statement(layout, static_cast<int>(rows.size()));
     } catch (const RuntimeError &) {
-        // A data source without rows of values in one INSERT gets them one
-        // by one from now on.
+        // A data source without rows of values in one INSERT refuses the
+        // statement before any of its rows is written, as a refused
+        // savepoint does: the caller writes them one by one, and from now
+        // on they go one to a statement.
         layout.singleRows = true;
-        for (const Row *row : rows)
-            Insert(*row);
-        return;
+        throw;
     }
     const int columns = static_cast<int>(layout.columns.size());
     int first = 0;

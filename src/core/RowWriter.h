@@ -68,9 +68,9 @@ public:
     // the caller can write the rows one by one to find the one refused.
     // Some data sources keep the rows a failing statement wrote before the
     // row it failed on; those are undone to a savepoint set before the
-    // statement. A data source that refuses that savepoint has its refusal
-    // raised before any row is written, and RowsPerStatement is 1 from then
-    // on.
+    // statement. A data source that refuses that savepoint, or refuses to
+    // prepare an INSERT of several rows of values, has its refusal raised
+    // before any row is written, and RowsPerStatement is 1 from then on.
     void InsertAll(const QList<const Row *> &rows);
     // Writes rows of any shapes, grouped by shape in the order each shape
     // first comes, as few statements as may be, all of them or none: false,
@@ -103,8 +103,9 @@ private:
     };
 
     PreparedStatement &Statement(Layout &layout, int rows);
-    // Rows of one layout, at most RowsPerStatement of them, by one statement
-    // where the data source takes rows of values, else one by one.
+    // Rows of one layout, at most RowsPerStatement of them, by one
+    // statement; a data source that refuses rows of values in one INSERT
+    // has that refusal raised before any row is written.
     void Write(Layout &layout, const QList<const Row *> &rows, bool undoable);
     static void Set(PreparedStatement &statement, int first, const Layout &layout, const Row &row);
     // What a column's marker takes for text: the text in a text column, the

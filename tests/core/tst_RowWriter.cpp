@@ -15,6 +15,7 @@
 #include "core/modDatabase.h"
 
 #include <functional>
+#include <map>
 
 // The bulk write path: rows written through a prepared statement with their
 // values bound, checked with the direct handle against what the statement
@@ -44,10 +45,16 @@ private:
     std::unique_ptr<Database> db_;
     QString path_;
     FieldInfos fields_;
-    // A data source that takes the savepoint of each transaction's start
-    // and refuses every later one.
-    std::unique_ptr<Database> firstSavepointOnly_;
-    QString firstSavepointOnlyPath_;
+    // A data source of the stand-in set to refuse some statements, by the
+    // setting it stands for.
+    struct Refusing {
+        std::unique_ptr<Database> db;
+        QString path;
+    };
+    // FIRSTSAVEPOINT takes the savepoint of each transaction's start and
+    // refuses every later one; NOROWSOFVALUES refuses an INSERT of several
+    // rows of values.
+    std::map<QString, Refusing> refusing_;
 };
 
 namespace {
@@ -64,15 +71,22 @@ void tst_RowWriter::initTestCase()
     path_ = TestFixture::AddDataSource(QStringLiteral("BOUND"), TestFixture::Catalog::Empty);
     db_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=BOUND;DATABASE=PUBS"));
     fields_ = db_->OpenRecordset(QStringLiteral("SELECT * FROM KX_FIELD WHERE 1 = 0")).Columns();
-    firstSavepointOnlyPath_ =
-        TestFixture::AddDataSourceTakingFirstSavepointOnly(QStringLiteral("FIRSTSAVEPOINT"), TestFixture::Catalog::Empty);
-    firstSavepointOnly_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=FIRSTSAVEPOINT;DATABASE=PUBS"));
+    using Adding = QString (*)(const QString &, TestFixture::Catalog);
+    const QList<std::pair<QString, Adding>> sources{
+        {"FIRSTSAVEPOINT", &TestFixture::AddDataSourceTakingFirstSavepointOnly},
+        {"NOROWSOFVALUES", &TestFixture::AddDataSourceWithoutRowsOfValues}};
+    for (const auto &[name, add] : sources) {
+        Refusing &source = refusing_[name];
+        source.path = add(name, TestFixture::Catalog::Empty);
+        source.db = ODBCWorkspace().OpenDatabase("ODBC;DSN=" + name + ";DATABASE=PUBS");
+    }
 }
 
 void tst_RowWriter::init()
 {
     DirectCatalog(path_).Exec("DELETE FROM KX_FIELD");
-    DirectCatalog(firstSavepointOnlyPath_).Exec("DELETE FROM KX_FIELD");
+    for (const auto &[name, source] : refusing_)
+        DirectCatalog(source.path).Exec("DELETE FROM KX_FIELD");
 }
 
 void tst_RowWriter::textsRoundTripExactly_data()
@@ -309,12 +323,16 @@ void tst_RowWriter::rowsStandOrFallWithTheirChange()
 void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data()
 {
     QTest::addColumn<bool>("transactions");
-    QTest::addColumn<bool>("firstSavepointOnly");
+    // The data source refusing some statements, or empty for one that
+    // refuses none.
+    QTest::addColumn<QString>("refusing");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("in a transaction") << true << false << "refused part way";
-    QTest::newRow("a data source counted as one without transactions") << false << false << "";
+    QTest::newRow("in a transaction") << true << "" << "refused part way";
+    QTest::newRow("a data source counted as one without transactions") << false << "" << "";
     QTest::newRow("in a transaction whose data source refuses the statement's savepoint")
-        << true << true << "savepoints_are_not_supported";
+        << true << "FIRSTSAVEPOINT" << "savepoints_are_not_supported";
+    QTest::newRow("in a transaction whose data source refuses rows of values")
+        << true << "NOROWSOFVALUES" << "rows_of_values_are_not_supported";
 }
 
 // The trigger refuses the third row with RAISE(FAIL), which keeps the rows
@@ -325,15 +343,16 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn_data()
 // the data source's own. A data source that refuses the statement's
 // savepoint, though it took the transaction's, has the statement refused
 // before any of its rows is written, and the rows go one to a statement
-// from then on.
+// from then on; so has a data source that refuses to prepare an INSERT of
+// several rows of values.
 void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
 {
     QFETCH(bool, transactions);
-    QFETCH(bool, firstSavepointOnly);
+    QFETCH(QString, refusing);
     QFETCH(QString, refusal);
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
-    Database &db = firstSavepointOnly ? *firstSavepointOnly_ : *db_;
-    DirectCatalog direct(firstSavepointOnly ? firstSavepointOnlyPath_ : path_);
+    Database &db = refusing.isEmpty() ? *db_ : *refusing_[refusing].db;
+    DirectCatalog direct(refusing.isEmpty() ? path_ : refusing_[refusing].path);
     direct.ExecScript("CREATE TRIGGER REFUSE BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'THIRD' "
                       "BEGIN SELECT RAISE(FAIL, 'refused part way'); END;");
     const auto refused = [](const QString &reason, const std::function<void()> &write) {
@@ -370,7 +389,7 @@ void tst_RowWriter::aStatementRefusedPartWayLeavesNoRowsOfItsOwn()
         if (transactions) {
             refused(refusal, [&] { writer.InsertAll(all); });
             QCOMPARE(names(), QStringList{"BEFORE"});
-            QCOMPARE(writer.RowsPerStatement(shape) > 1, !firstSavepointOnly);
+            QCOMPARE(writer.RowsPerStatement(shape) > 1, refusing.isEmpty());
         }
         // One by one, every row but the refused one stands.
         for (const RowWriter::Row &row : rows) {

@@ -105,6 +105,10 @@ private:
     // Imports from now on go to a data source of a fresh catalog that
     // refuses savepoints, in a window opened anew; its catalog file.
     QString UseOneWithoutSavepoints();
+    // The same for one that refuses an INSERT of several rows of values.
+    QString UseOneWithoutRowsOfValues();
+    // The same for one named target_ and the suffix, added by add.
+    QString UseOneRefusing(const QString &suffix, QString (*add)(const QString &, TestFixture::Catalog));
     // Imports the lines into the data source through a window of its own:
     // Start clicked, each error dialog answered from answers, the closing
     // message with OK.
@@ -411,38 +415,52 @@ void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert_data()
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("status");
-    QTest::newRow("a file")
-        << QByteArray("\"FILE\",\"FIRST\",\"INDEXED\",\"FIXED\",10\r\n"
-                      "\"FILE\",\"SECOND\",\"INDEXED\",\"FIXED\",20\r\n"
-                      "\"FILE\",\"THIRD\",\"INDEXED\",\"FIXED\",44\r\n"
-                      "\"FILE\",\"FOURTH\",\"INDEXED\",\"FIXED\",30\r\n")
-        << "BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'THIRD'"
-        << "Line 3\r\nINSERT INTO KX_FILE (FILE_NAME, FILE_ORGANISATION, RECORD_TYPE, RECORD_SIZE) "
-           "VALUES ('THIRD', 'INDEXED', 'FIXED', 44)\r\n"
-        << "Importing Line 3 of 4";
-    QTest::newRow("a field, its number among them")
-        << QByteArray("\"FILE\",\"F\",\"INDEXED\",\"FIXED\",12\r\n"
-                      "\"FIELD\",\"F\",\"A\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"
-                      "\"FIELD\",\"F\",\"B\",\"STRING\",4,4,4,0,0,\"\",\"\"\r\n"
-                      "\"FIELD\",\"F\",\"C\",\"STRING\",8,4,4,0,0,\"\",\"X\"\r\n")
-        << "BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'C'"
-        << "Line 4\r\nINSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, "
-           "ENCRYPTED, FORMAT, DEFAULT_VALUE, FIELD_NUMBER) VALUES ('F', 'C', 'STRING', 8, 4, 4, 0, 0, '', 'X', 3)\r\n"
-        << "Importing Line 4 of 4";
+    // Whether the data source refuses an INSERT of several rows of values.
+    QTest::addColumn<bool>("rowsRefused");
+    for (const bool rowsRefused : {false, true}) {
+        const char *where = rowsRefused ? ", the data source refusing rows of values" : "";
+        QTest::addRow("a file%s", where)
+            << QByteArray("\"FILE\",\"FIRST\",\"INDEXED\",\"FIXED\",10\r\n"
+                          "\"FILE\",\"SECOND\",\"INDEXED\",\"FIXED\",20\r\n"
+                          "\"FILE\",\"THIRD\",\"INDEXED\",\"FIXED\",44\r\n"
+                          "\"FILE\",\"FOURTH\",\"INDEXED\",\"FIXED\",30\r\n")
+            << "BEFORE INSERT ON KX_FILE WHEN NEW.FILE_NAME = 'THIRD'"
+            << "Line 3\r\nINSERT INTO KX_FILE (FILE_NAME, FILE_ORGANISATION, RECORD_TYPE, RECORD_SIZE) "
+               "VALUES ('THIRD', 'INDEXED', 'FIXED', 44)\r\n"
+            << "Importing Line 3 of 4" << rowsRefused;
+        QTest::addRow("a field, its number among them%s", where)
+            << QByteArray("\"FILE\",\"F\",\"INDEXED\",\"FIXED\",12\r\n"
+                          "\"FIELD\",\"F\",\"A\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"
+                          "\"FIELD\",\"F\",\"B\",\"STRING\",4,4,4,0,0,\"\",\"\"\r\n"
+                          "\"FIELD\",\"F\",\"C\",\"STRING\",8,4,4,0,0,\"\",\"X\"\r\n")
+            << "BEFORE INSERT ON KX_FIELD WHEN NEW.FIELD_NAME = 'C'"
+            << "Line 4\r\nINSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, "
+               "SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, FIELD_NUMBER) VALUES ('F', 'C', 'STRING', 8, 4, 4, 0, 0, '', "
+               "'X', 3)\r\n"
+            << "Importing Line 4 of 4" << rowsRefused;
+    }
 }
 
 // A line the data source refuses is shown with its own INSERT, numbers as
 // they stand on the line, and while the question is open the status line
-// names that line.
+// names that line. A data source that refuses the lines' rows of values in
+// one INSERT is no different: nothing of that statement was written, and
+// the lines go one to a statement.
 void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, trigger);
     QFETCH(QString, shown);
     QFETCH(QString, status);
+    QFETCH(bool, rowsRefused);
+    QString target = target_;
+    if (rowsRefused) {
+        direct_ = std::make_unique<DirectCatalog>(UseOneWithoutRowsOfValues());
+        target += QStringLiteral("NOROWSOFVALUES");
+    }
     direct_->Exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const QStringList before = direct_->Dump();
-    QVERIFY(window_->Prepare(target_, write("refused.txt", file)));
+    QVERIFY(window_->Prepare(target, write("refused.txt", file)));
     window_->show();
     QString statusAsked;
     session_->responder.Answer(Prompt::Ignore, [&] { statusAsked = window_->lblStatus()->text(); });
@@ -520,8 +538,18 @@ const QString ImportedUsers =
 
 QString tst_frmCSVValidate::UseOneWithoutSavepoints()
 {
-    const QString name = target_ + QStringLiteral("NOSAVEPOINTS");
-    const QString path = TestFixture::AddDataSourceWithoutSavepoints(name, TestFixture::Catalog::Fresh);
+    return UseOneRefusing(QStringLiteral("NOSAVEPOINTS"), &TestFixture::AddDataSourceWithoutSavepoints);
+}
+
+QString tst_frmCSVValidate::UseOneWithoutRowsOfValues()
+{
+    return UseOneRefusing(QStringLiteral("NOROWSOFVALUES"), &TestFixture::AddDataSourceWithoutRowsOfValues);
+}
+
+QString tst_frmCSVValidate::UseOneRefusing(const QString &suffix,
+                                           QString (*add)(const QString &, TestFixture::Catalog))
+{
+    const QString path = add(target_ + suffix, TestFixture::Catalog::Fresh);
     // The window lists the data sources there are as it opens.
     window_.reset();
     const int unexpected = session_->Close();
@@ -529,7 +557,7 @@ QString tst_frmCSVValidate::UseOneWithoutSavepoints()
     session_ = std::make_unique<MainWindowSession>();
     window_ = std::make_unique<frmCSVValidate>(&session_->Main());
     if (unexpected != 0)
-        qWarning("%d unexpected errors before the data source without savepoints", unexpected);
+        qWarning("%d unexpected errors before the data source %s", unexpected, qPrintable(suffix));
     return path;
 }
 

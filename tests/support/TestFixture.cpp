@@ -117,6 +117,11 @@ QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catal
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("FirstSavepointOnly = 1\n"));
 }
 
+QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoRowsOfValues = 1\n"));
+}
+
 void AddBrokenDataSource(const QString &name)
 {
     Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));

@@ -34,6 +34,10 @@ QString AddDataSourceWithoutSavepoints(const QString &name, Catalog catalog = Ca
 // refuses every later one.
 QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catalog = Catalog::Demo);
 
+// The same for a data source of the stand-in that refuses to prepare or run
+// an INSERT with more than one row of values, as many drivers do.
+QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog = Catalog::Demo);
+
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 

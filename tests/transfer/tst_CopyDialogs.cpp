@@ -87,6 +87,9 @@ private:
     // Copies from now on run on a data source of the demo catalog that takes
     // the savepoint of each transaction's start and refuses every later one.
     void UseOneTakingFirstSavepointOnly();
+    // Copies from now on run on a data source of the demo catalog that
+    // refuses an INSERT of several rows of values.
+    void UseOneWithoutRowsOfValues();
 
     int count_ = 0;
     QString dsn_;
@@ -425,6 +428,13 @@ void tst_CopyDialogs::UseOneTakingFirstSavepointOnly()
     QVERIFY(Connections().Item(dsn_));
 }
 
+void tst_CopyDialogs::UseOneWithoutRowsOfValues()
+{
+    dsn_ = QStringLiteral("NOROWSOFVALUES%1").arg(count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSourceWithoutRowsOfValues(dsn_));
+    QVERIFY(Connections().Item(dsn_));
+}
+
 void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore_data()
 {
     QTest::addColumn<QString>("kind");
@@ -495,12 +505,13 @@ void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore()
 void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("savepoints");
-    QTest::addColumn<bool>("firstSavepointOnly");
+    // What the data source refuses besides the copy's third row.
+    QTest::addColumn<QString>("refusing");
     for (const char *kind : {"database", "table", "file"}) {
-        QTest::addRow("%s", kind) << kind << true << false;
-        QTest::addRow("%s, without savepoints", kind) << kind << false << false;
-        QTest::addRow("%s, the data source refusing the statement's savepoint", kind) << kind << true << true;
+        QTest::addRow("%s", kind) << kind << "";
+        QTest::addRow("%s, without savepoints", kind) << kind << "savepoints";
+        QTest::addRow("%s, the data source refusing the statement's savepoint", kind) << kind << "later savepoints";
+        QTest::addRow("%s, the data source refusing rows of values", kind) << kind << "rows of values";
     }
 }
 
@@ -509,17 +520,19 @@ void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt_data()
 // transaction open. The one error dialog shows the data source's reason,
 // and Retry completes the copy: it holds every row of its source. A data
 // source that took the transaction's savepoint but refuses the one of the
-// statement of several rows is no different: the statement's rows are
-// written one to a statement.
+// statement of several rows is no different, nor is one that refuses an
+// INSERT of several rows of values: the statement's rows are written one to
+// a statement.
 void tst_CopyDialogs::aCopyRefusedOnceShowsWhyAndRetryCompletesIt()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, savepoints);
-    QFETCH(bool, firstSavepointOnly);
-    if (!savepoints)
+    QFETCH(QString, refusing);
+    if (refusing == "savepoints")
         UseOneWithoutSavepoints();
-    if (firstSavepointOnly)
+    else if (refusing == "later savepoints")
         UseOneTakingFirstSavepointOnly();
+    else if (refusing == "rows of values")
+        UseOneWithoutRowsOfValues();
     const QString table = kind == "file" ? QStringLiteral("KX_FIELD") : QStringLiteral("KX_COLUMN");
     db_->ExecScript(QStringLiteral("CREATE TABLE FI (N INTEGER); INSERT INTO FI VALUES (0);"
                                    "CREATE TRIGGER fi BEFORE INSERT ON %1 BEGIN UPDATE FI SET N = N + 1; "

@@ -13,8 +13,12 @@
  * One whose entry says "FirstSavepointOnly = 1" takes the first SAVEPOINT of
  * each transaction and refuses every later one, as a data source that
  * refuses a savepoint at some moment does; the transaction ends with
- * SQLEndTran. The adapter follows which statements belong to such a
- * connection from their allocation to their release.
+ * SQLEndTran. One whose entry says "NoRowsOfValues = 1" refuses to prepare
+ * or run an INSERT with more than one row of values (INSERT ... VALUES
+ * (...), (...)), as the many drivers that take one row to an INSERT do; the
+ * setting goes with either of the others. The adapter follows which
+ * statements belong to such a connection from their allocation to their
+ * release.
  *
  * Every other entry point resolves to the SQLite driver itself through the
  * link dependency.
@@ -77,14 +81,21 @@ static char *attribute_value(const SQLCHAR *in, SQLSMALLINT in_length, const cha
 }
 
 /* Which savepoints a data source refuses. */
-enum savepoint_rule { REFUSES_EVERY_SAVEPOINT, TAKES_FIRST_SAVEPOINT_ONLY };
+enum savepoint_rule { TAKES_EVERY_SAVEPOINT, REFUSES_EVERY_SAVEPOINT, TAKES_FIRST_SAVEPOINT_ONLY };
 
-/* Connections of data sources that refuse savepoints, and their statements:
-   owner is the connection a statement belongs to, a connection its own. */
+/* What a data source refuses. */
+struct refusals {
+    enum savepoint_rule savepoints;
+    int rows_of_values;
+};
+
+/* Connections of data sources that refuse some statements, and their
+   statements: owner is the connection a statement belongs to, a connection
+   its own. */
 struct refusing_handle {
     SQLHANDLE handle;
     SQLHANDLE owner;
-    enum savepoint_rule rule;
+    struct refusals rule;
     /* On a connection: whether its transaction has had its first savepoint. */
     int taken;
     struct refusing_handle *next;
@@ -101,7 +112,7 @@ static struct refusing_handle *refusing_handle_of(SQLHANDLE handle)
     return NULL;
 }
 
-static void refuse_savepoints(SQLHANDLE handle, SQLHANDLE owner, enum savepoint_rule rule)
+static void refuse_statements(SQLHANDLE handle, SQLHANDLE owner, struct refusals rule)
 {
     struct refusing_handle *entry = malloc(sizeof *entry);
     if (entry == NULL)
@@ -114,12 +125,12 @@ static void refuse_savepoints(SQLHANDLE handle, SQLHANDLE owner, enum savepoint_
     refusing_handles = entry;
 }
 
-/* A statement of a connection that refuses savepoints follows its rule. */
+/* A statement of a connection that refuses statements follows its rule. */
 static void follow_connection(SQLHANDLE connection, SQLHANDLE statement)
 {
     const struct refusing_handle *entry = refusing_handle_of(connection);
     if (entry != NULL)
-        refuse_savepoints(statement, connection, entry->rule);
+        refuse_statements(statement, connection, entry->rule);
 }
 
 /* The next transaction of the connection, or of every connection when it
@@ -158,10 +169,13 @@ static void note_data_source(SQLHDBC dbc, const char *dsn)
 {
     if (dsn == NULL || *dsn == '\0')
         return;
+    struct refusals rule = {TAKES_EVERY_SAVEPOINT, setting_is_on(dsn, "NoRowsOfValues")};
     if (setting_is_on(dsn, "NoSavepoints"))
-        refuse_savepoints(dbc, dbc, REFUSES_EVERY_SAVEPOINT);
+        rule.savepoints = REFUSES_EVERY_SAVEPOINT;
     else if (setting_is_on(dsn, "FirstSavepointOnly"))
-        refuse_savepoints(dbc, dbc, TAKES_FIRST_SAVEPOINT_ONLY);
+        rule.savepoints = TAKES_FIRST_SAVEPOINT_ONLY;
+    if (rule.savepoints != TAKES_EVERY_SAVEPOINT || rule.rows_of_values)
+        refuse_statements(dbc, dbc, rule);
 }
 
 /* Whether the text is a word followed by a blank or its end; advances past
@@ -201,26 +215,77 @@ static enum savepoint_statement savepoint_statement_of(const SQLCHAR *sql, SQLIN
     return next_word_is(&text, end, "TO") ? ENDS_SAVEPOINT : NO_SAVEPOINT_STATEMENT;
 }
 
-/* Whether the data source refuses the statement, run on a handle of a
-   connection that refuses savepoints. */
-static int refuses_statement(const struct refusing_handle *statement, const SQLCHAR *sql, SQLINTEGER sql_length)
+static int is_name_character(char c) { return isalnum((unsigned char)c) || c == '_'; }
+
+/* Whether the statement is an INSERT whose VALUES hold more than one row:
+   a row's closing bracket followed by a comma, outside quotes and
+   brackets. */
+static int inserts_rows_of_values(const SQLCHAR *sql, SQLINTEGER sql_length)
 {
-    const enum savepoint_statement kind = savepoint_statement_of(sql, sql_length);
-    if (kind == NO_SAVEPOINT_STATEMENT)
+    const char *text = (const char *)sql;
+    const char *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
+    while (text < end && isspace((unsigned char)*text))
+        ++text;
+    if (!next_word_is(&text, end, "INSERT"))
         return 0;
-    if (statement->rule == REFUSES_EVERY_SAVEPOINT)
-        return 1;
-    struct refusing_handle *connection = refusing_handle_of(statement->owner);
-    if (kind != SETS_SAVEPOINT || connection == NULL)
-        return 0;
-    if (connection->taken)
-        return 1;
-    connection->taken = 1;
+    int depth = 0;
+    int in_values = 0;
+    int after_row = 0;
+    char quote = 0;
+    for (const char *at = text; at < end; ++at) {
+        const char c = *at;
+        if (quote != 0) {
+            /* A doubled quote closes the text and opens it again. */
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (isspace((unsigned char)c))
+            continue;
+        if (after_row && c == ',')
+            return 1;
+        after_row = 0;
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0 && --depth == 0 && in_values)
+                after_row = 1;
+        } else if (depth == 0 && !in_values && (at == text || !is_name_character(at[-1])) &&
+                   (size_t)(end - at) >= 6 && strncasecmp(at, "VALUES", 6) == 0 &&
+                   (end - at == 6 || !is_name_character(at[6]))) {
+            in_values = 1;
+            at += 5;
+        }
+    }
     return 0;
 }
 
-/* The data source's own refusal: a statement it fails to prepare, naming why. */
-static SQLCHAR refused_statement[] = "SELECT savepoints_are_not_supported()";
+/* The data source's own refusals: a statement it fails to prepare, naming
+   why. */
+static SQLCHAR refused_savepoint[] = "SELECT savepoints_are_not_supported()";
+static SQLCHAR refused_rows_of_values[] = "SELECT rows_of_values_are_not_supported()";
+
+/* The refusal of the statement, run on a handle of a connection that
+   refuses some statements; NULL when the data source takes it. */
+static SQLCHAR *refusal_of(const struct refusing_handle *statement, const SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    if (statement->rule.rows_of_values && inserts_rows_of_values(sql, sql_length))
+        return refused_rows_of_values;
+    const enum savepoint_statement kind = savepoint_statement_of(sql, sql_length);
+    if (kind == NO_SAVEPOINT_STATEMENT || statement->rule.savepoints == TAKES_EVERY_SAVEPOINT)
+        return NULL;
+    if (statement->rule.savepoints == REFUSES_EVERY_SAVEPOINT)
+        return refused_savepoint;
+    struct refusing_handle *connection = refusing_handle_of(statement->owner);
+    if (kind != SETS_SAVEPOINT || connection == NULL)
+        return NULL;
+    if (connection->taken)
+        return refused_savepoint;
+    connection->taken = 1;
+    return NULL;
+}
 
 /* Every statement the program runs passes here: the SQLite driver's entry
    point is looked up once, not per statement. */
@@ -233,8 +298,9 @@ static SQLRETURN run_statement_text(const char *entry_point, StatementTextFn *re
     if (real == NULL)
         return SQL_ERROR;
     const struct refusing_handle *refusing = sql != NULL ? refusing_handle_of(stmt) : NULL;
-    if (refusing != NULL && refuses_statement(refusing, sql, sql_length))
-        return real(stmt, refused_statement, SQL_NTS);
+    SQLCHAR *refusal = refusing != NULL ? refusal_of(refusing, sql, sql_length) : NULL;
+    if (refusal != NULL)
+        return real(stmt, refusal, SQL_NTS);
     return real(stmt, sql, sql_length);
 }
 
