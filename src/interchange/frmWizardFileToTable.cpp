@@ -310,7 +310,7 @@ void frmWizardFileToTable::FetchDatasourceList()
         }
     });
     cboFileDatasource_->setCurrentIndex(-1);
-    cboFileDatasource_->clearEditText();
+    cboFileDatasource_->setEditText(QString());
     fillingSources_ = false;
 }
 

@@ -42,6 +42,7 @@ private slots:
     void listsFollowTheSystemObjectsOption();
     void choosingFilesAndDataSources();
     void keysTypedOnTheDataSourceBoxPickASource();
+    void deletingKeysLeaveTheDataSourceAsItWas();
     void finishChecksEveryPage_data();
     void finishChecksEveryPage();
     void finishCreatesTheTable();
@@ -238,6 +239,37 @@ void tst_frmWizardFileToTable::keysTypedOnTheDataSourceBoxPickASource()
     sources->lineEdit()->selectAll();
     ComboTyping::CheckTypeAhead(sources, dsn_.left(3).toLower());
     QVERIFY(Asked().isEmpty());
+}
+
+// Delete, with or without Ctrl or Shift, and a cut take nothing from the
+// data source box: no fragment of its name is ever tried as a data source.
+void tst_frmWizardFileToTable::deletingKeysLeaveTheDataSourceAsItWas()
+{
+    auto wizard = Wizard("CUSTOMER");
+    wizard->dialog()->show();
+    wizard->dialog()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard->dialog()));
+    wizard->cmdNext_Click();
+    QComboBox *sources = wizard->cboFileDatasource();
+    QVERIFY(sources->isVisible());
+    sources->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), sources);
+    QWidget *focused = QApplication::focusWidget();
+
+    QTest::keyClick(focused, Qt::Key_Home);
+    EditorTestSupport::PressDelete(focused);
+    QCOMPARE(sources->currentText(), dsn_);
+    EditorTestSupport::PressDelete(focused, Qt::ControlModifier);
+    QCOMPARE(sources->currentText(), dsn_);
+    QTest::keyClick(focused, Qt::Key_End, Qt::ShiftModifier);
+    EditorTestSupport::PressDelete(focused, Qt::ShiftModifier);
+    QCOMPARE(sources->currentText(), dsn_);
+    QTest::keyClick(focused, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(sources->currentText(), dsn_);
+
+    QVERIFY(Items(wizard->lstFile()).contains("CUSTOMER"));
+    QVERIFY(Asked().isEmpty());
+    QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 
 void tst_frmWizardFileToTable::finishChecksEveryPage_data()

@@ -360,6 +360,10 @@ void GridPane::grd_KeyPress(int &keyAscii)
         return;
     case Backspace:
     case DeleteKey:
+        // A drop-down holds one of its entries: neither key takes its text
+        // away, so on its cell neither opens the editor.
+        if (qobject_cast<QComboBox *>(EditorFor(grd_->Col())))
+            return;
         grd_DblClick();
         if (EditorShown())
             SetEditorText(cellEditor_, QString());
@@ -396,11 +400,11 @@ void GridPane::grd_KeyPress(int &keyAscii)
 // a closed cell starts an edit with exactly what its box would take. The
 // text replaces the cell's, and is judged against an empty box: a cell
 // already at its column's size still takes a new first character, and a
-// drop-down's type-ahead chooses from its whole list. A drop-down whose
-// type-ahead found no entry shows what it held again, selected whole for
-// the next key to start afresh: a slip leaves the cell as it was. A text
-// of nothing a box takes (a control character, a tab or a line break
-// alone), however it comes, opens no editor.
+// drop-down's type-ahead chooses from its whole list. A text of which the
+// box takes nothing (a character its rule refuses, a key that begins no
+// entry of a drop-down, a control character, a tab or a line break
+// alone), however it comes, leaves the cell as it was, with no editor
+// open: the box's own beep is the only answer.
 void GridPane::TypeOnCell(const QString &text)
 {
     if (TypedKey::Characters(text).isEmpty())
@@ -412,10 +416,19 @@ void GridPane::TypeOnCell(const QString &text)
     QInputMethodEvent typed;
     typed.setCommitString(text);
     QCoreApplication::sendEvent(TypingBox(cellEditor_), &typed);
-    if (qobject_cast<QComboBox *>(cellEditor_) && EditorText(cellEditor_).isEmpty()) {
-        SetEditorText(cellEditor_, editorText_);
-        SetCaret(cellEditor_, 0, true);
-    }
+    if (EditorShown() && EditorText(cellEditor_).isEmpty())
+        CloseUntouchedEditor();
+}
+
+// The editor closes as though it never opened: the cell shows what it held
+// and the cursor stays on it, with nothing of the row changed.
+void GridPane::CloseUntouchedEditor()
+{
+    cellEditor_->hide();
+    SetEditorText(cellEditor_, editorText_);
+    cellChanged_ = false;
+    RestoreRowAtOpen();
+    grd_->setFocus();
 }
 
 void GridPane::Cell_Keypress(int &keyAscii)

@@ -181,6 +181,7 @@ private:
     bool EditorKey(QKeyEvent *key);
     // Starts an edit of the current cell with a text typed on the grid.
     void TypeOnCell(const QString &text);
+    void CloseUntouchedEditor();
     // Whether the open editor's text may stand in its cell: a drop-down
     // holds one of its entries, or what it held.
     bool EditorMayHold(const QString &text) const;

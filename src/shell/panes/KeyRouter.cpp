@@ -1,6 +1,7 @@
 #include "shell/panes/KeyRouter.h"
 
 #include "shell/panes/BeepGroup.h"
+#include "shell/panes/DropDownRule.h"
 #include "shell/panes/TypedKey.h"
 
 #include "core/FlagScope.h"
@@ -29,6 +30,7 @@ KeyRouter *KeyRouter::ForCombo(QComboBox *combo, Handler handler)
 {
     auto *router = new KeyRouter(combo->lineEdit(), std::move(handler));
     router->combo_ = combo;
+    DropDownRule::Install(combo);
     combo->installEventFilter(router);
     return router;
 }

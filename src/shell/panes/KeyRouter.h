@@ -40,6 +40,9 @@ public:
     // paste and composed text that reach the drop-down are sent on to the
     // line edit, where they pass the router. Navigation, Enter, Esc and
     // those shortcuts stay with the drop-down, a shortcut without its text.
+    // Its text holds an entry or what the program put there (DropDownRule):
+    // Delete, cut and any other edit that would leave something else change
+    // nothing.
     static KeyRouter *ForCombo(QComboBox *combo, Handler handler);
 
     // Puts text in at the caret as typing it would; a refused character is

@@ -467,8 +467,9 @@ void tst_frmColumns::typedKeysFollowTheirColumnsField()
     show("SALES", "CUSTOMERS");
     const std::optional<QString> typed =
         EditorTestSupport::TypedOnCell(pane(), rowOf("CITY"), col, key.at(0).toLatin1());
-    QVERIFY(typed);
-    QCOMPARE(*typed, shown);
+    // A key its box refuses opens no editor: the cell stays as it was.
+    QCOMPARE(typed.has_value(), !shown.isEmpty());
+    QCOMPARE(typed.value_or(QString()), shown);
 }
 
 void tst_frmColumns::systemDatabaseIsReadOnly()

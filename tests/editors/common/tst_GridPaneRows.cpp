@@ -385,6 +385,25 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
         QTest::addRow("database privilege's Allow Delete, %s", typing.name)
             << "frmDBPRVs" << QStringList{"SALES"} << SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES") << "CLERK"
             << 0 << 7 << typing.key << typing.text << typing.modifiers << typing.taken;
+    // A character the box refuses, however it comes, leaves the cell as it
+    // was; the clipboard holds one.
+    const QList<Typing> refusals{
+        {Qt::Key_Exclam, QStringLiteral("!"), 0, QString(), "a refused key"},
+        {0, QStringLiteral("!"), 0, QString(), "a refused character an input method commits"},
+        {Qt::Key_V, QString(), int(Qt::ControlModifier), QString(), "a paste of a refused character"},
+    };
+    for (const Typing &typing : refusals) {
+        QTest::addRow("database's display name, %s", typing.name)
+            << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 1
+            << typing.key << typing.text << typing.modifiers << typing.taken;
+        QTest::addRow("table's display name, %s", typing.name)
+            << "frmTables" << QStringList{"SALES"} << CatalogKeys::TablesFolder(dsn, "SALES") << "CUSTOMERS" << 0
+            << 1 << typing.key << typing.text << typing.modifiers << typing.taken;
+        QTest::addRow("column's number, %s", typing.name)
+            << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
+            << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 0 << typing.key
+            << typing.text << typing.modifiers << typing.taken;
+    }
 }
 
 // What the user types on a closed cell opens its editor with what the
@@ -396,6 +415,8 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     QFETCH(QString, taken);
+    QGuiApplication::clipboard()->setText(QStringLiteral("!"));
+    const QStringList before = editor_.db->Dump();
     const Cell cell = ShowCell();
     QVERIFY(cell.pane);
     QVERIFY(cell.row > 0);
@@ -440,6 +461,9 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
     QCOMPARE(modBoundControls::Value(editor), taken.isEmpty() ? held : taken);
     Escape(pane);
     QVERIFY(!pane->RowChanged());
+    ClickCell(pane, OtherRow(cell.row), cell.col);
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld_data()
@@ -492,7 +516,8 @@ void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld_data()
 
 // The user clicks a drop-down cell, which opens no editor, presses a key
 // and clicks another row: the cell shows an entry of its list, the one the
-// key began or the one it held, and the catalog holds it.
+// key began or the one it held, and the catalog holds it. A key that
+// chooses nothing (one that begins no entry, or Delete) opens no editor.
 void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
 {
     QFETCH(int, key);
@@ -510,7 +535,8 @@ void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
         PressDelete(QApplication::focusWidget());
     else
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QVERIFY(!cell.pane->CellEditor()->isHidden());
+    const bool chooses = key != Qt::Key_X && key != Qt::Key_Delete;
+    QCOMPARE(!cell.pane->CellEditor()->isHidden(), chooses);
     ClickCell(cell.pane, OtherRow(cell.row), cell.col);
 
     QCOMPARE(editor_.Questions(), QStringList());

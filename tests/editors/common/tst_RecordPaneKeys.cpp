@@ -14,9 +14,12 @@
 #include "shell/panes/FlexGrid.h"
 #include "shell/window/mdiMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +53,8 @@ private slots:
     void enterAndEscPressNothingInTheCatalogPanes();
     void deleteEditsEveryFilteredBox_data();
     void deleteEditsEveryFilteredBox();
+    void aDropDownHoldsAnEntryWhateverKeyReachesIt_data();
+    void aDropDownHoldsAnEntryWhateverKeyReachesIt();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -80,8 +85,50 @@ private:
         return nullptr;
     }
 
+    // The box of a record pane whose Tag names the column.
+    static QWidget *boxOf(RecordPane *pane, const QString &column)
+    {
+        for (QWidget *widget : pane->findChildren<QWidget *>())
+            if (ControlArray::Tag(widget) == column && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    // Opens the editor of a grid's cell with Enter, as the user does from
+    // the keyboard; the grid pane, or nullptr when it did not show.
+    GridPane *openCell(const QString &form, const QStringList &values, const QString &row, int col)
+    {
+        editor_.Display(form, QStringList{editor_.dsn} + values);
+        auto *grid = editor_.Loaded<GridPane>(form);
+        if (!grid)
+            return nullptr;
+        ClickCell(grid, RowOf(grid->grd(), row), col);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return grid->CellEditor()->isHidden() ? nullptr : grid;
+    }
+
     EditorSession editor_;
 };
+
+namespace {
+
+// The item of a box's context menu, opened as a right click opens it, by
+// its caption without its access key and shortcut; the menu is left open.
+QAction *ContextMenuItem(QWidget *box, const QString &caption)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &event);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *menu = qobject_cast<QMenu *>(window);
+        if (!menu || !menu->isVisible())
+            continue;
+        for (QAction *item : menu->actions())
+            if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == caption)
+                return item;
+    }
+    return nullptr;
+}
+
+}
 
 void tst_RecordPaneKeys::init()
 {
@@ -504,6 +551,125 @@ void tst_RecordPaneKeys::deleteEditsEveryFilteredBox()
         Escape(grid);
     QCOMPARE(editor_.db->Dump(), before);
     QCOMPARE(editor_.Prompt().Questions().size(), 0);
+}
+
+void tst_RecordPaneKeys::aDropDownHoldsAnEntryWhateverKeyReachesIt_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("values");
+    // A record pane's drop-down by its column; a grid's by its row's name
+    // and its column.
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("gridRow");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("stored");
+    const QString file = " FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'";
+    const QString column = " FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' "
+                           "AND COLUMN_NAME = 'CUST_NO' AND COLUMN_TYPE = 0";
+    const QString privilege = " FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'";
+    const QStringList customer{"CUSTOMER"};
+    const QStringList custNo{"SALES", "CUSTOMERS", "CUST_NO"};
+    const QStringList clerk{"SALES", "CLERK"};
+    QTest::newRow("file's organisation") << "frmFile" << customer << "FILE_ORGANISATION" << "" << 0
+                                         << "SELECT FILE_ORGANISATION" + file << "INDEXED";
+    QTest::newRow("file's record type") << "frmFile" << customer << "RECORD_TYPE" << "" << 0
+                                        << "SELECT RECORD_TYPE" + file << "FIXED";
+    QTest::newRow("field's data type") << "frmField" << QStringList{"CUSTOMER", "CITY"} << "LOCAL_TYPE_NAME" << "" << 0
+                                       << "SELECT LOCAL_TYPE_NAME FROM KX_FIELD WHERE FIELD_NAME = 'CITY'" << "STRING";
+    QTest::newRow("database's driver") << "frmDatabase" << QStringList{"SALES"} << "DRIVER_NAME" << "" << 0
+                                       << "SELECT DRIVER_NAME FROM KX_DB WHERE DATABASE_NAME = 'SALES'" << "DISAM";
+    QTest::newRow("table's file") << "frmTable" << QStringList{"SALES", "CUSTOMERS"} << "FILE_NAME" << "" << 0
+                                  << "SELECT FILE_NAME FROM KX_TABLE WHERE TABLE_NAME = 'CUSTOMERS'" << "CUSTOMER";
+    QTest::newRow("column's field") << "frmColumn" << custNo << "FIELD_NAME" << "" << 0
+                                    << "SELECT FIELD_NAME" + column << "CUST_NO";
+    QTest::newRow("column's SQL type") << "frmColumn" << custNo << "SQL_TYPE_NAME" << "" << 0
+                                       << "SELECT SQL_TYPE_NAME" + column << "INTEGER";
+    QTest::newRow("database privilege's user") << "frmDBPRV" << clerk << "USER_NAME" << "" << 0
+                                               << "SELECT USER_NAME" + privilege << "CLERK";
+    QTest::newRow("database privilege's level") << "frmDBPRV" << clerk << "SECURITY_LEVEL" << "" << 0
+                                                << "SELECT SECURITY_LEVEL" + privilege << "TABLE";
+    QTest::newRow("table privilege's user")
+        << "frmTBLPRV" << QStringList{"SALES", "ORDERS", "CLERK"} << "USER_NAME" << "" << 0
+        << "SELECT USER_NAME FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK'" << "CLERK";
+    QTest::newRow("files grid's organisation") << "frmFiles" << QStringList() << "" << "CUSTOMER" << 3
+                                               << "SELECT FILE_ORGANISATION" + file << "INDEXED";
+    QTest::newRow("databases grid's driver") << "frmDatabases" << QStringList() << "" << "SALES" << 3
+                                             << "SELECT DRIVER_NAME FROM KX_DB WHERE DATABASE_NAME = 'SALES'" << "DISAM";
+    QTest::newRow("database privileges grid's level") << "frmDBPRVs" << QStringList{"SALES"} << "" << "CLERK" << 3
+                                                      << "SELECT SECURITY_LEVEL" + privilege << "TABLE";
+}
+
+// Every key that deletes, with or without Shift or Ctrl, a cut and the
+// context menu's Delete leave a drop-down's text as it was, in a record
+// pane as in a grid's editor; Update writes the entry it held.
+void tst_RecordPaneKeys::aDropDownHoldsAnEntryWhateverKeyReachesIt()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, values);
+    QFETCH(QString, column);
+    QFETCH(QString, gridRow);
+    QFETCH(int, col);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    const QStringList before = editor_.db->Dump();
+    RecordPane *pane = nullptr;
+    GridPane *grid = nullptr;
+    QComboBox *box = nullptr;
+    if (gridRow.isEmpty()) {
+        pane = editRemarks(form, values);
+        QVERIFY(pane);
+        box = qobject_cast<QComboBox *>(boxOf(pane, column));
+        QVERIFY(box);
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    } else {
+        grid = openCell(form, values, gridRow, col);
+        QVERIFY(grid);
+        box = qobject_cast<QComboBox *>(grid->CellEditor());
+        QVERIFY(box);
+    }
+    QCOMPARE(box->currentText(), stored);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == box || focused == box->lineEdit());
+    const auto still = [&](const char *after) {
+        QVERIFY2(box->currentText() == stored, qPrintable(QStringLiteral("after %1: %2")
+                                                              .arg(QLatin1String(after), box->currentText())));
+    };
+
+    QTest::keyClick(focused, Qt::Key_Home);
+    PressDelete(focused);
+    still("Home, Delete");
+    PressDelete(focused, Qt::ControlModifier);
+    still("Ctrl+Delete");
+    QTest::keyClick(focused, Qt::Key_Right);
+    QTest::keyClick(focused, Qt::Key_End, Qt::ShiftModifier);
+    PressDelete(focused, Qt::ShiftModifier);
+    still("Shift+Delete on a selection");
+    QTest::keyClick(focused, Qt::Key_X, Qt::ControlModifier);
+    still("Ctrl+X");
+    PressDelete(focused);
+    still("Delete on a selection");
+    QTest::keyClick(focused, Qt::Key_End);
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    still("Backspace");
+    QTest::keyClick(focused, Qt::Key_Backspace, Qt::ControlModifier);
+    still("Ctrl+Backspace");
+    QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
+    QAction *deleteItem = ContextMenuItem(box->lineEdit(), QStringLiteral("Delete"));
+    QVERIFY(deleteItem);
+    deleteItem->trigger();
+    qobject_cast<QWidget *>(deleteItem->parent())->close();
+    still("the context menu's Delete");
+
+    if (pane) {
+        QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
+        QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
+    } else {
+        ClickCell(grid, OtherRow(RowOf(grid->grd(), gridRow)), col);
+        QCOMPARE(editor_.db->Dump(), before);
+    }
+    QCOMPARE(editor_.db->Value(query), stored);
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)

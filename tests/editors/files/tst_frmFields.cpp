@@ -520,8 +520,9 @@ void tst_frmFields::typedKeysFollowTheirColumnsField()
     QFETCH(QString, shown);
     display();
     const std::optional<QString> typed = TypedOnCell(pane(), rowOf("CITY"), col, key.at(0).toLatin1());
-    QVERIFY(typed);
-    QCOMPARE(*typed, shown);
+    // A key its box refuses opens no editor: the cell stays as it was.
+    QCOMPARE(typed.has_value(), !shown.isEmpty());
+    QCOMPARE(typed.value_or(QString()), shown);
 }
 
 // Keys typed one by one on the focused drop-down of the type cell reach its

@@ -532,8 +532,9 @@ void tst_frmFiles::typedKeysFollowTheirColumnsField()
     QCOMPARE(editor_.Main().PaneDisplay("frmFiles", {editor_.dsn}), 0);
     const std::optional<QString> typed =
         EditorTestSupport::TypedOnCell(pane(), rowOf("ORDERS"), col, key.at(0).toLatin1());
-    QVERIFY(typed);
-    QCOMPARE(*typed, shown);
+    // A key its box refuses opens no editor: the cell stays as it was.
+    QCOMPARE(typed.has_value(), !shown.isEmpty());
+    QCOMPARE(typed.value_or(QString()), shown);
 }
 
 // The open string is the record file's path: typed on the grid, then

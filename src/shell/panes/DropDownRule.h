@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QValidator>
+
+class QComboBox;
+
+// What an editable drop-down holds: one of its entries, or the text the
+// program put there (a stored value outside the list shows as it is). The
+// user changes it only by choosing an entry; an edit of its text that
+// leaves anything else (a key that deletes, a cut, a drop) is undone as
+// it is made, however it came. The drop-down's text stays what it was, so
+// nothing that reads it ever sees a fragment of an entry.
+class DropDownRule : public QValidator {
+    Q_OBJECT
+public:
+    // Judges the text of combo's line edit for as long as the drop-down lives.
+    static void Install(QComboBox *combo);
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    explicit DropDownRule(QComboBox *combo);
+
+    QComboBox *combo_;
+};
