@@ -20,6 +20,53 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+
+namespace {
+
+// What the user types into a password box that holds a stand-in replaces
+// it whole, judged against an empty box as typed there; a text of which
+// nothing goes in leaves the stand-in as it was. Nobody hears of the
+// box emptied for a moment.
+class StandInReplaced {
+public:
+    StandInReplaced(QLineEdit *box, bool replacing) : box_(replacing ? box : nullptr)
+    {
+        if (!box_)
+            return;
+        text_ = box_->text();
+        cursor_ = box_->cursorPosition();
+        selectionStart_ = box_->selectionStart();
+        selectionEnd_ = box_->selectionEnd();
+        const QSignalBlocker quiet(box_);
+        box_->setText(QString());
+    }
+    ~StandInReplaced()
+    {
+        if (!box_ || box_->isModified())
+            return;
+        const QSignalBlocker quiet(box_);
+        box_->setText(text_);
+        if (selectionStart_ < 0)
+            box_->setCursorPosition(cursor_);
+        else if (cursor_ == selectionStart_)
+            box_->setSelection(selectionEnd_, selectionStart_ - selectionEnd_);
+        else
+            box_->setSelection(selectionStart_, selectionEnd_ - selectionStart_);
+    }
+    StandInReplaced(const StandInReplaced &) = delete;
+    StandInReplaced &operator=(const StandInReplaced &) = delete;
+
+private:
+    QLineEdit *box_;
+    QString text_;
+    int cursor_ = 0;
+    int selectionStart_ = -1;
+    int selectionEnd_ = -1;
+};
+
+}
 
 KeyRouter::KeyRouter(QLineEdit *box, Handler handler) : QObject(box), box_(box), handler_(std::move(handler))
 {
@@ -44,6 +91,7 @@ void KeyRouter::TypeText(const QString &text)
     // plane whole; a control character in the text is no key: it neither
     // reaches the handler nor goes in.
     const QList<int> characters = TypedKey::Characters(text);
+    const StandInReplaced standIn(box_, !characters.isEmpty() && HoldsStandIn());
     for (int character : characters) {
         int key = character;
         handler_(key);
@@ -73,8 +121,12 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     if (box_->isReadOnly())
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return KeyPressed(static_cast<QKeyEvent *>(event));
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!onStandIn_ && HoldsStandIn() && !TypesText(key) && !LeavesBox(key))
+            return KeyOnStandIn(key);
+        return KeyPressed(key);
+    }
     case QEvent::ContextMenu:
         return ContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
     case QEvent::Drop:
@@ -127,6 +179,10 @@ bool KeyRouter::KeyPressed(QKeyEvent *event)
     }
     if (text.isEmpty())
         return false;
+    if (HoldsStandIn() && TypesText(event)) {
+        TypeText(TypedKey::Text(event));
+        return true;
+    }
     // Any text but a control key's types what the one rule lets it: a
     // character at a time through the handler when it has several.
     const int first = text.at(0).unicode();
@@ -195,6 +251,7 @@ bool KeyRouter::ContextMenu(const QPoint &globalPos)
     // The box's own menu, with its Paste item taking the filtered way in. The
     // item is known by the box's own caption for it, shortcut text aside.
     const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
+    const bool standIn = HoldsStandIn();
     const QList<QAction *> items = menu->actions();
     for (QAction *item : items) {
         if (item->menu()) {
@@ -203,6 +260,9 @@ bool KeyRouter::ContextMenu(const QPoint &globalPos)
         } else if (item->text().section(QLatin1Char('\t'), 0, 0) == pasteCaption) {
             item->disconnect(box_);
             connect(item, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+        } else if (standIn) {
+            // Heard after the box has acted on the item.
+            connect(item, &QAction::triggered, this, [this] { EmptyAnEditedStandIn(); });
         }
     }
     menu->popup(globalPos);
@@ -225,4 +285,51 @@ bool KeyRouter::Dropped(QDropEvent *event)
 void KeyRouter::PasteFrom(int clipboardMode)
 {
     TypeText(QGuiApplication::clipboard()->text(static_cast<QClipboard::Mode>(clipboardMode)));
+}
+
+bool KeyRouter::HoldsStandIn() const
+{
+    return box_->echoMode() != QLineEdit::Normal && !box_->isModified() && !box_->text().isEmpty();
+}
+
+bool KeyRouter::TypesText(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Paste) || !TypedKey::Text(event).isEmpty();
+}
+
+bool KeyRouter::LeavesBox(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that types nothing acts on the box as it always does (a move of
+// the caret, Backspace, Delete, a shortcut that deletes); if it edited the
+// stand-in, the edit started from an empty box, and nothing is left of it.
+bool KeyRouter::KeyOnStandIn(QKeyEvent *event)
+{
+    const QPointer<KeyRouter> self(this);
+    {
+        FlagScope acting(onStandIn_);
+        QCoreApplication::sendEvent(box_, event);
+    }
+    if (self)
+        EmptyAnEditedStandIn();
+    return true;
+}
+
+void KeyRouter::EmptyAnEditedStandIn()
+{
+    if (!box_->isModified())
+        return;
+    box_->setText(QString());
+    box_->setModified(true);
 }

@@ -60,8 +60,19 @@ private:
     bool Dropped(QDropEvent *event);
     void PasteFrom(int clipboardMode);
 
+    // A password box that shows what the program put there (blanks, or
+    // the mask) in place of a stored password holds a stand-in: only what
+    // the user types becomes the password. Its first edit, whatever the
+    // key, starts from an empty box; keys that edit nothing leave it.
+    bool HoldsStandIn() const;
+    static bool TypesText(const QKeyEvent *event);
+    static bool LeavesBox(const QKeyEvent *event);
+    bool KeyOnStandIn(QKeyEvent *event);
+    void EmptyAnEditedStandIn();
+
     QLineEdit *box_;
     Handler handler_;
     QComboBox *combo_ = nullptr;
     bool forwarding_ = false;
+    bool onStandIn_ = false;
 };

@@ -19,7 +19,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +58,8 @@ private slots:
     void deleteEditsEveryFilteredBox();
     void aDropDownHoldsAnEntryWhateverKeyReachesIt_data();
     void aDropDownHoldsAnEntryWhateverKeyReachesIt();
+    void aPasswordIsOnlyWhatWasTyped_data();
+    void aPasswordIsOnlyWhatWasTyped();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -126,6 +131,19 @@ QAction *ContextMenuItem(QWidget *box, const QString &caption)
                 return item;
     }
     return nullptr;
+}
+
+// Text dragged from elsewhere and dropped at the end of the box.
+void DropAtEnd(QWidget *box, const QString &text)
+{
+    QMimeData dropped;
+    dropped.setText(text);
+    const QPoint end(box->width() - 2, box->height() / 2);
+    // The application delivers a drop only to the target the drag entered.
+    QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
 }
 
 }
@@ -670,6 +688,120 @@ void tst_RecordPaneKeys::aDropDownHoldsAnEntryWhateverKeyReachesIt()
     }
     QCOMPARE(editor_.db->Value(query), stored);
     QCOMPARE(editor_.Questions(), QStringList());
+}
+
+void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("values");
+    // A grid's password cell by its row's name and its column; a record
+    // pane's password box and its confirmation when there is no row.
+    QTest::addColumn<QString>("gridRow");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("way");
+    // The password typed, which Update writes; none keeps the stored one,
+    // and the box then shows what it showed in its place, or nothing.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("untouched");
+    const QString user = "SELECT USER_PASSWORD FROM KX_USER WHERE USER_NAME = 'CLERK'";
+    const QString privilege = "SELECT DATABASE_PASSWORD FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND "
+                              "USER_NAME = 'CLERK'";
+    struct Place {
+        const char *name;
+        const char *form;
+        QStringList values;
+        const char *gridRow;
+        int col;
+        QString query;
+    };
+    const QList<Place> places{
+        {"user pane", "frmUser", {"CLERK"}, "", 0, user},
+        {"database privilege pane", "frmDBPRV", {"SALES", "CLERK"}, "", 0, privilege},
+        {"users grid", "frmUsers", {}, "CLERK", 1, user},
+        {"database privileges grid", "frmDBPRVs", {"SALES"}, "CLERK", 2, privilege},
+    };
+    const QList<std::tuple<const char *, const char *, bool>> ways{
+        {"x", "X", false},          {"composed x", "X", false},  {"paste", "PW", false},
+        {"drop", "PW", false},      {"Backspace", "", false},    {"Delete", "", false},
+        {"refused key", "", true},  {"empty paste", "", true},   {"nothing", "", true},
+    };
+    for (const Place &place : places)
+        for (const auto &[way, typed, untouched] : ways)
+            QTest::addRow("%s, %s", place.name, way) << place.form << place.values << place.gridRow << place.col
+                                                     << place.query << way << typed << untouched;
+}
+
+// The blanks a record pane shows for a stored password, and the mask a
+// grid's editor opens with, are no part of a password: the user's first
+// edit, whatever the key, starts from an empty box, even with the caret
+// moved to the end; a box left as it was, or given only what its rule
+// refuses, keeps the stored password.
+void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, values);
+    QFETCH(QString, gridRow);
+    QFETCH(int, col);
+    QFETCH(QString, query);
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(bool, untouched);
+    const QString stored = editor_.db->Value(query);
+    const auto edit = [&](QLineEdit *box) {
+        QCOMPARE(QApplication::focusWidget(), box);
+        const QString standIn = box->text();
+        QTest::keyClick(box, way == "Delete" ? Qt::Key_Home : Qt::Key_End);
+        if (way == "x") {
+            QTest::keyClick(box, 'x');
+        } else if (way == "composed x") {
+            QInputMethodEvent composed;
+            composed.setCommitString(QStringLiteral("x"));
+            QApplication::sendEvent(box, &composed);
+        } else if (way == "paste" || way == "empty paste" || way == "refused key") {
+            if (way == "empty paste")
+                QGuiApplication::clipboard()->setMimeData(new QMimeData);
+            else
+                QGuiApplication::clipboard()->setText(way == "paste" ? QStringLiteral("pw") : QStringLiteral("!"));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "drop") {
+            DropAtEnd(box, QStringLiteral("pw"));
+        } else if (way == "Backspace") {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (way == "Delete") {
+            PressDelete(box);
+        }
+        if (way == "refused key")
+            QTest::keyClick(box, '!');
+        QCOMPARE(box->text(), untouched ? standIn : typed);
+    };
+
+    if (gridRow.isEmpty()) {
+        editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + values);
+        auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+        QVERIFY(pane);
+        const QString column = form == "frmUser" ? "USER_PASSWORD" : "DATABASE_PASSWORD";
+        auto *password = qobject_cast<QLineEdit *>(boxOf(pane, column));
+        auto *confirm = pane->findChild<QLineEdit *>("txtConfirm");
+        QVERIFY(password && confirm);
+        for (QLineEdit *box : {password, confirm}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            edit(box);
+        }
+        if (pane->cmdAction()->isEnabled())
+            QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
+    } else {
+        GridPane *grid = openCell(form, values, gridRow, col);
+        QVERIFY(grid);
+        auto *box = qobject_cast<QLineEdit *>(grid->CellEditor());
+        QVERIFY(box);
+        QCOMPARE(box->text(), PasswordMask);
+        edit(box);
+        QTest::keyClick(box, Qt::Key_Return);
+        ClickCell(grid, OtherRow(RowOf(grid->grd(), gridRow)), 0);
+    }
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Value(query), typed.isEmpty() ? stored : typed);
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)
