@@ -57,7 +57,14 @@ QWidget *frmFiles::EditorFor(int col) const
     }
 }
 
-bool frmFiles::RowReadOnly(int row) const { return CatalogSchema::IsSystemFile(grd()->TextMatrix(row, FileName)); }
+// A system file's row as it is stored: a row whose name was typed as a
+// system file's stays open, so that the name refused can be mended.
+bool frmFiles::RowReadOnly(int row) const
+{
+    if (RowChanged() && row == EditRow())
+        return CatalogSchema::IsSystemFile(origFileName_);
+    return CatalogSchema::IsSystemFile(grd()->TextMatrix(row, FileName));
+}
 
 void frmFiles::CaptureKey(int row) { origFileName_ = grd()->TextMatrix(row, FileName); }
 

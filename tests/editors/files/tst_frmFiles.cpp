@@ -41,6 +41,8 @@ private slots:
     void tabOnTheLastCellCommitsTheRow();
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
+    void systemFileNameRefusedIsMendedInPlace_data();
+    void systemFileNameRefusedIsMendedInPlace();
     void failedCommitStaysPending();
     void keysOnTheGridAndInTheEditor();
     void tabInAnEditorKeepsTheKeyboardInTheGrid_data();
@@ -341,6 +343,62 @@ void tst_frmFiles::badRowWritesNothingAndSaysWhy()
     QCOMPARE(grid()->Col(), failingCol);
     QVERIFY(pane()->RowChanged());
     QVERIFY(!pane()->CellEditor()->isHidden());
+}
+
+void tst_frmFiles::systemFileNameRefusedIsMendedInPlace_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mended");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("rename of a stored file")
+        << "ORDERS" << "ORDERS2" << "ORDERS2|/data/sales/orders.dat|22|INDEXED|FIXED|Order headers";
+    QTest::newRow("new row") << "" << "NEWFILE" << "NEWFILE||0|INDEXED|FIXED|";
+}
+
+// The name of one of the catalog's own files, typed into a row, is refused
+// as taken; the row stays the user's, so that its name is mended where it
+// was refused, and leaving the row then writes it. Only what a row holds in
+// the catalog makes it read-only.
+void tst_frmFiles::systemFileNameRefusedIsMendedInPlace()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, mended);
+    QFETCH(QString, stored);
+    const int row = file.isEmpty() ? grid()->Rows() - 1 : rowOf(file);
+    QStringList expected = editor_.db->Rows("SELECT * FROM KX_FILE WHERE FILE_NAME <> '" + Quoted(file) + "'");
+    expected << stored;
+    expected.sort();
+    const QStringList before = editor_.db->Dump();
+    if (file.isEmpty()) {
+        QVERIFY(typeOn(row, 0, "FILE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        QVERIFY(TypeOverCell(pane(), row, 0, "FILE"));
+    }
+    editor_.Prompt().Answer(Prompt::Ok);
+    ClickCell(pane(), OtherRow(row), 0);
+
+    QCOMPARE(editor_.Questions(), QStringList{"This Datasource already contains a File called 'FILE'"});
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(grid()->Row(), row);
+    QCOMPARE(grid()->Col(), 0);
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    QWidget *box = QApplication::focusWidget();
+    QCOMPARE(box, static_cast<QWidget *>(pane()->txtCell()));
+    QCOMPARE(pane()->txtCell()->text(), QStringLiteral("FILE"));
+
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, mended);
+    QTest::keyClick(box, Qt::Key_Return);
+    ClickCell(pane(), OtherRow(row), 0);
+
+    QCOMPARE(editor_.Questions().size(), 1);
+    QStringList files = editor_.db->Rows("SELECT * FROM KX_FILE");
+    files.sort();
+    QCOMPARE(files, expected);
+    QCOMPARE(grid()->TextMatrix(row, 0), mended);
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY(editor_.Tree()->Find(CatalogKeys::File(editor_.dsn, mended)));
 }
 
 // A commit whose statement fails and is ignored rolls back and leaves the
