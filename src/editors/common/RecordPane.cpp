@@ -24,6 +24,7 @@
 #include "shell/panes/ControlArray.h"
 #include "shell/panes/DropDownBox.h"
 #include "shell/panes/KeyRouter.h"
+#include "shell/panes/MemoBox.h"
 #include "shell/panes/PaneLook.h"
 #include "shell/panes/UpDown.h"
 #include "shell/panes/modBoundControls.h"
@@ -105,7 +106,7 @@ QLineEdit *RecordPane::AddTextBox(int index, const QString &tag, const QString &
 
 QPlainTextEdit *RecordPane::AddMemoBox(int index, const QString &tag, const QString &prompt, const QString &toolTip)
 {
-    auto *box = new QPlainTextEdit(body_);
+    auto *box = new MemoBox(body_);
     box->setObjectName(Member("txtProperty", index));
     ControlArray::SetTag(box, tag);
     box->setToolTip(toolTip);

@@ -6,6 +6,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "shell/panes/MemoBox.h"
 #include "shell/panes/modBoundControls.h"
 
 #include <QCloseEvent>
@@ -63,7 +64,7 @@ frmCriteriaBuilder::frmCriteriaBuilder(QWidget *parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("Available Columns:"), this), 0, 0);
     grid->addWidget(lstColumns_, 1, 0, 3, 1);
 
-    txtCriteria_ = new QPlainTextEdit(this);
+    txtCriteria_ = new MemoBox(this);
     txtCriteria_->setObjectName(QStringLiteral("txtCriteria"));
     txtCriteria_->setToolTip(QStringLiteral("Criteria string - Any valid SQL is allowed"));
     txtCriteria_->setTabChangesFocus(true);

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
+#include "WaysIn.h"
 
 #include "TreeTestSupport.h"
 
@@ -19,11 +20,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -35,6 +35,7 @@ using namespace ShellTestSupport;
 // which completes the text to the first entry beginning with what was
 // typed and never lets in a character that no entry follows. The boxes
 // whose keys a rule filters still take the editing keys as any box does.
+// Pasted or dropped, a box takes only the text that is there.
 class tst_RecordPaneKeys : public QObject {
     Q_OBJECT
 private slots:
@@ -60,6 +61,10 @@ private slots:
     void aDropDownHoldsAnEntryWhateverKeyReachesIt();
     void aPasswordIsOnlyWhatWasTyped_data();
     void aPasswordIsOnlyWhatWasTyped();
+    void nothingToPasteOrDropChangesNothing_data();
+    void nothingToPasteOrDropChangesNothing();
+    void textPastedOrDroppedGoesIntoTheMultiLineBoxes_data();
+    void textPastedOrDroppedGoesIntoTheMultiLineBoxes();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -122,28 +127,13 @@ QAction *ContextMenuItem(QWidget *box, const QString &caption)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(box, &event);
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        auto *menu = qobject_cast<QMenu *>(window);
-        if (!menu || !menu->isVisible())
-            continue;
-        for (QAction *item : menu->actions())
-            if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == caption)
-                return item;
-    }
+    QMenu *menu = WaysIn::OpenMenu();
+    if (!menu)
+        return nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == caption)
+            return item;
     return nullptr;
-}
-
-// Text dragged from elsewhere and dropped at the end of the box.
-void DropAtEnd(QWidget *box, const QString &text)
-{
-    QMimeData dropped;
-    dropped.setText(text);
-    const QPoint end(box->width() - 2, box->height() / 2);
-    // The application delivers a drop only to the target the drag entered.
-    QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
-    QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
 }
 
 }
@@ -153,7 +143,11 @@ void tst_RecordPaneKeys::init()
     QVERIFY(editor_.Start("KEYS", [] { Store("Options", "Items", "0"); }));
 }
 
-void tst_RecordPaneKeys::cleanup() { editor_.Finish(); }
+void tst_RecordPaneKeys::cleanup()
+{
+    editor_.Finish();
+    QApplication::clipboard()->clear();
+}
 
 void tst_RecordPaneKeys::typeAheadOnEveryDropdown_data()
 {
@@ -758,21 +752,20 @@ void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped()
             QInputMethodEvent composed;
             composed.setCommitString(QStringLiteral("x"));
             QApplication::sendEvent(box, &composed);
-        } else if (way == "paste" || way == "empty paste" || way == "refused key") {
-            if (way == "empty paste")
-                QGuiApplication::clipboard()->setMimeData(new QMimeData);
-            else
-                QGuiApplication::clipboard()->setText(way == "paste" ? QStringLiteral("pw") : QStringLiteral("!"));
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "paste") {
+            WaysIn::Put(box, QStringLiteral("Ctrl+V"), WaysIn::Text(QStringLiteral("pw")));
+        } else if (way == "empty paste") {
+            WaysIn::Put(box, QStringLiteral("Ctrl+V"), WaysIn::Nothing());
+        } else if (way == "refused key") {
+            WaysIn::Put(box, QStringLiteral("Ctrl+V"), WaysIn::Text(QStringLiteral("!")));
+            QTest::keyClick(box, '!');
         } else if (way == "drop") {
-            DropAtEnd(box, QStringLiteral("pw"));
+            WaysIn::Put(box, QStringLiteral("drop"), WaysIn::Text(QStringLiteral("pw")));
         } else if (way == "Backspace") {
             QTest::keyClick(box, Qt::Key_Backspace);
         } else if (way == "Delete") {
             PressDelete(box);
         }
-        if (way == "refused key")
-            QTest::keyClick(box, '!');
         QCOMPARE(box->text(), untouched ? standIn : typed);
     };
 
@@ -802,6 +795,98 @@ void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped()
     }
     QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(editor_.db->Value(query), typed.isEmpty() ? stored : typed);
+}
+
+void tst_RecordPaneKeys::nothingToPasteOrDropChangesNothing_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    const QList<std::tuple<const char *, const char *, QStringList, const char *>> boxes{
+        {"user's remarks", "frmUser", {"ADMIN"}, "txtProperty(2)"},
+        {"file's remarks", "frmFile", {"ORDERS"}, "txtProperty(5)"},
+        {"table's criteria", "frmTable", {"SALES", "ORDERS"}, "txtProperty(6)"},
+        {"database's connect string", "frmDatabase", {"SALES"}, "txtProperty(4)"},
+        {"user's name", "frmUser", {"ADMIN"}, "txtProperty(0)"},
+        {"table's file drop-down", "frmTable", {"SALES", "ORDERS"}, "cboDropdown(1)"},
+    };
+    for (const auto &[name, form, row, box] : boxes)
+        for (const QString &way : WaysIn::All)
+            QTest::addRow("%s, %s", name, qPrintable(way)) << form << row << box << way;
+}
+
+// Nobody owns the clipboard or the selection, and the window system offers
+// data of no format at all: whichever way the user puts it in, the box
+// keeps its text and the pane goes on editing, with nothing to update.
+void tst_RecordPaneKeys::nothingToPasteOrDropChangesNothing()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
+    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+    QVERIFY(pane);
+    QWidget *target = pane->findChild<QWidget *>(box);
+    QVERIFY(target);
+    const QString stored = modBoundControls::Value(target);
+    WaysIn::ClickToEnd(target);
+
+    WaysIn::Put(target, way, WaysIn::Nothing());
+
+    QCOMPARE(modBoundControls::Value(target), stored);
+    QVERIFY(!pane->cmdAction()->isEnabled());
+    QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::Editing));
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::textPastedOrDroppedGoesIntoTheMultiLineBoxes_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("takes");
+    const QList<std::tuple<const char *, const char *, QStringList, const char *, bool>> boxes{
+        {"user's remarks", "frmUser", {"ADMIN"}, "txtProperty(2)", true},
+        {"file's remarks", "frmFile", {"ORDERS"}, "txtProperty(5)", true},
+        {"database's connect string", "frmDatabase", {"SALES"}, "txtProperty(4)", true},
+        // Only the criteria builder writes a table's criteria.
+        {"table's criteria", "frmTable", {"SALES", "ORDERS"}, "txtProperty(6)", false},
+    };
+    for (const auto &[name, form, row, box, editable] : boxes)
+        for (const QString &way : WaysIn::All)
+            QTest::addRow("%s, %s", name, qPrintable(way))
+                << form << row << box << way << (editable && way != QLatin1String("middle click"));
+}
+
+// Text offered with rich text before it goes in at the caret as plain text,
+// a change like any typed one, which the pane can update; a middle click
+// pastes the selection, which this platform has not, never the clipboard.
+void tst_RecordPaneKeys::textPastedOrDroppedGoesIntoTheMultiLineBoxes()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(bool, takes);
+    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
+    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+    QVERIFY(pane);
+    QWidget *target = pane->findChild<QWidget *>(box);
+    QVERIFY(target);
+    const QString stored = modBoundControls::Value(target);
+    WaysIn::ClickToEnd(target);
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>in bold</b>"));
+    data->setText(QStringLiteral(" and more"));
+
+    WaysIn::Put(target, way, data);
+
+    QCOMPARE(modBoundControls::Value(target), takes ? stored + QStringLiteral(" and more") : stored);
+    QCOMPARE(pane->cmdAction()->isEnabled(), takes);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 
 #include "core/AppInfo.h"
 #include "editors/databases/frmCriteriaBuilder.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -47,6 +49,8 @@ private slots:
     void criteriaBuilderFromThePane_data();
     void criteriaBuilderFromThePane();
     void criteriaBuilderRefusesATableWithoutColumns();
+    void criteriaBuilderTakesOnlyTextThatIsThere_data();
+    void criteriaBuilderTakesOnlyTextThatIsThere();
 
 private:
     frmTable *pane() const { return editor_.Loaded<frmTable>("frmTable"); }
@@ -370,6 +374,48 @@ void tst_frmTable::criteriaBuilderRefusesATableWithoutColumns()
     editor_.Prompt().Answer(Prompt::Ok);
     QCOMPARE(frmCriteriaBuilder::GetCriteria("NO SUCH SOURCE", "SALES", "ORDERS", "keep"), QStringLiteral("keep"));
     QCOMPARE(editor_.Questions().size(), 2);
+}
+
+void tst_frmTable::criteriaBuilderTakesOnlyTextThatIsThere_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("given"); // empty: data of no format at all
+    QTest::addColumn<QString>("added");
+    const QString more = QStringLiteral(" OR AMOUNT < 0");
+    for (const char *box : {"txtCriteria", "txtColVal"}) {
+        for (const QString &way : WaysIn::All) {
+            QTest::addRow("%s, nothing, %s", box, qPrintable(way)) << box << way << QString() << QString();
+            // A middle click pastes the selection, which this platform has not.
+            QTest::addRow("%s, text, %s", box, qPrintable(way))
+                << box << way << more << (way == QLatin1String("middle click") ? QString() : more);
+        }
+    }
+}
+
+// Nobody owns the clipboard or the selection, and the window system offers
+// data of no format at all: the builder's boxes keep their text. Text
+// offered goes in at the caret.
+void tst_frmTable::criteriaBuilderTakesOnlyTextThatIsThere()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(QString, given);
+    QFETCH(QString, added);
+    frmCriteriaBuilder *builder = frmCriteriaBuilder::Instance();
+    QVERIFY(builder->Prepare(editor_.dsn, "SALES", "ORDERS", "AMOUNT > 0"));
+    const auto hide = qScopeGuard([builder] { builder->cmdCancel_Click(); });
+    builder->show();
+    QVERIFY(QTest::qWaitForWindowActive(builder));
+    QWidget *target = builder->findChild<QWidget *>(box);
+    QVERIFY(target);
+    const QString before = modBoundControls::Value(target);
+    WaysIn::ClickToEnd(target);
+
+    WaysIn::Put(target, way, given.isEmpty() ? WaysIn::Nothing() : WaysIn::Text(given));
+
+    QCOMPARE(modBoundControls::Value(target), before + added);
+    QVERIFY(builder->isVisible());
 }
 
 KX_TEST_MAIN(tst_frmTable)

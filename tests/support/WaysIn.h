@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+// The ways a user puts text into a box by hand on the offscreen platform:
+// the paste shortcuts, the context menu's Paste, a middle click and a
+// drop. The tests name them in their data tables.
+namespace WaysIn {
+
+inline const QStringList All{QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
+                             QStringLiteral("context menu"), QStringLiteral("middle click"), QStringLiteral("drop")};
+
+// What a click in the middle of the box lands on: the text area of a
+// multi-line box, the line edit of a drop-down, the box itself otherwise.
+inline QWidget *Surface(QWidget *box)
+{
+    QWidget *under = box->childAt(box->rect().center());
+    return under ? under : box;
+}
+
+// Where the caret stands, on the box's surface.
+inline QPoint CaretPoint(QWidget *box)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(box))
+        return memo->cursorRect().center();
+    if (auto *line = qobject_cast<QLineEdit *>(Surface(box)))
+        return line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    return Surface(box)->rect().center();
+}
+
+// A click into the box and the caret sent to the end of its text; a box
+// that takes no focus (a disabled one) leaves the keyboard where it was.
+inline void ClickToEnd(QWidget *box)
+{
+    QTest::mouseClick(Surface(box), Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus != box && !box->isAncestorOf(focus))
+        return;
+    if (qobject_cast<QPlainTextEdit *>(box))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+}
+
+inline QMenu *OpenMenu()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *menu = qobject_cast<QMenu *>(window); menu && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+// The context menu opened at the caret, its Paste item clicked when it has
+// one, and the menu closed with Esc if it is still open. A disabled box
+// opens no menu.
+inline void PasteFromMenu(QWidget *box)
+{
+    const QPoint at = CaretPoint(box);
+    QWidget *surface = Surface(box);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+    QApplication::sendEvent(surface, &event);
+    QMenu *menu = OpenMenu();
+    if (!menu)
+        return;
+    const QList<QAction *> items = menu->actions();
+    for (QAction *item : items) {
+        if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QLatin1String("Paste")) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            break;
+        }
+    }
+    if (menu->isVisible())
+        QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+// Data dragged from another program and let go over the caret, as the
+// application delivers it: to the nearest widget that takes drops, the
+// drop itself only when that widget took the drag as it entered and moved.
+inline void Drop(QWidget *box, const QMimeData *data)
+{
+    QWidget *target = Surface(box);
+    while (!target->acceptDrops() && target != box)
+        target = target->parentWidget();
+    const QPoint at = Surface(box)->mapTo(target, CaretPoint(box));
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted())
+        QApplication::sendEvent(target, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        return;
+    }
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Puts data into the box the way named, keys going to whatever has the
+// focus: on the clipboard for the shortcuts, the menu and the middle click
+// (the offscreen platform has no selection, so a middle click finds nothing
+// of it), dragged for the drop. Takes the data.
+inline void Put(QWidget *box, const QString &way, QMimeData *data)
+{
+    if (way == QLatin1String("drop")) {
+        const std::unique_ptr<QMimeData> dragged(data);
+        Drop(box, dragged.get());
+        return;
+    }
+    QApplication::clipboard()->setMimeData(data);
+    if (way == QLatin1String("Ctrl+V"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    else if (way == QLatin1String("Shift+Insert"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+    else if (way == QLatin1String("context menu"))
+        PasteFromMenu(box);
+    else if (way == QLatin1String("middle click"))
+        QTest::mouseClick(Surface(box), Qt::MiddleButton, {}, CaretPoint(box));
+    else
+        QFAIL(qPrintable(QStringLiteral("No way in called ") + way));
+}
+
+// Data of no format at all: what the window system offers when nobody owns
+// the clipboard or the selection.
+inline QMimeData *Nothing() { return new QMimeData; }
+
+inline QMimeData *Text(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+}
