@@ -189,6 +189,11 @@ bool GridPane::MaskedColumn(int col) const
     return false;
 }
 
+QString GridPane::StoredName(int row, int col, const QString &captured) const
+{
+    return RowChanged() && row == EditRow() ? captured : grd_->TextMatrix(row, col);
+}
+
 void GridPane::CellWritten(int row, int col)
 {
     Q_UNUSED(row);

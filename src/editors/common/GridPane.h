@@ -88,6 +88,9 @@ protected:
     ctlTextLookup *AddLookupEditor(int index);
     void SetTitle(const QString &title);
     void SetScrollRule(ScrollRule rule) { scrollRule_ = rule; }
+    // The name a row holds in the catalog: while its edit is pending, the
+    // name captured as the edit began, since the cell shows what was typed.
+    QString StoredName(int row, int col, const QString &captured) const;
 
     // ---- What each grid gives ----
     // The editor of a column; txtCell unless the grid says otherwise.

@@ -60,9 +60,7 @@ QWidget *frmDatabases::EditorFor(int col) const
 // typed as the system's stays open, so that the name refused can be mended.
 bool frmDatabases::RowReadOnly(int row) const
 {
-    if (RowChanged() && row == EditRow())
-        return IsSystemDatabase(origDatabaseName_);
-    return IsSystemDatabase(grd()->TextMatrix(row, DatabaseName));
+    return IsSystemDatabase(StoredName(row, DatabaseName, origDatabaseName_));
 }
 
 // The list is read again each time it drops down: drivers may have come
@@ -79,7 +77,7 @@ void frmDatabases::cboCell_DropDown(int index)
 void frmDatabases::PopulateDriverCombo()
 {
     const QString system = QLatin1String(CatalogSchema::SystemDriver);
-    if (EditRow() > 0 && IsSystemDatabase(grd()->TextMatrix(EditRow(), DatabaseName)))
+    if (EditRow() > 0 && IsSystemDatabase(StoredName(EditRow(), DatabaseName, origDatabaseName_)))
         DropdownLists::Replace(cboCell(0), {system}, system);
     else
         DropdownLists::Refill(cboCell(0), Db(), DatabaseSql::DriverListQuery());

@@ -61,9 +61,7 @@ QWidget *frmFiles::EditorFor(int col) const
 // system file's stays open, so that the name refused can be mended.
 bool frmFiles::RowReadOnly(int row) const
 {
-    if (RowChanged() && row == EditRow())
-        return CatalogSchema::IsSystemFile(origFileName_);
-    return CatalogSchema::IsSystemFile(grd()->TextMatrix(row, FileName));
+    return CatalogSchema::IsSystemFile(StoredName(row, FileName, origFileName_));
 }
 
 void frmFiles::CaptureKey(int row) { origFileName_ = grd()->TextMatrix(row, FileName); }

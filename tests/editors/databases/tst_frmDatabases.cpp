@@ -37,6 +37,7 @@ private slots:
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
     void driverListIsReadAgainWhenItDropsDown();
+    void aRowNamedAsTheSystemDatabaseKeepsItsDrivers();
     void upButtonChangesNothing();
     void scrollingEndsTheOpenEdit();
 
@@ -274,6 +275,31 @@ void tst_frmDatabases::driverListIsReadAgainWhenItDropsDown()
     QCOMPARE(drivers->currentText(), QStringLiteral("DISAM"));
     Escape(pane());
     QVERIFY(!pane()->RowChanged());
+}
+
+// A row whose name is typed as the system database's is still an ordinary
+// row until it is written: its drivers are every driver, not the system's
+// alone, and the name is refused when the row is left.
+void tst_frmDatabases::aRowNamedAsTheSystemDatabaseKeepsItsDrivers()
+{
+    const QStringList before = editor_.db->Dump();
+    const int sales = RowOf(grid(), "SALES");
+    QVERIFY(TypeOverCell(pane(), sales, 0, "KX"));
+    ClickCell(pane(), sales, 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QComboBox *drivers = pane()->cboCell(0);
+    QCOMPARE(pane()->CellEditor(), static_cast<QWidget *>(drivers));
+    drivers->showPopup();
+    drivers->hidePopup();
+    QCOMPARE(Items(drivers), (QStringList{"CISAM", "DISAM", "RMS"}));
+    QCOMPARE(drivers->currentText(), QStringLiteral("DISAM"));
+
+    editor_.Prompt().Answer(Prompt::Ok);
+    ClickCell(pane(), OtherRow(sales), 0);
+    QCOMPARE(editor_.Questions().size(), 1);
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(grid()->Row(), sales);
+    QVERIFY(!pane()->CellEditor()->isHidden());
 }
 
 void tst_frmDatabases::upButtonChangesNothing()
