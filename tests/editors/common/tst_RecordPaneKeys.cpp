@@ -716,9 +716,10 @@ void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped_data()
         {"database privileges grid", "frmDBPRVs", {"SALES"}, "CLERK", 2, privilege},
     };
     const QList<std::tuple<const char *, const char *, bool>> ways{
-        {"x", "X", false},          {"composed x", "X", false},  {"paste", "PW", false},
-        {"drop", "PW", false},      {"Backspace", "", false},    {"Delete", "", false},
-        {"refused key", "", true},  {"empty paste", "", true},   {"nothing", "", true},
+        {"x", "X", false},          {"composed x", "X", false},   {"paste", "PW", false},
+        {"menu paste", "PW", false}, {"drop", "PW", false},       {"Backspace", "", false},
+        {"Delete", "", false},      {"refused key", "", true},    {"empty paste", "", true},
+        {"middle click", "", true}, {"nothing", "", true},
     };
     for (const Place &place : places)
         for (const auto &[way, typed, untouched] : ways)
@@ -759,6 +760,10 @@ void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped()
         } else if (way == "refused key") {
             WaysIn::Put(box, QStringLiteral("Ctrl+V"), WaysIn::Text(QStringLiteral("!")));
             QTest::keyClick(box, '!');
+        } else if (way == "menu paste") {
+            WaysIn::Put(box, QStringLiteral("context menu"), WaysIn::Text(QStringLiteral("pw")));
+        } else if (way == "middle click") {
+            WaysIn::Put(box, QStringLiteral("middle click"), WaysIn::Nothing());
         } else if (way == "drop") {
             WaysIn::Put(box, QStringLiteral("drop"), WaysIn::Text(QStringLiteral("pw")));
         } else if (way == "Backspace") {
