@@ -93,6 +93,21 @@ private:
             items << list->item(i)->text();
         return items;
     }
+    // The wizard shown and active on its data source page, the data source
+    // box holding the focus; null when it could not be reached.
+    static QComboBox *FocusSources(frmWizardFileToTable &wizard)
+    {
+        wizard.dialog()->show();
+        wizard.dialog()->activateWindow();
+        if (!QTest::qWaitForWindowActive(wizard.dialog()))
+            return nullptr;
+        wizard.cmdNext_Click();
+        QComboBox *sources = wizard.cboFileDatasource();
+        if (!sources->isVisible())
+            return nullptr;
+        sources->setFocus();
+        return QTest::qWaitFor([sources] { return QApplication::focusWidget() == sources; }) ? sources : nullptr;
+    }
     QStringList Asked() const { return EditorTestSupport::Questions(editor_.session->prompt); }
 
     int count_ = 0;
@@ -228,14 +243,8 @@ void tst_frmWizardFileToTable::choosingFilesAndDataSources()
 void tst_frmWizardFileToTable::keysTypedOnTheDataSourceBoxPickASource()
 {
     auto wizard = Wizard("CUSTOMER");
-    wizard->dialog()->show();
-    wizard->dialog()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(wizard->dialog()));
-    wizard->cmdNext_Click();
-    QComboBox *sources = wizard->cboFileDatasource();
-    QVERIFY(sources->isVisible());
-    sources->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), sources);
+    QComboBox *sources = FocusSources(*wizard);
+    QVERIFY(sources);
     sources->lineEdit()->selectAll();
     ComboTyping::CheckTypeAhead(sources, dsn_.left(3).toLower());
     QVERIFY(Asked().isEmpty());
@@ -246,14 +255,8 @@ void tst_frmWizardFileToTable::keysTypedOnTheDataSourceBoxPickASource()
 void tst_frmWizardFileToTable::deletingKeysLeaveTheDataSourceAsItWas()
 {
     auto wizard = Wizard("CUSTOMER");
-    wizard->dialog()->show();
-    wizard->dialog()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(wizard->dialog()));
-    wizard->cmdNext_Click();
-    QComboBox *sources = wizard->cboFileDatasource();
-    QVERIFY(sources->isVisible());
-    sources->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), sources);
+    QComboBox *sources = FocusSources(*wizard);
+    QVERIFY(sources);
     QWidget *focused = QApplication::focusWidget();
 
     QTest::keyClick(focused, Qt::Key_Home);

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 using namespace EditorTestSupport;
 using namespace ShellTestSupport;
@@ -114,6 +115,18 @@ private:
         ClickCell(grid, RowOf(grid->grd(), row), col);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return grid->CellEditor()->isHidden() ? nullptr : grid;
+    }
+
+    // The pane in edit mode for the row, and its box of that name clicked
+    // into, the caret sent to the end of its text; each null when missing.
+    std::pair<RecordPane *, QWidget *> clickToEnd(const QString &form, const QStringList &row, const QString &box)
+    {
+        editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
+        auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+        QWidget *target = pane ? pane->findChild<QWidget *>(box) : nullptr;
+        if (target)
+            WaysIn::ClickToEnd(target);
+        return {pane, target};
     }
 
     EditorSession editor_;
@@ -830,13 +843,9 @@ void tst_RecordPaneKeys::nothingToPasteOrDropChangesNothing()
     QFETCH(QStringList, row);
     QFETCH(QString, box);
     QFETCH(QString, way);
-    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
-    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
-    QVERIFY(pane);
-    QWidget *target = pane->findChild<QWidget *>(box);
-    QVERIFY(target);
+    const auto [pane, target] = clickToEnd(form, row, box);
+    QVERIFY(pane && target);
     const QString stored = modBoundControls::Value(target);
-    WaysIn::ClickToEnd(target);
 
     WaysIn::Put(target, way, WaysIn::Nothing());
 
@@ -876,13 +885,9 @@ void tst_RecordPaneKeys::textPastedOrDroppedGoesIntoTheMultiLineBoxes()
     QFETCH(QString, box);
     QFETCH(QString, way);
     QFETCH(bool, takes);
-    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
-    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
-    QVERIFY(pane);
-    QWidget *target = pane->findChild<QWidget *>(box);
-    QVERIFY(target);
+    const auto [pane, target] = clickToEnd(form, row, box);
+    QVERIFY(pane && target);
     const QString stored = modBoundControls::Value(target);
-    WaysIn::ClickToEnd(target);
     auto *data = new QMimeData;
     data->setHtml(QStringLiteral("<b>in bold</b>"));
     data->setText(QStringLiteral(" and more"));
