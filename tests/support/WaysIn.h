@@ -63,10 +63,11 @@ inline QMenu *OpenMenu()
     return nullptr;
 }
 
-// The context menu opened at the caret, its Paste item clicked when it has
-// one, and the menu closed with Esc if it is still open. A disabled box
-// opens no menu.
-inline void PasteFromMenu(QWidget *box)
+// The context menu opened at the caret, its item of that caption (access
+// key and shortcut aside) clicked when it has one, and the menu closed with
+// Esc if it is still open; false when there was no such item. A disabled
+// box opens no menu.
+inline bool ClickMenuItem(QWidget *box, const QString &caption)
 {
     const QPoint at = CaretPoint(box);
     QWidget *surface = Surface(box);
@@ -74,17 +75,22 @@ inline void PasteFromMenu(QWidget *box)
     QApplication::sendEvent(surface, &event);
     QMenu *menu = OpenMenu();
     if (!menu)
-        return;
+        return false;
+    bool found = false;
     const QList<QAction *> items = menu->actions();
     for (QAction *item : items) {
-        if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QLatin1String("Paste")) {
+        if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == caption) {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            found = true;
             break;
         }
     }
     if (menu->isVisible())
         QTest::keyClick(menu, Qt::Key_Escape);
+    return found;
 }
+
+inline void PasteFromMenu(QWidget *box) { ClickMenuItem(box, QStringLiteral("Paste")); }
 
 // Data dragged from another program and let go over the caret, as the
 // application delivers it: to the nearest widget that takes drops, the

@@ -15,14 +15,11 @@
 #include "shell/panes/FlexGrid.h"
 #include "shell/window/mdiMain.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,25 +128,6 @@ private:
 
     EditorSession editor_;
 };
-
-namespace {
-
-// The item of a box's context menu, opened as a right click opens it, by
-// its caption without its access key and shortcut; the menu is left open.
-QAction *ContextMenuItem(QWidget *box, const QString &caption)
-{
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(box, &event);
-    QMenu *menu = WaysIn::OpenMenu();
-    if (!menu)
-        return nullptr;
-    for (QAction *item : menu->actions())
-        if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == caption)
-            return item;
-    return nullptr;
-}
-
-}
 
 void tst_RecordPaneKeys::init()
 {
@@ -680,10 +658,7 @@ void tst_RecordPaneKeys::aDropDownHoldsAnEntryWhateverKeyReachesIt()
     QTest::keyClick(focused, Qt::Key_Backspace, Qt::ControlModifier);
     still("Ctrl+Backspace");
     QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
-    QAction *deleteItem = ContextMenuItem(box->lineEdit(), QStringLiteral("Delete"));
-    QVERIFY(deleteItem);
-    deleteItem->trigger();
-    qobject_cast<QWidget *>(deleteItem->parent())->close();
+    QVERIFY(WaysIn::ClickMenuItem(box, QStringLiteral("Delete")));
     still("the context menu's Delete");
 
     if (pane) {
