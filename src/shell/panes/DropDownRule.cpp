@@ -1,14 +1,24 @@
 #include "shell/panes/DropDownRule.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 
 DropDownRule::DropDownRule(QComboBox *combo) : QValidator(combo), combo_(combo) {}
 
 void DropDownRule::Install(QComboBox *combo)
 {
-    if (QLineEdit *box = combo->lineEdit())
-        box->setValidator(new DropDownRule(combo));
+    QLineEdit *box = combo->lineEdit();
+    if (!box)
+        return;
+    box->setValidator(new DropDownRule(combo));
+    // As its edit ends, a drop-down chooses the entry its text matches as
+    // its completer matches; matched without regard to case, a stored
+    // "indexed" would become the entry "INDEXED", a change the user never
+    // made. Entries match to the letter here as everywhere else (without a
+    // completer, they do already).
+    if (QCompleter *completer = combo->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
 }
 
 QValidator::State DropDownRule::validate(QString &input, int &pos) const

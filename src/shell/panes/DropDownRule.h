@@ -9,7 +9,8 @@ class QComboBox;
 // user changes it only by choosing an entry; an edit of its text that
 // leaves anything else (a key that deletes, a cut, a drop) is undone as
 // it is made, however it came. The drop-down's text stays what it was, so
-// nothing that reads it ever sees a fragment of an entry.
+// nothing that reads it ever sees a fragment of an entry. A text matches an
+// entry only to the letter, case included.
 class DropDownRule : public QValidator {
     Q_OBJECT
 public:
