@@ -42,22 +42,19 @@ QString AsciiUpper(const QString &text)
     return upper;
 }
 
-// What the filter reads of the control being typed into.
+// What the filter reads of the control being typed into: its box as the
+// router shows it, and the control's Tag.
 struct TypedControl {
-    QString text;
+    BoxView box;
     QString tag;
-    int selStart = 0;
-    int selLength = 0;
 };
 
 TypedControl Read(QWidget *control)
 {
     if (auto *lookup = qobject_cast<ctlTextLookup *>(control))
-        return {lookup->Text(), ControlArray::Tag(lookup), lookup->SelStart(), lookup->SelLength()};
-    if (auto *box = qobject_cast<QLineEdit *>(control)) {
-        const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-        return {box->text(), ControlArray::Tag(box), start, box->selectionLength()};
-    }
+        return {KeyRouter::View(lookup->TextBox()), ControlArray::Tag(lookup)};
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        return {KeyRouter::View(box), ControlArray::Tag(box)};
     ProgramError::Raise(ProgramError::NotSupported);
 }
 
@@ -66,9 +63,11 @@ int ByName(int key, const QString &fieldName)
     const QString name = fieldName.toUpper();
     // An open string is the record file's path, which only its own spelling
     // names: it takes any character and keeps its case, as the other paths do.
+    // A table's criteria are SQL, as typed in the criteria builder.
     static const QStringList freeText = {QStringLiteral("REMARKS"),           QStringLiteral("DEFAULT_VALUE"),
                                          QStringLiteral("CONNECT_STRING"),    QStringLiteral("FILE_SPECIFICATION"),
-                                         QStringLiteral("DEFAULT_DIRECTORY"), QStringLiteral("OPEN_STRING")};
+                                         QStringLiteral("DEFAULT_DIRECTORY"), QStringLiteral("OPEN_STRING"),
+                                         QStringLiteral("CRITERIA")};
     if (freeText.contains(name))
         return key;
     const bool password = CatalogSchema::IsPasswordColumn(name);
@@ -88,7 +87,7 @@ int ByType(int key, const Recordset::Column &field, const TypedControl &control)
     case FieldType::Integer:
     case FieldType::BigInt:
         key = FilterKey(key, QStringLiteral("0123456789-"));
-        return key == Minus && control.selStart != 0 ? 0 : key;
+        return key == Minus && control.box.SelStart() != 0 ? 0 : key;
     case FieldType::Long:
     case FieldType::Currency:
     case FieldType::Single:
@@ -96,9 +95,9 @@ int ByType(int key, const Recordset::Column &field, const TypedControl &control)
     case FieldType::Decimal:
     case FieldType::Float:
         key = FilterKey(key, QStringLiteral("0123456789-."));
-        if (key == Minus && control.selStart != 0)
+        if (key == Minus && control.box.SelStart() != 0)
             return 0;
-        if (key == Point && control.text.contains(QLatin1Char('.')))
+        if (key == Point && control.box.Text().contains(QLatin1Char('.')))
             return 0;
         return key;
     case FieldType::Date:
@@ -156,17 +155,17 @@ void ControlKeyPress(QWidget *control, int &keyAscii, const Recordset::Column &f
 {
     const QString procedure = QStringLiteral("modGUI.ControlKeyPress");
     ProcedureScope scope(procedure);
-    TypedControl typed;
+    std::optional<TypedControl> typed;
     if (!StandardHandler::RunStep(procedure, [&] { typed = Read(control); }))
         return;
-    if (keyAscii == Minus && typed.tag == QLatin1String("DATABASE_NAME"))
+    if (keyAscii == Minus && typed->tag == QLatin1String("DATABASE_NAME"))
         keyAscii = Point;
     if (keyAscii < FirstPrintable)
         return;
-    if (modString::CharCount(typed.text) >= modDatabase::FieldMaxLen(field) && typed.selLength == 0)
+    if (typed->box.Characters() >= modDatabase::FieldMaxLen(field) && typed->box.SelLength() == 0)
         keyAscii = 0;
     else
-        keyAscii = ByType(keyAscii, field, typed);
+        keyAscii = ByType(keyAscii, field, *typed);
     if (keyAscii == 0)
         Beep();
 }

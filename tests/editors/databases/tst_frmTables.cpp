@@ -43,6 +43,7 @@ private slots:
     void columnCountLookup();
     void criteriaLookup_data();
     void criteriaLookup();
+    void criteriaCellTakesAnyCharacter();
     void upShowsTheDatabase();
     void scrollingEndsTheOpenEdit();
 
@@ -329,6 +330,23 @@ void tst_frmTables::criteriaLookup()
     grid()->SetRow(OtherRow(row));
     QCOMPARE(pane()->RowChanged(), false);
     QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored);
+}
+
+// Criteria are SQL: typed into their cell, they keep their blanks, case
+// and signs as the criteria builder's box does.
+void tst_frmTables::criteriaCellTakesAnyCharacter()
+{
+    const int row = RowOf(grid(), "ORDERS");
+    ClickCell(pane(), row, 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!pane()->CellEditor()->isHidden());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), " or 1=1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ClickCell(pane(), OtherRow(row), 0);
+    QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
+             QStringLiteral("AMOUNT > 0 or 1=1"));
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 void tst_frmTables::upShowsTheDatabase()
