@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 // The ways a user puts text into a box by hand on the offscreen platform:
 // the paste shortcuts, the context menu's Paste, a middle click and a
@@ -92,33 +94,75 @@ inline bool ClickMenuItem(QWidget *box, const QString &caption)
 
 inline void PasteFromMenu(QWidget *box) { ClickMenuItem(box, QStringLiteral("Paste")); }
 
+// What a box answered a drag at each stage: the action it took, or
+// IgnoreAction where it refused the drag or was never asked.
+struct DropAnswers {
+    Qt::DropAction enter = Qt::IgnoreAction;
+    Qt::DropAction move = Qt::IgnoreAction;
+    Qt::DropAction drop = Qt::IgnoreAction;
+};
+
+// A stage of a drag that proposes a move where the source lets its text be
+// moved, as a drag of selected text from a text box does: a box that takes
+// the proposed action moves the text, and its source deletes it.
+template <typename Stage>
+struct ProposingMove : Stage {
+    template <typename... Arguments>
+    explicit ProposingMove(Arguments &&...arguments) : Stage(std::forward<Arguments>(arguments)...)
+    {
+        if (this->m_actions & Qt::MoveAction)
+            this->m_defaultAction = this->m_dropAction = Qt::MoveAction;
+    }
+};
+
 // Data dragged from another program and let go over the caret, as the
 // application delivers it: to the nearest widget that takes drops, the
 // drop itself only when that widget took the drag as it entered and moved.
-inline void Drop(QWidget *box, const QMimeData *data)
+// The drag offers to copy or to move, and proposes a move.
+inline DropAnswers Drop(QWidget *box, const QMimeData *data,
+                        Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction)
 {
+    DropAnswers answers;
+    const auto answer = [](const QDropEvent &event) {
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    };
     QWidget *target = Surface(box);
     while (!target->acceptDrops() && target != box)
         target = target->parentWidget();
     const QPoint at = Surface(box)->mapTo(target, CaretPoint(box));
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    ProposingMove<QDragEnterEvent> enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    if (enter.isAccepted())
+    answers.enter = answer(enter);
+    ProposingMove<QDragMoveEvent> move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted()) {
         QApplication::sendEvent(target, &move);
+        answers.move = answer(move);
+    }
     if (!enter.isAccepted() || !move.isAccepted()) {
         QDragLeaveEvent leave;
         QApplication::sendEvent(target, &leave);
-        return;
+        return answers;
     }
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    ProposingMove<QDropEvent> drop(at, offered, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    answers.drop = answer(drop);
+    return answers;
+}
+
+// What an input method commits, sent to whatever has the focus as the
+// input method sends it.
+inline void Compose(const QString &text)
+{
+    QInputMethodEvent committed;
+    committed.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &committed);
 }
 
 // Puts data into the box the way named, keys going to whatever has the
 // focus: on the clipboard for the shortcuts, the menu and the middle click
 // (the offscreen platform has no selection, so a middle click finds nothing
-// of it), dragged for the drop. Takes the data.
+// of it), dragged for the drop, its text committed by an input method for
+// "composed". Takes the data.
 inline void Put(QWidget *box, const QString &way, QMimeData *data)
 {
     if (way == QLatin1String("drop")) {
@@ -135,6 +179,8 @@ inline void Put(QWidget *box, const QString &way, QMimeData *data)
         PasteFromMenu(box);
     else if (way == QLatin1String("middle click"))
         QTest::mouseClick(Surface(box), Qt::MiddleButton, {}, CaretPoint(box));
+    else if (way == QLatin1String("composed"))
+        Compose(data->text());
     else
         QFAIL(qPrintable(QStringLiteral("No way in called ") + way));
 }

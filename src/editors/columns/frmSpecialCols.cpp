@@ -10,6 +10,7 @@
 #include "shell/kit/PaneRegistry.h"
 #include "shell/kit/PaneTitleBar.h"
 #include "shell/panes/DropDownBox.h"
+#include "shell/panes/KeyRouter.h"
 #include "shell/panes/PaneLook.h"
 #include "shell/panes/modBoundControls.h"
 
@@ -90,6 +91,8 @@ frmSpecialCols::frmSpecialCols(QWidget *parent) : Pane(QStringLiteral("frmSpecia
     cboRIColumn_->setObjectName(QStringLiteral("cboRIColumn"));
     cboRIColumn_->setEditable(true);
     cboRIColumn_->setInsertPolicy(QComboBox::NoInsert);
+    // The column may be typed, in any characters but those no key types.
+    KeyRouter::ForTypedCombo(cboRIColumn_);
     columnPrompt->setBuddy(cboRIColumn_);
     grid->addWidget(columnPrompt, row, 0);
     grid->addWidget(cboRIColumn_, row, 1, 1, 2);

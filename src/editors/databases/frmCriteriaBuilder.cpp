@@ -6,6 +6,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "shell/panes/KeyRouter.h"
 #include "shell/panes/MemoBox.h"
 #include "shell/panes/modBoundControls.h"
 
@@ -74,6 +75,8 @@ frmCriteriaBuilder::frmCriteriaBuilder(QWidget *parent) : QDialog(parent)
     auto *valueRow = new QHBoxLayout;
     txtColVal_ = new QLineEdit(this);
     txtColVal_->setObjectName(QStringLiteral("txtColVal"));
+    // A value of any characters, but none that no key types.
+    new KeyRouter(txtColVal_);
     cmdInsert_ = new QPushButton(QStringLiteral("+"), this);
     cmdInsert_->setObjectName(QStringLiteral("cmdInsert"));
     cmdInsert_->setToolTip(QStringLiteral("Append to Criteria String"));

@@ -6,6 +6,7 @@
 #include "core/dao/Database.h"
 #include "core/errors/Prompt.h"
 #include "shell/panes/DropDownBox.h"
+#include "shell/panes/KeyRouter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -73,6 +74,8 @@ frmTableCriteria::frmTableCriteria(QWidget *parent) : QDialog(parent)
         cboCriteria_.append(DropDown(this, "cboCriteria", i, operators));
         auto *value = new QLineEdit(this);
         value->setObjectName(Member("txtCriteria", i));
+        // A value of any characters, but none that no key types.
+        new KeyRouter(value);
         txtCriteria_.append(value);
         grid->addWidget(cboAndOr_[i], 3 + i, 0);
         grid->addWidget(cboColumn_[i], 3 + i, 1);

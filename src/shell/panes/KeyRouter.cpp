@@ -68,35 +68,86 @@ private:
 
 }
 
-KeyRouter::KeyRouter(QLineEdit *box, Handler handler) : QObject(box), box_(box), handler_(std::move(handler))
+KeyRouter::KeyRouter(QLineEdit *box, Handler handler)
+    : QObject(box), box_(box), handler_(handler ? std::move(handler) : [](int &) {})
 {
     box_->installEventFilter(this);
 }
 
 KeyRouter *KeyRouter::ForCombo(QComboBox *combo, Handler handler)
 {
+    KeyRouter *router = ForTypedCombo(combo, std::move(handler));
+    DropDownRule::Install(combo);
+    return router;
+}
+
+KeyRouter *KeyRouter::ForTypedCombo(QComboBox *combo, Handler handler)
+{
     auto *router = new KeyRouter(combo->lineEdit(), std::move(handler));
     router->combo_ = combo;
-    DropDownRule::Install(combo);
     combo->installEventFilter(router);
     return router;
 }
 
-void KeyRouter::TypeText(const QString &text)
+bool KeyRouter::TypeText(const QString &text)
 {
     if (box_->isReadOnly())
-        return;
-    BeepGroup beeps;
+        return false;
     // Each character is a key to the handler, a letter outside the basic
-    // plane whole; a control character in the text is no key: it neither
-    // reaches the handler nor goes in.
+    // plane whole.
     const QList<int> characters = TypedKey::Characters(text);
-    const StandInReplaced standIn(box_, !characters.isEmpty() && HoldsStandIn());
+    if (characters.isEmpty())
+        return false;
+    const QString before = box_->text();
+    {
+        BeepGroup beeps;
+        const StandInReplaced standIn(box_, HoldsStandIn());
+        BoxView::Pending pending;
+        Take(characters, pending);
+        if (!pending.taken.isEmpty())
+            box_->insert(pending.taken);
+    }
+    return box_->text() != before;
+}
+
+BoxView KeyRouter::View(const QLineEdit *box)
+{
+    const auto *router = box->findChild<KeyRouter *>(QString(), Qt::FindDirectChildrenOnly);
+    return BoxView(box, router ? router->pending_ : nullptr);
+}
+
+void KeyRouter::Take(const QList<int> &characters, BoxView::Pending &pending)
+{
+    struct Judging {
+        const BoxView::Pending *&seen;
+        ~Judging() { seen = nullptr; }
+    } judging{pending_};
+    // What the box holds beside the text going in, and the room that leaves
+    // in it: the box cuts a text longer than that.
+    qsizetype room = 0;
     for (int character : characters) {
         int key = character;
         handler_(key);
-        if (TypedKey::Insertable(key))
-            box_->insert(modString::CharText(key));
+        if (!TypedKey::Insertable(key))
+            continue;
+        if (!pending_) {
+            const QString text = box_->text();
+            const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+            const int end = box_->hasSelectedText() ? box_->selectionEnd() : start;
+            pending.before = text.left(start);
+            pending.after = text.mid(end);
+            pending.characters = modString::CharCount(pending.before) + modString::CharCount(pending.after);
+            room = box_->maxLength() - pending.before.size() - pending.after.size();
+            pending_ = &pending;
+        }
+        const QString typed = modString::CharText(key);
+        if (pending.taken.size() + typed.size() > room) {
+            // Full: nothing more of the text goes in.
+            modGUI::Beep();
+            return;
+        }
+        pending.taken += typed;
+        ++pending.characters;
     }
 }
 
@@ -111,6 +162,8 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::InputMethod:
     case QEvent::MouseButtonRelease:
@@ -129,16 +182,13 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::ContextMenu:
         return ContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        return DragOver(static_cast<QDragMoveEvent *>(event));
     case QEvent::Drop:
         return Dropped(static_cast<QDropEvent *>(event));
-    case QEvent::InputMethod: {
-        // Composed characters (dead keys, input methods) arrive as committed text.
-        const QString committed = TypedKey::Committed(static_cast<QInputMethodEvent *>(event));
-        if (committed.isEmpty())
-            return false;
-        TypeText(committed);
-        return true;
-    }
+    case QEvent::InputMethod:
+        return Composed(static_cast<QInputMethodEvent *>(event));
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
@@ -269,14 +319,71 @@ bool KeyRouter::ContextMenu(const QPoint &globalPos)
     return true;
 }
 
-bool KeyRouter::Dropped(QDropEvent *event)
+// Composed characters (dead keys, input methods) arrive as committed text,
+// typed as any other; an input method that ends one composition and starts
+// the next sends both in one event, and the new composition shows in the
+// box as any does. A composition still going on, or one taken back, puts
+// nothing into the box and is the box's own to show.
+bool KeyRouter::Composed(QInputMethodEvent *event)
+{
+    const QString committed = TypedKey::Committed(event);
+    if (committed.isEmpty())
+        return false;
+    // The commit takes the place of the text the input method names.
+    if (event->replacementLength() > 0)
+        box_->setSelection(box_->cursorPosition() + event->replacementStart(), event->replacementLength());
+    TypeText(committed);
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QCoreApplication::sendEvent(box_, &composing);
+    event->accept();
+    return true;
+}
+
+// Text from elsewhere is only ever copied in: a move would delete from its
+// source what the box's rule leaves out. A source that lets it be moved
+// only is refused.
+bool KeyRouter::TakesDrop(const QDropEvent *event) const
+{
+    return (event->possibleActions() & Qt::CopyAction) && event->mimeData() && event->mimeData()->hasText();
+}
+
+bool KeyRouter::DragOver(QDragMoveEvent *event)
 {
     // Moving text within the box adds nothing that was not typed already.
-    if (event->source() == box_ || !event->mimeData()->hasText())
+    if (event->source() == box_ || passingDrag_)
         return false;
-    box_->deselect();
-    box_->setCursorPosition(box_->cursorPositionAt(event->position().toPoint()));
-    TypeText(event->mimeData()->text());
+    if (!TakesDrop(event)) {
+        event->ignore();
+        return true;
+    }
+    {
+        // The box shows where the text would go.
+        FlagScope passing(passingDrag_);
+        QCoreApplication::sendEvent(box_, event);
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+bool KeyRouter::Dropped(QDropEvent *event)
+{
+    if (event->source() == box_)
+        return false;
+    bool taken = false;
+    if (TakesDrop(event)) {
+        box_->deselect();
+        box_->setCursorPosition(box_->cursorPositionAt(event->position().toPoint()));
+        taken = TypeText(event->mimeData()->text());
+    }
+    // The drag is over for the box either way: it shows no drop caret.
+    QDragLeaveEvent over;
+    QCoreApplication::sendEvent(box_, &over);
+    if (!taken) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return true;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return true;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "shell/panes/BoxView.h"
+
 #include <QObject>
 #include <functional>
 
 class QComboBox;
+class QDragMoveEvent;
 class QDropEvent;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPoint;
@@ -13,11 +17,15 @@ class QWidget;
 // Hands every character that the user puts into a line edit to one key
 // handler before the box takes it: typed keys and composed characters, and
 // also text pasted by shortcut, by the context menu or with the middle
-// button, and text dropped on the box. Pasted and dropped text goes through the handler one character
-// at a time, as if typed, so a paste can never put in what typing could not.
-// A character outside the basic plane reaches it as one code, never as the
-// two surrogates it is stored in.
-// The handler may keep the key, replace it, or refuse it with 0. Control
+// button, and text dropped on the box. Pasted, dropped and composed text
+// goes through the handler one character at a time, as if typed, so it can
+// never put in what typing could not; what the handler keeps of it goes
+// into the box at once, in time in line with the text's length. A control
+// character in such a text is no key: it neither reaches the handler nor
+// goes in. A character outside the basic plane reaches it as one code,
+// never as the two surrogates it is stored in.
+// The handler may keep the key, replace it, or refuse it with 0; without a
+// handler every character is kept. It judges the box as View shows it. Control
 // keys (Enter, Esc, Backspace) and Ctrl shortcuts reach it as their control
 // codes (Ctrl+A as 1); kept, they act on the box as usual. The Delete key
 // never reaches it: like a move of the caret, it edits the box whatever
@@ -25,13 +33,16 @@ class QWidget;
 // in is judged by TypedKey, whatever modifiers are held: a key that types
 // nothing (any other shortcut, a control character of no key) reaches the
 // box without its text.
+// Text dragged from elsewhere is copied, never moved: the box answers Copy
+// from the moment the drag enters it, so that its source keeps its text, and
+// refuses a drop of which it takes nothing.
 class KeyRouter : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(int &keyAscii)>;
 
     // Watches box for as long as box lives.
-    KeyRouter(QLineEdit *box, Handler handler);
+    explicit KeyRouter(QLineEdit *box, Handler handler = {});
 
     // Watches the line edit of an editable drop-down. A focused drop-down
     // hands the keys typed on it straight to its line edit's own handler,
@@ -44,10 +55,18 @@ public:
     // Delete, cut and any other edit that would leave something else change
     // nothing.
     static KeyRouter *ForCombo(QComboBox *combo, Handler handler);
+    // The same for a drop-down whose text may be typed, not only chosen.
+    static KeyRouter *ForTypedCombo(QComboBox *combo, Handler handler = {});
 
     // Puts text in at the caret as typing it would; a refused character is
-    // left out, and the beeps of the whole text sound once.
-    void TypeText(const QString &text);
+    // left out, and the beeps of the whole text sound once. A handler that
+    // acts on the box itself (the type-ahead of a drop-down) refuses the
+    // key. True when the box's text changed.
+    bool TypeText(const QString &text);
+
+    // The box as its handler is to judge a key: while a text goes in, with
+    // what has been taken of it so far.
+    static BoxView View(const QLineEdit *box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,7 +76,14 @@ private:
     bool WithoutText(QKeyEvent *event, QWidget *receiver);
     bool ForwardFromCombo(QEvent *event);
     bool ContextMenu(const QPoint &globalPos);
+    bool Composed(QInputMethodEvent *event);
+    bool TakesDrop(const QDropEvent *event) const;
+    bool DragOver(QDragMoveEvent *event);
     bool Dropped(QDropEvent *event);
+    // Takes the characters of text that the handler keeps into pending,
+    // and those into the box; the box's text before the selection or caret
+    // and after it are read as the first character is taken.
+    void Take(const QList<int> &characters, BoxView::Pending &pending);
     void PasteFrom(int clipboardMode);
 
     // A password box that shows what the program put there (blanks, or
@@ -74,5 +100,8 @@ private:
     Handler handler_;
     QComboBox *combo_ = nullptr;
     bool forwarding_ = false;
+    bool passingDrag_ = false;
     bool onStandIn_ = false;
+    // While a text goes in, what has been taken of it.
+    const BoxView::Pending *pending_ = nullptr;
 };

@@ -66,6 +66,27 @@ QList<int> Characters(QStringView text)
     return codes;
 }
 
+QString PlainText(QStringView text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype width = modString::CharWidth(text, at);
+        const QStringView character = text.mid(at, width);
+        at += width;
+        const char16_t first = character.front().unicode();
+        if (first == u'\r') {
+            // A CR LF, or a CR alone, ends a line as a line feed does.
+            if (at < text.size() && text[at] == u'\n')
+                ++at;
+            plain += QLatin1Char('\n');
+        } else if (first == u'\n' || first == u'\t' || Insertable(modString::CharCode(character))) {
+            plain += character;
+        }
+    }
+    return plain;
+}
+
 QString Text(const QKeyEvent *event)
 {
     const QString text = event->text();
@@ -74,11 +95,6 @@ QString Text(const QKeyEvent *event)
     return Characters(text).isEmpty() ? QString() : text;
 }
 
-QString Committed(const QInputMethodEvent *event)
-{
-    if (!event->preeditString().isEmpty() || event->replacementLength() != 0)
-        return {};
-    return event->commitString();
-}
+QString Committed(const QInputMethodEvent *event) { return event->commitString(); }
 
 }

@@ -39,6 +39,10 @@ int ControlCode(const QKeyEvent *event);
 // insertable ones, a letter outside the basic plane whole.
 QList<int> Characters(QStringView text);
 
+// The text a multi-line box takes of a text: its insertable characters,
+// tabs and line breaks, a CR LF or a CR alone as one line feed.
+QString PlainText(QStringView text);
+
 // The text a key types into a box, of which its Characters go in; empty
 // for a key that types none: a shortcut (but for a format character, a
 // zero-width joiner, which a box still takes with Ctrl held), a control
@@ -46,7 +50,8 @@ QList<int> Characters(QStringView text);
 QString Text(const QKeyEvent *event);
 
 // The text an input method commits as typed (a dead key, a compose
-// sequence); empty while a composition is still going on.
+// sequence), whether or not the same event starts the next composition;
+// empty while a composition is still going on.
 QString Committed(const QInputMethodEvent *event);
 
 }

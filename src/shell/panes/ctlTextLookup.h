@@ -47,6 +47,8 @@ public:
     int SelLength() const;
     void SetSelLength(int length);
 
+    // The box the text is typed into.
+    const QLineEdit *TextBox() const { return txt_; }
     // Puts text in at the caret as typing it would, each character through KeyPress.
     void TypeText(const QString &text);
 

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 
 #include "core/Connections.h"
 #include "editors/columns/frmSpecialCols.h"
@@ -35,6 +36,8 @@ private slots:
     void switchedOnAndOff_data();
     void switchedOnAndOff();
     void relativeIndexKeepsItsColumn();
+    void relativeIndexColumnTakesNoControlCharacter_data();
+    void relativeIndexColumnTakesNoControlCharacter();
     void cancelRestoresTheBoxes();
     void systemDatabaseIsReadOnly();
     void failedCommitWritesNothingAndStaysInEdit();
@@ -248,6 +251,36 @@ void tst_frmSpecialCols::relativeIndexKeepsItsColumn()
     QCOMPARE(pane()->cboRIColumn()->currentText(), QStringLiteral("D'ARCY"));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
              QStringLiteral("1"));
+}
+
+void tst_frmSpecialCols::relativeIndexColumnTakesNoControlCharacter_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const QString &way : {QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
+                               QStringLiteral("context menu"), QStringLiteral("drop"), QStringLiteral("composed")})
+        QTest::newRow(qPrintable(way)) << way;
+}
+
+// The relative index's column may be typed, in any characters but those no
+// key types: however a text comes in, its control characters stay out of
+// the box and of the catalog.
+void tst_frmSpecialCols::relativeIndexColumnTakesNoControlCharacter()
+{
+    QFETCH(QString, way);
+    editor_.db->Exec("UPDATE KX_DB SET DRIVER_NAME = 'VAX-RMS' WHERE DATABASE_NAME = 'SALES'");
+    show("SALES", "CUSTOMERS");
+    click("Special Column Edit");
+    pane()->chkActive(8)->click();
+    QComboBox *column = pane()->cboRIColumn();
+    QVERIFY(column->isEnabled());
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
+    WaysIn::ClickToEnd(column);
+    WaysIn::Put(column, way, WaysIn::Text(QStringLiteral("D'") + QChar(0) + "AR\x1b" + "C\x7fY\a"));
+    QCOMPARE(column->currentText(), QStringLiteral("D'ARCY"));
+    click("OK");
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
+             QStringLiteral("D'ARCY"));
 }
 
 void tst_frmSpecialCols::cancelRestoresTheBoxes()

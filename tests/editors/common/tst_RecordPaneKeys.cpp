@@ -63,6 +63,13 @@ private slots:
     void nothingToPasteOrDropChangesNothing();
     void textPastedOrDroppedGoesIntoTheMultiLineBoxes_data();
     void textPastedOrDroppedGoesIntoTheMultiLineBoxes();
+    void aDropFromElsewhereIsCopiedOrRefused_data();
+    void aDropFromElsewhereIsCopiedOrRefused();
+    void controlCharactersNeverComeIntoAMultiLineBox_data();
+    void controlCharactersNeverComeIntoAMultiLineBox();
+    void aCommitWithANewCompositionMeetsTheRule_data();
+    void aCommitWithANewCompositionMeetsTheRule();
+    void aStoredValueInAnotherCaseStaysUntilChosen();
 
 private:
     RecordPane *open(const QString &form, const QStringList &values)
@@ -707,7 +714,7 @@ void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped_data()
         {"x", "X", false},          {"composed x", "X", false},   {"paste", "PW", false},
         {"menu paste", "PW", false}, {"drop", "PW", false},       {"Backspace", "", false},
         {"Delete", "", false},      {"refused key", "", true},    {"empty paste", "", true},
-        {"middle click", "", true}, {"nothing", "", true},
+        {"middle click", "", true}, {"nothing", "", true},        {"menu Delete of a part", "", false},
     };
     for (const Place &place : places)
         for (const auto &[way, typed, untouched] : ways)
@@ -758,6 +765,10 @@ void tst_RecordPaneKeys::aPasswordIsOnlyWhatWasTyped()
             QTest::keyClick(box, Qt::Key_Backspace);
         } else if (way == "Delete") {
             PressDelete(box);
+        } else if (way == "menu Delete of a part") {
+            for (int left = 0; left < 3; ++left)
+                QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+            QVERIFY(WaysIn::ClickMenuItem(box, QStringLiteral("Delete")));
         }
         QCOMPARE(box->text(), untouched ? standIn : typed);
     };
@@ -872,6 +883,213 @@ void tst_RecordPaneKeys::textPastedOrDroppedGoesIntoTheMultiLineBoxes()
     QCOMPARE(modBoundControls::Value(target), takes ? stored + QStringLiteral(" and more") : stored);
     QCOMPARE(pane->cmdAction()->isEnabled(), takes);
     QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::aDropFromElsewhereIsCopiedOrRefused_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    // A record pane's box by name, or a grid's cell by its row and column.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("gridRow");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offered");
+    // What the box answers as the drag enters and moves, and at the drop.
+    QTest::addColumn<int>("over");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<QString>("added");
+    const int copyOrMove = int(Qt::CopyAction | Qt::MoveAction);
+    const int moveOnly = int(Qt::MoveAction);
+    const int copy = int(Qt::CopyAction);
+    const int ignore = int(Qt::IgnoreAction);
+    const QStringList clerk{"CLERK"};
+    QTest::newRow("user's name, taken") << "frmUser" << clerk << "txtProperty(0)" << "" << 0 << "ab" << copyOrMove
+                                        << copy << copy << "AB";
+    QTest::newRow("user's name, all refused")
+        << "frmUser" << clerk << "txtProperty(0)" << "" << 0 << "!?" << copyOrMove << copy << ignore << "";
+    QTest::newRow("user's name, move only")
+        << "frmUser" << clerk << "txtProperty(0)" << "" << 0 << "ab" << moveOnly << ignore << ignore << "";
+    QTest::newRow("user's remarks, taken")
+        << "frmUser" << clerk << "txtProperty(2)" << "" << 0 << "ab" << copyOrMove << copy << copy << "ab";
+    QTest::newRow("user's remarks, control characters alone")
+        << "frmUser" << clerk << "txtProperty(2)" << "" << 0 << "\a\x1b" << copyOrMove << ignore << ignore << "";
+    QTest::newRow("user's remarks, move only")
+        << "frmUser" << clerk << "txtProperty(2)" << "" << 0 << "ab" << moveOnly << ignore << ignore << "";
+    QTest::newRow("files grid's record size, taken")
+        << "frmFiles" << QStringList() << "" << "O'BRIEN_LOG" << 2 << "7" << copyOrMove << copy << copy << "7";
+    QTest::newRow("files grid's record size, all refused")
+        << "frmFiles" << QStringList() << "" << "O'BRIEN_LOG" << 2 << "word" << copyOrMove << copy << ignore << "";
+}
+
+// Text dragged from another program, or from another box, and dropped on a
+// box is copied: the box answers Copy from the moment the drag enters, so
+// that its source keeps its text whatever the box leaves out, and a drop
+// of which the box takes nothing is refused; a source that offers only to
+// move its text is refused at once.
+void tst_RecordPaneKeys::aDropFromElsewhereIsCopiedOrRefused()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, gridRow);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(int, offered);
+    QFETCH(int, over);
+    QFETCH(int, dropped);
+    QFETCH(QString, added);
+    QWidget *target = nullptr;
+    if (gridRow.isEmpty()) {
+        target = clickToEnd(form, row, box).second;
+    } else if (GridPane *grid = openCell(form, row, gridRow, col)) {
+        target = grid->CellEditor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }
+    QVERIFY(target);
+    const QString before = modBoundControls::Value(target);
+    const std::unique_ptr<QMimeData> data(WaysIn::Text(text));
+
+    const WaysIn::DropAnswers answers = WaysIn::Drop(target, data.get(), Qt::DropActions(offered));
+
+    QCOMPARE(int(answers.enter), over);
+    QCOMPARE(int(answers.move), over);
+    QCOMPARE(int(answers.drop), dropped);
+    QCOMPARE(modBoundControls::Value(target), before + added);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::controlCharactersNeverComeIntoAMultiLineBox_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("way");
+    const QList<std::tuple<const char *, const char *, QStringList, const char *, const char *>> boxes{
+        {"user's remarks", "frmUser", {"CLERK"}, "txtProperty(2)",
+         "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'"},
+        {"file's remarks", "frmFile", {"ORDERS"}, "txtProperty(5)",
+         "SELECT REMARKS FROM KX_FILE WHERE FILE_NAME = 'ORDERS'"},
+        {"database's connect string", "frmDatabase", {"SALES"}, "txtProperty(4)",
+         "SELECT CONNECT_STRING FROM KX_DB WHERE DATABASE_NAME = 'SALES'"},
+    };
+    const QStringList ways{"Ctrl+V", "Shift+Insert", "context menu", "drop", "composed", "key of several characters"};
+    for (const auto &[name, form, row, box, query] : boxes)
+        for (const QString &way : ways)
+            QTest::addRow("%s, %s", name, qPrintable(way)) << form << row << box << query << way;
+}
+
+// NUL, ESC, DEL, BEL and a C1 control come into a multi-line box by no way
+// at all, pasted, dropped, composed or in a key's text; its tabs and line
+// breaks stay, a CR LF as one line feed, and Update writes what it shows.
+void tst_RecordPaneKeys::controlCharactersNeverComeIntoAMultiLineBox()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, query);
+    QFETCH(QString, way);
+    const auto [pane, target] = clickToEnd(form, row, box);
+    QVERIFY(pane && target);
+    const QString stored = editor_.db->Value(query);
+    const QString text = QStringLiteral("a") + QChar(0) + "b\x1b" + "c\x7f" + "d\a" + QChar(0x85) + "e\tf\r\ng";
+    if (way == "composed") {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    } else if (way == "key of several characters") {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, text, Qt::NoModifier);
+    } else {
+        WaysIn::Put(target, way, WaysIn::Text(text));
+    }
+    const QString plain = QStringLiteral("abcde\tf\ng");
+    QCOMPARE(modBoundControls::Value(target), stored + plain);
+    QVERIFY(pane->cmdAction()->isEnabled());
+    QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.db->Value(query), stored + plain);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("gridRow");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("user's name") << "frmUser" << QStringList{"CLERK"} << "txtProperty(0)" << "" << 0
+                                 << "CLERKXY";
+    QTest::newRow("files grid's name") << "frmFiles" << QStringList() << "" << "ORDERS" << 0 << "ORDERSXY";
+    // The blanks standing for the stored password are no part of it.
+    QTest::newRow("user's password holding its stand-in")
+        << "frmUser" << QStringList{"CLERK"} << "txtProperty(1)" << "" << 0 << "XY";
+}
+
+// An input method that ends one composition and starts the next sends both
+// in one event: what it commits is typed as any other text, through the
+// box's rule, and the next composition, committed later, is typed too.
+void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, gridRow);
+    QFETCH(int, col);
+    QFETCH(QString, shown);
+    QWidget *target = nullptr;
+    if (gridRow.isEmpty()) {
+        target = clickToEnd(form, row, box).second;
+    } else if (GridPane *grid = openCell(form, row, gridRow, col)) {
+        target = grid->CellEditor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }
+    QVERIFY(target);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusWidget(), &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+
+    QInputMethodEvent endsAndStarts(QStringLiteral("y"), {});
+    endsAndStarts.setCommitString(QStringLiteral("x!"));
+    QApplication::sendEvent(QApplication::focusWidget(), &endsAndStarts);
+    QInputMethodEvent ends;
+    ends.setCommitString(QStringLiteral("y"));
+    QApplication::sendEvent(QApplication::focusWidget(), &ends);
+
+    QCOMPARE(modBoundControls::Value(target), shown);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+// A value stored in another letter case than the drop-down's entry that
+// matches it (a catalog made elsewhere) is no choice of the user's: it
+// stays as stored when the focus passes through the drop-down, in the
+// record pane and in the grid's editor alike, and nothing is written.
+void tst_RecordPaneKeys::aStoredValueInAnotherCaseStaysUntilChosen()
+{
+    editor_.db->Exec("UPDATE KX_FILE SET FILE_ORGANISATION = 'indexed' WHERE FILE_NAME = 'ORDERS'");
+    const QStringList before = editor_.db->Dump();
+
+    const auto [pane, combo] = clickToEnd("frmFile", {"ORDERS"}, "cboDropdown(0)");
+    QVERIFY(pane && combo);
+    QCOMPARE(ControlArray::Tag(combo), QStringLiteral("FILE_ORGANISATION"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(modBoundControls::Value(combo), QStringLiteral("indexed"));
+    QVERIFY(!pane->cmdAction()->isEnabled());
+
+    editor_.Display("frmFiles", {editor_.dsn});
+    auto *grid = editor_.Loaded<GridPane>("frmFiles");
+    QVERIFY(grid);
+    const int row = RowOf(grid->grd(), "ORDERS");
+    const int col = grid->grd()->Cols() > 3 ? 3 : -1;
+    QCOMPARE(grid->grd()->TextMatrix(row, col), QStringLiteral("indexed"));
+    ClickCell(grid, row, col);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!grid->CellEditor()->isHidden());
+    ClickCell(grid, OtherRow(row), 0);
+    QCOMPARE(grid->grd()->TextMatrix(row, col), QStringLiteral("indexed"));
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_RecordPaneKeys)

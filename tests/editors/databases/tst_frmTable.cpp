@@ -383,13 +383,19 @@ void tst_frmTable::criteriaBuilderTakesOnlyTextThatIsThere_data()
     QTest::addColumn<QString>("given"); // empty: data of no format at all
     QTest::addColumn<QString>("added");
     const QString more = QStringLiteral(" OR AMOUNT < 0");
+    // No way puts in a control character; the criteria keep their line breaks.
+    const QString controls = QStringLiteral(" a") + QChar(0) + "b\x1b" + "c\x7f" + "d\a" + QChar(0x85) + "\tx\r\ny";
     for (const char *box : {"txtCriteria", "txtColVal"}) {
+        const QString plain = box == QLatin1String("txtCriteria") ? QStringLiteral(" abcd\tx\ny") : QStringLiteral(" abcdxy");
         for (const QString &way : WaysIn::All) {
             QTest::addRow("%s, nothing, %s", box, qPrintable(way)) << box << way << QString() << QString();
             // A middle click pastes the selection, which this platform has not.
-            QTest::addRow("%s, text, %s", box, qPrintable(way))
-                << box << way << more << (way == QLatin1String("middle click") ? QString() : more);
+            const bool selection = way == QLatin1String("middle click");
+            QTest::addRow("%s, text, %s", box, qPrintable(way)) << box << way << more << (selection ? QString() : more);
+            QTest::addRow("%s, control characters, %s", box, qPrintable(way))
+                << box << way << controls << (selection ? QString() : plain);
         }
+        QTest::addRow("%s, control characters, composed", box) << box << "composed" << controls << plain;
     }
 }
 

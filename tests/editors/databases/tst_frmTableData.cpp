@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 
 #include "core/AppInfo.h"
 #include "editors/databases/frmTable.h"
@@ -37,6 +38,8 @@ private slots:
     void queries();
     void okWithoutColumnsAsks();
     void conditionRowsFollowTheirJoiners();
+    void conditionValuesTakeNoControlCharacter_data();
+    void conditionValuesTakeNoControlCharacter();
     void rowsOfTheSample();
     void theWholeQueryCanBeRead();
     void demoDataTablesShowTheirRows_data();
@@ -210,6 +213,32 @@ void tst_frmTableData::theWholeQueryCanBeRead()
         if (height == 600)
             QCOMPARE(hidden, 0);
     }
+}
+
+void tst_frmTableData::conditionValuesTakeNoControlCharacter_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const QString &way : {QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
+                               QStringLiteral("context menu"), QStringLiteral("drop"), QStringLiteral("composed")})
+        QTest::newRow(qPrintable(way)) << way;
+}
+
+// A condition's value takes any character a key types, and none that no
+// key types, however it comes in: the query carries no control character.
+void tst_frmTableData::conditionValuesTakeNoControlCharacter()
+{
+    QFETCH(QString, way);
+    frmTableCriteria dialog;
+    QVERIFY(dialog.Prepare(editor_.dsn, "SALES", "ORDERS"));
+    dialog.cboAndOr(0)->setCurrentIndex(1);
+    dialog.cboAndOr_Click(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit *value = dialog.txtCriteria(0);
+    WaysIn::ClickToEnd(value);
+    WaysIn::Put(value, way, WaysIn::Text(QStringLiteral("1") + QChar(0) + "0\x1b" + "0\x7f; x\a"));
+    QCOMPARE(value->text(), QStringLiteral("100; x"));
+    dialog.hide();
 }
 
 void tst_frmTableData::rowsOfTheSample()
