@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -20,6 +21,17 @@ namespace WaysIn {
 
 inline const QStringList All{QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
                              QStringLiteral("context menu"), QStringLiteral("middle click"), QStringLiteral("drop")};
+// The ways of the keyboard: keys typed one by one, and the text an input
+// method commits at once.
+inline const QStringList Keyed{QStringLiteral("typed"), QStringLiteral("input method")};
+// The ways of All that bring text in here: the offscreen platform has no
+// selection for a middle click to paste.
+inline QStringList Pasting()
+{
+    QStringList ways = All;
+    ways.removeAll(QStringLiteral("middle click"));
+    return ways;
+}
 
 // What a click in the middle of the box lands on: the text area of a
 // multi-line box, the line edit of a drop-down, the box itself otherwise.
@@ -118,12 +130,24 @@ inline void Drop(QWidget *box, const QMimeData *data)
 // Puts data into the box the way named, keys going to whatever has the
 // focus: on the clipboard for the shortcuts, the menu and the middle click
 // (the offscreen platform has no selection, so a middle click finds nothing
-// of it), dragged for the drop. Takes the data.
+// of it), dragged for the drop, its text typed or committed for the ways of
+// the keyboard. Takes the data.
 inline void Put(QWidget *box, const QString &way, QMimeData *data)
 {
     if (way == QLatin1String("drop")) {
         const std::unique_ptr<QMimeData> dragged(data);
         Drop(box, dragged.get());
+        return;
+    }
+    if (Keyed.contains(way)) {
+        const std::unique_ptr<QMimeData> keyed(data);
+        if (way == QLatin1String("typed")) {
+            QTest::keyClicks(QApplication::focusWidget(), keyed->text());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(keyed->text());
+            QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        }
         return;
     }
     QApplication::clipboard()->setMimeData(data);
