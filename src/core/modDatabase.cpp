@@ -144,6 +144,28 @@ std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table)
     return fields;
 }
 
+std::optional<FieldInfos> FetchColumnInfo(Database &db, const QString &table, const QStringList &columns)
+{
+    const std::optional<FieldInfos> fields = FetchFieldInfo(db, table);
+    if (!fields)
+        return std::nullopt;
+    const QString routine = QStringLiteral("modDatabase.FetchColumnInfo");
+    ProcedureScope scope(routine);
+    FieldInfos named;
+    const bool found = StandardHandler::RunStep(routine, [&] {
+        named.clear();
+        for (const QString &column : columns) {
+            const Recordset::Column *field = FindField(*fields, column);
+            if (!field)
+                ProgramError::Raise(ProgramError::ItemNotFound);
+            named << *field;
+        }
+    });
+    if (!found)
+        return std::nullopt;
+    return named;
+}
+
 int FieldMaxLen(const Recordset::Column &field)
 {
     switch (field.type) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -62,6 +63,11 @@ QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, 
 // The field descriptions (name, type, size) of a catalog table, through the
 // standard handler; nullopt when the user chose Ignore.
 std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table);
+// The descriptions of the named columns of a catalog table, in the order
+// named, read once as FetchFieldInfo reads the table's; a column that the
+// table lacks is reported once, as an item not found. nullopt when the user
+// chose Ignore.
+std::optional<FieldInfos> FetchColumnInfo(Database &db, const QString &table, const QStringList &columns);
 
 // How many characters may be typed for a value of the field.
 int FieldMaxLen(const Recordset::Column &field);

@@ -2,19 +2,23 @@
 
 #include "core/AppInfo.h"
 #include "core/CatalogQueries.h"
+#include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "core/dao/Workspace.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/interchange/FileToTable.h"
+#include "core/modDatabase.h"
 #include "gui/modAPIMisc.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/kit/ShellImages.h"
 #include "shell/explorer/TreeNavigation.h"
+#include "shell/panes/ControlArray.h"
 #include "shell/panes/DropDownBox.h"
 #include "shell/panes/KeyRouter.h"
+#include "shell/panes/modGUI.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -135,7 +139,8 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent)
         }
         auto *box = new QLineEdit(propertyPage);
         box->setObjectName(QStringLiteral("txtProperty(%1)").arg(i));
-        box->setProperty("tag", properties[i].second);
+        ControlArray::SetTag(box, properties[i].second);
+        modGUI::InstallKeyFilter(box, &tableFields_);
         labelled(propertyPage, properties[i].first, box);
         txtProperty_.append(box);
     }
@@ -191,6 +196,7 @@ frmWizardFileToTable::frmWizardFileToTable(QWidget *parent)
     connect(cmdPrevious_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdPrevious_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdNext_Click);
     connect(cmdFinish_, &QPushButton::clicked, this, &frmWizardFileToTable::cmdFinish_Click);
+    DescribeTable();
     Form_Load();
 }
 
@@ -367,6 +373,30 @@ void frmWizardFileToTable::cboFileDatasource_Click()
     ProcedureScope scope(QStringLiteral("frmWizardFileToTable.cboFileDatasource_Click"));
     FetchFileList();
     FetchDBList();
+    DescribeTable();
+}
+
+// The boxes of the last page are described once for each data source
+// chosen, never at each key. Without a data source, or with a catalog that
+// could not be described (reported once), they take nothing, so that
+// nothing unchecked reaches the catalog.
+void frmWizardFileToTable::DescribeTable()
+{
+    const QString routine = QStringLiteral("frmWizardFileToTable.DescribeTable");
+    ProcedureScope scope(routine);
+    tableFields_.clear();
+    CConnection *connection = nullptr;
+    StandardHandler::RunStep(routine, [&] { connection = Source(); });
+    QStringList columns;
+    for (const QLineEdit *box : std::as_const(txtProperty_))
+        if (box)
+            columns << ControlArray::Tag(box);
+    if (connection)
+        tableFields_ = modDatabase::FetchColumnInfo(connection->db(), QLatin1String(CatalogSchema::KX_TABLE), columns)
+                           .value_or(FieldInfos());
+    for (QLineEdit *box : std::as_const(txtProperty_))
+        if (box)
+            box->setReadOnly(tableFields_.isEmpty());
 }
 
 void frmWizardFileToTable::lstFile_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dao/Recordset.h"
 #include "core/errors/Prompt.h"
 #include "shell/kit/DialogPane.h"
 
@@ -18,10 +19,11 @@ class QWidget;
 
 // The modal wizard that turns a file definition into a table definition: a
 // data source and one of its files, the database to hold the table, and the
-// table's properties, on four pages shown one at a time. Entries are checked
-// only by Finish, which then writes the table with one column per field and
-// shows it in the tree and the tables pane. It opens where it was last
-// closed, centred the first time.
+// table's properties, on four pages shown one at a time. The property boxes
+// take what the tables pane's boxes of the same columns take; the entries
+// are checked only by Finish, which then writes the table with one column
+// per field and shows it in the tree and the tables pane. It opens where it
+// was last closed, centred the first time.
 class frmWizardFileToTable : public DialogPane {
     Q_OBJECT
 public:
@@ -81,6 +83,7 @@ private:
     QWidget *NewPage(int index, const QString &title, const QString &instruction);
     void Form_Load();
     CConnection *Source() const;
+    void DescribeTable();
     void FillList(const QString &routine, QListWidget *list, const QString &column,
                   const std::function<QString()> &query);
     void ShowTable(const QString &dsn, const QString &database);
@@ -94,6 +97,9 @@ private:
     QListWidget *lstFile_ = nullptr;
     QListWidget *lstDB_ = nullptr;
     QList<QLineEdit *> txtProperty_;
+    // The KX_TABLE columns of the last page's boxes, as the catalog the
+    // table is written to describes them; empty while none could be read.
+    FieldInfos tableFields_;
     QProgressBar *pbrProgress_ = nullptr;
     QPushButton *cmdCancel_ = nullptr;
     QPushButton *cmdPrevious_ = nullptr;

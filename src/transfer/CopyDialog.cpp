@@ -5,9 +5,9 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/modDatabase.h"
 #include "core/transfer/CatalogCopy.h"
 #include "shell/kit/PacedStatus.h"
-#include "shell/panes/KeyRouter.h"
 #include "shell/panes/modGUI.h"
 
 #include <QDialog>
@@ -74,21 +74,9 @@ void CopyDialog::PlaceNameBox(const QString &prompt, int row)
     // The name is typed first, then OK or Cancel.
     QWidget::setTabOrder(name_, ok_);
     QWidget::setTabOrder(ok_, cancel_);
-    new KeyRouter(name_, [](int &key) { key = NameKey(key); });
-}
-
-int CopyDialog::NameKey(int keyAscii)
-{
-    // Enter, Esc, Tab, Backspace, Delete and the editing shortcuts are no
-    // characters of a name: the box and the dialog act on them.
-    if (keyAscii < 32 || keyAscii == 127)
-        return keyAscii;
-    if (keyAscii == 32)
-        keyAscii = '_';
-    keyAscii = modGUI::FilterKey(keyAscii, QStringLiteral("01234567890_-abcdefghijklmnopqrstuvwxyz"), true);
-    if (keyAscii == 0)
-        return 0;
-    return QChar(keyAscii).toUpper().unicode();
+    // The box has no Tag: a "-" stays a "-" in a database name, as the
+    // copy has always let it.
+    modGUI::InstallKeyFilter(name_, [this] { return nameField_; });
 }
 
 bool CopyDialog::PrepareValues(const QStringList &values)
@@ -106,6 +94,14 @@ bool CopyDialog::Begin(const QString &dsn)
     if (!connection)
         return false;
     dsn_ = connection->db().Name();
+    // The name's column is described once, as the dialog opens: its size
+    // bounds the name box, so that no copy writes a name that the column
+    // cannot hold.
+    const std::optional<FieldInfos> described =
+        modDatabase::FetchColumnInfo(connection->db(), points_.nameTable, {points_.nameColumn});
+    if (!described)
+        return false;
+    nameField_ = described->first();
     return true;
 }
 

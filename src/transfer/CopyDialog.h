@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/NameListing.h"
+#include "core/dao/Recordset.h"
 #include "shell/kit/DialogPane.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class CConnection;
 class Database;
@@ -15,20 +17,17 @@ class QPushButton;
 class PacedStatus;
 
 // A modal dialog that copies one catalog object under a new name inside its
-// data source: the labels of the original, the new name's box with its key
-// filter, OK and Cancel, and the two questions about the name. A concrete
-// dialog gives its labels, its name queries and its copy.
+// data source: the labels of the original, the new name's box, OK and
+// Cancel, and the two questions about the name. The name box takes what the
+// catalog column that the name goes to takes, by the key rule of every name
+// box, however the text comes in. A concrete dialog gives its labels, its
+// name queries and its copy.
 class CopyDialog : public DialogPane {
     Q_OBJECT
 public:
     QLineEdit *NameBox() const { return name_; }
     QPushButton *cmdOk() const { return ok_; }
     QPushButton *cmdCancel() const { return cancel_; }
-
-    // The name filter of every copy dialog: a space becomes "_", letters,
-    // digits, "_" and "-" pass, upper-cased; control keys pass unchanged;
-    // 0 for any other character.
-    static int NameKey(int keyAscii);
 
 public slots:
     void cmdOK_Click() override;
@@ -38,6 +37,9 @@ protected:
     struct Points {
         QString caption;
         QString nameBox;        // "txtDB"
+        // The catalog column the new name goes to: KX_DB, DATABASE_NAME.
+        QString nameTable;
+        QString nameColumn;
         QString emptyQuestion;  // asked when OK finds no name
         // Enter anywhere in the dialog presses OK; otherwise only when OK
         // has the focus.
@@ -74,7 +76,9 @@ protected:
     QLabel *AddLabelRow(const QString &prompt, const QString &name);
     void PlaceNameBox(const QString &prompt, int row);
 
-    // Opens the data source's connection; false when it is not open.
+    // Opens the data source's connection and describes the name's column
+    // for the name box; false when the source is not open or the column
+    // could not be described (reported once, nothing shown).
     bool Begin(const QString &dsn);
     CConnection *Connection() const;
     // The name the data source's database object gives itself: the tree
@@ -98,6 +102,9 @@ private:
     QString dsn_;
     QGridLayout *grid_;
     QLineEdit *name_ = nullptr;
+    // The name's column as the data source describes it; the name box's
+    // keys are judged by it.
+    std::optional<Recordset::Column> nameField_;
     QPushButton *ok_;
     QPushButton *cancel_;
     int rows_ = 0;

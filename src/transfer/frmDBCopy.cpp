@@ -1,5 +1,6 @@
 #include "transfer/frmDBCopy.h"
 
+#include "core/CatalogSchema.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
@@ -13,6 +14,8 @@ frmDBCopy::frmDBCopy(QWidget *parent)
     : CopyDialog(QStringLiteral("frmDBCopy"),
                  {.caption = QStringLiteral("Copy Database"),
                   .nameBox = QStringLiteral("txtDB"),
+                  .nameTable = QLatin1String(CatalogSchema::KX_DB),
+                  .nameColumn = QStringLiteral("DATABASE_NAME"),
                   .emptyQuestion = QStringLiteral("You have not entered a Database name.\r\n"
                                                   "Do you want me to find a unique name for this Database?")},
                  parent)

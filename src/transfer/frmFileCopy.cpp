@@ -1,5 +1,6 @@
 #include "transfer/frmFileCopy.h"
 
+#include "core/CatalogSchema.h"
 #include "core/catalog/FileSql.h"
 #include "core/transfer/CatalogCopy.h"
 #include "editors/common/TreeSync.h"
@@ -13,6 +14,8 @@ frmFileCopy::frmFileCopy(QWidget *parent)
     : CopyDialog(QStringLiteral("frmFileCopy"),
                  {.caption = QStringLiteral("Copy File"),
                   .nameBox = QStringLiteral("txtFilename"),
+                  .nameTable = QLatin1String(CatalogSchema::KX_FILE),
+                  .nameColumn = QStringLiteral("FILE_NAME"),
                   .emptyQuestion = QStringLiteral("You have not entered a filename.\r\n"
                                                   "Do you want me to find a unique name for this new File?"),
                   .okIsDefault = true,

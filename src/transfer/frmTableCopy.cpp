@@ -1,5 +1,6 @@
 #include "transfer/frmTableCopy.h"
 
+#include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/errors/StandardHandler.h"
 #include "core/catalog/TableSql.h"
@@ -20,6 +21,8 @@ frmTableCopy::frmTableCopy(QWidget *parent)
     : CopyDialog(QStringLiteral("frmTableCopy"),
                  {.caption = QStringLiteral("Copy Table"),
                   .nameBox = QStringLiteral("txtTable"),
+                  .nameTable = QLatin1String(CatalogSchema::KX_TABLE),
+                  .nameColumn = QStringLiteral("TABLE_NAME"),
                   .emptyQuestion = QStringLiteral("You have not entered a Table name.\r\n"
                                                   "Do you want me to find a unique name for this new Table?"),
                   .okIsDefault = false},

@@ -4,12 +4,14 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "interchange/frmWizardFileToTable.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/kit/PaneRegistry.h"
+#include "shell/panes/ControlArray.h"
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
@@ -54,8 +56,20 @@ private slots:
     void enterPressesTheFocusedButton();
     void unattendedRunsFinish();
     void reachedFromTheFileMenu();
+    void propertiesTakeWhatTheirColumnsTake_data();
+    void propertiesTakeWhatTheirColumnsTake();
+    void propertiesACatalogCannotDescribeTakeNothing();
 
 private:
+    // Opens the wizard as a user does, from the File menu on the file's
+    // node, and lets the user act on it once it is shown and active; the
+    // user must close it. False when it did not show.
+    bool RunFromFileMenu(const QString &file, const std::function<void(frmWizardFileToTable *)> &user);
+    // From the file page, Next, the database clicked in its list, Next:
+    // the page of the table's properties.
+    static void TurnToProperties(frmWizardFileToTable &wizard, const QString &database);
+    // A click into the box, its text selected and replaced by what is typed.
+    static void TypeInto(QLineEdit *box, const QString &text);
     std::unique_ptr<frmWizardFileToTable> Wizard(const QString &file = {}, const QString &database = {})
     {
         auto wizard = std::make_unique<frmWizardFileToTable>(&session_->Main());
@@ -149,7 +163,7 @@ void tst_frmWizardFileToTable::opensOnItsFirstPageWithThePreselection()
     QCOMPARE(ShownPage(*wizard), 0);
     QCOMPARE(wizard->CurrentPage(), 0);
     QVERIFY(!wizard->cmdPrevious()->isEnabled());
-    QCOMPARE(wizard->txtProperty(2)->property("tag").toString(), QStringLiteral("FILE_SPECIFICATION"));
+    QCOMPARE(ControlArray::Tag(wizard->txtProperty(2)), QStringLiteral("FILE_SPECIFICATION"));
     QVERIFY(!wizard->txtProperty(3));
     QCOMPARE(wizard->picPage(1)->findChild<QLabel *>("lblPage(1)")->text(), QStringLiteral("Page 2 of 4"));
     QVERIFY(!wizard->picLogo()->pixmap().isNull());
@@ -431,10 +445,11 @@ void tst_frmWizardFileToTable::refusalsWriteNothingAndKeepTheWizardOpen()
     QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
 }
 
-// The name box keeps the case typed; the database's table of that name in
-// another case takes it, as the tree tells names apart.
+// The name box upper-cases what is typed; the database's table of that name
+// in another case takes it, as the tree tells names apart.
 void tst_frmWizardFileToTable::aTableNameTakenInAnotherCaseIsRefused()
 {
+    db_->Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', 'clients')");
     const QStringList before = db_->Dump();
     auto wizard = Wizard();
     Fill(*wizard, "CUSTOMER", "SALES", {"", "", "/x", ""});
@@ -443,10 +458,10 @@ void tst_frmWizardFileToTable::aTableNameTakenInAnotherCaseIsRefused()
     QTRY_VERIFY(wizard->dialog()->isActiveWindow());
     wizard->SetCurrentPage(3);
     QTest::mouseClick(wizard->txtProperty(0), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), "Customers");
+    QTest::keyClicks(QApplication::focusWidget(), "Clients");
     session_->prompt.Answer(Prompt::Ok);
     QTest::mouseClick(wizard->cmdFinish(), Qt::LeftButton);
-    QCOMPARE(Asked(), QStringList{"Database 'SALES' already contains a Table called 'Customers'"});
+    QCOMPARE(Asked(), QStringList{"Database 'SALES' already contains a Table called 'CLIENTS'"});
     QCOMPARE(db_->Dump(), before);
     QVERIFY(wizard->dialog()->isVisible());
     wizard->cmdCancel_Click();
@@ -580,6 +595,151 @@ void tst_frmWizardFileToTable::reachedFromTheFileMenu()
     FlushDeletes();
     QVERIFY(!session_->Main().findChild<frmWizardFileToTable *>());
     QVERIFY(!session_->Main().findChild<QDialog *>("frmWizardFileToTable"));
+}
+
+bool tst_frmWizardFileToTable::RunFromFileMenu(const QString &file,
+                                               const std::function<void(frmWizardFileToTable *)> &user)
+{
+    ExplorerTree *tree = session_->Main().tvwExplorer();
+    QTreeWidgetItem *node = TreeTestSupport::Open(tree, NodeKey::Build({{"DSN", dsn_}, {"FI", dsn_}, {"fi", file}}));
+    if (!node)
+        return false;
+    tree->SetSelectedItem(node);
+    session_->Main().CurrentItem() = session_->Main().NodeToDragItem(node);
+    session_->Main().TreeExplorer().Menus().RefreshEnabled();
+    bool shown = false;
+    // Gone with this call: a wizard that never showed leaves no user behind.
+    QTimer person;
+    person.setSingleShot(true);
+    connect(&person, &QTimer::timeout, this, [&] {
+        auto *wizard = session_->Main().findChild<frmWizardFileToTable *>();
+        if (!wizard || !wizard->dialog()->isVisible())
+            return;
+        wizard->dialog()->activateWindow();
+        shown = QTest::qWaitFor([wizard] { return wizard->dialog()->isActiveWindow(); });
+        if (shown)
+            user(wizard);
+        if (wizard->dialog()->isVisible())
+            wizard->cmdCancel_Click();
+    });
+    person.start(0);
+    session_->Main().TreeExplorer().Menus().Item("mnu_FileFileToTableWizard")->trigger();
+    return shown;
+}
+
+void tst_frmWizardFileToTable::TurnToProperties(frmWizardFileToTable &wizard, const QString &database)
+{
+    QTest::mouseClick(wizard.cmdNext(), Qt::LeftButton);
+    QTest::mouseClick(wizard.cmdNext(), Qt::LeftButton);
+    QListWidget *list = wizard.lstDB();
+    QListWidgetItem *item = list->findItems(database, Qt::MatchExactly).value(0);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QTest::mouseClick(wizard.cmdNext(), Qt::LeftButton);
+}
+
+void tst_frmWizardFileToTable::TypeInto(QLineEdit *box, const QString &text)
+{
+    WaysIn::ClickToEnd(box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void tst_frmWizardFileToTable::propertiesTakeWhatTheirColumnsTake_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("kept");
+    // The names hold 32 characters, the file specification and the remarks 254.
+    const QString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    QString punctuation;
+    while (punctuation.size() < 300)
+        punctuation += "/data/o'k; *.dat \"C:\\x\" ! ";
+    const QString controls = "new" + QString(QChar(0)) + " one" + QChar(0x1b) + "!" + QChar(0x7f);
+    const QStringList pastes = WaysIn::Pasting();
+    const QStringList every = WaysIn::Keyed + pastes;
+    for (const QString &way : WaysIn::Keyed)
+        QTest::addRow("table name, lower case, a space and a !, %s", qPrintable(way)) << 0 << way << "new one!"
+                                                                                     << "NEW_ONE";
+    for (const QString &way : every)
+        QTest::addRow("table name, 40 letters, %s", qPrintable(way)) << 0 << way << letters
+                                                                     << letters.toUpper().left(32);
+    for (const QString &way : pastes)
+        QTest::addRow("table name, NUL, ESC and DEL, %s", qPrintable(way)) << 0 << way << controls << "NEW_ONE";
+    for (const QString &way : WaysIn::Keyed)
+        QTest::addRow("display name, a space and a !, %s", qPrintable(way)) << 1 << way << "New One!"
+                                                                            << "New_One";
+    for (const QString &way : every)
+        QTest::addRow("display name, 40 letters, %s", qPrintable(way)) << 1 << way << letters << letters.left(32);
+    for (const int box : {2, 4}) {
+        const char *name = box == 2 ? "file specification" : "remarks";
+        for (const QString &way : every)
+            QTest::addRow("%s, punctuation beyond its size, %s", name, qPrintable(way))
+                << box << way << punctuation << punctuation.left(254);
+        for (const QString &way : pastes)
+            QTest::addRow("%s, NUL, ESC and DEL, %s", name, qPrintable(way)) << box << way << controls << "new one!";
+    }
+}
+
+// Each box of the last page takes what the tables pane's box of the same
+// catalog column takes, however the text comes in: the name rule and the
+// column's size for the table name, the display name's rule, any character
+// within the column's size for the file specification and the remarks. The
+// table is written as the box shows it.
+void tst_frmWizardFileToTable::propertiesTakeWhatTheirColumnsTake()
+{
+    QFETCH(int, box);
+    QFETCH(QString, way);
+    QFETCH(QString, given);
+    QFETCH(QString, kept);
+    QString column;
+    // The display name must match the table name: the table is named after it.
+    const QString table = box == 0 ? kept : box == 1 ? kept.toUpper() : QStringLiteral("CUSTOMER");
+    QString shown;
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(RunFromFileMenu("CUSTOMER", [&](frmWizardFileToTable *wizard) {
+        TurnToProperties(*wizard, "SALES");
+        QCOMPARE(wizard->CurrentPage(), 3);
+        column = ControlArray::Tag(wizard->txtProperty(box));
+        if (box == 1)
+            TypeInto(wizard->txtProperty(0), table);
+        if (box != 2)
+            TypeInto(wizard->txtProperty(2), "/x");
+        TypeInto(wizard->txtProperty(box), QString());
+        WaysIn::Put(wizard->txtProperty(box), way, WaysIn::Text(given));
+        shown = wizard->txtProperty(box)->text();
+        QTest::mouseClick(wizard->cmdFinish(), Qt::LeftButton);
+    }));
+    QCOMPARE(shown, kept);
+    QCOMPARE(Asked(), QStringList{"Table Created"});
+    QCOMPARE(db_->Bytes("SELECT " + column + " FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" +
+                        table + "'"),
+             kept.toUtf8());
+}
+
+// A catalog whose tables the data source cannot describe whole is reported
+// once, as the wizard opens on it; the boxes of the last page then take
+// nothing, whatever is typed or pasted, and no key asks anything more.
+void tst_frmWizardFileToTable::propertiesACatalogCannotDescribeTakeNothing()
+{
+    db_->Exec("ALTER TABLE KX_TABLE RENAME COLUMN REMARKS TO NOTES");
+    session_->responder.Answer(ErrorResponder::Ignore);
+    QStringList shown;
+    QVERIFY(RunFromFileMenu("CUSTOMER", [&](frmWizardFileToTable *wizard) {
+        TurnToProperties(*wizard, "SALES");
+        TypeInto(wizard->txtProperty(0), "other");
+        WaysIn::ClickToEnd(wizard->txtProperty(4));
+        WaysIn::Put(wizard->txtProperty(4), "Ctrl+V", WaysIn::Text("pasted"));
+        for (const int box : {0, 1, 2, 4})
+            shown << wizard->txtProperty(box)->text();
+    }));
+    QCOMPARE(shown, QStringList({"CUSTOMER", "", "", ""}));
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().number, 3265L);
+    QVERIFY(Asked().isEmpty());
 }
 
 KX_TEST_MAIN(tst_frmWizardFileToTable)

@@ -22,6 +22,17 @@ namespace WaysIn {
 
 inline const QStringList All{QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
                              QStringLiteral("context menu"), QStringLiteral("middle click"), QStringLiteral("drop")};
+// The ways of the keyboard: keys typed one by one, and the text an input
+// method commits at once.
+inline const QStringList Keyed{QStringLiteral("typed"), QStringLiteral("input method")};
+// The ways of All that bring text in here: the offscreen platform has no
+// selection for a middle click to paste.
+inline QStringList Pasting()
+{
+    QStringList ways = All;
+    ways.removeAll(QStringLiteral("middle click"));
+    return ways;
+}
 
 // What a click in the middle of the box lands on: the text area of a
 // multi-line box, the line edit of a drop-down, the box itself otherwise.
@@ -161,13 +172,21 @@ inline void Compose(const QString &text)
 // Puts data into the box the way named, keys going to whatever has the
 // focus: on the clipboard for the shortcuts, the menu and the middle click
 // (the offscreen platform has no selection, so a middle click finds nothing
-// of it), dragged for the drop, its text committed by an input method for
-// "composed". Takes the data.
+// of it), dragged for the drop, its text typed or committed for the ways of
+// the keyboard. Takes the data.
 inline void Put(QWidget *box, const QString &way, QMimeData *data)
 {
     if (way == QLatin1String("drop")) {
         const std::unique_ptr<QMimeData> dragged(data);
         Drop(box, dragged.get());
+        return;
+    }
+    if (Keyed.contains(way)) {
+        const std::unique_ptr<QMimeData> keyed(data);
+        if (way == QLatin1String("typed"))
+            QTest::keyClicks(QApplication::focusWidget(), keyed->text());
+        else
+            Compose(keyed->text());
         return;
     }
     QApplication::clipboard()->setMimeData(data);
@@ -179,8 +198,6 @@ inline void Put(QWidget *box, const QString &way, QMimeData *data)
         PasteFromMenu(box);
     else if (way == QLatin1String("middle click"))
         QTest::mouseClick(Surface(box), Qt::MiddleButton, {}, CaretPoint(box));
-    else if (way == QLatin1String("composed"))
-        Compose(data->text());
     else
         QFAIL(qPrintable(QStringLiteral("No way in called ") + way));
 }

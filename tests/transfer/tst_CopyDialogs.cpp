@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 
 #include "core/Connections.h"
 #include "core/errors/ErrorDetails.h"
@@ -10,6 +11,7 @@
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/kit/PaneRegistry.h"
+#include "shell/panes/BeepGroup.h"
 #include "shell/window/mdiMain.h"
 #include "transfer/frmDBCopy.h"
 #include "transfer/frmFileCopy.h"
@@ -73,6 +75,10 @@ private slots:
     void pastedTextIsFiltered();
     void aKeyTypesOnlyWhatTheNameTakes_data();
     void aKeyTypesOnlyWhatTheNameTakes();
+    void aNameTakesNoMoreThanItsColumnHolds_data();
+    void aNameTakesNoMoreThanItsColumnHolds();
+    void aNameColumnThatCannotBeDescribedOpensNoDialog_data();
+    void aNameColumnThatCannotBeDescribedOpensNoDialog();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
@@ -80,6 +86,11 @@ private:
     // on it while it is shown, from the name box, reached as a person
     // reaches it; the user must close it. False when it did not show.
     bool Run(const QString &kind, const std::function<void(CopyDialog *, QWidget *)> &user);
+    // Opens the kind's dialog as a user does, by the Copy item of the object
+    // menu on the object's node (SALES, ORDERS of SALES, ORDERS), and lets
+    // the user act on it from the name box as Run does. False when no
+    // dialog showed.
+    bool RunFromMenu(const QString &kind, const std::function<void(QDialog *, QWidget *)> &user);
     mdiMain &Main() { return session_->Main(); }
     // Copies from now on run on a data source of the demo catalog that
     // refuses savepoints.
@@ -978,6 +989,139 @@ void tst_CopyDialogs::aKeyTypesOnlyWhatTheNameTakes()
     }));
     QCOMPARE(shown, name);
     QCOMPARE(Count(*db_, kind, name).left(2), QStringLiteral("1/"));
+}
+
+bool tst_CopyDialogs::RunFromMenu(const QString &kind, const std::function<void(QDialog *, QWidget *)> &user)
+{
+    const QString node = kind == "database" ? "DB=%1:db=SALES:"
+                         : kind == "table"  ? "DB=%1:db=SALES:TA=SALES:ta=ORDERS:"
+                                            : "FI=%1:fi=ORDERS:";
+    QTreeWidgetItem *current = TreeTestSupport::Open(Main().tvwExplorer(), "DSN=" + dsn_ + ":" + node.arg(dsn_));
+    if (!current)
+        return false;
+    Main().tvwExplorer()->SetSelectedItem(current);
+    Main().CurrentItem() = Main().NodeToDragItem(current);
+    Main().Menus().RefreshEnabled();
+    QAction *copy = Main().Menus().Item(kind == "database" ? "mnu_DBCopy"
+                                        : kind == "table"  ? "mnu_TableCopy"
+                                                           : "mnu_FileCopy");
+    if (!copy || !copy->isEnabled())
+        return false;
+    bool shown = false;
+    // Gone with this call: a dialog that never showed leaves no user behind.
+    QTimer person;
+    person.setSingleShot(true);
+    connect(&person, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = QTest::qWaitForWindowActive(dialog);
+        // The table's dialog opens on its database list; the name comes next.
+        if (kind == "table")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *box = QApplication::focusWidget();
+        shown = shown && qobject_cast<QLineEdit *>(box) && box->window() == dialog;
+        if (shown)
+            user(dialog, box);
+        // Whatever the user left open is closed, or the test would hang.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    person.start(0);
+    copy->trigger();
+    return shown;
+}
+
+void tst_CopyDialogs::aNameTakesNoMoreThanItsColumnHolds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("name");
+    // Each name column holds 32 characters.
+    const QString letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+    const QString named = "new one!" + letters;
+    const QString controls = "ab" + QString(QChar(0)) + "cd" + QChar(0x1b) + "ef" + QChar(0x7f) + letters;
+    const QStringList pastes = WaysIn::Pasting();
+    for (const char *kind : {"database", "table", "file"}) {
+        for (const QString &way : WaysIn::Keyed)
+            QTest::addRow("%s, lower case, a space and a !, %s", kind, qPrintable(way))
+                << kind << way << named << ("NEW_ONE" + letters.toUpper()).left(32);
+        for (const QString &way : WaysIn::Keyed + pastes)
+            QTest::addRow("%s, 40 letters, %s", kind, qPrintable(way))
+                << kind << way << letters << letters.toUpper().left(32);
+        for (const QString &way : pastes)
+            QTest::addRow("%s, NUL, ESC and DEL, %s", kind, qPrintable(way))
+                << kind << way << controls << ("ABCDEF" + letters.toUpper()).left(32);
+    }
+}
+
+// The user empties the name box, puts a name in the way given and presses
+// OK: the box takes what the name rule of every name box takes, up to the
+// size of the catalog column the name goes to, and the copy has that name.
+// What it refused beeps.
+void tst_CopyDialogs::aNameTakesNoMoreThanItsColumnHolds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QFETCH(QString, given);
+    QFETCH(QString, name);
+    const int beeps = modGUI::BeepCount();
+    QString shown;
+    QVERIFY(RunFromMenu(kind, [&](QDialog *dialog, QWidget *box) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        WaysIn::Put(box, way, WaysIn::Text(given));
+        shown = qobject_cast<QLineEdit *>(box)->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
+    }));
+    QCOMPARE(shown, name);
+    QCOMPARE(Count(*db_, kind, name).left(2), QStringLiteral("1/"));
+    const QString longest = kind == "database" ? "SELECT MAX(LENGTH(DATABASE_NAME)) FROM KX_DB"
+                            : kind == "table"  ? "SELECT MAX(LENGTH(TABLE_NAME)) FROM KX_TABLE"
+                                               : "SELECT MAX(LENGTH(FILE_NAME)) FROM KX_FILE";
+    QCOMPARE(db_->Value(longest), QStringLiteral("32"));
+    QVERIFY(modGUI::BeepCount() > beeps);
+    QCOMPARE(Questions(session_->prompt), QStringList());
+}
+
+void tst_CopyDialogs::aNameColumnThatCannotBeDescribedOpensNoDialog_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<long>("number");
+    QTest::newRow("database, no table of databases") << "database" << "DROP TABLE KX_DB" << 3146L;
+    QTest::newRow("table, no column of table names")
+        << "table" << "ALTER TABLE KX_TABLE RENAME COLUMN TABLE_NAME TO NAME_OF_TABLE" << 3265L;
+    QTest::newRow("file, no column of file names")
+        << "file" << "ALTER TABLE KX_FILE RENAME COLUMN FILE_NAME TO NAME_OF_FILE" << 3265L;
+}
+
+// The name's column is described once, as the dialog opens. A catalog that
+// cannot describe it is reported once, and no dialog shows whose name box
+// would know no rule.
+void tst_CopyDialogs::aNameColumnThatCannotBeDescribedOpensNoDialog()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, damage);
+    QFETCH(long, number);
+    // A data source of its own, so that the damage is there before the
+    // program first reads the catalog.
+    dsn_ = QStringLiteral("DAMAGED%1").arg(count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    db_->Exec(damage);
+    const QStringList before = db_->Dump();
+    session_->responder.Answer(ErrorResponder::Ignore);
+    bool typed = false;
+    QVERIFY(!Run(kind, [&](CopyDialog *, QWidget *box) {
+        QTest::keyClicks(box, "x");
+        typed = true;
+    }));
+    QVERIFY(!typed);
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors().first().number, number);
+    QCOMPARE(db_->Dump(), before);
+    QCOMPARE(Questions(session_->prompt), QStringList());
 }
 
 KX_TEST_MAIN(tst_CopyDialogs)

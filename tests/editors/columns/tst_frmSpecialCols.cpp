@@ -256,8 +256,7 @@ void tst_frmSpecialCols::relativeIndexKeepsItsColumn()
 void tst_frmSpecialCols::relativeIndexColumnTakesNoControlCharacter_data()
 {
     QTest::addColumn<QString>("way");
-    for (const QString &way : {QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
-                               QStringLiteral("context menu"), QStringLiteral("drop"), QStringLiteral("composed")})
+    for (const QString &way : WaysIn::Pasting() + QStringList{QStringLiteral("input method")})
         QTest::newRow(qPrintable(way)) << way;
 }
 

@@ -974,7 +974,7 @@ void tst_RecordPaneKeys::controlCharactersNeverComeIntoAMultiLineBox_data()
         {"database's connect string", "frmDatabase", {"SALES"}, "txtProperty(4)",
          "SELECT CONNECT_STRING FROM KX_DB WHERE DATABASE_NAME = 'SALES'"},
     };
-    const QStringList ways{"Ctrl+V", "Shift+Insert", "context menu", "drop", "composed", "key of several characters"};
+    const QStringList ways = WaysIn::Pasting() + QStringList{"input method", "key of several characters"};
     for (const auto &[name, form, row, box, query] : boxes)
         for (const QString &way : ways)
             QTest::addRow("%s, %s", name, qPrintable(way)) << form << row << box << query << way;
@@ -994,11 +994,7 @@ void tst_RecordPaneKeys::controlCharactersNeverComeIntoAMultiLineBox()
     QVERIFY(pane && target);
     const QString stored = editor_.db->Value(query);
     const QString text = QStringLiteral("a") + QChar(0) + "b\x1b" + "c\x7f" + "d\a" + QChar(0x85) + "e\tf\r\ng";
-    if (way == "composed") {
-        QInputMethodEvent composed;
-        composed.setCommitString(text);
-        QApplication::sendEvent(QApplication::focusWidget(), &composed);
-    } else if (way == "key of several characters") {
+    if (way == "key of several characters") {
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, text, Qt::NoModifier);
     } else {
         WaysIn::Put(target, way, WaysIn::Text(text));

@@ -395,7 +395,7 @@ void tst_frmTable::criteriaBuilderTakesOnlyTextThatIsThere_data()
             QTest::addRow("%s, control characters, %s", box, qPrintable(way))
                 << box << way << controls << (selection ? QString() : plain);
         }
-        QTest::addRow("%s, control characters, composed", box) << box << "composed" << controls << plain;
+        QTest::addRow("%s, control characters, input method", box) << box << "input method" << controls << plain;
     }
 }
 

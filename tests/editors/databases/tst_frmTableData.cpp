@@ -218,8 +218,7 @@ void tst_frmTableData::theWholeQueryCanBeRead()
 void tst_frmTableData::conditionValuesTakeNoControlCharacter_data()
 {
     QTest::addColumn<QString>("way");
-    for (const QString &way : {QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
-                               QStringLiteral("context menu"), QStringLiteral("drop"), QStringLiteral("composed")})
+    for (const QString &way : WaysIn::Pasting() + QStringList{QStringLiteral("input method")})
         QTest::newRow(qPrintable(way)) << way;
 }
 
