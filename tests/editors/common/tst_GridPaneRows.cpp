@@ -37,6 +37,8 @@ private slots:
     void aClosedCellTakesWhatItsBoxTakes();
     void aDropDownCellHoldsAnEntryOrWhatItHeld_data();
     void aDropDownCellHoldsAnEntryOrWhatItHeld();
+    void aTapOnTheTreeLeavesTheGridForTheNodesPane_data();
+    void aTapOnTheTreeLeavesTheGridForTheNodesPane();
 
 private:
     // A cell of a shown grid: the grid's pane, no pane when the grid did not
@@ -543,6 +545,71 @@ void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
     QCOMPARE(grid->TextMatrix(cell.row, cell.col), shown);
     QCOMPARE(editor_.db->Value(query), stored);
     QVERIFY(!cell.pane->RowChanged());
+}
+
+void tst_GridPaneRows::aTapOnTheTreeLeavesTheGridForTheNodesPane_data()
+{
+    AddCellColumns();
+    // What is typed over the cell its double click opened; empty: nothing.
+    QTest::addColumn<QString>("typed");
+    // The row's check's refusal as the editor ends, answered OK; empty for none.
+    QTest::addColumn<QString>("notice");
+    // What the catalog holds afterwards; no query: all that it held.
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("stored");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    const QString files = CatalogKeys::FilesFolder(dsn);
+    const QString databases = CatalogKeys::DatabasesFolder(dsn);
+    QTest::newRow("files grid, an open string opened")
+        << "frmFiles" << QStringList() << files << "CUSTOMER" << 0 << 1 << "" << "" << "" << "";
+    // The editor moves on within its row: the row stays pending, and is
+    // dropped with the grid it was left in.
+    QTest::newRow("files grid, an open string typed")
+        << "frmFiles" << QStringList() << files << "CUSTOMER" << 0 << 1 << "/data/tapped.dat" << "" << "" << "";
+    // The editor of the last column moves on off its row, which commits it.
+    QTest::newRow("files grid, remarks typed")
+        << "frmFiles" << QStringList() << files << "CUSTOMER" << 0 << 5 << "Tapped" << ""
+        << "SELECT REMARKS FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'" << "Tapped";
+    QTest::newRow("files grid, the blank row's remarks typed")
+        << "frmFiles" << QStringList() << files << "" << 0 << 5 << "Tapped" << "Filename cannot be blank" << ""
+        << "";
+    QTest::newRow("databases grid, a display name opened")
+        << "frmDatabases" << QStringList() << databases << "SALES" << 0 << 1 << "" << "" << "" << "";
+    QTest::newRow("databases grid, remarks typed")
+        << "frmDatabases" << QStringList() << databases << "SALES" << 0 << 6 << "Tapped" << ""
+        << "SELECT REMARKS FROM KX_DB WHERE DATABASE_NAME = 'SALES'" << "Tapped";
+}
+
+// With a cell's editor open, a tap on another node of the tree, press and
+// release at one moment, shows that node's pane. The editor ends as the
+// grid loses the focus: the cursor moves on, and a row it leaves is
+// committed or refused.
+void tst_GridPaneRows::aTapOnTheTreeLeavesTheGridForTheNodesPane()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, notice);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    const QStringList before = editor_.db->Dump();
+    if (!notice.isEmpty())
+        editor_.Prompt().Answer(Prompt::Ok);
+    QVERIFY(DoubleClickCell(cell.pane, cell.row, cell.col));
+    if (!typed.isEmpty())
+        TypeOver(typed);
+
+    const QString users = SecurityKeys::UsersFolder(editor_.dsn);
+    TreeTestSupport::Tap(editor_.Tree(), users);
+
+    editor_.ExpectShown(users, QStringLiteral("frmUsers"));
+    QCOMPARE(editor_.Questions(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    if (query.isEmpty())
+        QCOMPARE(editor_.db->Dump(), before);
+    else
+        QCOMPARE(editor_.db->Value(query), stored);
 }
 
 KX_TEST_MAIN(tst_GridPaneRows)
