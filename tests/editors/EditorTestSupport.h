@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
@@ -115,6 +117,37 @@ inline QString WideLetters(int count)
         letters += QString::fromUcs4(&letter, 1);
     }
     return letters;
+}
+
+// Whether an input method composes text for the widget: it asks the
+// widget, as an input method does before it composes.
+inline bool TakesComposedText(QWidget *widget)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(widget, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// The text an input method commits, as it reaches the widget.
+inline void CommitComposed(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(widget, &composed);
+}
+
+// A dead acute and then e, as the compose input method types them on the
+// widget: the é it composes to, for a widget that takes composed text; for
+// any other, the keys as the window system sends them, the dead key with
+// no text and then e.
+inline void TypeDeadAcuteE(QWidget *widget)
+{
+    if (TakesComposedText(widget)) {
+        CommitComposed(widget, QStringLiteral("é"));
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Dead_Acute, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_E, QStringLiteral("e"), Qt::NoModifier);
 }
 
 // Types one character on the widget as a keyboard or an input method

@@ -37,6 +37,8 @@ private slots:
     void aClosedCellTakesWhatItsBoxTakes();
     void aDropDownCellHoldsAnEntryOrWhatItHeld_data();
     void aDropDownCellHoldsAnEntryOrWhatItHeld();
+    void aComposedCharacterIsJudgedWholeOnAnyCell_data();
+    void aComposedCharacterIsJudgedWholeOnAnyCell();
     void aTapOnTheTreeLeavesTheGridForTheNodesPane_data();
     void aTapOnTheTreeLeavesTheGridForTheNodesPane();
 
@@ -432,12 +434,8 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
             return;
         }
         // An input method composes only for a widget that says it takes it.
-        QInputMethodQueryEvent query(Qt::ImEnabled);
-        QApplication::sendEvent(focused, &query);
-        QVERIFY(query.value(Qt::ImEnabled).toBool());
-        QInputMethodEvent composed;
-        composed.setCommitString(text);
-        QApplication::sendEvent(focused, &composed);
+        QVERIFY(TakesComposedText(focused));
+        CommitComposed(focused, text);
     };
 
     ClickCell(pane, cell.row, cell.col);
@@ -545,6 +543,41 @@ void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
     QCOMPARE(grid->TextMatrix(cell.row, cell.col), shown);
     QCOMPARE(editor_.db->Value(query), stored);
     QVERIFY(!cell.pane->RowChanged());
+}
+
+void tst_GridPaneRows::aComposedCharacterIsJudgedWholeOnAnyCell_data()
+{
+    AddCellColumns();
+    const QString dsn = QStringLiteral("%DSN%");
+    QTest::newRow("files grid, the cell current as it shows")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "CUSTOMER" << 0 << 0;
+    QTest::newRow("files grid, a cell the cursor moved to")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 0;
+    QTest::newRow("databases grid, the cell current as it shows")
+        << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "MÜNCHEN" << 0 << 0;
+}
+
+// The user clicks a name cell, presses a dead acute and then e, and clicks
+// another row: the é composed is no name character, so no editor opens and
+// nothing changes, on the cell the grid showed current as on any other.
+void tst_GridPaneRows::aComposedCharacterIsJudgedWholeOnAnyCell()
+{
+    const QStringList before = editor_.db->Dump();
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    FlexGrid *grid = cell.pane->grd();
+    const QStringList shown = Cells(grid, cell.row);
+
+    ClickCell(cell.pane, cell.row, cell.col);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    TypeDeadAcuteE(grid);
+    QVERIFY(cell.pane->CellEditor()->isHidden());
+    ClickCell(cell.pane, OtherRow(cell.row), cell.col);
+
+    QCOMPARE(Cells(grid, cell.row), shown);
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 void tst_GridPaneRows::aTapOnTheTreeLeavesTheGridForTheNodesPane_data()
