@@ -259,6 +259,10 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
     // platform's control code, or the letter alone.
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("keyText");
+    // What the clipboard holds: for a chord that does not paste, what a
+    // paste would put in; for the paste itself nothing, which it puts in as
+    // nothing.
+    QTest::addColumn<QString>("clipboard");
     // The notice the grid gives as the row is left, answered OK; empty for none.
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("query");
@@ -268,11 +272,13 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
     struct Chord {
         Qt::Key key;
         QString text;
+        QString clipboard;
         const char *name;
     };
-    const QList<Chord> chords{{Qt::Key_A, QString(QChar(1)), "Ctrl+A as a control code"},
-                              {Qt::Key_A, QStringLiteral("a"), "Ctrl+A as its letter"},
-                              {Qt::Key_V, QString(QChar(22)), "Ctrl+V as a control code"}};
+    const QString pasted = QStringLiteral("PASTED");
+    const QList<Chord> chords{{Qt::Key_A, QString(QChar(1)), pasted, "Ctrl+A as a control code"},
+                              {Qt::Key_A, QStringLiteral("a"), pasted, "Ctrl+A as its letter"},
+                              {Qt::Key_V, QString(QChar(22)), QString(), "Ctrl+V as a control code"}};
     // The user, known by the remarks, and the number of its database privileges.
     const QString renamed = "SELECT USER_NAME || '|' || (SELECT COUNT(*) FROM KX_DBPRV p WHERE p.USER_NAME = "
                             "u.USER_NAME) FROM KX_USER u WHERE REMARKS = 'Branch manager in München'";
@@ -281,18 +287,19 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
     for (const Chord &chord : chords) {
         QTest::addRow("user name, %s", chord.name)
             << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "JÖRG" << 0 << 0 << int(chord.key)
-            << chord.text << PasswordNotice << renamed << "JOE|1";
+            << chord.text << chord.clipboard << PasswordNotice << renamed << "JOE|1";
         QTest::addRow("user remarks, %s", chord.name)
             << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << int(chord.key)
-            << chord.text << "" << "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'" << "JOE";
+            << chord.text << chord.clipboard << "" << "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'"
+            << "JOE";
         QTest::addRow("column default value, %s", chord.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 18 << int(chord.key)
-            << chord.text << "" << "SELECT DEFAULT_VALUE" + city << "JOE";
+            << chord.text << chord.clipboard << "" << "SELECT DEFAULT_VALUE" + city << "JOE";
         QTest::addRow("column remarks, %s", chord.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 19 << int(chord.key)
-            << chord.text << "" << "SELECT REMARKS" + city << "JOE";
+            << chord.text << chord.clipboard << "" << "SELECT REMARKS" + city << "JOE";
     }
 }
 
@@ -303,6 +310,7 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue()
 {
     QFETCH(int, key);
     QFETCH(QString, keyText);
+    QFETCH(QString, clipboard);
     QFETCH(QString, notice);
     QFETCH(QString, query);
     QFETCH(QString, expected);
@@ -311,8 +319,10 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue()
     QVERIFY(cell.row > 0);
     FlexGrid *grid = cell.pane->grd();
     const QStringList shown = Cells(grid, cell.row);
-    // What a paste would put in, were the chord to paste.
-    QApplication::clipboard()->setText(QStringLiteral("PASTED"));
+    if (clipboard.isNull())
+        QApplication::clipboard()->clear();
+    else
+        QApplication::clipboard()->setText(clipboard);
     if (!notice.isEmpty())
         editor_.Prompt().Answer(Prompt::Ok);
 
@@ -345,6 +355,8 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
     QTest::addColumn<int>("modifiers");
     // What the box takes of it; empty when it takes nothing.
     QTest::addColumn<QString>("taken");
+    // What the clipboard holds; null for nothing at all.
+    QTest::addColumn<QString>("clipboard");
 
     const QString dsn = QStringLiteral("%DSN%");
     const QString c1 = QString(QChar(0x85));
@@ -368,14 +380,16 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
         {0, QStringLiteral("\n"), 0, QString(), "a line break an input method commits"},
         {0, QStringLiteral("\r\n"), 0, QString(), "a CRLF an input method commits"},
     };
+    // A character the box refuses, on the clipboard for the keys that paste.
+    const QString refused = QStringLiteral("!");
     for (const Typing &typing : typings) {
         QTest::addRow("user remarks, %s", typing.name)
             << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << typing.key
-            << typing.text << typing.modifiers << typing.taken;
+            << typing.text << typing.modifiers << typing.taken << refused;
         QTest::addRow("column remarks, %s", typing.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 19 << typing.key
-            << typing.text << typing.modifiers << typing.taken;
+            << typing.text << typing.modifiers << typing.taken << refused;
     }
     // A drop-down takes what it types ahead to.
     const QList<Typing> choices{
@@ -388,7 +402,7 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
     for (const Typing &typing : choices)
         QTest::addRow("database privilege's Allow Delete, %s", typing.name)
             << "frmDBPRVs" << QStringList{"SALES"} << SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES") << "CLERK"
-            << 0 << 7 << typing.key << typing.text << typing.modifiers << typing.taken;
+            << 0 << 7 << typing.key << typing.text << typing.modifiers << typing.taken << refused;
     // A character the box refuses, however it comes, leaves the cell as it
     // was; the clipboard holds one.
     const QList<Typing> refusals{
@@ -399,15 +413,32 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
     for (const Typing &typing : refusals) {
         QTest::addRow("database's display name, %s", typing.name)
             << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 1
-            << typing.key << typing.text << typing.modifiers << typing.taken;
+            << typing.key << typing.text << typing.modifiers << typing.taken << refused;
         QTest::addRow("table's display name, %s", typing.name)
             << "frmTables" << QStringList{"SALES"} << CatalogKeys::TablesFolder(dsn, "SALES") << "CUSTOMERS" << 0
-            << 1 << typing.key << typing.text << typing.modifiers << typing.taken;
+            << 1 << typing.key << typing.text << typing.modifiers << typing.taken << refused;
         QTest::addRow("column's number, %s", typing.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 0 << typing.key
-            << typing.text << typing.modifiers << typing.taken;
+            << typing.text << typing.modifiers << typing.taken << refused;
     }
+    // A paste is typed: a name cell takes the letters pasted, upper-cased,
+    // no more of them than a name holds, and a paste of nothing opens no
+    // editor.
+    const int ctrl = int(Qt::ControlModifier);
+    const QString longName = QStringLiteral("shop").repeated(10);
+    const QString databaseName = QStringLiteral("database's name, ");
+    const auto addPaste = [&](const char *name, int key, int modifiers, const QString &taken,
+                              const QString &clipboard) {
+        QTest::newRow(qPrintable(databaseName + QLatin1String(name)))
+            << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 0 << key
+            << QString() << modifiers << taken << clipboard;
+    };
+    addPaste("a paste of letters", Qt::Key_V, ctrl, QStringLiteral("SHOP"), QStringLiteral("shop"));
+    addPaste("Shift+Insert of letters", Qt::Key_Insert, int(Qt::ShiftModifier), QStringLiteral("SHOP"),
+             QStringLiteral("shop"));
+    addPaste("a paste longer than a name", Qt::Key_V, ctrl, longName.left(32).toUpper(), longName);
+    addPaste("a paste with nothing on the clipboard", Qt::Key_V, ctrl, QString(), QString());
 }
 
 // What the user types on a closed cell opens its editor with what the
@@ -419,7 +450,11 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     QFETCH(QString, taken);
-    QGuiApplication::clipboard()->setText(QStringLiteral("!"));
+    QFETCH(QString, clipboard);
+    if (clipboard.isNull())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(clipboard);
     const QStringList before = editor_.db->Dump();
     const Cell cell = ShowCell();
     QVERIFY(cell.pane);
