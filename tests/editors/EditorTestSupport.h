@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
@@ -115,6 +117,37 @@ inline QString WideLetters(int count)
         letters += QString::fromUcs4(&letter, 1);
     }
     return letters;
+}
+
+// Whether an input method composes text for the widget: it asks the
+// widget, as an input method does before it composes.
+inline bool TakesComposedText(QWidget *widget)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(widget, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// The text an input method commits, as it reaches the widget.
+inline void CommitComposed(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(widget, &composed);
+}
+
+// A dead acute and then e, as the compose input method types them on the
+// widget: the é it composes to, for a widget that takes composed text; for
+// any other, the keys as the window system sends them, the dead key with
+// no text and then e.
+inline void TypeDeadAcuteE(QWidget *widget)
+{
+    if (TakesComposedText(widget)) {
+        CommitComposed(widget, QStringLiteral("é"));
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Dead_Acute, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_E, QStringLiteral("e"), Qt::NoModifier);
 }
 
 // Types one character on the widget as a keyboard or an input method
@@ -250,27 +283,39 @@ inline bool Edit(GridPane *pane, int row, int col, const QString &text)
     return true;
 }
 
+// Double-clicks the cell with the mouse, as the mouse delivers a double
+// click: a click, then the second press, which comes as the double click,
+// and its release. False when no editor opened.
+inline bool DoubleClickCell(GridPane *pane, int row, int col)
+{
+    FlexGrid *grid = pane->grd();
+    const QModelIndex cell = grid->model()->index(row - 1, col);
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    return !pane->CellEditor()->isHidden();
+}
+
+// Types text over all that the focused box holds, selected first.
+inline void TypeOver(const QString &text)
+{
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : text)
+        TypeCharacter(editor, character);
+}
+
 // Double-clicks the cell with the mouse, types text over what its editor
 // opens with and presses Enter, as a user changes a cell from the keyboard;
 // false when no editor opened. The row stays pending until it is left.
 inline bool TypeOverCell(GridPane *pane, int row, int col, const QString &text)
 {
-    FlexGrid *grid = pane->grd();
-    const QModelIndex cell = grid->model()->index(row - 1, col);
-    grid->scrollTo(cell);
-    // A double click as the mouse delivers it: a click, then the second
-    // press, which comes as the double click, and its release.
-    const QPoint at = grid->visualRect(cell).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
-    if (pane->CellEditor()->isHidden())
+    if (!DoubleClickCell(pane, row, col))
         return false;
-    QWidget *editor = QApplication::focusWidget();
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar character : text)
-        TypeCharacter(editor, character);
-    QTest::keyClick(editor, Qt::Key_Return);
+    TypeOver(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     return true;
 }
 
@@ -357,6 +402,17 @@ struct EditorSession {
     P *Loaded(const QString &form) const
     {
         return qobject_cast<P *>(session->Main().LoadedForm(form));
+    }
+
+    // The tree's node selected and the pane of its node shown, the status
+    // line saying the window is ready.
+    void ExpectShown(const QString &key, const QString &form) const
+    {
+        QVERIFY(Tree()->Find(key));
+        QCOMPARE(Tree()->SelectedItem(), Tree()->Find(key));
+        QVERIFY(session->Main().ActivePane());
+        QCOMPARE(session->Main().ActivePane()->FormName(), form);
+        QCOMPARE(session->Main().StatusText(), QStringLiteral("Ready"));
     }
 
     QAction *Button(const QString &toolbar, const QString &key) const

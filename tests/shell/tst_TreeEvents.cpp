@@ -28,6 +28,8 @@ private slots:
     void init();
     void cleanup();
     void leftClickShowsThePaneOfTheNode();
+    void aReleaseThatComesFirstWaitsForItsPress_data();
+    void aReleaseThatComesFirstWaitsForItsPress();
     void rightClickPopsTheMenuAndGivesTheSelectionBack_data();
     void rightClickPopsTheMenuAndGivesTheSelectionBack();
     void collapseRenewsTheCurrentItem();
@@ -47,7 +49,9 @@ private:
     {
         return tree()->visualItemRect(tree()->Node(key)).intersected(tree()->viewport()->rect()).center();
     }
-    void Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons);
+    // An event of the mouse made at the moment given, in milliseconds.
+    void Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons,
+              ulong moment = 0);
     void Click(const QString &key, Qt::MouseButton button = Qt::LeftButton);
 
     std::unique_ptr<MainWindowSession> session_;
@@ -133,10 +137,12 @@ void tst_TreeEvents::cleanup()
     session_.reset();
 }
 
-void tst_TreeEvents::Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons)
+void tst_TreeEvents::Send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                          ulong moment)
 {
     QWidget *viewport = tree()->viewport();
     QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    event.setTimestamp(moment);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -168,6 +174,41 @@ void tst_TreeEvents::leftClickShowsThePaneOfTheNode()
     Send(QEvent::MouseMove, At(Ohara), Qt::NoButton, Qt::NoButton);
     QCOMPARE(session_->Main().StatusText(), "MouseMove");
     QVERIFY(!session_->Explorer().Dragging());
+}
+
+void tst_TreeEvents::aReleaseThatComesFirstWaitsForItsPress_data()
+{
+    // When the release was made, the press being made at 1000.
+    QTest::addColumn<int>("releasedAt");
+    QTest::addColumn<bool>("endsThePress");
+    QTest::newRow("at the moment of the press") << 1000 << true;
+    QTest::newRow("after the press") << 1005 << true;
+    QTest::newRow("before the press") << 995 << false;
+}
+
+// A release reaches the tree before the press it ends when the press lets
+// pending events run on its way (it takes the focus from an editor that
+// runs them as it loses it). The release waits for its press and is
+// reported after it, which shows the pane of the node pressed. One made
+// before the press ended another, and ends nothing: the press waits for
+// its own release.
+void tst_TreeEvents::aReleaseThatComesFirstWaitsForItsPress()
+{
+    QFETCH(int, releasedAt);
+    QFETCH(bool, endsThePress);
+    Click(Sales);
+    RecordingPane::Log().clear();
+    const QStringList ohara{"frmDatabase(DEMO,O'HARA)"};
+
+    Send(QEvent::MouseButtonRelease, At(Ohara), Qt::LeftButton, Qt::NoButton, releasedAt);
+    QCOMPARE(Displays(), QStringList());
+    Send(QEvent::MouseButtonPress, At(Ohara), Qt::LeftButton, Qt::LeftButton, 1000);
+    QCOMPARE(tree()->SelectedItem(), tree()->Node(Ohara));
+    QCOMPARE(Displays(), endsThePress ? ohara : QStringList());
+
+    if (!endsThePress)
+        Send(QEvent::MouseButtonRelease, At(Ohara), Qt::LeftButton, Qt::NoButton, 1010);
+    QCOMPARE(Displays(), ohara);
 }
 
 void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack_data()

@@ -4,7 +4,10 @@
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 namespace TreeTestSupport {
@@ -51,6 +54,30 @@ inline QTreeWidgetItem *Open(ExplorerTree *tree, const QString &key)
             tree->SetExpanded(node, true);
     }
     return node;
+}
+
+// A tap on the node as a touchpad sends it: press and release of the left
+// button at one moment, the release already waiting while the press is
+// delivered. The press comes as the window system delivers it, and so
+// gives the tree the focus before the tree hears of it.
+inline void Tap(ExplorerTree *tree, const QString &key)
+{
+    QTreeWidgetItem *node = tree->Find(key);
+    QVERIFY2(node, qPrintable(key));
+    tree->scrollToItem(node);
+    QWidget *viewport = tree->viewport();
+    const QPoint at = tree->visualItemRect(node).center();
+    const ulong moment = ulong(++QTest::lastMouseTimestamp);
+    auto *release = new QMouseEvent(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+    release->setTimestamp(moment);
+    QCoreApplication::postEvent(viewport, release);
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setTimestamp(moment);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QApplication::instance()->notify(viewport, &press);
+    QCoreApplication::processEvents();
 }
 
 }

@@ -27,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -544,6 +545,12 @@ bool GridPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grd_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // A paste on a closed cell starts an edit as typing does, with the
+        // clipboard's text, and by no other way into the grid.
+        if (key->matches(QKeySequence::Paste)) {
+            TypeOnCell(QGuiApplication::clipboard()->text());
+            return true;
+        }
         if (int code = ProtocolKeyCode(key)) {
             grd_KeyPress(code);
             return true;

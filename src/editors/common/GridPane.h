@@ -182,7 +182,8 @@ private:
     // Puts back the cells the dropped edit's choices filled.
     void RestoreRowAtOpen();
     bool EditorKey(QKeyEvent *key);
-    // Starts an edit of the current cell with a text typed on the grid.
+    // Starts an edit of the current cell with a text typed or pasted on the
+    // grid.
     void TypeOnCell(const QString &text);
     void CloseUntouchedEditor();
     // Whether the open editor's text may stand in its cell: a drop-down

@@ -710,10 +710,16 @@ void ExplorerTree::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    const std::unique_ptr<QMouseEvent> early = std::move(earlyRelease_);
+    pressOpen_ = true;
     const QPoint at = event->position().toPoint();
     if (mouseDownHandler_)
         mouseDownHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
     QTreeWidget::mousePressEvent(event);
+    // Its own release, come first, ends it now. One made before the press
+    // ended some other press, and ends nothing.
+    if (early && early->button() == event->button() && early->timestamp() >= event->timestamp())
+        ReportRelease(early.get());
 }
 
 // With a button held the selection stays where the press put it, so that
@@ -738,17 +744,44 @@ void ExplorerTree::mouseMoveEvent(QMouseEvent *event)
     QTreeWidget::mouseMoveEvent(event);
 }
 
+// A press may let pending events run before it reaches the tree: the focus
+// it gives the tree is taken from an editor whose loss of it lets them run.
+// A release already queued then, as a tap sends press and release together,
+// reaches the tree before its press. Reported then, it would show the pane
+// of the node pressed before, and the press that follows would leave its
+// node selected with its pane never shown. Such a release waits for its
+// press instead.
 void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
     if (dragMode_) {
-        FinishDrop(at);
+        pressOpen_ = false;
+        FinishDrop(event->position().toPoint());
         event->accept();
         return;
     }
+    if (!pressOpen_) {
+        earlyRelease_.reset(event->clone());
+        event->accept();
+        return;
+    }
+    ReportRelease(event);
+}
+
+void ExplorerTree::ReportRelease(QMouseEvent *event)
+{
+    pressOpen_ = false;
+    const QPoint at = event->position().toPoint();
     QTreeWidget::mouseReleaseEvent(event);
     if (mouseUpHandler_)
         mouseUpHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
+}
+
+// The second press of a double click comes as the double click, and its
+// release is reported as any other.
+void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    pressOpen_ = true;
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void ExplorerTree::keyPressEvent(QKeyEvent *event)

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
@@ -34,9 +35,10 @@ class ItemPool;
 // The mouse reaches the main window as press, move and release with the
 // button masks of the shell (1 left, 2 right, 4 middle; shift 1, ctrl 2,
 // alt 4) in the coordinates of the tree's viewport. A press is reported
-// before the tree changes its selection, a release after it. While the tree
-// is in drag mode (Drag 1) moves become drag-over and the release a drop on
-// the tree, and the pointer shows the drag icon.
+// before the tree changes its selection, a release after it, and after the
+// press it ends even when it reaches the tree first. While the tree is in
+// drag mode (Drag 1) moves become drag-over and the release a drop on the
+// tree, and the pointer shows the drag icon.
 class ExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -172,6 +174,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -290,6 +293,7 @@ private:
     QTreeWidgetItem *Relative(const QString &relativeKey);
     void Widen(const QTreeWidgetItem *node, int widest);
     void FinishDrop(const QPoint &at);
+    void ReportRelease(QMouseEvent *event);
     void FitColumn();
     void EndDragMode();
     void ShowDragPointer();
@@ -342,5 +346,11 @@ private:
     bool settingState_ = false;
     bool dragMode_ = false;
     bool pointerOver_ = false;
+    // A press was reported whose release has not come yet.
+    bool pressOpen_ = false;
+    // A release that reached the tree while no press was open: the release
+    // of a press still on its way (see mouseReleaseEvent), until that press
+    // comes.
+    std::unique_ptr<QMouseEvent> earlyRelease_;
     QPixmap dragIcon_;
 };

@@ -35,12 +35,20 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setAttribute(Qt::WA_InputMethodEnabled);
 }
 
-// The view stops taking input methods whenever its current cell changes,
-// as it opens no editor of its own; the letters they compose are typed keys
-// all the same.
+// The view stops taking input methods whenever its current cell changes
+// and whenever it gains the focus, as it opens no editor of its own; the
+// letters they compose are typed keys all the same. The focus comes back
+// without a move of the cursor when the user clicks the cell that is
+// already current, such as the first cell of a grid just shown.
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableWidget::currentChanged(current, previous);
+    setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
     setAttribute(Qt::WA_InputMethodEnabled);
 }
 

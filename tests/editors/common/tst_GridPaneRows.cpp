@@ -37,6 +37,10 @@ private slots:
     void aClosedCellTakesWhatItsBoxTakes();
     void aDropDownCellHoldsAnEntryOrWhatItHeld_data();
     void aDropDownCellHoldsAnEntryOrWhatItHeld();
+    void aComposedCharacterIsJudgedWholeOnAnyCell_data();
+    void aComposedCharacterIsJudgedWholeOnAnyCell();
+    void aTapOnTheTreeLeavesTheGridForTheNodesPane_data();
+    void aTapOnTheTreeLeavesTheGridForTheNodesPane();
 
 private:
     // A cell of a shown grid: the grid's pane, no pane when the grid did not
@@ -255,6 +259,10 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
     // platform's control code, or the letter alone.
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("keyText");
+    // What the clipboard holds: for a chord that does not paste, what a
+    // paste would put in; for the paste itself nothing, which it puts in as
+    // nothing.
+    QTest::addColumn<QString>("clipboard");
     // The notice the grid gives as the row is left, answered OK; empty for none.
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("query");
@@ -264,11 +272,13 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
     struct Chord {
         Qt::Key key;
         QString text;
+        QString clipboard;
         const char *name;
     };
-    const QList<Chord> chords{{Qt::Key_A, QString(QChar(1)), "Ctrl+A as a control code"},
-                              {Qt::Key_A, QStringLiteral("a"), "Ctrl+A as its letter"},
-                              {Qt::Key_V, QString(QChar(22)), "Ctrl+V as a control code"}};
+    const QString pasted = QStringLiteral("PASTED");
+    const QList<Chord> chords{{Qt::Key_A, QString(QChar(1)), pasted, "Ctrl+A as a control code"},
+                              {Qt::Key_A, QStringLiteral("a"), pasted, "Ctrl+A as its letter"},
+                              {Qt::Key_V, QString(QChar(22)), QString(), "Ctrl+V as a control code"}};
     // The user, known by the remarks, and the number of its database privileges.
     const QString renamed = "SELECT USER_NAME || '|' || (SELECT COUNT(*) FROM KX_DBPRV p WHERE p.USER_NAME = "
                             "u.USER_NAME) FROM KX_USER u WHERE REMARKS = 'Branch manager in München'";
@@ -277,18 +287,19 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue_data()
     for (const Chord &chord : chords) {
         QTest::addRow("user name, %s", chord.name)
             << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "JÖRG" << 0 << 0 << int(chord.key)
-            << chord.text << PasswordNotice << renamed << "JOE|1";
+            << chord.text << chord.clipboard << PasswordNotice << renamed << "JOE|1";
         QTest::addRow("user remarks, %s", chord.name)
             << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << int(chord.key)
-            << chord.text << "" << "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'" << "JOE";
+            << chord.text << chord.clipboard << "" << "SELECT REMARKS FROM KX_USER WHERE USER_NAME = 'CLERK'"
+            << "JOE";
         QTest::addRow("column default value, %s", chord.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 18 << int(chord.key)
-            << chord.text << "" << "SELECT DEFAULT_VALUE" + city << "JOE";
+            << chord.text << chord.clipboard << "" << "SELECT DEFAULT_VALUE" + city << "JOE";
         QTest::addRow("column remarks, %s", chord.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 19 << int(chord.key)
-            << chord.text << "" << "SELECT REMARKS" + city << "JOE";
+            << chord.text << chord.clipboard << "" << "SELECT REMARKS" + city << "JOE";
     }
 }
 
@@ -299,6 +310,7 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue()
 {
     QFETCH(int, key);
     QFETCH(QString, keyText);
+    QFETCH(QString, clipboard);
     QFETCH(QString, notice);
     QFETCH(QString, query);
     QFETCH(QString, expected);
@@ -307,8 +319,10 @@ void tst_GridPaneRows::aControlKeyBecomesNoPartOfAValue()
     QVERIFY(cell.row > 0);
     FlexGrid *grid = cell.pane->grd();
     const QStringList shown = Cells(grid, cell.row);
-    // What a paste would put in, were the chord to paste.
-    QApplication::clipboard()->setText(QStringLiteral("PASTED"));
+    if (clipboard.isNull())
+        QApplication::clipboard()->clear();
+    else
+        QApplication::clipboard()->setText(clipboard);
     if (!notice.isEmpty())
         editor_.Prompt().Answer(Prompt::Ok);
 
@@ -341,6 +355,8 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
     QTest::addColumn<int>("modifiers");
     // What the box takes of it; empty when it takes nothing.
     QTest::addColumn<QString>("taken");
+    // What the clipboard holds; null for nothing at all.
+    QTest::addColumn<QString>("clipboard");
 
     const QString dsn = QStringLiteral("%DSN%");
     const QString c1 = QString(QChar(0x85));
@@ -364,14 +380,16 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
         {0, QStringLiteral("\n"), 0, QString(), "a line break an input method commits"},
         {0, QStringLiteral("\r\n"), 0, QString(), "a CRLF an input method commits"},
     };
+    // A character the box refuses, on the clipboard for the keys that paste.
+    const QString refused = QStringLiteral("!");
     for (const Typing &typing : typings) {
         QTest::addRow("user remarks, %s", typing.name)
             << "frmUsers" << QStringList() << SecurityKeys::UsersFolder(dsn) << "CLERK" << 0 << 2 << typing.key
-            << typing.text << typing.modifiers << typing.taken;
+            << typing.text << typing.modifiers << typing.taken << refused;
         QTest::addRow("column remarks, %s", typing.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 19 << typing.key
-            << typing.text << typing.modifiers << typing.taken;
+            << typing.text << typing.modifiers << typing.taken << refused;
     }
     // A drop-down takes what it types ahead to.
     const QList<Typing> choices{
@@ -384,7 +402,7 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
     for (const Typing &typing : choices)
         QTest::addRow("database privilege's Allow Delete, %s", typing.name)
             << "frmDBPRVs" << QStringList{"SALES"} << SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES") << "CLERK"
-            << 0 << 7 << typing.key << typing.text << typing.modifiers << typing.taken;
+            << 0 << 7 << typing.key << typing.text << typing.modifiers << typing.taken << refused;
     // A character the box refuses, however it comes, leaves the cell as it
     // was; the clipboard holds one.
     const QList<Typing> refusals{
@@ -395,15 +413,32 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes_data()
     for (const Typing &typing : refusals) {
         QTest::addRow("database's display name, %s", typing.name)
             << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 1
-            << typing.key << typing.text << typing.modifiers << typing.taken;
+            << typing.key << typing.text << typing.modifiers << typing.taken << refused;
         QTest::addRow("table's display name, %s", typing.name)
             << "frmTables" << QStringList{"SALES"} << CatalogKeys::TablesFolder(dsn, "SALES") << "CUSTOMERS" << 0
-            << 1 << typing.key << typing.text << typing.modifiers << typing.taken;
+            << 1 << typing.key << typing.text << typing.modifiers << typing.taken << refused;
         QTest::addRow("column's number, %s", typing.name)
             << "frmColumns" << QStringList{"SALES", "CUSTOMERS"}
             << CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS") << "CITY" << 1 << 0 << typing.key
-            << typing.text << typing.modifiers << typing.taken;
+            << typing.text << typing.modifiers << typing.taken << refused;
     }
+    // A paste is typed: a name cell takes the letters pasted, upper-cased,
+    // no more of them than a name holds, and a paste of nothing opens no
+    // editor.
+    const int ctrl = int(Qt::ControlModifier);
+    const QString longName = QStringLiteral("shop").repeated(10);
+    const QString databaseName = QStringLiteral("database's name, ");
+    const auto addPaste = [&](const char *name, int key, int modifiers, const QString &taken,
+                              const QString &clipboard) {
+        QTest::newRow(qPrintable(databaseName + QLatin1String(name)))
+            << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "SALES" << 0 << 0 << key
+            << QString() << modifiers << taken << clipboard;
+    };
+    addPaste("a paste of letters", Qt::Key_V, ctrl, QStringLiteral("SHOP"), QStringLiteral("shop"));
+    addPaste("Shift+Insert of letters", Qt::Key_Insert, int(Qt::ShiftModifier), QStringLiteral("SHOP"),
+             QStringLiteral("shop"));
+    addPaste("a paste longer than a name", Qt::Key_V, ctrl, longName.left(32).toUpper(), longName);
+    addPaste("a paste with nothing on the clipboard", Qt::Key_V, ctrl, QString(), QString());
 }
 
 // What the user types on a closed cell opens its editor with what the
@@ -415,7 +450,11 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     QFETCH(QString, taken);
-    QGuiApplication::clipboard()->setText(QStringLiteral("!"));
+    QFETCH(QString, clipboard);
+    if (clipboard.isNull())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(clipboard);
     const QStringList before = editor_.db->Dump();
     const Cell cell = ShowCell();
     QVERIFY(cell.pane);
@@ -430,12 +469,8 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
             return;
         }
         // An input method composes only for a widget that says it takes it.
-        QInputMethodQueryEvent query(Qt::ImEnabled);
-        QApplication::sendEvent(focused, &query);
-        QVERIFY(query.value(Qt::ImEnabled).toBool());
-        QInputMethodEvent composed;
-        composed.setCommitString(text);
-        QApplication::sendEvent(focused, &composed);
+        QVERIFY(TakesComposedText(focused));
+        CommitComposed(focused, text);
     };
 
     ClickCell(pane, cell.row, cell.col);
@@ -543,6 +578,106 @@ void tst_GridPaneRows::aDropDownCellHoldsAnEntryOrWhatItHeld()
     QCOMPARE(grid->TextMatrix(cell.row, cell.col), shown);
     QCOMPARE(editor_.db->Value(query), stored);
     QVERIFY(!cell.pane->RowChanged());
+}
+
+void tst_GridPaneRows::aComposedCharacterIsJudgedWholeOnAnyCell_data()
+{
+    AddCellColumns();
+    const QString dsn = QStringLiteral("%DSN%");
+    QTest::newRow("files grid, the cell current as it shows")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "CUSTOMER" << 0 << 0;
+    QTest::newRow("files grid, a cell the cursor moved to")
+        << "frmFiles" << QStringList() << CatalogKeys::FilesFolder(dsn) << "ORDERS" << 0 << 0;
+    QTest::newRow("databases grid, the cell current as it shows")
+        << "frmDatabases" << QStringList() << CatalogKeys::DatabasesFolder(dsn) << "MÜNCHEN" << 0 << 0;
+}
+
+// The user clicks a name cell, presses a dead acute and then e, and clicks
+// another row: the é composed is no name character, so no editor opens and
+// nothing changes, on the cell the grid showed current as on any other.
+void tst_GridPaneRows::aComposedCharacterIsJudgedWholeOnAnyCell()
+{
+    const QStringList before = editor_.db->Dump();
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    FlexGrid *grid = cell.pane->grd();
+    const QStringList shown = Cells(grid, cell.row);
+
+    ClickCell(cell.pane, cell.row, cell.col);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    TypeDeadAcuteE(grid);
+    QVERIFY(cell.pane->CellEditor()->isHidden());
+    ClickCell(cell.pane, OtherRow(cell.row), cell.col);
+
+    QCOMPARE(Cells(grid, cell.row), shown);
+    QCOMPARE(editor_.db->Dump(), before);
+    QCOMPARE(editor_.Questions(), QStringList());
+}
+
+void tst_GridPaneRows::aTapOnTheTreeLeavesTheGridForTheNodesPane_data()
+{
+    AddCellColumns();
+    // What is typed over the cell its double click opened; empty: nothing.
+    QTest::addColumn<QString>("typed");
+    // The row's check's refusal as the editor ends, answered OK; empty for none.
+    QTest::addColumn<QString>("notice");
+    // What the catalog holds afterwards; no query: all that it held.
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("stored");
+
+    const QString dsn = QStringLiteral("%DSN%");
+    const QString files = CatalogKeys::FilesFolder(dsn);
+    const QString databases = CatalogKeys::DatabasesFolder(dsn);
+    QTest::newRow("files grid, an open string opened")
+        << "frmFiles" << QStringList() << files << "CUSTOMER" << 0 << 1 << "" << "" << "" << "";
+    // The editor moves on within its row: the row stays pending, and is
+    // dropped with the grid it was left in.
+    QTest::newRow("files grid, an open string typed")
+        << "frmFiles" << QStringList() << files << "CUSTOMER" << 0 << 1 << "/data/tapped.dat" << "" << "" << "";
+    // The editor of the last column moves on off its row, which commits it.
+    QTest::newRow("files grid, remarks typed")
+        << "frmFiles" << QStringList() << files << "CUSTOMER" << 0 << 5 << "Tapped" << ""
+        << "SELECT REMARKS FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'" << "Tapped";
+    QTest::newRow("files grid, the blank row's remarks typed")
+        << "frmFiles" << QStringList() << files << "" << 0 << 5 << "Tapped" << "Filename cannot be blank" << ""
+        << "";
+    QTest::newRow("databases grid, a display name opened")
+        << "frmDatabases" << QStringList() << databases << "SALES" << 0 << 1 << "" << "" << "" << "";
+    QTest::newRow("databases grid, remarks typed")
+        << "frmDatabases" << QStringList() << databases << "SALES" << 0 << 6 << "Tapped" << ""
+        << "SELECT REMARKS FROM KX_DB WHERE DATABASE_NAME = 'SALES'" << "Tapped";
+}
+
+// With a cell's editor open, a tap on another node of the tree, press and
+// release at one moment, shows that node's pane. The editor ends as the
+// grid loses the focus: the cursor moves on, and a row it leaves is
+// committed or refused.
+void tst_GridPaneRows::aTapOnTheTreeLeavesTheGridForTheNodesPane()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, notice);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    const Cell cell = ShowCell();
+    QVERIFY(cell.pane);
+    QVERIFY(cell.row > 0);
+    const QStringList before = editor_.db->Dump();
+    if (!notice.isEmpty())
+        editor_.Prompt().Answer(Prompt::Ok);
+    QVERIFY(DoubleClickCell(cell.pane, cell.row, cell.col));
+    if (!typed.isEmpty())
+        TypeOver(typed);
+
+    const QString users = SecurityKeys::UsersFolder(editor_.dsn);
+    TreeTestSupport::Tap(editor_.Tree(), users);
+
+    editor_.ExpectShown(users, QStringLiteral("frmUsers"));
+    QCOMPARE(editor_.Questions(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    if (query.isEmpty())
+        QCOMPARE(editor_.db->Dump(), before);
+    else
+        QCOMPARE(editor_.db->Value(query), stored);
 }
 
 KX_TEST_MAIN(tst_GridPaneRows)

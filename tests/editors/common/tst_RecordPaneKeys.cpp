@@ -9,6 +9,7 @@
 
 #include "editors/common/GridPane.h"
 #include "editors/common/RecordPane.h"
+#include "editors/security/SecurityKeys.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/panes/ControlArray.h"
@@ -45,6 +46,7 @@ private slots:
     void pasteGoesThroughTheTypeAhead();
     void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked_data();
     void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked();
+    void aTapOnTheTreeLeavesTheBoxForTheNodesPane();
     void addingMovesTheFocusOnlyWhereAsked_data();
     void addingMovesTheFocusOnlyWhereAsked();
     void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives_data();
@@ -246,6 +248,23 @@ void tst_RecordPaneKeys::selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked()
     QWidget *focused = QApplication::focusWidget();
     QVERIFY2(focused == expected || expected->isAncestorOf(focused),
              qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+}
+
+// A tap on another node, press and release at one moment, while a box of a
+// record pane is being typed into, shows that node's pane: the edit is left
+// unsaved, with no question asked.
+void tst_RecordPaneKeys::aTapOnTheTreeLeavesTheBoxForTheNodesPane()
+{
+    const QStringList before = editor_.db->Dump();
+    const QString users = SecurityKeys::UsersFolder(editor_.dsn);
+    QVERIFY(editor_.Open(users));
+    QVERIFY(editRemarks("frmFile", {"ORDERS"}));
+
+    TreeTestSupport::Tap(editor_.Tree(), users);
+
+    editor_.ExpectShown(users, QStringLiteral("frmUsers"));
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(editor_.db->Dump(), before);
 }
 
 void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked_data()
