@@ -562,10 +562,17 @@ bool GridPane::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == grd_ && event->type() == QEvent::InputMethod) {
-        const QString committed = TypedKey::Committed(static_cast<QInputMethodEvent *>(event));
+        const auto *composed = static_cast<QInputMethodEvent *>(event);
+        const QString committed = TypedKey::Committed(composed);
         if (committed.isEmpty())
             return false;
         TypeOnCell(committed);
+        // A composition begun in the same event goes on in the editor the
+        // commit opened, which now has the focus.
+        if (EditorShown() && !composed->preeditString().isEmpty()) {
+            QInputMethodEvent composing(composed->preeditString(), composed->attributes());
+            QCoreApplication::sendEvent(TypingBox(cellEditor_), &composing);
+        }
         return true;
     }
     if (event->type() == QEvent::KeyPress && EditorShown()) {

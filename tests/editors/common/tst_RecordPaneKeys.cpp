@@ -1033,13 +1033,20 @@ void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("gridRow");
     QTest::addColumn<int>("col");
+    // A grid's cell with its editor open, or closed.
+    QTest::addColumn<bool>("open");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("user's name") << "frmUser" << QStringList{"CLERK"} << "txtProperty(0)" << "" << 0
+    QTest::newRow("user's name") << "frmUser" << QStringList{"CLERK"} << "txtProperty(0)" << "" << 0 << true
                                  << "CLERKXY";
-    QTest::newRow("files grid's name") << "frmFiles" << QStringList() << "" << "ORDERS" << 0 << "ORDERSXY";
+    QTest::newRow("files grid's name editor")
+        << "frmFiles" << QStringList() << "" << "ORDERS" << 0 << true << "ORDERSXY";
+    // The commit opens the editor, in place of the name, and the composition
+    // goes on there.
+    QTest::newRow("files grid's closed name cell")
+        << "frmFiles" << QStringList() << "" << "ORDERS" << 0 << false << "XY";
     // The blanks standing for the stored password are no part of it.
     QTest::newRow("user's password holding its stand-in")
-        << "frmUser" << QStringList{"CLERK"} << "txtProperty(1)" << "" << 0 << "XY";
+        << "frmUser" << QStringList{"CLERK"} << "txtProperty(1)" << "" << 0 << true << "XY";
 }
 
 // An input method that ends one composition and starts the next sends both
@@ -1052,10 +1059,18 @@ void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule()
     QFETCH(QString, box);
     QFETCH(QString, gridRow);
     QFETCH(int, col);
+    QFETCH(bool, open);
     QFETCH(QString, shown);
     QWidget *target = nullptr;
+    GridPane *closed = nullptr;
     if (gridRow.isEmpty()) {
         target = clickToEnd(form, row, box).second;
+    } else if (!open) {
+        editor_.Display(form, QStringList{editor_.dsn} + row);
+        closed = editor_.Loaded<GridPane>(form);
+        QVERIFY(closed);
+        ClickCell(closed, RowOf(closed->grd(), gridRow), col);
+        target = closed->grd();
     } else if (GridPane *grid = openCell(form, row, gridRow, col)) {
         target = grid->CellEditor();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
@@ -1072,6 +1087,10 @@ void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule()
     ends.setCommitString(QStringLiteral("y"));
     QApplication::sendEvent(QApplication::focusWidget(), &ends);
 
+    if (closed) {
+        QVERIFY(!closed->CellEditor()->isHidden());
+        target = closed->CellEditor();
+    }
     QCOMPARE(modBoundControls::Value(target), shown);
     QVERIFY(editor_.Responder().Errors().isEmpty());
 }
