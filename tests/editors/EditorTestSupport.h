@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 #include "TestFixture.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 #include "core/AppInfo.h"
 #include "core/Connections.h"
 #include "editors/common/GridPane.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QScrollBar>
 #include <QString>
@@ -128,14 +128,6 @@ inline bool TakesComposedText(QWidget *widget)
     return query.value(Qt::ImEnabled).toBool();
 }
 
-// The text an input method commits, as it reaches the widget.
-inline void CommitComposed(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent composed;
-    composed.setCommitString(text);
-    QApplication::sendEvent(widget, &composed);
-}
-
 // A dead acute and then e, as the compose input method types them on the
 // widget: the é it composes to, for a widget that takes composed text; for
 // any other, the keys as the window system sends them, the dead key with
@@ -143,7 +135,7 @@ inline void CommitComposed(QWidget *widget, const QString &text)
 inline void TypeDeadAcuteE(QWidget *widget)
 {
     if (TakesComposedText(widget)) {
-        CommitComposed(widget, QStringLiteral("é"));
+        WaysIn::Compose(widget, QStringLiteral("é"));
         return;
     }
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Dead_Acute, QString(), Qt::NoModifier);

@@ -160,13 +160,12 @@ inline DropAnswers Drop(QWidget *box, const QMimeData *data,
     return answers;
 }
 
-// What an input method commits, sent to whatever has the focus as the
-// input method sends it.
-inline void Compose(const QString &text)
+// What an input method commits, as it reaches the widget with the focus.
+inline void Compose(QWidget *widget, const QString &text)
 {
     QInputMethodEvent committed;
     committed.setCommitString(text);
-    QApplication::sendEvent(QApplication::focusWidget(), &committed);
+    QApplication::sendEvent(widget, &committed);
 }
 
 // Puts data into the box the way named, keys going to whatever has the
@@ -186,7 +185,7 @@ inline void Put(QWidget *box, const QString &way, QMimeData *data)
         if (way == QLatin1String("typed"))
             QTest::keyClicks(QApplication::focusWidget(), keyed->text());
         else
-            Compose(keyed->text());
+            Compose(QApplication::focusWidget(), keyed->text());
         return;
     }
     QApplication::clipboard()->setMimeData(data);

@@ -470,7 +470,7 @@ void tst_GridPaneRows::aClosedCellTakesWhatItsBoxTakes()
         }
         // An input method composes only for a widget that says it takes it.
         QVERIFY(TakesComposedText(focused));
-        CommitComposed(focused, text);
+        WaysIn::Compose(focused, text);
     };
 
     ClickCell(pane, cell.row, cell.col);
