@@ -134,10 +134,11 @@ std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table)
     const QString routine = QStringLiteral("modDatabase.FetchFieldInfo");
     ProcedureScope scope(routine);
     FieldInfos fields;
+    // The table's rows are not wanted, only what its columns are: the query
+    // is described, never run, so that a catalog of any size costs the same.
     const bool done = StandardHandler::RunStep(routine, [&] {
-        fields = db.OpenRecordset(QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) +
-                                  QLatin1Char(' '))
-                     .Columns();
+        fields = db.Describe(QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) +
+                             QLatin1Char(' '));
     });
     if (!done)
         return std::nullopt;

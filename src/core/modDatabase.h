@@ -60,11 +60,12 @@ struct ColumnValue {
 // no column at all raises an error to the caller.
 QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table);
 
-// The field descriptions (name, type, size) of a catalog table, through the
-// standard handler; nullopt when the user chose Ignore.
+// The field descriptions (name, type, size) of a catalog table, learned
+// without reading any of its rows, through the standard handler; nullopt
+// when the user chose Ignore.
 std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table);
 // The descriptions of the named columns of a catalog table, in the order
-// named, read once as FetchFieldInfo reads the table's; a column that the
+// named, learned once as FetchFieldInfo learns the table's; a column that the
 // table lacks is reported once, as an item not found. nullopt when the user
 // chose Ignore.
 std::optional<FieldInfos> FetchColumnInfo(Database &db, const QString &table, const QStringList &columns);

@@ -1,6 +1,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
+#include "UnreadableRows.h"
 #include "core/dao/ProgramErrors.h"
 
 #include "core/CatalogSchema.h"
@@ -28,6 +29,8 @@ private slots:
     void fieldInfoMatchesTheSchema_data();
     void fieldInfoMatchesTheSchema();
     void fieldInfoOfAMissingTable();
+    void fieldInfoReadsNoRow_data();
+    void fieldInfoReadsNoRow();
     void fieldMaxLen_data();
     void fieldMaxLen();
     void getTableFile_data();
@@ -39,9 +42,17 @@ private slots:
 private:
     std::unique_ptr<Database> db_;
     QString path_;
+    // The same demo catalog, none of whose catalog tables' rows can be read.
+    std::unique_ptr<Database> unreadable_;
 };
 
 namespace {
+
+// Every catalog table, the type catalogs' included.
+const QStringList EveryCatalogTable{CatalogSchema::KX_FILE,   CatalogSchema::KX_FIELD,  CatalogSchema::KX_DB,
+                                    CatalogSchema::KX_TABLE,  CatalogSchema::KX_COLUMN, CatalogSchema::KX_USER,
+                                    CatalogSchema::KX_DBPRV,  CatalogSchema::KX_TBLPRV, CatalogSchema::KX_SQLDT,
+                                    CatalogSchema::KX_LOCDT,  CatalogSchema::KX_DRIVER};
 
 // The names of a catalog table's name column, as a query and its column.
 QStringList Names(const QString &table, const QString &column)
@@ -55,6 +66,11 @@ void tst_modDatabase::initTestCase()
 {
     path_ = TestFixture::AddDataSource(QStringLiteral("HELPERS"));
     db_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=HELPERS;DATABASE=PUBS"));
+
+    DirectCatalog unreadable(TestFixture::AddDataSource(QStringLiteral("UNREADABLE")));
+    for (const QString &table : EveryCatalogTable)
+        UnreadableRows::MakeAll(unreadable, table);
+    unreadable_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=UNREADABLE;DATABASE=PUBS"));
 }
 
 void tst_modDatabase::sqlQuote_data()
@@ -225,6 +241,33 @@ void tst_modDatabase::fieldInfoOfAMissingTable()
     QCOMPARE(responder.Errors().first().additional, QStringLiteral("None"));
     QCOMPARE(responder.Errors().first().number, DaoErrorNumber::OdbcCallFailed);
     QCOMPARE(CallStack::Instance().Depth(), depth);
+}
+
+void tst_modDatabase::fieldInfoReadsNoRow_data()
+{
+    QTest::addColumn<QString>("table");
+    for (const QString &table : EveryCatalogTable)
+        QTest::newRow(qPrintable(table)) << table;
+}
+
+// Every catalog table of the demo holds rows: a description that read any
+// of them would fail. What it gives is what a snapshot of the whole table
+// describes.
+void tst_modDatabase::fieldInfoReadsNoRow()
+{
+    QFETCH(QString, table);
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, unreadable_->OpenRecordset(QStringLiteral("SELECT * FROM ") + table));
+    ScriptedResponder responder;
+    const auto fields = modDatabase::FetchFieldInfo(*unreadable_, table);
+    QCOMPARE(responder.Errors().size(), 0);
+    QVERIFY(fields);
+    const FieldInfos read = db_->OpenRecordset(QStringLiteral("SELECT * FROM ") + table).Columns();
+    QCOMPARE(fields->size(), read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QCOMPARE(fields->at(i).name, read[i].name);
+        QCOMPARE(fields->at(i).type, read[i].type);
+        QCOMPARE(fields->at(i).size, read[i].size);
+    }
 }
 
 void tst_modDatabase::fieldMaxLen_data()

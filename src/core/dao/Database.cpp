@@ -68,6 +68,33 @@ DriverStatement WithNulLiteralsBound(const QByteArray &sql)
     return statement;
 }
 
+SQLSMALLINT ResultColumnCount(SQLHSTMT statement)
+{
+    SQLSMALLINT count = 0;
+    OdbcCall::Check(SQLNumResultCols(statement, &count), SQL_HANDLE_STMT, statement);
+    return count;
+}
+
+// A result column as a snapshot keeps it, and the ODBC type its values are
+// read by.
+struct DescribedColumn {
+    Recordset::Column column;
+    SQLSMALLINT sqlType = 0;
+};
+
+DescribedColumn DescribeColumn(SQLHSTMT statement, SQLUSMALLINT number)
+{
+    SQLCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    OdbcCall::Check(SQLDescribeCol(statement, number, name, sizeof name, &nameLength, &sqlType, &size, &digits,
+                                   &nullable),
+                    SQL_HANDLE_STMT, statement);
+    return {{OdbcCall::FromDriver(reinterpret_cast<const char *>(name)), FieldType::FromSqlType(sqlType, size),
+             static_cast<int>(size)},
+            sqlType};
+}
+
 }
 
 Database::Database(std::shared_ptr<OdbcHandle> environment, OdbcHandle connection, QString name)
@@ -179,17 +206,37 @@ qint64 Database::Execute(const QString &sql)
     });
 }
 
+OdbcHandle Database::Prepared(const QString &sql)
+{
+    OdbcHandle statement = NewStatement();
+    QByteArray text = OdbcCall::ToDriver(sql);
+    OdbcCall::Check(SQLPrepare(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()),
+                               static_cast<SQLINTEGER>(text.size())),
+                    SQL_HANDLE_STMT, statement.get());
+    return statement;
+}
+
 PreparedStatement Database::Prepare(const QString &sql)
 {
     return Attaching(sql, [&] {
-        OdbcHandle statement = NewStatement();
-        QByteArray text = OdbcCall::ToDriver(sql);
-        OdbcCall::Check(SQLPrepare(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()),
-                                   static_cast<SQLINTEGER>(text.size())),
-                        SQL_HANDLE_STMT, statement.get());
+        OdbcHandle statement = Prepared(sql);
         SQLSMALLINT markers = 0;
         OdbcCall::Check(SQLNumParams(statement.get(), &markers), SQL_HANDLE_STMT, statement.get());
         return PreparedStatement(*this, std::move(statement), sql, markers);
+    });
+}
+
+// ODBC lets a prepared statement describe its result before it runs; the
+// statement is let go unrun.
+FieldInfos Database::Describe(const QString &sql)
+{
+    return Attaching(sql, [&] {
+        const OdbcHandle statement = Prepared(sql);
+        FieldInfos columns;
+        const SQLSMALLINT count = ResultColumnCount(statement.get());
+        for (SQLUSMALLINT i = 1; i <= count; ++i)
+            columns.append(DescribeColumn(statement.get(), i).column);
+        return columns;
     });
 }
 
@@ -210,23 +257,16 @@ Recordset Database::Fetch(const QString &sql, const QStringList *kept)
     bool hasResult = false;
     OdbcHandle statement = Run(sql, hasResult);
 
-    SQLSMALLINT columnCount = 0;
-    OdbcCall::Check(SQLNumResultCols(statement.get(), &columnCount), SQL_HANDLE_STMT, statement.get());
+    const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
     QList<Recordset::Column> columns;
     std::vector<ColumnReader> readers;
     readers.reserve(static_cast<size_t>(std::max<SQLSMALLINT>(columnCount, 0)));
     for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
-        SQLCHAR name[256] = {};
-        SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
-        OdbcCall::Check(SQLDescribeCol(statement.get(), i, name, sizeof name, &nameLength, &sqlType, &size, &digits,
-                                       &nullable),
-                        SQL_HANDLE_STMT, statement.get());
-        const QString columnName = OdbcCall::FromDriver(reinterpret_cast<const char *>(name));
-        if (kept && !kept->contains(columnName, Qt::CaseInsensitive))
+        DescribedColumn described = DescribeColumn(statement.get(), i);
+        if (kept && !kept->contains(described.column.name, Qt::CaseInsensitive))
             continue;
-        columns.append({columnName, FieldType::FromSqlType(sqlType, size), static_cast<int>(size)});
-        readers.emplace_back(i, sqlType);
+        columns.append(std::move(described.column));
+        readers.emplace_back(i, described.sqlType);
     }
 
     QList<Recordset::Row> rows;

@@ -32,6 +32,11 @@ public:
     // Parses a statement with "?" markers once, to be run many times with
     // bound values; the way to write many rows of one shape.
     PreparedStatement Prepare(const QString &sql);
+    // The columns of a query's result (name, type number, size), as a
+    // snapshot of it describes them, learned from the statement prepared and
+    // never run: no row is read, nor built by a driver that builds a whole
+    // result as its statement runs, whatever the size of the tables it reads.
+    FieldInfos Describe(const QString &sql);
     // Runs a query and returns its whole result as a snapshot.
     Recordset OpenRecordset(const QString &sql);
     // The same, the snapshot holding only the columns named in kept (any
@@ -81,6 +86,8 @@ private:
     friend class PreparedStatement;
 
     OdbcHandle NewStatement();
+    // A new statement that has parsed sql, not yet run.
+    OdbcHandle Prepared(const QString &sql);
     OdbcHandle Run(const QString &sql, bool &hasResult);
     Recordset Fetch(const QString &sql, const QStringList *kept);
     void EndTransaction(SQLSMALLINT completion);
