@@ -8,6 +8,7 @@
 #include "core/modDatabase.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -116,6 +117,28 @@ inline bool SameRows(const QStringList &program, const QStringList &floor)
                 qPrintable(program.value(i, QStringLiteral("(no more rows)"))),
                 qPrintable(floor.value(i, QStringLiteral("(no more rows)"))));
     return false;
+}
+
+// A figure of the process's memory in MB, by its key in /proc/self/status:
+// "VmHWM:" the peak resident memory, "VmRSS:" the resident memory now.
+inline double ProcStatus(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Sets the peak resident memory back to what the process holds now.
+inline void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 inline double Milliseconds(const QElapsedTimer &timer)

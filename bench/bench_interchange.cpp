@@ -62,6 +62,8 @@ namespace {
 
 using BenchSupport::Milliseconds;
 using BenchSupport::Numbers;
+using BenchSupport::ProcStatus;
+using BenchSupport::ResetPeak;
 
 // 2,000 + 48,000 + 10 + 2,000 + 44,000 + 1,000 + 1,000 + 1,990 lines.
 constexpr int Files = 2000;
@@ -110,27 +112,6 @@ void AddLargeCatalog(const QString &path)
                        "ALLOW_UPDATE, ALLOW_DELETE) SELECT printf('DB%02d', (i % 10) + 1), printf('T%05d', i), "
                        "printf('U%04d', (i % 1000) + 1), 1, 0, 0, 0 FROM p;") +
         QStringLiteral("COMMIT;"));
-}
-
-// Peak and current resident memory of the process, in MB; the peak can be
-// set back to the current figure.
-double ProcStatus(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(static_cast<int>(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 bool ExportTo(Database &db, const QString &path)

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "UnreadableRows.h"
 #include "WaysIn.h"
 
 #include "core/Connections.h"
@@ -79,6 +80,7 @@ private slots:
     void aNameTakesNoMoreThanItsColumnHolds();
     void aNameColumnThatCannotBeDescribedOpensNoDialog_data();
     void aNameColumnThatCannotBeDescribedOpensNoDialog();
+    void aTableCopyReadsNoTableOfAnotherDatabase();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
@@ -1121,6 +1123,21 @@ void tst_CopyDialogs::aNameColumnThatCannotBeDescribedOpensNoDialog()
     QCOMPARE(session_->responder.Errors().size(), 1);
     QCOMPARE(session_->responder.Errors().first().number, number);
     QCOMPARE(db_->Dump(), before);
+    QCOMPARE(Questions(session_->prompt), QStringList());
+}
+
+// What the name column takes is learned without reading the catalog's
+// tables, so that the dialog opens as soon in a catalog of any size: here
+// the tables of every other database fail as they are read.
+void tst_CopyDialogs::aTableCopyReadsNoTableOfAnotherDatabase()
+{
+    dsn_ = QStringLiteral("UNREAD%1").arg(count_);
+    db_ = std::make_unique<DirectCatalog>(TestFixture::AddDataSource(dsn_));
+    UnreadableRows::Make(*db_, QStringLiteral("KX_TABLE"), QStringLiteral("DATABASE_NAME <> 'SALES'"));
+    QString proposal;
+    QVERIFY(Run("table", [&](CopyDialog *dialog, QWidget *) { proposal = dialog->NameBox()->text(); }));
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(proposal, QStringLiteral("ORDERS1"));
     QCOMPARE(Questions(session_->prompt), QStringList());
 }
 
