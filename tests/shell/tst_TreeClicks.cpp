@@ -54,8 +54,9 @@ private:
     void Click(const QString &key) { HeldClick(key); }
     // A press of which the tree never hears the release.
     void LostPress(const QString &key);
-    // Press on from, move to to and release there; with a drag, the pointer
-    // first moves within from's row, which begins dragging it.
+    // Press on from, move to to and release there, beside the tree for no
+    // to; with a drag, the pointer first moves within from's row, which
+    // begins dragging it.
     void Slide(const QString &from, const QString &to, bool drag);
     // The grid's editor opened by a double click on the cell of the row
     // holding name, and typed into at its end.
@@ -158,7 +159,7 @@ void tst_TreeClicks::Slide(const QString &from, const QString &to, bool drag)
     QTest::mousePress(Viewport(), Qt::LeftButton, {}, start);
     if (drag)
         QTest::mouseMove(Viewport(), start + QPoint(3, 0));
-    const QPoint end = At(to);
+    const QPoint end = to.isEmpty() ? QPoint(Viewport()->width() + 20, start.y()) : At(to);
     QTest::mouseMove(Viewport(), end);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, end);
 }
@@ -204,9 +205,9 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // "slide" (press on node, release on last), "drag" (the same, with a
     // move within node first).
     QTest::addColumn<QString>("way");
-    // The node pressed, the node released on or tapped last, and the node
-    // and pane shown at the end, by their folder: "files", "databases",
-    // "users".
+    // The node pressed, the node released on or tapped last (none: beside
+    // the tree), and the node and pane shown at the end, by their folder:
+    // "files", "databases", "users".
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("shown");
@@ -240,6 +241,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
         << "files" << "slide" << "files" << "databases" << "files" << "frmFiles" << QStringList();
     QTest::newRow("a short drag that drops nothing")
         << "files" << "drag" << "users" << "databases" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a short drag let go beside the tree")
+        << "files" << "drag" << "users" << "" << "users" << "frmUsers" << QStringList();
 }
 
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
@@ -302,7 +305,7 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         const QPoint arrow = ArrowOf(keys[node]);
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, arrow);
     } else if (way == "slide" || way == "drag") {
-        Slide(keys[node], keys[last], way == "drag");
+        Slide(keys[node], keys.value(last), way == "drag");
     } else {
         QFAIL(qPrintable(way));
     }
