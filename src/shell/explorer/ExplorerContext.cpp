@@ -4,6 +4,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/CNodes.h"
+#include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKinds.h"
 #include "shell/kit/PaneRouter.h"
 #include "shell/kit/ShellImages.h"
@@ -51,3 +52,11 @@ DragItem ExplorerContext::NodeToDragItem(QTreeWidgetItem *node) const
 }
 
 void ExplorerContext::DisplayNode() { router_.DisplayNode(currentItem_); }
+
+void ExplorerContext::ShowCurrentNode()
+{
+    if (currentItem_.Node && !currentItem_.NodeType.isEmpty())
+        if (QTreeWidgetItem *node = tree_.Find(currentItem_.Node->Key))
+            tree_.SetSelectedItem(node);
+    DisplayNode();
+}

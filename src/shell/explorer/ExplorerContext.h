@@ -39,6 +39,11 @@ public:
 
     // Shows the pane of the current item's node.
     void DisplayNode();
+    // Selects the current item's node and shows its pane, so that the tree
+    // and the pane agree after a click whatever the tree's own selection
+    // did meanwhile. A current item without a type (after a collapse)
+    // shows nothing and selects nothing.
+    void ShowCurrentNode();
 
 private:
     ExplorerTree &tree_;

@@ -1,11 +1,13 @@
 #include "shell/explorer/ExplorerTree.h"
 
+#include "core/FlagScope.h"
 #include "core/dao/RuntimeError.h"
 #include "shell/kit/ImageList.h"
 #include "shell/explorer/ItemPool.h"
 #include "shell/explorer/NodeKey.h"
 #include "core/dao/ProgramErrors.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHeaderView>
 #include <QStyle>
@@ -38,6 +40,9 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
     // The main window hears of every move over the tree, not only of drags.
     viewport()->setMouseTracking(true);
+    // A click does not hand the tree the focus on its way in: the press
+    // takes it itself, once it knows the node it was made on (see Press).
+    setFocusPolicy(Qt::TabFocus);
     names_ = NameWidths(NameFont());
     connect(this, &QTreeWidget::itemExpanded, this, &ExplorerTree::OnUserExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &ExplorerTree::OnUserCollapsed);
@@ -702,24 +707,177 @@ int ExplorerTree::ShiftMask(Qt::KeyboardModifiers modifiers)
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-// The main window learns of a press while the selection is still the one
-// from before it.
+bool ExplorerTree::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowBlocked && pressing_)
+        blocked_ = true;
+    return QTreeWidget::event(event);
+}
+
+// The events of the mouse that come while a press is handled wait for it
+// to end, and then come in their order: a release is never reported before
+// its press, nor a second press inside the first.
+bool ExplorerTree::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        if (pressing_) {
+            waiting_.emplace_back(static_cast<QMouseEvent *>(event)->clone());
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
 void ExplorerTree::mousePressEvent(QMouseEvent *event)
+{
+    // The item view passes on a double click made on another node than
+    // the press before it as a press of its own.
+    if (pressing_) {
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    if (dragMode_) {
+        event->accept();
+        return;
+    }
+    Press(event);
+}
+
+// The second press of a double click comes as the double click, and its
+// release is reported as any other.
+void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (dragMode_) {
         event->accept();
         return;
     }
+    Press(event);
+}
+
+ExplorerTree::PressedPlace ExplorerTree::PlaceOf(const QPoint &at) const
+{
+    PressedPlace place;
+    QTreeWidgetItem *node = itemAt(at);
+    if (!node)
+        return place;
+    place.node = Reference(node);
+    place.key = Key(node);
+    place.withinRow = at - visualItemRect(node).topLeft();
+    place.onNode = true;
+    return place;
+}
+
+QPoint ExplorerTree::WhereNow(const PressedPlace &place, const QPoint &at)
+{
+    QTreeWidgetItem *node = nullptr;
+    if (place.onNode) {
+        node = Referenced(place.node);
+        // A folder read again holds nodes made anew under the same keys.
+        if (!node && !place.key.isEmpty())
+            node = Find(place.key);
+    }
+    if (node) {
+        if (!viewport()->rect().contains(visualItemRect(node)))
+            scrollToItem(node);
+        const QRect row = visualItemRect(node);
+        if (row.isValid())
+            return row.topLeft() + place.withinRow;
+    }
+    if (!itemAt(at))
+        return at;
+    // Empty space as the person saw it, where a node has moved since: a
+    // point a whole viewport above the rows shown, where no node is.
+    return QPoint(at.x(), -viewport()->height());
+}
+
+bool ExplorerTree::Releases(const QMouseEvent *release, const QMouseEvent *press)
+{
+    return release && release->type() == QEvent::MouseButtonRelease && release->button() == press->button() &&
+           release->timestamp() >= press->timestamp();
+}
+
+// Taking the focus may end an edit in the pane that has it: a grid commits
+// its row, which may read the tree's folders again and move or remove the
+// nodes under the pointer, or refuses the row with a message. A message is
+// a window of its own; a release made while it is up goes to it, never to
+// the tree.
+bool ExplorerTree::TakeFocusFor(const QMouseEvent *press, const QMouseEvent *early)
+{
+    blocked_ = false;
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (!blocked_ || Releases(early, press))
+        return true;
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [press](const std::unique_ptr<QMouseEvent> &event) { return Releases(event.get(), press); });
+}
+
+// The node pressed is learned before anything can run: the tree as the
+// person saw it when the button went down. Then the press takes the focus,
+// and lands where that node stands after whatever taking it did. A press
+// whose release a message took ends there, the tree left as it was, on the
+// node whose pane shows.
+void ExplorerTree::Press(QMouseEvent *event)
+{
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    const PressedPlace place = PlaceOf(event->position().toPoint());
     const std::unique_ptr<QMouseEvent> early = std::move(earlyRelease_);
-    pressOpen_ = true;
-    const QPoint at = event->position().toPoint();
-    if (mouseDownHandler_)
-        mouseDownHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
-    QTreeWidget::mousePressEvent(event);
+    pressOpen_ = false;
+    pressStopped_ = false;
+    QPoint shift;
+    {
+        const FlagScope pressing(pressing_);
+        if (!TakeFocusFor(event, early.get())) {
+            pressStopped_ = true;
+        } else {
+            // The second press of a double click on the node pressed first
+            // is no press of its own; on another node it is.
+            const bool again = doubleClick && place.onNode && place.node == lastPressed_;
+            lastPressed_ = place.node;
+            pressOpen_ = true;
+            const QPoint at = WhereNow(place, event->position().toPoint());
+            shift = at - event->position().toPoint();
+            const std::unique_ptr<QMouseEvent> aimed = Shifted(*event, shift);
+            if (!again && mouseDownHandler_)
+                mouseDownHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
+            if (doubleClick)
+                QTreeWidget::mouseDoubleClickEvent(aimed.get());
+            else
+                QTreeWidget::mousePressEvent(aimed.get());
+        }
+    }
     // Its own release, come first, ends it now. One made before the press
     // ended some other press, and ends nothing.
-    if (early && early->button() == event->button() && early->timestamp() >= event->timestamp())
+    if (pressOpen_ && Releases(early.get(), event))
         ReportRelease(early.get());
+    ReplayWaiting(shift);
+}
+
+std::unique_ptr<QMouseEvent> ExplorerTree::Shifted(const QMouseEvent &event, const QPoint &shift)
+{
+    const QPointF at = event.position() + shift;
+    auto shifted = std::make_unique<QMouseEvent>(event.type(), at, event.globalPosition() + shift, event.button(),
+                                                 event.buttons(), event.modifiers());
+    shifted->setTimestamp(event.timestamp());
+    return shifted;
+}
+
+// The events that waited were made on the tree as the person saw it, as
+// the press was: they come where the press was carried.
+void ExplorerTree::ReplayWaiting(const QPoint &shift)
+{
+    const std::vector<std::unique_ptr<QMouseEvent>> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const std::unique_ptr<QMouseEvent> &event : waiting)
+        QCoreApplication::sendEvent(viewport(), Shifted(*event, shift).get());
 }
 
 // With a button held the selection stays where the press put it, so that
@@ -744,23 +902,25 @@ void ExplorerTree::mouseMoveEvent(QMouseEvent *event)
     QTreeWidget::mouseMoveEvent(event);
 }
 
-// A press may let pending events run before it reaches the tree: the focus
-// it gives the tree is taken from an editor whose loss of it lets them run.
-// A release already queued then, as a tap sends press and release together,
-// reaches the tree before its press. Reported then, it would show the pane
-// of the node pressed before, and the press that follows would leave its
-// node selected with its pane never shown. Such a release waits for its
-// press instead.
+// A release that reaches the tree while no press is open waits for its
+// press (see Press). A drag let go off the tree drops nothing: it ends as
+// the release of the press that began it.
 void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
 {
     if (dragMode_) {
+        const QPoint at = event->position().toPoint();
+        FinishDrop(at);
+        if (pressOpen_ && !viewport()->rect().contains(at))
+            ReportRelease(event);
         pressOpen_ = false;
-        FinishDrop(event->position().toPoint());
         event->accept();
         return;
     }
     if (!pressOpen_) {
-        earlyRelease_.reset(event->clone());
+        if (pressStopped_)
+            pressStopped_ = false;
+        else
+            earlyRelease_.reset(event->clone());
         event->accept();
         return;
     }
@@ -774,14 +934,6 @@ void ExplorerTree::ReportRelease(QMouseEvent *event)
     QTreeWidget::mouseReleaseEvent(event);
     if (mouseUpHandler_)
         mouseUpHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
-}
-
-// The second press of a double click comes as the double click, and its
-// release is reported as any other.
-void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    pressOpen_ = true;
-    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void ExplorerTree::keyPressEvent(QKeyEvent *event)

@@ -36,9 +36,11 @@ class ItemPool;
 // button masks of the shell (1 left, 2 right, 4 middle; shift 1, ctrl 2,
 // alt 4) in the coordinates of the tree's viewport. A press is reported
 // before the tree changes its selection, a release after it, and after the
-// press it ends even when it reaches the tree first. While the tree is in
-// drag mode (Drag 1) moves become drag-over and the release a drop on the
-// tree, and the pointer shows the drag icon.
+// press it ends even when it reaches the tree first. A press lands on the
+// node that was under the pointer as the button went down, wherever that
+// node stands once the press has taken the focus (see Press). While the
+// tree is in drag mode (Drag 1) moves become drag-over and the release a
+// drop on the tree, and the pointer shows the drag icon.
 class ExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -171,6 +173,8 @@ public:
     static int ShiftMask(Qt::KeyboardModifiers modifiers);
 
 protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -292,6 +296,25 @@ private:
     QFont NameFont() const;
     QTreeWidgetItem *Relative(const QString &relativeKey);
     void Widen(const QTreeWidgetItem *node, int widest);
+    // Where a press landed as the person saw the tree: the node under the
+    // pointer, none for empty space, and the point within the node's row.
+    struct PressedPlace {
+        QPersistentModelIndex node;
+        QString key;
+        QPoint withinRow;
+        bool onNode = false;
+    };
+    PressedPlace PlaceOf(const QPoint &at) const;
+    // Where that place stands now; a node gone since counts as empty space.
+    QPoint WhereNow(const PressedPlace &place, const QPoint &at);
+    void Press(QMouseEvent *event);
+    // Takes the focus for a press; false when a window came up meanwhile
+    // that kept the press's release from the tree.
+    bool TakeFocusFor(const QMouseEvent *press, const QMouseEvent *early);
+    static bool Releases(const QMouseEvent *release, const QMouseEvent *press);
+    // The event moved by shift, in the viewport and on the screen alike.
+    static std::unique_ptr<QMouseEvent> Shifted(const QMouseEvent &event, const QPoint &shift);
+    void ReplayWaiting(const QPoint &shift);
     void FinishDrop(const QPoint &at);
     void ReportRelease(QMouseEvent *event);
     void FitColumn();
@@ -348,6 +371,17 @@ private:
     bool pointerOver_ = false;
     // A press was reported whose release has not come yet.
     bool pressOpen_ = false;
+    // A press is being handled: the events of the mouse that reach the
+    // tree meanwhile wait in waiting_ until it has been.
+    bool pressing_ = false;
+    std::vector<std::unique_ptr<QMouseEvent>> waiting_;
+    // A window blocked the tree while a press took the focus.
+    bool blocked_ = false;
+    // The last press stopped by a window that took its release: should
+    // the release come after all, it ends nothing.
+    bool pressStopped_ = false;
+    // The node of the last press, for the double click that follows it.
+    QPersistentModelIndex lastPressed_;
     // A release that reached the tree while no press was open: the release
     // of a press still on its way (see mouseReleaseEvent), until that press
     // comes.

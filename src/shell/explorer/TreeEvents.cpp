@@ -54,7 +54,11 @@ void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
                 if (QTreeWidgetItem *previous = PreviousNode())
                     tree()->SetSelectedItem(previous);
         } else {
-            context_.DisplayNode();
+            // The item view may have moved the selection as the button came
+            // up (a pressed node that was already selected follows the
+            // pointer): the pane shown and the node selected are the
+            // pressed node's.
+            context_.ShowCurrentNode();
         }
     });
     context_.SetDragging(false);
@@ -128,6 +132,23 @@ void TreeEvents::tvwExplorer_DragDrop(QWidget *source, int, int)
         tree()->SetDropHighlight(nullptr);
         context_.SetDragging(false);
     });
+    ShowDraggedNodeWhereNothingMoved();
+}
+
+// A drop that carried nothing out leaves the tree on the dragged node. When
+// the press selected it, moving the selection off the node whose pane
+// shows, the drag ends as a click on it, with its pane shown. A drop
+// carried out selects and shows its target itself.
+void TreeEvents::ShowDraggedNodeWhereNothingMoved()
+{
+    try {
+        const DragItem &dragged = context_.CurrentItem();
+        QTreeWidgetItem *selected = tree()->SelectedItem();
+        if (dragged.Node && selected && selected != PreviousNode() &&
+            ExplorerTree::Key(selected) == dragged.Node->Key)
+            context_.ShowCurrentNode();
+    } catch (const std::exception &) {
+    }
 }
 
 void TreeEvents::tvwExplorer_KeyPress(int &keyAscii)

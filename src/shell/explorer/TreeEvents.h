@@ -36,6 +36,7 @@ public:
 
 private:
     ExplorerTree *tree() const;
+    void ShowDraggedNodeWhereNothingMoved();
 
     ExplorerContext &context_;
     QPersistentModelIndex previousNode_;

@@ -1,0 +1,318 @@
+#include "EditorTestSupport.h"
+#include "TestMain.h"
+#include "TreeTestSupport.h"
+
+#include "editors/common/GridPane.h"
+#include "editors/security/SecurityKeys.h"
+#include "shell/explorer/ExplorerTree.h"
+#include "shell/panes/FlexGrid.h"
+#include "shell/window/mdiMain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTreeWidgetItem>
+#include <QWindow>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace EditorTestSupport;
+
+// What a person's click on the explorer tree leaves behind, however it is
+// made: the pane shown is the pane of the node the tree selects, the node
+// that was under the pointer as the button went down, also when the press
+// first ends a grid edit whose commit reads the tree again or raises a
+// message. The mouse comes as the window system delivers it: the press
+// gives the tree the focus before the tree hears of it, and a tap's
+// release is already waiting as its press is delivered.
+class tst_TreeClicks : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void theTreeSelectsTheNodeWhosePaneShows_data();
+    void theTreeSelectsTheNodeWhosePaneShows();
+
+private:
+    ExplorerTree *Tree() const { return editor_.Tree(); }
+    QWidget *Viewport() const { return Tree()->viewport(); }
+    // The middle of the node's row as the tree shows it now, scrolled into view.
+    QPoint At(const QString &key) const;
+    // Where the node's expand arrow is drawn.
+    QPoint ArrowOf(const QString &key) const;
+    QMouseEvent *Made(QEvent::Type type, const QPoint &at, ulong moment) const;
+    // A press as the window system delivers it, with the events that were
+    // made after it already queued behind it.
+    void Deliver(QMouseEvent *press, const std::vector<QMouseEvent *> &queued);
+    void Tap(const QString &key);
+    // Two taps so quick that the second press, a double click, and both
+    // releases wait behind the first press.
+    void DoubleTap(const QString &key);
+    void HeldClick(const QString &key);
+    void Click(const QString &key) { HeldClick(key); }
+    // A press of which the tree never hears the release.
+    void LostPress(const QString &key);
+    // Press on from, move to to and release there, beside the tree for no
+    // to; with a drag, the pointer first moves within from's row, which
+    // begins dragging it.
+    void Slide(const QString &from, const QString &to, bool drag);
+    // The grid's editor opened by a double click on the cell of the row
+    // holding name, and typed into at its end.
+    void TypeAtEnd(const QString &form, const QString &name, int col, const QString &typed);
+    // Arms the next question's answer with a message as the window shows
+    // one: a modal box, which keeps the release made meanwhile from the
+    // tree (the window system gives the blocked window no mouse events).
+    void AnswerWithABlockingMessage(const QString &releasedOver);
+
+    EditorSession editor_;
+};
+
+namespace {
+
+const QString Refused = QStringLiteral("This Datasource already contains a File called 'CUSTOMER'");
+
+}
+
+void tst_TreeClicks::init()
+{
+    QVERIFY(editor_.Start("TREECLICKS"));
+    editor_.Main().resize(900, 700);
+}
+
+void tst_TreeClicks::cleanup() { editor_.Finish(); }
+
+QPoint tst_TreeClicks::At(const QString &key) const
+{
+    QTreeWidgetItem *node = Tree()->Find(key);
+    if (!node)
+        return {};
+    Tree()->scrollToItem(node);
+    return Tree()->visualItemRect(node).center();
+}
+
+QPoint tst_TreeClicks::ArrowOf(const QString &key) const
+{
+    QTreeWidgetItem *node = Tree()->Find(key);
+    if (!node)
+        return {};
+    Tree()->scrollToItem(node);
+    const QRect row = Tree()->visualItemRect(node);
+    return QPoint(row.left() - Tree()->indentation() / 2, row.center().y());
+}
+
+QMouseEvent *tst_TreeClicks::Made(QEvent::Type type, const QPoint &at, ulong moment) const
+{
+    const bool down = type != QEvent::MouseButtonRelease;
+    auto *event = new QMouseEvent(type, at, Viewport()->mapToGlobal(at), Qt::LeftButton,
+                                  down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    event->setTimestamp(moment);
+    return event;
+}
+
+void tst_TreeClicks::Deliver(QMouseEvent *press, const std::vector<QMouseEvent *> &queued)
+{
+    const std::unique_ptr<QMouseEvent> delivered(press);
+    for (QMouseEvent *event : queued)
+        QCoreApplication::postEvent(Viewport(), event);
+    QSpontaneKeyEvent::setSpontaneous(delivered.get());
+    QApplication::instance()->notify(Viewport(), delivered.get());
+    QCoreApplication::processEvents();
+}
+
+void tst_TreeClicks::Tap(const QString &key)
+{
+    const QPoint at = At(key);
+    const ulong moment = ulong(++QTest::lastMouseTimestamp);
+    Deliver(Made(QEvent::MouseButtonPress, at, moment), {Made(QEvent::MouseButtonRelease, at, moment)});
+}
+
+void tst_TreeClicks::DoubleTap(const QString &key)
+{
+    const QPoint at = At(key);
+    const ulong moment = ulong(QTest::lastMouseTimestamp += 120);
+    Deliver(Made(QEvent::MouseButtonPress, at, moment),
+            {Made(QEvent::MouseButtonRelease, at, moment), Made(QEvent::MouseButtonDblClick, at, moment + 120),
+             Made(QEvent::MouseButtonRelease, at, moment + 120)});
+    QTest::lastMouseTimestamp += 1000;
+}
+
+void tst_TreeClicks::HeldClick(const QString &key)
+{
+    const QPoint at = At(key);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at);
+}
+
+void tst_TreeClicks::LostPress(const QString &key)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, At(key), Viewport()->mapToGlobal(At(key)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(ulong(++QTest::lastMouseTimestamp));
+    QApplication::sendEvent(Viewport(), &press);
+}
+
+void tst_TreeClicks::Slide(const QString &from, const QString &to, bool drag)
+{
+    const QPoint start = At(from);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, start);
+    if (drag)
+        QTest::mouseMove(Viewport(), start + QPoint(3, 0));
+    const QPoint end = to.isEmpty() ? QPoint(Viewport()->width() + 20, start.y()) : At(to);
+    QTest::mouseMove(Viewport(), end);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, end);
+}
+
+void tst_TreeClicks::TypeAtEnd(const QString &form, const QString &name, int col, const QString &typed)
+{
+    auto *pane = editor_.Loaded<GridPane>(form);
+    QVERIFY(pane);
+    const int row = RowOf(pane->grd(), name);
+    QVERIFY(row > 0);
+    QVERIFY(DoubleClickCell(pane, row, col));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+}
+
+void tst_TreeClicks::AnswerWithABlockingMessage(const QString &releasedOver)
+{
+    editor_.Prompt().Answer(Prompt::Ok, [this, releasedOver] {
+        QDialog box(&editor_.Main());
+        box.setModal(true);
+        box.show();
+        QWindow *window = editor_.Main().windowHandle();
+        const QPoint at = Viewport()->mapTo(&editor_.Main(), At(releasedOver));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        box.hide();
+    });
+}
+
+void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
+{
+    // What is open before the click: "files" the Files grid; "remarks" the
+    // Files grid with CUSTOMER's Fields folder shown beneath it in the tree
+    // and ORDERS' Remarks typed into; "database remarks" the Databases grid
+    // with SALES' Tables folder shown and SALES' Remarks typed into;
+    // "refused" the Files grid with ORDERS renamed to CUSTOMER, a row its
+    // check refuses as it is left, and ORDERS' Remarks editor open.
+    QTest::addColumn<QString>("before");
+    // "tap", "held", "lost press, tap" (a press of which the tree never
+    // heard the release, then a tap), "double tap, tap" (a double tap on
+    // node, then, in the grid it shows, an editor opened and a tap on
+    // last), "held under a message" (a held click whose release is made
+    // while the message is up), "arrow" (a click on node's expand arrow),
+    // "slide" (press on node, release on last), "drag" (the same, with a
+    // move within node first).
+    QTest::addColumn<QString>("way");
+    // The node pressed, the node released on or tapped last (none: beside
+    // the tree), and the node and pane shown at the end, by their folder:
+    // "files", "databases", "users".
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("questions");
+
+    QTest::newRow("tap, from the last column of a row whose commit reads the tree again")
+        << "remarks" << "tap" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("held click, from the last column of a row whose commit reads the tree again")
+        << "remarks" << "held" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("tap, from the databases grid with a folder open beneath it")
+        << "database remarks" << "tap" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("held click, from the databases grid with a folder open beneath it")
+        << "database remarks" << "held" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("tap, after a press whose release never came")
+        << "remarks" << "lost press, tap" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("double tap, then a tap from the grid it shows")
+        << "remarks" << "double tap, tap" << "users" << "databases" << "databases" << "frmDatabases"
+        << QStringList();
+    // The message comes up as the press takes the focus from the refused
+    // row, and the release goes to the message: the click stops there.
+    QTest::newRow("held click, from a refused row, released under its message")
+        << "refused" << "held under a message" << "users" << "" << "files" << "frmFiles" << QStringList{Refused};
+    // The tap's release came before the press let the row be checked: the
+    // click is whole, and leaves the grid with its pending row.
+    QTest::newRow("tap, from a refused row") << "refused" << "tap" << "users" << "" << "users" << "frmUsers"
+                                             << QStringList{Refused};
+    QTest::newRow("click on an expand arrow")
+        << "files" << "arrow" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a selected node pressed, released on another")
+        << "files" << "slide" << "files" << "databases" << "files" << "frmFiles" << QStringList();
+    QTest::newRow("a short drag that drops nothing")
+        << "files" << "drag" << "users" << "databases" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a short drag let go beside the tree")
+        << "files" << "drag" << "users" << "" << "users" << "frmUsers" << QStringList();
+}
+
+void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, way);
+    QFETCH(QString, node);
+    QFETCH(QString, last);
+    QFETCH(QString, shown);
+    QFETCH(QString, form);
+    QFETCH(QStringList, questions);
+    const QString dsn = editor_.dsn;
+    const QHash<QString, QString> keys{{"files", CatalogKeys::FilesFolder(dsn)},
+                                       {"databases", CatalogKeys::DatabasesFolder(dsn)},
+                                       {"users", SecurityKeys::UsersFolder(dsn)}};
+    QVERIFY(editor_.Open(keys["databases"]));
+
+    if (before == "database remarks") {
+        QVERIFY(editor_.Open(CatalogKeys::Database(dsn, "SALES")));
+        Click(keys["databases"]);
+        editor_.ExpectShown(keys["databases"], "frmDatabases");
+        TypeAtEnd("frmDatabases", "SALES", 6, "x");
+    } else {
+        if (before == "remarks")
+            QVERIFY(editor_.Open(CatalogKeys::File(dsn, "CUSTOMER")));
+        Click(keys["files"]);
+        editor_.ExpectShown(keys["files"], "frmFiles");
+    }
+    if (before == "remarks")
+        TypeAtEnd("frmFiles", "ORDERS", 5, "x");
+    if (before == "refused") {
+        auto *files = editor_.Loaded<GridPane>("frmFiles");
+        QVERIFY(files);
+        const int orders = RowOf(files->grd(), "ORDERS");
+        QVERIFY(TypeOverCell(files, orders, 0, "CUSTOMER"));
+        QVERIFY(DoubleClickCell(files, orders, 5));
+    }
+
+    if (way == "tap") {
+        if (before == "refused")
+            editor_.Prompt().Answer(Prompt::Ok);
+        Tap(keys[node]);
+    } else if (way == "held") {
+        HeldClick(keys[node]);
+    } else if (way == "lost press, tap") {
+        LostPress(keys["databases"]);
+        Tap(keys[node]);
+    } else if (way == "double tap, tap") {
+        DoubleTap(keys[node]);
+        editor_.ExpectShown(keys[node], "frmUsers");
+        auto *users = editor_.Loaded<GridPane>("frmUsers");
+        QVERIFY(users);
+        QVERIFY(DoubleClickCell(users, 1, 1));
+        Tap(keys[last]);
+    } else if (way == "held under a message") {
+        AnswerWithABlockingMessage(keys[node]);
+        QTest::mousePress(Viewport(), Qt::LeftButton, {}, At(keys[node]));
+        QCoreApplication::processEvents();
+    } else if (way == "arrow") {
+        const QPoint arrow = ArrowOf(keys[node]);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, arrow);
+    } else if (way == "slide" || way == "drag") {
+        Slide(keys[node], keys.value(last), way == "drag");
+    } else {
+        QFAIL(qPrintable(way));
+    }
+
+    editor_.ExpectShown(keys[shown], form);
+    QCOMPARE(editor_.Questions(), questions);
+}
+
+KX_TEST_MAIN(tst_TreeClicks)
+#include "tst_TreeClicks.moc"
