@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool TakesNothing() const;
+    static bool Refused(QEvent *event);
     bool KeyPressed(QKeyEvent *event);
     bool WithoutText(QKeyEvent *event, QWidget *receiver);
     bool ForwardFromCombo(QEvent *event);
