@@ -1135,7 +1135,14 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
     const QString taken = brought.left(room);
     const int beeps = modGUI::BeepCount();
 
-    WaysIn::Put(target, way, WaysIn::Text(brought));
+    if (way == QLatin1String("drop")) {
+        // A drop of which the box takes nothing is refused.
+        const std::unique_ptr<QMimeData> data(WaysIn::Text(brought));
+        const Qt::DropAction answer = taken.isEmpty() ? Qt::IgnoreAction : Qt::CopyAction;
+        QCOMPARE(int(WaysIn::Drop(target, data.get()).drop), int(answer));
+    } else {
+        WaysIn::Put(target, way, WaysIn::Text(brought));
+    }
 
     QCOMPARE(memo->toPlainText(), before + taken + after);
     QCOMPARE(memo->textCursor().position(), int(before.size() + taken.size()));
@@ -1212,8 +1219,7 @@ void tst_RecordPaneKeys::aGreyedBoxTakesNothing()
         WaysIn::Drop(target, data.get());
     } else {
         QApplication::clipboard()->setText(text);
-        if (QApplication::clipboard()->supportsSelection())
-            QApplication::clipboard()->setText(text, QClipboard::Selection);
+        WaysIn::Select(text);
         if (way == QLatin1String("middle click"))
             QTest::mouseClick(WaysIn::Surface(target), Qt::MiddleButton, {}, WaysIn::CaretPoint(target));
         else

@@ -99,8 +99,7 @@ void tst_MemoBox::aGreyedOrReadOnlyBoxTakesNothing()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     if (readOnly)
         WaysIn::ClickToEnd(box);
-    if (QApplication::clipboard()->supportsSelection())
-        QApplication::clipboard()->setText(QStringLiteral(" more"), QClipboard::Selection);
+    WaysIn::Select(QStringLiteral(" more"));
 
     if (way == QLatin1String("input method") && !readOnly)
         WaysIn::Compose(box, QStringLiteral(" more"));

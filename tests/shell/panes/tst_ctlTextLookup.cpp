@@ -180,8 +180,7 @@ void tst_ctlTextLookup::aGreyedOrLockedTextTakesNothing()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *txt = cell->findChild<QLineEdit *>(QStringLiteral("txt"));
     QApplication::clipboard()->setText(QStringLiteral("7"));
-    if (QApplication::clipboard()->supportsSelection())
-        QApplication::clipboard()->setText(QStringLiteral("7"), QClipboard::Selection);
+    WaysIn::Select(QStringLiteral("7"));
 
     if (way == QLatin1String("typed on the cell")) {
         cell->TypeText(QStringLiteral("7"));
