@@ -7,9 +7,12 @@
 //
 // The kinds: a name box (the user pane's User Name), a free-text box (the
 // file pane's Open String), a grid's cell editor (the files grid's File
-// Name) and a copy dialog's name box (Copy File's New Filename). Times are
-// the CPU time of the program's thread, painting included; each round pairs
-// the program's paste with the floor's.
+// Name), a copy dialog's name box (Copy File's New Filename), and a box
+// with room for the whole text: a value box of the sample query dialog's
+// kind, which takes any character a key types, as long as the text is.
+// There the floor's line edit has the same room. Times are the CPU time of
+// the program's thread, painting included; each round pairs the program's
+// paste with the floor's.
 //
 // Runs with no arguments from its build folder. "--characters N" sets the
 // length of the text (100,000 by default), "--rounds N" the rounds (5).
@@ -23,6 +26,7 @@
 #include "editors/common/GridPane.h"
 #include "editors/common/RecordPane.h"
 #include "shell/panes/ControlArray.h"
+#include "shell/panes/KeyRouter.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/window/mdiMain.h"
 #include "transfer/frmFileCopy.h"
@@ -32,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -110,6 +115,9 @@ int main(int argc, char **argv)
     BenchSupport::ShowMainWindow(main);
     frmFileCopy copy(&main);
     copy.SetRouter(&main);
+    QLineEdit roomy;
+    new KeyRouter(&roomy);
+    roomy.setMaxLength(options.size);
 
     const QList<Kind> kinds{
         {QStringLiteral("a name box"),
@@ -142,12 +150,19 @@ int main(int argc, char **argv)
              copy.dialog()->show();
              return copy.txtFilename();
          }},
+        {QStringLiteral("a box with room for all of it"),
+         [&] {
+             roomy.show();
+             return &roomy;
+         }},
     };
 
     const QString text = LongText(options.size);
     std::printf("A paste of %d characters; median of %d rounds\n\n", options.size, options.rounds);
     QLineEdit plain;
     plain.show();
+    // The plain line edit's own limit, raised only for a box with more room.
+    const int ownLimit = plain.maxLength();
     for (const Kind &kind : kinds) {
         QLineEdit *box = kind.box();
         if (!box) {
@@ -155,6 +170,7 @@ int main(int argc, char **argv)
             return 1;
         }
         plain.resize(box->size());
+        plain.setMaxLength(std::max(box->maxLength(), ownLimit));
         std::vector<double> program;
         std::vector<double> floor;
         qsizetype taken = 0;

@@ -201,6 +201,14 @@ inline void Put(QWidget *box, const QString &way, QMimeData *data)
         QFAIL(qPrintable(QStringLiteral("No way in called ") + way));
 }
 
+// Text put in the selection that a middle click pastes, where the platform
+// has one (the offscreen platform has none).
+inline void Select(const QString &text)
+{
+    if (QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setText(text, QClipboard::Selection);
+}
+
 // Data of no format at all: what the window system offers when nobody owns
 // the clipboard or the selection.
 inline QMimeData *Nothing() { return new QMimeData; }

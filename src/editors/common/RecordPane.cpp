@@ -279,6 +279,9 @@ void RecordPane::FinishControls()
             connect(box, &QLineEdit::textChanged, this, [this, index] { txtProperty_Change(index); });
             modGUI::InstallKeyFilter(box, &fieldInfo_);
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(member)) {
+            // The box judges what comes in against its column before it takes it.
+            if (auto *limited = qobject_cast<MemoBox *>(memo))
+                limited->SetLimit([this, memo] { return CharacterLimit(ControlArray::Tag(memo)); });
             connect(memo, &QPlainTextEdit::textChanged, this, [this, index, memo] {
                 // The memo reports a change also when its text is set to the same value.
                 const QString text = memo->toPlainText();
@@ -636,14 +639,14 @@ void RecordPane::txtProperty_Change(int index)
             BoxChanged(tag, text, loading_);
         if (!loading_ && IsKeyColumn(tag))
             keyChanged_ = true;
-        // What the user puts in is held to the column's size in characters.
+        // The boxes take no more than their columns hold; what the program
+        // puts there (a builder's result) is held to the same size.
         // Values loaded from the catalog and the parents' names stay as they
         // are stored: the pane finds its rows by them.
         const bool userValue = !loading_ && !points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive);
-        const std::optional<Recordset::Column> field = FieldOf(tag);
-        if (userValue && field && (field->type == FieldType::Text || field->type == FieldType::Char) &&
-            field->size > 0 && modString::CharCount(text) > field->size)
-            modBoundControls::SetValue(box, modString::LeftChars(text, field->size));
+        const qsizetype limit = CharacterLimit(tag);
+        if (userValue && limit > 0 && modString::CharCount(text) > limit)
+            modBoundControls::SetValue(box, modString::LeftChars(text, limit));
         if (!loading_)
             cmdAction_->setEnabled(true);
     });
@@ -813,6 +816,14 @@ std::optional<Recordset::Column> RecordPane::FieldOf(const QString &column) cons
         if (field.name.compare(column, Qt::CaseInsensitive) == 0)
             return field;
     return std::nullopt;
+}
+
+qsizetype RecordPane::CharacterLimit(const QString &column) const
+{
+    const std::optional<Recordset::Column> field = FieldOf(column);
+    if (!field || (field->type != FieldType::Text && field->type != FieldType::Char) || field->size <= 0)
+        return 0;
+    return modDatabase::FieldMaxLen(*field);
 }
 
 QString RecordPane::Routine(const char *procedure) const

@@ -215,6 +215,9 @@ protected:
     Database &Db() const;
     const FieldInfos &FieldInfo() const { return fieldInfo_; }
     std::optional<Recordset::Column> FieldOf(const QString &column) const;
+    // The most characters a text column holds; 0 for a column of no such
+    // limit, or one the pane has no description of.
+    qsizetype CharacterLimit(const QString &column) const;
     QString Routine(const char *procedure) const;
     const QStringList &Parents() const { return parents_; }
     QStringList ParentValues() const;

@@ -91,7 +91,7 @@ KeyRouter *KeyRouter::ForTypedCombo(QComboBox *combo, Handler handler)
 
 bool KeyRouter::TypeText(const QString &text)
 {
-    if (box_->isReadOnly())
+    if (TakesNothing())
         return false;
     // Each character is a key to the handler, a letter outside the basic
     // plane whole.
@@ -171,8 +171,8 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    if (box_->isReadOnly())
-        return false;
+    if (TakesNothing())
+        return Refused(event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -197,6 +197,26 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
         PasteFrom(QClipboard::Selection);
         return true;
     }
+    default:
+        return false;
+    }
+}
+
+// The filter sees a greyed box's events before the box ignores them.
+bool KeyRouter::TakesNothing() const { return box_->isReadOnly() || !box_->isEnabled(); }
+
+// A disabled or read-only box ignores the keys, clicks and menus it is
+// sent by itself; a disabled line edit would still take a drop or a
+// composed text, and so neither goes further.
+bool KeyRouter::Refused(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        event->ignore();
+        return true;
     default:
         return false;
     }

@@ -36,6 +36,8 @@ class QWidget;
 // Text dragged from elsewhere is copied, never moved: the box answers Copy
 // from the moment the drag enters it, so that its source keeps its text, and
 // refuses a drop of which it takes nothing.
+// A box that is disabled or read-only takes nothing by any way: no key,
+// paste, middle click, drop or composed text.
 class KeyRouter : public QObject {
     Q_OBJECT
 public:
@@ -72,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool TakesNothing() const;
+    static bool Refused(QEvent *event);
     bool KeyPressed(QKeyEvent *event);
     bool WithoutText(QKeyEvent *event, QWidget *receiver);
     bool ForwardFromCombo(QEvent *event);

@@ -1,6 +1,9 @@
 #include "shell/panes/MemoBox.h"
 
+#include "shell/panes/BeepGroup.h"
 #include "shell/panes/TypedKey.h"
+
+#include "core/modString.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -9,14 +12,18 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextCursor>
 
 MemoBox::MemoBox(QWidget *parent) : QPlainTextEdit(parent) {}
+
+void MemoBox::SetLimit(Limit limit) { limit_ = std::move(limit); }
 
 bool MemoBox::canInsertFromMimeData(const QMimeData *source) const { return !TextToTake(source).isEmpty(); }
 
 void MemoBox::insertFromMimeData(const QMimeData *source)
 {
-    const QString text = TextToTake(source);
+    // A drop has put the caret where the text goes.
+    const QString text = Fitting(TextToTake(source), textCursor().selectedText());
     // A paste comes here without asking canInsertFromMimeData, and empty
     // text would still replace the selection.
     if (text.isEmpty())
@@ -44,11 +51,21 @@ void MemoBox::mouseReleaseEvent(QMouseEvent *event)
 }
 
 // A key of one character that is no text (a control key) the box acts on,
-// or leaves out, by itself; one of several characters it would put in whole.
+// or leaves out, by itself; one of several characters it would put in whole,
+// as far as there is room for it.
 void MemoBox::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
-    const QString plain = text.size() > 1 ? TypedKey::PlainText(text) : text;
+    const QString typed = TakesNothing() ? QString() : TypedText(event);
+    const QString fitting = Fitting(typed, textCursor().selectedText());
+    if (fitting.isEmpty() && !typed.isEmpty()) {
+        // No room: the key is refused, and goes no further.
+        event->accept();
+        return;
+    }
+    QString plain = text.size() > 1 ? TypedKey::PlainText(text) : text;
+    if (fitting.size() < typed.size())
+        plain = fitting;
     if (plain == text) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -60,10 +77,16 @@ void MemoBox::keyPressEvent(QKeyEvent *event)
     event->setAccepted(judged.isAccepted());
 }
 
+// What is committed goes in as far as there is room; the composition that
+// the same event begins goes on whatever the box took of the commit.
 void MemoBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString plain = TypedKey::PlainText(event->commitString());
-    if (isReadOnly() || plain == event->commitString()) {
+    if (TakesNothing()) {
+        event->ignore();
+        return;
+    }
+    const QString plain = Fitting(TypedKey::PlainText(event->commitString()), ReplacedBy(event));
+    if (plain == event->commitString()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
@@ -92,8 +115,14 @@ void MemoBox::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
+    const QString before = FromItself(event) ? QString() : toPlainText();
     QPlainTextEdit::dropEvent(event);
     CopiedOnly(event);
+    // A full box takes none of a drop from elsewhere, and says so.
+    if (!FromItself(event) && event->isAccepted() && toPlainText() == before) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
 }
 
 // Moving text within the box is the box's own; text from elsewhere loses
@@ -116,9 +145,41 @@ bool MemoBox::FromItself(const QDropEvent *event) const
     return event->source() == this || event->source() == viewport();
 }
 
+// A greyed box is still handed a drop or a composed text by the toolkit.
+bool MemoBox::TakesNothing() const { return isReadOnly() || !isEnabled(); }
+
 QString MemoBox::TextToTake(const QMimeData *source) const
 {
-    if (isReadOnly() || !source || !source->hasText())
+    if (TakesNothing() || !source || !source->hasText())
         return {};
     return TypedKey::PlainText(source->text());
+}
+
+QString MemoBox::TypedText(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator))
+        return QStringLiteral("\n");
+    return TypedKey::PlainText(TypedKey::Text(event));
+}
+
+QString MemoBox::Fitting(const QString &text, const QString &replaced) const
+{
+    const qsizetype limit = limit_ ? limit_() : 0;
+    if (limit <= 0 || text.isEmpty())
+        return text;
+    const qsizetype kept = modString::CharCount(toPlainText()) - modString::CharCount(replaced);
+    const QString fitting = modString::LeftChars(text, limit - kept);
+    if (fitting.size() < text.size())
+        modGUI::Beep();
+    return fitting;
+}
+
+QString MemoBox::ReplacedBy(const QInputMethodEvent *event) const
+{
+    QTextCursor replaced = textCursor();
+    if (replaced.hasSelection() || event->replacementLength() <= 0)
+        return replaced.selectedText();
+    replaced.setPosition(replaced.position() + event->replacementStart());
+    replaced.setPosition(replaced.position() + event->replacementLength(), QTextCursor::KeepAnchor);
+    return replaced.selectedText();
 }

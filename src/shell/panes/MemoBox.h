@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 
 class QMimeData;
 
@@ -12,10 +13,22 @@ class QMimeData;
 // given beside it comes in, and what a key or an input method puts in
 // loses its control characters too. Text dragged from elsewhere is copied,
 // never moved, so that its source keeps it whole.
+// A box with a limit is judged before it takes anything: a key that finds
+// no room is refused with the beep, and a paste, a drop, a middle click or
+// a composed text puts in at the caret only as much as fits, so that the
+// text already there keeps every character and the caret stays where the
+// user typed. A disabled or read-only box takes nothing by any way.
 class MemoBox : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // The most characters the box holds, a letter outside the basic plane
+    // as one; 0 for no limit. Asked at each edit, so that it follows the
+    // column it stands for.
+    using Limit = std::function<qsizetype()>;
+
     explicit MemoBox(QWidget *parent = nullptr);
+
+    void SetLimit(Limit limit);
 
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -28,8 +41,18 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    bool TakesNothing() const;
     QString TextToTake(const QMimeData *source) const;
+    // What a key puts in: a line break, or the text it types.
+    static QString TypedText(const QKeyEvent *event);
+    // Of text going in at the caret in place of replaced, as much as the
+    // limit leaves room for; the beep sounds when that is not all of it.
+    QString Fitting(const QString &text, const QString &replaced) const;
+    // The text a commit replaces: the selection, or the span it names.
+    QString ReplacedBy(const QInputMethodEvent *event) const;
     bool FromItself(const QDropEvent *event) const;
     // After the box has answered a drag from elsewhere: a copy, or nothing.
     void CopiedOnly(QDropEvent *event) const;
+
+    Limit limit_;
 };

@@ -7,9 +7,11 @@
 
 #include "TreeTestSupport.h"
 
+#include "core/modString.h"
 #include "editors/common/GridPane.h"
 #include "editors/common/RecordPane.h"
 #include "editors/security/SecurityKeys.h"
+#include "shell/panes/BeepGroup.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/panes/ControlArray.h"
@@ -24,6 +26,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <utility>
 
 using namespace EditorTestSupport;
@@ -69,6 +72,12 @@ private slots:
     void aDropFromElsewhereIsCopiedOrRefused();
     void controlCharactersNeverComeIntoAMultiLineBox_data();
     void controlCharactersNeverComeIntoAMultiLineBox();
+    void aFullMultiLineBoxKeepsItsText_data();
+    void aFullMultiLineBoxKeepsItsText();
+    void aGreyedBoxTakesNothing_data();
+    void aGreyedBoxTakesNothing();
+    void aPasteGoesInAsOneEdit_data();
+    void aPasteGoesInAsOneEdit();
     void aCommitWithANewCompositionMeetsTheRule_data();
     void aCommitWithANewCompositionMeetsTheRule();
     void aStoredValueInAnotherCaseStaysUntilChosen();
@@ -1026,6 +1035,262 @@ void tst_RecordPaneKeys::controlCharactersNeverComeIntoAMultiLineBox()
     QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 
+void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("where");
+    // How many characters the box has room for, and whether its text is of
+    // letters outside the basic plane, each one character of the column's 254.
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<QString>("way");
+    // Where the caret stands, in characters from the start; -1 at the end.
+    QTest::addColumn<int>("at");
+    const QStringList ways{"typed", "Ctrl+V", "drop", "input method"};
+    const QList<std::pair<const char *, int>> places{{"start", 0}, {"middle", 100}, {"end", -1}};
+    const QStringList orders{"ORDERS"};
+    const char *file = "FILE_NAME = 'ORDERS'";
+    for (int room : {0, 2})
+        for (const QString &way : ways)
+            for (const auto &[place, at] : places)
+                QTest::addRow("file's remarks, room for %d, %s at the %s", room, qPrintable(way), place)
+                    << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << room << false
+                    << way << at;
+    QTest::newRow("file's remarks of wide letters, full, typed at the end")
+        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 0 << true << "typed" << -1;
+    QTest::newRow("file's remarks of wide letters, room for 2, pasted in the middle")
+        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 2 << true << "Ctrl+V" << 100;
+    const QList<std::tuple<const char *, const char *, QStringList, const char *, const char *, const char *,
+                           const char *>>
+        others{
+            {"user's remarks", "frmUser", {"CLERK"}, "txtProperty(2)", "KX_USER", "REMARKS", "USER_NAME = 'CLERK'"},
+            {"database's connect string", "frmDatabase", {"SALES"}, "txtProperty(4)", "KX_DB", "CONNECT_STRING",
+             "DATABASE_NAME = 'SALES'"},
+            {"database's remarks", "frmDatabase", {"SALES"}, "txtProperty(5)", "KX_DB", "REMARKS",
+             "DATABASE_NAME = 'SALES'"},
+            {"table's remarks", "frmTable", {"SALES", "ORDERS"}, "txtProperty(7)", "KX_TABLE", "REMARKS",
+             "DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"},
+            {"field's remarks", "frmField", {"CUSTOMER", "CITY"}, "txtProperty(11)", "KX_FIELD", "REMARKS",
+             "FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CITY'"},
+            {"column's remarks", "frmColumn", {"SALES", "CUSTOMERS", "CITY"}, "txtProperty(9)", "KX_COLUMN",
+             "REMARKS", "DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CITY'"},
+            {"database privilege's remarks", "frmDBPRV", {"SALES", "CLERK"}, "txtProperty(5)", "KX_DBPRV",
+             "REMARKS", "DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK'"},
+            {"table privilege's remarks", "frmTBLPRV", {"SALES", "ORDERS", "CLERK"}, "txtProperty(3)", "KX_TBLPRV",
+             "REMARKS", "DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK'"},
+        };
+    for (const auto &[name, form, row, box, table, column, where] : others) {
+        QTest::addRow("%s, full, typed at the end", name)
+            << form << row << box << table << column << where << 0 << false << "typed" << -1;
+        QTest::addRow("%s, room for 2, pasted at the start", name)
+            << form << row << box << table << column << where << 2 << false << "Ctrl+V" << 0;
+    }
+}
+
+// A multi-line box that holds as many characters as its column is full: a
+// key that finds no room is refused with the beep, and of a paste, a drop
+// or a composed text only what fits goes in at the caret. The text already
+// there keeps every character, the caret stays after what went in, Ctrl+Z
+// takes back just that, and Update writes what the box shows.
+void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, where);
+    QFETCH(int, room);
+    QFETCH(bool, wide);
+    QFETCH(QString, way);
+    QFETCH(int, at);
+    const int characters = 254 - room;
+    QString stored;
+    if (wide) {
+        stored = WideLetters(characters);
+    } else {
+        while (stored.size() < characters)
+            stored += QStringLiteral("remarks%1 ").arg(stored.size() % 10);
+        stored.truncate(characters);
+    }
+    editor_.db->Exec(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4").arg(table, column, stored, where));
+    const QString query = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where);
+    const auto [pane, target] = clickToEnd(form, row, box);
+    QVERIFY(pane && target);
+    auto *memo = qobject_cast<QPlainTextEdit *>(target);
+    QVERIFY(memo);
+    QCOMPARE(memo->toPlainText(), stored);
+    if (at >= 0) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        for (int step = 0; step < at; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    }
+    const QString before = modString::LeftChars(stored, at >= 0 ? at : characters);
+    const QString after = stored.mid(before.size());
+    const QString brought = QStringLiteral("XYZ");
+    const QString taken = brought.left(room);
+    const int beeps = modGUI::BeepCount();
+
+    if (way == QLatin1String("drop")) {
+        // A drop of which the box takes nothing is refused.
+        const std::unique_ptr<QMimeData> data(WaysIn::Text(brought));
+        const Qt::DropAction answer = taken.isEmpty() ? Qt::IgnoreAction : Qt::CopyAction;
+        QCOMPARE(int(WaysIn::Drop(target, data.get()).drop), int(answer));
+    } else {
+        WaysIn::Put(target, way, WaysIn::Text(brought));
+    }
+
+    QCOMPARE(memo->toPlainText(), before + taken + after);
+    QCOMPARE(memo->textCursor().position(), int(before.size() + taken.size()));
+    // Each refused key beeps; a text cut short, once.
+    QCOMPARE(modGUI::BeepCount() - beeps, way == "typed" ? brought.size() - taken.size() : 1);
+    QCOMPARE(pane->cmdAction()->isEnabled(), !taken.isEmpty());
+    if (!taken.isEmpty()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->toPlainText(), stored);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Redo);
+        QCOMPARE(memo->toPlainText(), before + taken + after);
+        QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
+    }
+    QCOMPARE(editor_.db->Value(query), before + taken + after);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::aGreyedBoxTakesNothing_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    // The pane shown as a node click shows it, or in edit mode.
+    QTest::addColumn<bool>("editing");
+    // A record pane's box by its column, or a pane's control by its name.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    const QList<std::tuple<const char *, const char *, QStringList, bool, const char *>> boxes{
+        {"special columns' Column in view mode", "frmSpecialCols", {"SALES", "CUSTOMERS"}, false, "cboRIColumn"},
+        {"file's File Name in view mode", "frmFile", {"ORDERS"}, false, "FILE_NAME"},
+        {"file's Remarks in view mode", "frmFile", {"ORDERS"}, false, "REMARKS"},
+        {"file's Open String in view mode", "frmFile", {"ORDERS"}, false, "OPEN_STRING"},
+        {"file's organisation drop-down in view mode", "frmFile", {"ORDERS"}, false, "cboDropdown(0)"},
+        {"column's greyed Table Name", "frmColumn", {"SALES", "CUSTOMERS", "CITY"}, true, "TABLE_NAME"},
+    };
+    for (const auto &[name, form, row, editing, box] : boxes)
+        for (const char *way : {"middle click", "drop", "context menu"})
+            QTest::addRow("%s, %s", name, way) << form << row << editing << box << way;
+}
+
+// A box that is disabled takes nothing by any way: a middle click over
+// it, with text in the selection and on the clipboard, text dropped on it,
+// the Paste of a menu opened on it. Nothing of it reaches the catalog,
+// not even when the pane is then edited and its changes written.
+void tst_RecordPaneKeys::aGreyedBoxTakesNothing()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(bool, editing);
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    const bool specialColumns = form == QLatin1String("frmSpecialCols");
+    if (specialColumns)
+        editor_.db->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, "
+                         "COLUMN_TYPE, REMARKS) VALUES ('SALES', 'CUSTOMERS', 'RELATIVE_INDEX', 1, 8, 'CUST_NO')");
+    const QStringList before = editor_.db->Dump();
+    if (editing)
+        editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
+    else
+        editor_.Display(form, QStringList{editor_.dsn} + row);
+    Pane *pane = editor_.Main().LoadedForm(form);
+    QVERIFY(pane);
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
+    QWidget *target = pane->findChild<QWidget *>(box);
+    if (auto *record = qobject_cast<RecordPane *>(pane); record && !target)
+        target = boxOf(record, box);
+    QVERIFY(target);
+    QVERIFY(!target->isEnabled());
+    const QString shown = modBoundControls::Value(target);
+
+    const QString text = QStringLiteral("hello");
+    if (way == QLatin1String("drop")) {
+        const std::unique_ptr<QMimeData> data(WaysIn::Text(text));
+        WaysIn::Drop(target, data.get());
+    } else {
+        QApplication::clipboard()->setText(text);
+        WaysIn::Select(text);
+        if (way == QLatin1String("middle click"))
+            QTest::mouseClick(WaysIn::Surface(target), Qt::MiddleButton, {}, WaysIn::CaretPoint(target));
+        else
+            WaysIn::PasteFromMenu(target);
+    }
+
+    QCOMPARE(modBoundControls::Value(target), shown);
+    if (specialColumns) {
+        editor_.Click(pane, "tbrSpecialCols", "Special Column Edit");
+        editor_.Click(pane, "tbrSpecialCols", "OK");
+    }
+    QCOMPARE(editor_.db->Dump(), before);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::aPasteGoesInAsOneEdit_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    // A record pane's box by name, or a grid's cell by its row and column.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("gridRow");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("taken");
+    const QList<std::tuple<const char *, const char *, QStringList, const char *, const char *, int, const char *>>
+        boxes{
+            {"file's open string", "frmFile", {"ORDERS"}, "txtProperty(1)", "", 0, "lorem ipsum dolor"},
+            {"user's name", "frmUser", {"CLERK"}, "txtProperty(0)", "", 0, "LOREM_IPSUM_DOLOR"},
+            {"files grid's name editor", "frmFiles", {}, "", "ORDERS", 0, "LOREM_IPSUM_DOLOR"},
+        };
+    for (const auto &[name, form, row, box, gridRow, col, taken] : boxes)
+        for (const QString &way : {QStringLiteral("Ctrl+V"), QStringLiteral("drop"), QStringLiteral("input method")})
+            QTest::addRow("%s, %s", name, qPrintable(way)) << form << row << box << gridRow << col << way << taken;
+}
+
+// A text pasted, dropped or composed into a one-line box with room for it
+// goes in as one edit, however many characters it has: the box reports
+// one change, and one Ctrl+Z takes back all of it and nothing else.
+void tst_RecordPaneKeys::aPasteGoesInAsOneEdit()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, gridRow);
+    QFETCH(int, col);
+    QFETCH(QString, way);
+    QFETCH(QString, taken);
+    QLineEdit *target = nullptr;
+    if (gridRow.isEmpty()) {
+        target = qobject_cast<QLineEdit *>(clickToEnd(form, row, box).second);
+    } else if (GridPane *grid = openCell(form, row, gridRow, col)) {
+        target = qobject_cast<QLineEdit *>(grid->CellEditor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }
+    QVERIFY(target);
+    QCOMPARE(QApplication::focusWidget(), target);
+    const QString before = target->text();
+    QSignalSpy changed(target, &QLineEdit::textChanged);
+    QSignalSpy edited(target, &QLineEdit::textEdited);
+
+    WaysIn::Put(target, way, WaysIn::Text(QStringLiteral("lorem ipsum dolor")));
+
+    QCOMPARE(target->text(), before + taken);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(edited.count(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(target->text(), before);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
 void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule_data()
 {
     QTest::addColumn<QString>("form");
@@ -1083,6 +1348,14 @@ void tst_RecordPaneKeys::aCommitWithANewCompositionMeetsTheRule()
     QInputMethodEvent endsAndStarts(QStringLiteral("y"), {});
     endsAndStarts.setCommitString(QStringLiteral("x!"));
     QApplication::sendEvent(QApplication::focusWidget(), &endsAndStarts);
+    // The composition begun shows in the box that has the focus, the caret
+    // after it: the input method moving the caret to its start moves the
+    // box's caret back over it.
+    QWidget *composing = QApplication::focusWidget();
+    const int composedCaret = composing->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    QInputMethodEvent caretToStart(QStringLiteral("y"), {{QInputMethodEvent::Cursor, 0, 1, {}}});
+    QApplication::sendEvent(composing, &caretToStart);
+    QVERIFY(composing->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() < composedCaret);
     QInputMethodEvent ends;
     ends.setCommitString(QStringLiteral("y"));
     QApplication::sendEvent(QApplication::focusWidget(), &ends);

@@ -13,6 +13,8 @@ private slots:
     void cleanup();
     void takesOnlyPlainTextThatIsThere_data();
     void takesOnlyPlainTextThatIsThere();
+    void aGreyedOrReadOnlyBoxTakesNothing_data();
+    void aGreyedOrReadOnlyBoxTakesNothing();
 };
 
 void tst_MemoBox::cleanup() { QApplication::clipboard()->clear(); }
@@ -63,6 +65,48 @@ void tst_MemoBox::takesOnlyPlainTextThatIsThere()
     WaysIn::Put(box, way, data);
 
     QCOMPARE(box->toPlainText(), takes ? QStringLiteral("Kept plain") : QStringLiteral("Kept"));
+}
+
+void tst_MemoBox::aGreyedOrReadOnlyBoxTakesNothing_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("way");
+    for (bool readOnly : {false, true}) {
+        for (const QString &way : WaysIn::All + WaysIn::Keyed) {
+            // Keys go to the focus, which a disabled box never takes.
+            if (!readOnly && way != QLatin1String("middle click") && way != QLatin1String("drop") &&
+                way != QLatin1String("context menu") && way != QLatin1String("input method"))
+                continue;
+            QTest::addRow("%s, %s", readOnly ? "read-only" : "disabled", qPrintable(way)) << readOnly << way;
+        }
+    }
+}
+
+// A box that is disabled or read-only takes no text by any way.
+void tst_MemoBox::aGreyedOrReadOnlyBoxTakesNothing()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, way);
+    QWidget form;
+    auto *box = new MemoBox(&form);
+    (new QVBoxLayout(&form))->addWidget(box);
+    box->setPlainText(QStringLiteral("Kept"));
+    if (readOnly)
+        box->setReadOnly(true);
+    else
+        box->setEnabled(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (readOnly)
+        WaysIn::ClickToEnd(box);
+    WaysIn::Select(QStringLiteral(" more"));
+
+    if (way == QLatin1String("input method") && !readOnly)
+        WaysIn::Compose(box, QStringLiteral(" more"));
+    else
+        WaysIn::Put(box, way, WaysIn::Text(QStringLiteral(" more")));
+
+    QCOMPARE(box->toPlainText(), QStringLiteral("Kept"));
 }
 
 KX_TEST_MAIN(tst_MemoBox)

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WaysIn.h"
 
 #include "shell/panes/ctlTextLookup.h"
 #include "shell/panes/modBoundControls.h"
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -27,6 +29,8 @@ private slots:
     void changeIsRaisedOnRealChanges();
     void hostDecidesEveryKey();
     void buttonOnlyValue();
+    void aGreyedOrLockedTextTakesNothing_data();
+    void aGreyedOrLockedTextTakesNothing();
     void textIsTheDefaultProperty();
 };
 
@@ -141,6 +145,55 @@ void tst_ctlTextLookup::buttonOnlyValue()
     QCOMPARE(cell.Text(), QStringLiteral("42"));
     cell.SetButtonEnabled(false);
     QVERIFY(!cell.ButtonEnabled());
+}
+
+void tst_ctlTextLookup::aGreyedOrLockedTextTakesNothing_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("way");
+    for (bool locked : {false, true}) {
+        for (const QString &way : WaysIn::All + QStringList{"typed on the cell", "input method"}) {
+            // Keys go to the focus, which a greyed box never takes.
+            if (!locked && (way == QLatin1String("Ctrl+V") || way == QLatin1String("Shift+Insert")))
+                continue;
+            QTest::addRow("%s, %s", locked ? "locked" : "greyed", qPrintable(way)) << locked << way;
+        }
+    }
+}
+
+// A cell whose text is greyed (its value comes from the button alone) or
+// locked takes no text by any way: a paste, a middle click, a drop, an
+// input method's commit, or typing on the grid's cell that hands its text on.
+void tst_ctlTextLookup::aGreyedOrLockedTextTakesNothing()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, way);
+    QWidget form;
+    auto *cell = new ctlTextLookup(&form);
+    (new QVBoxLayout(&form))->addWidget(cell);
+    cell->SetText(QStringLiteral("42"));
+    if (locked)
+        cell->SetLocked(true);
+    else
+        cell->SetTextEnabled(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *txt = cell->findChild<QLineEdit *>(QStringLiteral("txt"));
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    WaysIn::Select(QStringLiteral("7"));
+
+    if (way == QLatin1String("typed on the cell")) {
+        cell->TypeText(QStringLiteral("7"));
+    } else if (way == QLatin1String("input method")) {
+        WaysIn::Compose(txt, QStringLiteral("7"));
+    } else {
+        if (locked)
+            WaysIn::ClickToEnd(txt);
+        WaysIn::Put(txt, way, WaysIn::Text(QStringLiteral("7")));
+    }
+
+    QCOMPARE(cell->Text(), QStringLiteral("42"));
+    QApplication::clipboard()->clear();
 }
 
 void tst_ctlTextLookup::textIsTheDefaultProperty()
