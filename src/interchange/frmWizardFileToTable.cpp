@@ -395,8 +395,24 @@ void frmWizardFileToTable::DescribeTable()
         tableFields_ = modDatabase::FetchColumnInfo(connection->db(), QLatin1String(CatalogSchema::KX_TABLE), columns)
                            .value_or(FieldInfos());
     for (QLineEdit *box : std::as_const(txtProperty_))
-        if (box)
+        if (box) {
             box->setReadOnly(tableFields_.isEmpty());
+            // What was typed under another data source meets this one's rules.
+            if (!tableFields_.isEmpty() && !box->text().isEmpty())
+                Carry(box, box->text());
+        }
+}
+
+// A value the wizard puts into a box of the last page meets the box's rule
+// as a typed one does. Without the rules of a described catalog the box
+// only shows it: it takes nothing, and Finish writes nothing on such a
+// catalog.
+void frmWizardFileToTable::Carry(QLineEdit *box, const QString &text)
+{
+    if (tableFields_.isEmpty())
+        box->setText(text);
+    else
+        modGUI::PutText(box, text);
 }
 
 void frmWizardFileToTable::lstFile_Click()
@@ -404,7 +420,7 @@ void frmWizardFileToTable::lstFile_Click()
     ProcedureScope scope(QStringLiteral("frmWizardFileToTable.lstFile_Click"));
     const QString file = Selected(lstFile_);
     if (!file.isEmpty())
-        txtProperty(0)->setText(file.toUpper());
+        Carry(txtProperty(0), file.toUpper());
 }
 
 void frmWizardFileToTable::cmdNext_Click()

@@ -84,6 +84,7 @@ private:
     void Form_Load();
     CConnection *Source() const;
     void DescribeTable();
+    void Carry(QLineEdit *box, const QString &text);
     void FillList(const QString &routine, QListWidget *list, const QString &column,
                   const std::function<QString()> &query);
     void ShowTable(const QString &dsn, const QString &database);

@@ -59,6 +59,7 @@ private slots:
     void propertiesTakeWhatTheirColumnsTake_data();
     void propertiesTakeWhatTheirColumnsTake();
     void propertiesACatalogCannotDescribeTakeNothing();
+    void propertiesMeetTheRulesOfTheDataSourceChosenAfter();
 
 private:
     // Opens the wizard as a user does, from the File menu on the file's
@@ -232,8 +233,9 @@ void tst_frmWizardFileToTable::choosingFilesAndDataSources()
     wizard->txtProperty(2)->setText("/kept");
     wizard->lstFile()->setCurrentItem(wizard->lstFile()->findItems("ORDERS", Qt::MatchExactly).value(0));
     QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("ORDERS"));
+    // The file's name meets the table name's rule, which takes no apostrophe.
     wizard->lstFile()->setCurrentItem(wizard->lstFile()->findItems("O'BRIEN_LOG", Qt::MatchExactly).value(0));
-    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("O'BRIEN_LOG"));
+    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("OBRIEN_LOG"));
 
     // Another data source refills both lists and keeps the boxes.
     QComboBox *sources = wizard->cboFileDatasource();
@@ -241,7 +243,7 @@ void tst_frmWizardFileToTable::choosingFilesAndDataSources()
     QVERIFY(!Items(wizard->lstFile()).contains("CUSTOMER"));
     QVERIFY(wizard->lstFile()->selectedItems().isEmpty());
     QVERIFY(!Items(wizard->lstDB()).contains("SALES"));
-    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("O'BRIEN_LOG"));
+    QCOMPARE(wizard->txtProperty(0)->text(), QStringLiteral("OBRIEN_LOG"));
     QCOMPARE(wizard->txtProperty(2)->text(), QStringLiteral("/kept"));
 
     // Typing only ever picks a listed name.
@@ -669,6 +671,11 @@ void tst_frmWizardFileToTable::propertiesTakeWhatTheirColumnsTake_data()
                                                                      << letters.toUpper().left(32);
     for (const QString &way : pastes)
         QTest::addRow("table name, NUL, ESC and DEL, %s", qPrintable(way)) << 0 << way << controls << "NEW_ONE";
+    // A letter written with its marks is judged as the one character it is:
+    // a name takes none of these, nor their base letters.
+    for (const QString &way : pastes + QStringList{QStringLiteral("input method")})
+        QTest::addRow("table name, letters with their marks, %s", qPrintable(way))
+            << 0 << way << QStringLiteral("NEW") + QStringLiteral("a\u0308e\u0301Z\u0336") << "NEW";
     for (const QString &way : WaysIn::Keyed)
         QTest::addRow("display name, a space and a !, %s", qPrintable(way)) << 1 << way << "New One!"
                                                                             << "New_One";
@@ -740,6 +747,64 @@ void tst_frmWizardFileToTable::propertiesACatalogCannotDescribeTakeNothing()
     QCOMPARE(session_->responder.Errors().size(), 1);
     QCOMPARE(session_->responder.Errors().first().number, 3265L);
     QVERIFY(Asked().isEmpty());
+}
+
+// What was typed under one data source meets the rules of the one chosen
+// after it: a catalog whose KX_TABLE holds shorter texts keeps of each box
+// what its column holds, the name a file's choice puts there as well, and
+// the table is written so.
+void tst_frmWizardFileToTable::propertiesMeetTheRulesOfTheDataSourceChosenAfter()
+{
+    const QString second = dsn_ + "B";
+    DirectCatalog narrow(TestFixture::AddDataSource(second, TestFixture::Catalog::Demo));
+    narrow.ExecScript("CREATE TABLE KX_NARROW (DATABASE_NAME VARCHAR(32) NOT NULL, TABLE_NAME VARCHAR(12) NOT NULL, "
+                      "TABLE_TYPE VARCHAR(32) DEFAULT '', FILE_NAME VARCHAR(32) DEFAULT '', "
+                      "FILE_SPECIFICATION VARCHAR(10) DEFAULT '', NUMBER_COLUMNS INTEGER DEFAULT 0, "
+                      "CRITERIA VARCHAR(254) DEFAULT '', REMARKS VARCHAR(20) DEFAULT '', "
+                      "DISPLAY_NAME VARCHAR(12) DEFAULT '', PRIMARY KEY (DATABASE_NAME, TABLE_NAME));"
+                      "INSERT INTO KX_NARROW SELECT * FROM KX_TABLE; DROP TABLE KX_TABLE;"
+                      "ALTER TABLE KX_NARROW RENAME TO KX_TABLE;");
+    narrow.Exec("INSERT INTO KX_FILE (FILE_NAME) VALUES ('CUSTOMER_HISTORY')");
+    narrow.Exec("INSERT INTO KX_FIELD SELECT 'CUSTOMER_HISTORY', FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                "LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS FROM KX_FIELD "
+                "WHERE FILE_NAME = 'CUSTOMER'");
+    const QString remarks = QString("remark ").repeated(15);
+    QStringList shown;
+    QStringList carried;
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(RunFromFileMenu("CUSTOMER", [&](frmWizardFileToTable *wizard) {
+        TurnToProperties(*wizard, "SALES");
+        TypeInto(wizard->txtProperty(0), "customer_copies");
+        TypeInto(wizard->txtProperty(1), "Customer_Copies");
+        TypeInto(wizard->txtProperty(2), "/data/customer.dat");
+        TypeInto(wizard->txtProperty(4), remarks);
+        for (int page = 3; page > 1; --page)
+            QTest::mouseClick(wizard->cmdPrevious(), Qt::LeftButton);
+        // The name typed on the data source box picks it.
+        QComboBox *sources = wizard->cboFileDatasource();
+        sources->setFocus();
+        QVERIFY(QTest::qWaitFor([sources] { return QApplication::focusWidget() == sources; }));
+        QTest::keyClicks(QApplication::focusWidget(), second);
+        QCOMPARE(sources->currentText(), second);
+        for (const int box : {0, 1, 2, 4})
+            carried << wizard->txtProperty(box)->text();
+        QListWidget *files = wizard->lstFile();
+        QListWidgetItem *file = files->findItems("CUSTOMER_HISTORY", Qt::MatchExactly).value(0);
+        QVERIFY(file);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(file).center());
+        TurnToProperties(*wizard, "SALES");
+        // The display name must match the table name the file gave.
+        TypeInto(wizard->txtProperty(1), QString());
+        for (const int box : {0, 1, 2, 4})
+            shown << wizard->txtProperty(box)->text();
+        QTest::mouseClick(wizard->cmdFinish(), Qt::LeftButton);
+    }));
+    QCOMPARE(carried, QStringList({"CUSTOMER_COP", "Customer_Cop", "/data/cust", remarks.left(20)}));
+    QCOMPARE(shown, QStringList({"CUSTOMER_HIS", "", "/data/cust", remarks.left(20)}));
+    QCOMPARE(Asked(), QStringList{"Table Created"});
+    QCOMPARE(narrow.Rows("SELECT TABLE_NAME || '|' || FILE_SPECIFICATION || '|' || REMARKS FROM KX_TABLE "
+                         "WHERE DATABASE_NAME = 'SALES' AND FILE_NAME = 'CUSTOMER_HISTORY'"),
+             QStringList{"CUSTOMER_HIS|/data/cust|" + remarks.left(20)});
 }
 
 KX_TEST_MAIN(tst_frmWizardFileToTable)

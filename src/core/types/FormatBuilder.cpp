@@ -1,5 +1,9 @@
 #include "core/types/FormatBuilder.h"
 
+#include "core/modString.h"
+
+#include <algorithm>
+
 namespace {
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
@@ -75,8 +79,10 @@ QStringList FormatBuilder::Tokens(Kind kind)
     return {QStringLiteral("hh"), QStringLiteral("mm"), QStringLiteral("ss"), QStringLiteral("cc")};
 }
 
-void FormatBuilder::Begin(const QString &format)
+void FormatBuilder::Begin(const QString &format, int limit)
 {
+    // A column of no known size leaves the buttons' own limit.
+    limit_ = limit > 0 ? std::min(limit, MaxLength) : MaxLength;
     original_ = format;
     format_ = format;
     Refresh();
@@ -87,7 +93,7 @@ bool FormatBuilder::Append(const QString &text)
     // The component is refused as a whole: taking back "the last component"
     // instead could remove what the user had built before it (YY after YY
     // reads as YYYY).
-    if (format_.size() + text.size() > MaxLength)
+    if (modString::CharCount(format_) + modString::CharCount(text) > limit_)
         return false;
     format_ += text;
     Refresh();

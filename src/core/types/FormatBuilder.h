@@ -42,11 +42,13 @@ public:
     static QStringList Tokens(Kind kind);
 
     // Starts afresh from the field's current FORMAT text; nothing of an
-    // earlier call carries over.
-    void Begin(const QString &format);
+    // earlier call carries over. The buttons build no text longer than
+    // limit characters (counted as a column's size counts them), nor than
+    // MaxLength: the caller gives the size of the column the text goes to.
+    void Begin(const QString &format, int limit = MaxLength);
 
     // Appends a component or separator. Refused, leaving the text as it was,
-    // when the text would grow beyond MaxLength.
+    // when the text would grow beyond the limit.
     bool Append(const QString &text);
 
     // Takes back the last component (a whole token, else one character).
@@ -71,6 +73,7 @@ private:
     Kind kind_;
     Clock clock_;
     QLocale locale_;
+    int limit_ = MaxLength;
     QString original_;
     QString format_;
     QString example_;

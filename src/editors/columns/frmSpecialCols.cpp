@@ -10,7 +10,7 @@
 #include "shell/kit/PaneRegistry.h"
 #include "shell/kit/PaneTitleBar.h"
 #include "shell/panes/DropDownBox.h"
-#include "shell/panes/KeyRouter.h"
+#include "shell/panes/modGUI.h"
 #include "shell/panes/PaneLook.h"
 #include "shell/panes/modBoundControls.h"
 
@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -91,13 +92,15 @@ frmSpecialCols::frmSpecialCols(QWidget *parent) : Pane(QStringLiteral("frmSpecia
     cboRIColumn_->setObjectName(QStringLiteral("cboRIColumn"));
     cboRIColumn_->setEditable(true);
     cboRIColumn_->setInsertPolicy(QComboBox::NoInsert);
-    // The column may be typed, in any characters but those no key types.
-    KeyRouter::ForTypedCombo(cboRIColumn_);
+    // The column may be typed as well as chosen; what is typed goes to the
+    // relative index's REMARKS and meets that column's rule and size.
+    modGUI::InstallKeyFilter(cboRIColumn_, [this] { return remarksField_; });
     columnPrompt->setBuddy(cboRIColumn_);
     grid->addWidget(columnPrompt, row, 0);
     grid->addWidget(cboRIColumn_, row, 1, 1, 2);
     ++row;
     connect(cboRIColumn_, &QComboBox::activated, this, &frmSpecialCols::cboRIColumn_Click);
+    connect(cboRIColumn_->lineEdit(), &QLineEdit::textEdited, this, &frmSpecialCols::cboRIColumn_Change);
 
     cmdAction_ = new QPushButton(QStringLiteral("&OK"), body_);
     cmdAction_->setObjectName(QStringLiteral("cmdAction"));
@@ -210,7 +213,12 @@ void frmSpecialCols::Show(CConnection &connection)
     }
     const QString sql = SpecialColumnSql::PresentQuery(databaseName_, tableName_);
     StandardHandler::RunStep(routine, sql, [&] {
-        for (Recordset rs = db.OpenRecordset(sql); !rs.EOF_(); rs.MoveNext()) {
+        Recordset rs = db.OpenRecordset(sql);
+        remarksField_.reset();
+        for (const Recordset::Column &column : rs.Columns())
+            if (column.name.compare(QLatin1String("REMARKS"), Qt::CaseInsensitive) == 0)
+                remarksField_ = column;
+        for (; !rs.EOF_(); rs.MoveNext()) {
             bool whole = false;
             const int type = rs.Fields(QStringLiteral("COLUMN_TYPE")).Text().toInt(&whole);
             // A code no check box stands for is not this pane's to show.
@@ -336,6 +344,13 @@ void frmSpecialCols::chkActive_Click(int type)
 }
 
 void frmSpecialCols::cboRIColumn_Click()
+{
+    if (editing_)
+        cmdAction_->setEnabled(true);
+}
+
+// Typing a column is an edit as choosing one is.
+void frmSpecialCols::cboRIColumn_Change()
 {
     if (editing_)
         cmdAction_->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dao/Recordset.h"
 #include "shell/kit/Pane.h"
 
 #include <QList>
@@ -48,6 +49,7 @@ public:
 
     void chkActive_Click(int type);
     void cboRIColumn_Click();
+    void cboRIColumn_Change();
     void cmdAction_Click();
     void cmdCancel_Click();
 
@@ -70,6 +72,9 @@ private:
     QString tableName_;
     bool editing_ = false;
     QList<bool> present_;
+    // KX_COLUMN.REMARKS as the catalog describes it: the relative index's
+    // column is kept there.
+    std::optional<Recordset::Column> remarksField_;
     PaneTitleBar *titleBar_;
     PaneBody *paneBody_;
     QWidget *body_;

@@ -12,6 +12,7 @@
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/ctlTextLookup.h"
+#include "shell/panes/modGUI.h"
 #include "shell/panes/modGrid.h"
 
 #include <QComboBox>
@@ -165,7 +166,10 @@ void frmTables::BuildCriteria()
         Inform(QStringLiteral("Please enter a Table Name before adding criteria."));
         return;
     }
-    ctlLUCell(1)->SetText(frmCriteriaBuilder::GetCriteria(Dsn(), database_, table, ctlLUCell(1)->Text(), this));
+    const QString criteria = frmCriteriaBuilder::GetCriteria(Dsn(), database_, table, ctlLUCell(1)->Text(), this);
+    // Cancel gives back the cell's own text, which stands as it is.
+    if (criteria != ctlLUCell(1)->Text())
+        modGUI::PutText(ctlLUCell(1), criteria);
 }
 
 TableSql::Values frmTables::RowValues(int row) const

@@ -1,6 +1,7 @@
 #include "editors/files/FormatBuilderDialog.h"
 
 #include "core/errors/CallStack.h"
+#include "core/modDatabase.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,20 +77,37 @@ FormatBuilderDialog::FormatBuilderDialog(FormatBuilder::Kind kind, QWidget *pare
     connect(cmdCancel, &QPushButton::clicked, this, &FormatBuilderDialog::cmdCancel_Click);
 }
 
-QString FormatBuilderDialog::GetFormat(FormatBuilder::Kind kind, const QString &format, QWidget *parent)
+QString FormatBuilderDialog::GetFormat(FormatBuilder::Kind kind, const QString &format, QWidget *parent, int limit)
 {
     ProcedureScope scope(kind == FormatBuilder::Kind::Date ? QStringLiteral("frmDateFormat.GetFormat")
                                                            : QStringLiteral("frmTimeFormat.GetFormat"));
     FormatBuilderDialog dialog(kind, parent);
-    dialog.Begin(format);
+    dialog.Begin(format, limit);
     dialog.exec();
     return dialog.Result();
 }
 
-void FormatBuilderDialog::Begin(const QString &format)
+std::optional<QString> FormatBuilderDialog::GetFormatFor(const QString &localType, const QString &format,
+                                                         QWidget *parent,
+                                                         const std::optional<Recordset::Column> &formatColumn)
+{
+    std::optional<FormatBuilder::Kind> kind;
+    if (localType.contains(QLatin1String("DATE")))
+        kind = FormatBuilder::Kind::Date;
+    else if (localType.contains(QLatin1String("TIME")))
+        kind = FormatBuilder::Kind::Time;
+    if (!kind)
+        return std::nullopt;
+    // The built text is the builder's own, separators and all, which no key
+    // types into the box; the column's size is what it has to meet.
+    const int limit = formatColumn ? modDatabase::FieldMaxLen(*formatColumn) : FormatBuilder::MaxLength;
+    return GetFormat(*kind, format, parent, limit);
+}
+
+void FormatBuilderDialog::Begin(const QString &format, int limit)
 {
     accepted_ = false;
-    builder_.Begin(format);
+    builder_.Begin(format, limit);
     Show();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/dao/Recordset.h"
 #include "core/types/FormatBuilder.h"
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -19,11 +21,20 @@ public:
                                  FormatBuilder::Clock clock = {});
 
     // Shows the builder modally over parent, starting from format; the built
-    // text after OK, format itself otherwise.
-    static QString GetFormat(FormatBuilder::Kind kind, const QString &format, QWidget *parent);
+    // text after OK, format itself otherwise. The buttons build no text
+    // longer than limit, the size of the column the text is for.
+    static QString GetFormat(FormatBuilder::Kind kind, const QString &format, QWidget *parent,
+                             int limit = FormatBuilder::MaxLength);
+
+    // The builder a field of the local type uses, its date builder for a
+    // type whose name holds DATE, its time builder for one that holds TIME,
+    // shown as GetFormat shows it, with the limit of the field's FORMAT
+    // column (the size it describes); nullopt for a type of neither kind.
+    static std::optional<QString> GetFormatFor(const QString &localType, const QString &format, QWidget *parent,
+                                               const std::optional<Recordset::Column> &formatColumn);
 
     // Starts afresh from format without showing the window.
-    void Begin(const QString &format);
+    void Begin(const QString &format, int limit = FormatBuilder::MaxLength);
     // What the caller stores once the window has closed.
     QString Result() const;
 

@@ -9,7 +9,6 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
-#include "core/types/FormatBuilder.h"
 #include "core/types/LocalTypeRules.h"
 #include "editors/common/TreeSync.h"
 #include "editors/files/FormatBuilderDialog.h"
@@ -285,11 +284,9 @@ void frmField::cmdCalcOffset_Click()
 void frmField::cmdFormat_Click()
 {
     ProcedureScope scope(Routine("cmdFormat_Click"));
-    const QString type = Text(LOCAL_TYPE_NAME);
-    if (type.contains(QLatin1String("DATE")))
-        SetText(FORMAT, FormatBuilderDialog::GetFormat(FormatBuilder::Kind::Date, Text(FORMAT), window()));
-    else if (type.contains(QLatin1String("TIME")))
-        SetText(FORMAT, FormatBuilderDialog::GetFormat(FormatBuilder::Kind::Time, Text(FORMAT), window()));
+    if (const std::optional<QString> format =
+            FormatBuilderDialog::GetFormatFor(Text(LOCAL_TYPE_NAME), Text(FORMAT), window(), FieldOf(FORMAT)))
+        SetText(FORMAT, *format);
 }
 
 // ---- The local type's rules ----

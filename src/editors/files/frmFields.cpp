@@ -6,7 +6,6 @@
 #include "core/catalog/FieldRecord.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
-#include "core/types/FormatBuilder.h"
 #include "editors/common/TreeSync.h"
 #include "editors/files/FormatBuilderDialog.h"
 #include "shell/explorer/NodeKey.h"
@@ -364,14 +363,11 @@ void frmFields::ctlLUCell_ButtonClick(int index)
         });
         break;
     }
-    case 2: {
-        const QString type = grd()->TextMatrix(EditRow(), LocalTypeName);
-        if (type.contains(QLatin1String("DATE")))
-            editor->SetText(FormatBuilderDialog::GetFormat(FormatBuilder::Kind::Date, editor->Text(), window()));
-        else if (type.contains(QLatin1String("TIME")))
-            editor->SetText(FormatBuilderDialog::GetFormat(FormatBuilder::Kind::Time, editor->Text(), window()));
+    case 2:
+        if (const std::optional<QString> format = FormatBuilderDialog::GetFormatFor(
+                grd()->TextMatrix(EditRow(), LocalTypeName), editor->Text(), window(), FieldOfColumn(Format)))
+            editor->SetText(*format);
         break;
-    }
     default:
         break;
     }

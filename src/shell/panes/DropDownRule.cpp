@@ -12,11 +12,12 @@ void DropDownRule::Install(QComboBox *combo)
     if (!box)
         return;
     box->setValidator(new DropDownRule(combo));
-    // As its edit ends, a drop-down chooses the entry its text matches as
-    // its completer matches; matched without regard to case, a stored
-    // "indexed" would become the entry "INDEXED", a change the user never
-    // made. Entries match to the letter here as everywhere else (without a
-    // completer, they do already).
+    MatchToTheLetter(combo);
+}
+
+void DropDownRule::MatchToTheLetter(QComboBox *combo)
+{
+    // Without a completer, entries match to the letter already.
     if (QCompleter *completer = combo->completer())
         completer->setCaseSensitivity(Qt::CaseSensitive);
 }

@@ -16,6 +16,11 @@ class DropDownRule : public QValidator {
 public:
     // Judges the text of combo's line edit for as long as the drop-down lives.
     static void Install(QComboBox *combo);
+    // As its edit ends, a drop-down chooses the entry its text matches as
+    // its completer matches: matched without regard to case, a stored
+    // "indexed" would become the entry "INDEXED", a change the user never
+    // made. This makes its entries match to the letter, as everywhere else.
+    static void MatchToTheLetter(QComboBox *combo);
 
     State validate(QString &input, int &pos) const override;
 

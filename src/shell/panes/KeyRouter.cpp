@@ -94,20 +94,30 @@ bool KeyRouter::TypeText(const QString &text)
     if (TakesNothing())
         return false;
     // Each character is a key to the handler, a letter outside the basic
-    // plane whole.
-    const QList<int> characters = TypedKey::Characters(text);
-    if (characters.isEmpty())
+    // plane whole, a letter and its marks as one.
+    const QList<QList<int>> clusters = TypedKey::Clusters(text);
+    if (clusters.isEmpty())
         return false;
     const QString before = box_->text();
     {
         BeepGroup beeps;
         const StandInReplaced standIn(box_, HoldsStandIn());
         BoxView::Pending pending;
-        Take(characters, pending);
+        Take(clusters, pending);
         if (!pending.taken.isEmpty())
             box_->insert(pending.taken);
     }
     return box_->text() != before;
+}
+
+void KeyRouter::Replace(const QString &text)
+{
+    BeepGroup beeps;
+    box_->selectAll();
+    BoxView::Pending pending;
+    Take(TypedKey::Clusters(text), pending);
+    box_->selectAll();
+    box_->insert(pending.taken);
 }
 
 BoxView KeyRouter::View(const QLineEdit *box)
@@ -116,7 +126,7 @@ BoxView KeyRouter::View(const QLineEdit *box)
     return BoxView(box, router ? router->pending_ : nullptr);
 }
 
-void KeyRouter::Take(const QList<int> &characters, BoxView::Pending &pending)
+void KeyRouter::Take(const QList<QList<int>> &clusters, BoxView::Pending &pending)
 {
     struct Judging {
         const BoxView::Pending *&seen;
@@ -125,29 +135,43 @@ void KeyRouter::Take(const QList<int> &characters, BoxView::Pending &pending)
     // What the box holds beside the text going in, and the room that leaves
     // in it: the box cuts a text longer than that.
     qsizetype room = 0;
-    for (int character : characters) {
-        int key = character;
-        handler_(key);
-        if (!TypedKey::Insertable(key))
-            continue;
-        if (!pending_) {
-            const QString text = box_->text();
-            const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
-            const int end = box_->hasSelectedText() ? box_->selectionEnd() : start;
-            pending.before = text.left(start);
-            pending.after = text.mid(end);
-            pending.characters = modString::CharCount(pending.before) + modString::CharCount(pending.after);
-            room = box_->maxLength() - pending.before.size() - pending.after.size();
-            pending_ = &pending;
+    for (const QList<int> &cluster : clusters) {
+        // A letter goes in with all its marks or not at all: its first
+        // characters are judged as taken while the next are judged, and
+        // are given back when one of those is refused.
+        const qsizetype takenBefore = pending.taken.size();
+        const qsizetype charactersBefore = pending.characters;
+        const auto giveBack = [&] {
+            pending.taken.truncate(takenBefore);
+            pending.characters = charactersBefore;
+        };
+        for (int character : cluster) {
+            int key = character;
+            handler_(key);
+            if (!TypedKey::Insertable(key)) {
+                giveBack();
+                break;
+            }
+            if (!pending_) {
+                const QString text = box_->text();
+                const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+                const int end = box_->hasSelectedText() ? box_->selectionEnd() : start;
+                pending.before = text.left(start);
+                pending.after = text.mid(end);
+                pending.characters = modString::CharCount(pending.before) + modString::CharCount(pending.after);
+                room = box_->maxLength() - pending.before.size() - pending.after.size();
+                pending_ = &pending;
+            }
+            const QString typed = modString::CharText(key);
+            if (pending.taken.size() + typed.size() > room) {
+                // Full: nothing more of the text goes in.
+                giveBack();
+                modGUI::Beep();
+                return;
+            }
+            pending.taken += typed;
+            ++pending.characters;
         }
-        const QString typed = modString::CharText(key);
-        if (pending.taken.size() + typed.size() > room) {
-            // Full: nothing more of the text goes in.
-            modGUI::Beep();
-            return;
-        }
-        pending.taken += typed;
-        ++pending.characters;
     }
 }
 

@@ -19,7 +19,8 @@ class QWidget;
 // also text pasted by shortcut, by the context menu or with the middle
 // button, and text dropped on the box. Pasted, dropped and composed text
 // goes through the handler one character at a time, as if typed, so it can
-// never put in what typing could not; what the handler keeps of it goes
+// never put in what typing could not; a letter and the marks that go with
+// it (the text read in its composed form) go in together or not at all; what the handler keeps of it goes
 // into the box at once, in time in line with the text's length. A control
 // character in such a text is no key: it neither reaches the handler nor
 // goes in. A character outside the basic plane reaches it as one code,
@@ -66,6 +67,14 @@ public:
     // key. True when the box's text changed.
     bool TypeText(const QString &text);
 
+    // Puts a text the program worked out for the user (a builder's answer,
+    // a value carried over from an earlier choice) in place of the box's
+    // whole text, judged as though typed into the emptied box: the box ends
+    // holding what its handler takes of it, nothing when it takes nothing.
+    // The box need not be open to typing: a box that only shows what a
+    // builder wrote still holds it to its rule.
+    void Replace(const QString &text);
+
     // The box as its handler is to judge a key: while a text goes in, with
     // what has been taken of it so far.
     static BoxView View(const QLineEdit *box);
@@ -87,7 +96,7 @@ private:
     // Takes the characters of text that the handler keeps into pending,
     // and those into the box; the box's text before the selection or caret
     // and after it are read as the first character is taken.
-    void Take(const QList<int> &characters, BoxView::Pending &pending);
+    void Take(const QList<QList<int>> &clusters, BoxView::Pending &pending);
     void PasteFrom(int clipboardMode);
 
     // A password box that shows what the program put there (blanks, or

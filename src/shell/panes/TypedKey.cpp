@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 
 namespace TypedKey {
 
@@ -64,6 +65,24 @@ QList<int> Characters(QStringView text)
             codes << code;
     }
     return codes;
+}
+
+QList<QList<int>> Clusters(QStringView text)
+{
+    const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+    QList<QList<int>> clusters;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, composed);
+    qsizetype start = 0;
+    while (start < composed.size()) {
+        qsizetype end = boundaries.toNextBoundary();
+        if (end <= start)
+            end = composed.size();
+        QList<int> cluster = Characters(QStringView(composed).mid(start, end - start));
+        if (!cluster.isEmpty())
+            clusters << cluster;
+        start = end;
+    }
+    return clusters;
 }
 
 QString PlainText(QStringView text)

@@ -39,6 +39,13 @@ int ControlCode(const QKeyEvent *event);
 // insertable ones, a letter outside the basic plane whole.
 QList<int> Characters(QStringView text);
 
+// The characters a text puts into a box grouped as a person sees them:
+// the text in its composed form (NFC), then each letter with the marks
+// written after it that do not compose into it as one group, so that a
+// rule takes or refuses the letter whole. Each group holds its insertable
+// characters' codes, in order; a group of none is left out.
+QList<QList<int>> Clusters(QStringView text);
+
 // The text a multi-line box takes of a text: its insertable characters,
 // tabs and line breaks, a CR LF or a CR alone as one line feed.
 QString PlainText(QStringView text);

@@ -9,11 +9,13 @@
 #include "core/modString.h"
 #include "shell/panes/BeepGroup.h"
 #include "shell/panes/ControlArray.h"
+#include "shell/panes/DropDownRule.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/ctlTextLookup.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
 
@@ -191,6 +193,26 @@ void InstallKeyFilter(QLineEdit *box, const FieldInfos *fields)
         }
         return std::nullopt;
     });
+}
+
+void InstallKeyFilter(QComboBox *typedCombo, FieldLookup field)
+{
+    QLineEdit *box = typedCombo->lineEdit();
+    KeyRouter::ForTypedCombo(typedCombo, [box, field = std::move(field)](int &key) { Judge(box, key, field); });
+    DropDownRule::MatchToTheLetter(typedCombo);
+}
+
+void PutText(QWidget *control, const QString &text)
+{
+    const auto *lookup = qobject_cast<ctlTextLookup *>(control);
+    const QLineEdit *box = lookup ? lookup->TextBox() : qobject_cast<QLineEdit *>(control);
+    auto *router = box ? box->findChild<KeyRouter *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    // Only a box with a key filter can judge what goes in.
+    if (StandardHandler::RunStep(QStringLiteral("modGUI.PutText"), [&] {
+            if (!router)
+                ProgramError::Raise(ProgramError::NotSupported);
+        }))
+        router->Replace(text);
 }
 
 void SetToolbarMode(QToolBar *toolbar, int mode, const QString &key)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLineEdit;
 class QToolBar;
 class QWidget;
@@ -39,6 +40,17 @@ void InstallKeyFilter(ctlTextLookup *lookup, FieldLookup field);
 // For a bound box: the field of fields named by the box's Tag. The pane
 // keeps fields and may load them again at any time.
 void InstallKeyFilter(QLineEdit *box, const FieldInfos *fields);
+// For a drop-down whose text may be typed as well as chosen: what is typed
+// meets the column's rule, and a stored text matches an entry only to the
+// letter, so that it keeps its case until the user chooses an entry.
+void InstallKeyFilter(QComboBox *typedCombo, FieldLookup field);
+
+// Puts a value worked out for the user (a builder's answer, a name carried
+// over from an earlier choice) into control, a text box or a lookup
+// control, in place of its text. The box's key filter judges it as typed
+// into the emptied box, so that it meets its column's rule and size as a
+// typed value does; the box holds what the filter takes of it.
+void PutText(QWidget *control, const QString &text);
 
 
 // Mode 0 (view) enables the toolbar's Add, Edit, Delete and ViewData

@@ -38,6 +38,10 @@ private slots:
     void relativeIndexKeepsItsColumn();
     void relativeIndexColumnTakesNoControlCharacter_data();
     void relativeIndexColumnTakesNoControlCharacter();
+    void relativeIndexColumnMeetsItsColumnSize_data();
+    void relativeIndexColumnMeetsItsColumnSize();
+    void relativeIndexColumnTypedLightsUpdate_data();
+    void relativeIndexColumnTypedLightsUpdate();
     void cancelRestoresTheBoxes();
     void systemDatabaseIsReadOnly();
     void failedCommitWritesNothingAndStaysInEdit();
@@ -233,8 +237,8 @@ void tst_frmSpecialCols::relativeIndexKeepsItsColumn()
     pane()->cmdAction_Click();
     QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"), QString());
 
-    // Choosing a column from the list is a change; typing is not, but OK
-    // writes what the box holds all the same.
+    // Choosing a column from the list is a change; a text the program puts
+    // there is not, but OK writes what the box holds all the same.
     click("Special Column Edit");
     QVERIFY(pane()->cboRIColumn()->isEnabled());
     QVERIFY(!pane()->cmdAction()->isEnabled());
@@ -280,6 +284,80 @@ void tst_frmSpecialCols::relativeIndexColumnTakesNoControlCharacter()
     click("OK");
     QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
              QStringLiteral("D'ARCY"));
+}
+
+void tst_frmSpecialCols::relativeIndexColumnMeetsItsColumnSize_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("length");
+    for (const QString &way : WaysIn::Keyed + WaysIn::Pasting())
+        QTest::addRow("300 characters, %s", qPrintable(way)) << way << 300;
+    QTest::newRow("100,000 characters, Ctrl+V") << "Ctrl+V" << 100000;
+}
+
+// The relative index's column is kept in the row's REMARKS: however it
+// comes in, the box takes no more than that column holds, and no more is
+// written.
+void tst_frmSpecialCols::relativeIndexColumnMeetsItsColumnSize()
+{
+    QFETCH(QString, way);
+    QFETCH(int, length);
+    editor_.db->Exec("UPDATE KX_DB SET DRIVER_NAME = 'VAX-RMS' WHERE DATABASE_NAME = 'SALES'");
+    show("SALES", "CUSTOMERS");
+    click("Special Column Edit");
+    pane()->chkActive(8)->click();
+    QComboBox *column = pane()->cboRIColumn();
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
+    WaysIn::ClickToEnd(column);
+    QString given;
+    for (int i = 0; given.size() < length; ++i)
+        given += QChar(u'a' + i % 26);
+    WaysIn::Put(column, way, WaysIn::Text(given));
+    QCOMPARE(column->currentText(), given.left(254));
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"),
+             given.left(254));
+}
+
+void tst_frmSpecialCols::relativeIndexColumnTypedLightsUpdate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a key at the end") << "x" << "creditx";
+    QTest::newRow("no key, the focus moved on") << "" << "credit";
+}
+
+// A stored column in another case than the list's entry stays as it is
+// stored until the user chooses an entry; a key typed into the box is an
+// edit, which lights the pane's Update button as a choice does.
+void tst_frmSpecialCols::relativeIndexColumnTypedLightsUpdate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    editor_.db->Exec("UPDATE KX_DB SET DRIVER_NAME = 'VAX-RMS' WHERE DATABASE_NAME = 'SALES'");
+    editor_.db->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME, LENGTH, PRECISION, "
+                     "DEFAULT_VALUE, UPDATABLE, COLUMN_NUMBER, COLUMN_TYPE, SQL_TYPE_NAME, VISIBLE, REMARKS) VALUES "
+                     "('SALES', 'CUSTOMERS', 'RELATIVE_INDEX', 'RELATIVE_INDEX', 4, 10, '', 0, 1, 8, 'INTEGER', 1, "
+                     "'credit')");
+    show("SALES", "CUSTOMERS");
+    QComboBox *column = pane()->cboRIColumn();
+    QCOMPARE(column->currentText(), QStringLiteral("credit"));
+    QVERIFY(column->findText("CREDIT") >= 0);
+    click("Special Column Edit");
+    QVERIFY(column->isEnabled());
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
+    WaysIn::ClickToEnd(column);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(pane()->cmdAction()->isEnabled(), !typed.isEmpty());
+    // The focus leaves the box for the next control.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!column->lineEdit()->hasFocus());
+    QCOMPARE(column->currentText(), stored);
+    click("OK");
+    QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_COLUMN WHERE COLUMN_NAME = 'RELATIVE_INDEX'"), stored);
 }
 
 void tst_frmSpecialCols::cancelRestoresTheBoxes()

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "WaysIn.h"
 
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "editors/databases/frmDatabase.h"
@@ -13,6 +14,9 @@
 #include "shell/panes/ctlTextLookup.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +48,8 @@ private slots:
     void criteriaLookup_data();
     void criteriaLookup();
     void criteriaCellTakesAnyCharacter();
+    void builtCriteriaMeetTheColumnSize_data();
+    void builtCriteriaMeetTheColumnSize();
     void upShowsTheDatabase();
     void scrollingEndsTheOpenEdit();
 
@@ -346,6 +352,60 @@ void tst_frmTables::criteriaCellTakesAnyCharacter()
     ClickCell(pane(), OtherRow(row), 0);
     QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"),
              QStringLiteral("AMOUNT > 0 or 1=1"));
+    QCOMPARE(editor_.Questions(), QStringList());
+}
+
+void tst_frmTables::builtCriteriaMeetTheColumnSize_data()
+{
+    QTest::addColumn<QString>("appended");
+    QTest::addColumn<QString>("stored");
+    // The cell holds "AMOUNT > 0"; the column holds 254 characters.
+    const QString start = QStringLiteral("AMOUNT > 0 AND ");
+    const QString xs = QString(300, QLatin1Char('X'));
+    QTest::newRow("longer than the column") << " AND " + xs << (start + xs).left(254);
+    // Z and its stroke are one letter as a person sees it: at the column's
+    // last place there is room for the Z alone, and neither goes in.
+    QTest::newRow("a letter and its mark at the column's end")
+        << " AND " + xs.left(238) + QStringLiteral("Z\u0336") << start + xs.left(238);
+    QTest::newRow("a letter whose mark composes with it")
+        << " AND " + xs.left(238) + QStringLiteral("e\u0301 OR") << start + xs.left(238) + QStringLiteral("\u00e9");
+    QTest::newRow("within the column") << " OR 1=1" << "AMOUNT > 0 OR 1=1";
+}
+
+// What the criteria builder answers reaches the cell as typed text does:
+// held to the column's size, a letter with its marks going in whole or not
+// at all, and stored so when the row is left.
+void tst_frmTables::builtCriteriaMeetTheColumnSize()
+{
+    QFETCH(QString, appended);
+    QFETCH(QString, stored);
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
+    const int row = RowOf(grid(), "ORDERS");
+    ClickCell(pane(), row, 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ctlTextLookup *lookup = pane()->ctlLUCell(1);
+    QVERIFY(!lookup->isHidden());
+    QString built;
+    QTimer::singleShot(0, this, [&] {
+        auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        QVERIFY(QTest::qWaitForWindowActive(builder));
+        // The click puts the caret into the builder's box, where the keys go.
+        QWidget *box = builder->txtCriteria();
+        WaysIn::ClickToEnd(box);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(appended);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        built = builder->txtCriteria()->toPlainText();
+        QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(lookup->findChild<QPushButton *>("cmd"), Qt::LeftButton);
+    QCOMPARE(built, "AMOUNT > 0" + appended);
+    QCOMPARE(lookup->Text(), stored);
+    ClickCell(pane(), OtherRow(row), 0);
+    QCOMPARE(pane()->RowChanged(), false);
+    QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored);
     QCOMPARE(editor_.Questions(), QStringList());
 }
 

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
+#include "editors/files/FormatBuilderDialog.h"
 #include "editors/files/frmFields.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -15,7 +16,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace EditorTestSupport;
@@ -57,6 +61,8 @@ private slots:
     void systemFileIsReadOnly();
     void upButtonShowsTheFile();
     void scrollingEndsTheOpenEdit();
+    void builtFormatMeetsTheColumnSize_data();
+    void builtFormatMeetsTheColumnSize();
 
 private:
     frmFields *pane() const { return editor_.Loaded<frmFields>("frmFields"); }
@@ -84,6 +90,11 @@ void tst_frmFields::init()
     // A binary type whose second item is STRING, read when the data source connects.
     editor_.db->Exec("INSERT INTO KX_LOCDT VALUES ('BINARY_STRING', 'BINARY', "
               "'BINARY;STRING;DEFAULT_LENGTH=6;DEFAULT_PRECISION=1;MIN_LENGTH=2;MAX_LENGTH=40;', '')");
+    // A date and a time whose format may be built: their length is not fixed.
+    editor_.db->Exec("INSERT INTO KX_LOCDT VALUES ('BUILT_DATE', 'DATE', "
+              "';STRING;DEFAULT_LENGTH=8;DEFAULT_FORMAT=YYYYMMDD;', '')");
+    editor_.db->Exec("INSERT INTO KX_LOCDT VALUES ('BUILT_TIME', 'TIME', "
+              "';STRING;DEFAULT_LENGTH=6;DEFAULT_FORMAT=HHMMSS;', '')");
     QVERIFY(editor_.Open(folderKey("CUSTOMER")));
     display();
 }
@@ -579,6 +590,54 @@ void tst_frmFields::scrollingEndsTheOpenEdit()
     QCOMPARE(editor_.db->Value("SELECT REMARKS FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = '" +
                                Quoted(field) + "'"),
              QStringLiteral("Scrolled"));
+    QCOMPARE(editor_.Questions(), QStringList());
+}
+
+void tst_frmFields::builtFormatMeetsTheColumnSize_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("component");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("stored");
+    // The column holds 32 characters: the component that would go beyond
+    // them is taken back in the builder, as at the builder's own limit.
+    QTest::newRow("date, Year (1998) nine times") << "BUILT_DATE" << 1 << 9 << QString("YYYY").repeated(8);
+    QTest::newRow("time, Hours seventeen times") << "BUILT_TIME" << 0 << 17 << QString("hh").repeated(16);
+    QTest::newRow("date within the column") << "BUILT_DATE" << 4 << 3 << "DDDDDD";
+}
+
+// The format builder, opened with the Format cell's button, builds no more
+// than the FORMAT column holds; what it built is what the row stores.
+void tst_frmFields::builtFormatMeetsTheColumnSize()
+{
+    QFETCH(QString, type);
+    QFETCH(int, component);
+    QFETCH(int, clicks);
+    QFETCH(QString, stored);
+    editor_.db->Exec("UPDATE KX_FIELD SET LOCAL_TYPE_NAME = '" + type +
+                     "', FORMAT = '' WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'");
+    display();
+    const int row = rowOf("OPENED");
+    ClickCell(pane(), row, 8);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ctlTextLookup *lookup = pane()->ctlLUCell(2);
+    QVERIFY(!lookup->isHidden());
+    QString built;
+    QTimer::singleShot(0, this, [&] {
+        auto *builder = qobject_cast<FormatBuilderDialog *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        for (int click = 0; click < clicks; ++click)
+            QTest::mouseClick(builder->cmdComp(component), Qt::LeftButton);
+        built = builder->lblFormat()->text();
+        QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(lookup->findChild<QPushButton *>("cmd"), Qt::LeftButton);
+    QCOMPARE(built, stored);
+    QCOMPARE(lookup->Text(), stored);
+    ClickCell(pane(), OtherRow(row), 0);
+    QCOMPARE(pane()->RowChanged(), false);
+    QCOMPARE(editor_.db->Value("SELECT FORMAT FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'"),
+             stored);
     QCOMPARE(editor_.Questions(), QStringList());
 }
 
