@@ -2,6 +2,8 @@
 
 #include "core/errors/CallStack.h"
 
+#include <QTextBoundaryFinder>
+
 namespace modString {
 
 QString Plural(const QString &word, long count)
@@ -73,6 +75,23 @@ QString LeftChars(const QString &s, qsizetype count)
     qsizetype end = 0;
     for (qsizetype taken = 0; end < s.size() && taken < count; ++taken)
         end += CharWidth(s, end);
+    return s.left(end);
+}
+
+QString LeftLetters(const QString &s, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    if (CharCount(s) <= count)
+        return s;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, s);
+    qsizetype end = 0;
+    for (qsizetype next = letters.toNextBoundary(); next > end; next = letters.toNextBoundary()) {
+        count -= CharCount(QStringView(s).mid(end, next - end));
+        if (count < 0)
+            break;
+        end = next;
+    }
     return s.left(end);
 }
 

@@ -38,6 +38,10 @@ QString CharText(int code);
 // The text cut to at most count characters. A pair of surrogates is never
 // split, so that a cut never leaves half a character to be stored as U+FFFD.
 QString LeftChars(const QString &s, qsizetype count);
+// The same, cut only between whole letters: a letter goes with every mark
+// written after it, or not at all, so that a cut never leaves a letter the
+// person did not write.
+QString LeftLetters(const QString &s, qsizetype count);
 
 // A signed run of at most fifteen digits, read as the very double the
 // general conversion gives, without its cost: nearly every number of a

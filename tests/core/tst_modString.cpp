@@ -13,6 +13,8 @@ private slots:
     void trimControlChars();
     void charactersAreCountedAndCutWhole_data();
     void charactersAreCountedAndCutWhole();
+    void aLetterIsCutWithItsMarks_data();
+    void aLetterIsCutWithItsMarks();
     void aCharacterTravelsAsOneCode_data();
     void aCharacterTravelsAsOneCode();
 };
@@ -108,6 +110,29 @@ void tst_modString::charactersAreCountedAndCutWhole()
     QFETCH(QString, cut);
     QCOMPARE(modString::CharCount(text), qsizetype(count));
     QCOMPARE(modString::LeftChars(text, cutTo), cut);
+}
+
+void tst_modString::aLetterIsCutWithItsMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cutTo");
+    QTest::addColumn<QString>("cut");
+    const QString clef = QStringLiteral(u"\U0001D11E");
+    QTest::newRow("a letter and its mark, cut between them") << QStringLiteral(u"AZ\u0336B") << 2 << "A";
+    QTest::newRow("a letter and its mark, whole") << QStringLiteral(u"AZ\u0336B") << 3 << QStringLiteral(u"AZ\u0336");
+    QTest::newRow("two marks, room for one of them") << QStringLiteral(u"Ae\u0301\u0302") << 3 << "A";
+    QTest::newRow("letters without marks as LeftChars cuts") << "SALES" << 3 << "SAL";
+    QTest::newRow("a pair is never split") << "A" + clef + "B" << 2 << "A" + clef;
+    QTest::newRow("longer than the text") << QStringLiteral(u"e\u0301") << 5 << QStringLiteral(u"e\u0301");
+    QTest::newRow("to nothing") << "AB" << 0 << "";
+}
+
+void tst_modString::aLetterIsCutWithItsMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cutTo);
+    QFETCH(QString, cut);
+    QCOMPARE(modString::LeftLetters(text, cutTo), cut);
 }
 
 void tst_modString::aCharacterTravelsAsOneCode_data()

@@ -646,7 +646,7 @@ void RecordPane::txtProperty_Change(int index)
         const bool userValue = !loading_ && !points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive);
         const qsizetype limit = CharacterLimit(tag);
         if (userValue && limit > 0 && modString::CharCount(text) > limit)
-            modBoundControls::SetValue(box, modString::LeftChars(text, limit));
+            modBoundControls::SetValue(box, modString::LeftLetters(text, limit));
         if (!loading_)
             cmdAction_->setEnabled(true);
     });

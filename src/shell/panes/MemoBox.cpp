@@ -168,7 +168,7 @@ QString MemoBox::Fitting(const QString &text, const QString &replaced) const
     if (limit <= 0 || text.isEmpty())
         return text;
     const qsizetype kept = modString::CharCount(toPlainText()) - modString::CharCount(replaced);
-    const QString fitting = modString::LeftChars(text, limit - kept);
+    const QString fitting = modString::LeftLetters(text, limit - kept);
     if (fitting.size() < text.size())
         modGUI::Beep();
     return fitting;

@@ -1050,6 +1050,9 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText_data()
     QTest::addColumn<QString>("way");
     // Where the caret stands, in characters from the start; -1 at the end.
     QTest::addColumn<int>("at");
+    // What comes in, and what of it the box takes.
+    QTest::addColumn<QString>("brought");
+    QTest::addColumn<QString>("taken");
     const QStringList ways{"typed", "Ctrl+V", "drop", "input method"};
     const QList<std::pair<const char *, int>> places{{"start", 0}, {"middle", 100}, {"end", -1}};
     const QStringList orders{"ORDERS"};
@@ -1059,11 +1062,20 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText_data()
             for (const auto &[place, at] : places)
                 QTest::addRow("file's remarks, room for %d, %s at the %s", room, qPrintable(way), place)
                     << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << room << false
-                    << way << at;
+                    << way << at << QStringLiteral("XYZ") << QStringLiteral("XYZ").left(room);
     QTest::newRow("file's remarks of wide letters, full, typed at the end")
-        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 0 << true << "typed" << -1;
+        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 0 << true << "typed" << -1
+        << QStringLiteral("XYZ") << QString();
     QTest::newRow("file's remarks of wide letters, room for 2, pasted in the middle")
-        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 2 << true << "Ctrl+V" << 100;
+        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 2 << true << "Ctrl+V" << 100
+        << QStringLiteral("XYZ") << QStringLiteral("XY");
+    // A letter written with a mark that makes no one character with it goes
+    // in whole or not at all, where the room ends between the two.
+    const QString marked = QStringLiteral("AZ\u0336B");
+    for (const QString &way : {QStringLiteral("Ctrl+V"), QStringLiteral("drop"), QStringLiteral("input method")})
+        QTest::addRow("file's remarks, room for 2, a letter and its mark %s at the end", qPrintable(way))
+            << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 2 << false << way << -1
+            << marked << QStringLiteral("A");
     const QList<std::tuple<const char *, const char *, QStringList, const char *, const char *, const char *,
                            const char *>>
         others{
@@ -1085,9 +1097,11 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText_data()
         };
     for (const auto &[name, form, row, box, table, column, where] : others) {
         QTest::addRow("%s, full, typed at the end", name)
-            << form << row << box << table << column << where << 0 << false << "typed" << -1;
+            << form << row << box << table << column << where << 0 << false << "typed" << -1 << QStringLiteral("XYZ")
+            << QString();
         QTest::addRow("%s, room for 2, pasted at the start", name)
-            << form << row << box << table << column << where << 2 << false << "Ctrl+V" << 0;
+            << form << row << box << table << column << where << 2 << false << "Ctrl+V" << 0 << QStringLiteral("XYZ")
+            << QStringLiteral("XY");
     }
 }
 
@@ -1108,6 +1122,8 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
     QFETCH(bool, wide);
     QFETCH(QString, way);
     QFETCH(int, at);
+    QFETCH(QString, brought);
+    QFETCH(QString, taken);
     const int characters = 254 - room;
     QString stored;
     if (wide) {
@@ -1131,8 +1147,6 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
     }
     const QString before = modString::LeftChars(stored, at >= 0 ? at : characters);
     const QString after = stored.mid(before.size());
-    const QString brought = QStringLiteral("XYZ");
-    const QString taken = brought.left(room);
     const int beeps = modGUI::BeepCount();
 
     if (way == QLatin1String("drop")) {
