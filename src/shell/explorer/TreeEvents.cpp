@@ -141,14 +141,13 @@ void TreeEvents::tvwExplorer_DragDrop(QWidget *source, int, int)
 // carried out selects and shows its target itself.
 void TreeEvents::ShowDraggedNodeWhereNothingMoved()
 {
-    try {
+    StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_DragDrop"), [&] {
         const DragItem &dragged = context_.CurrentItem();
         QTreeWidgetItem *selected = tree()->SelectedItem();
         if (dragged.Node && selected && selected != PreviousNode() &&
             ExplorerTree::Key(selected) == dragged.Node->Key)
             context_.ShowCurrentNode();
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 void TreeEvents::tvwExplorer_KeyPress(int &keyAscii)

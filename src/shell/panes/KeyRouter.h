@@ -20,8 +20,9 @@ class QWidget;
 // button, and text dropped on the box. Pasted, dropped and composed text
 // goes through the handler one character at a time, as if typed, so it can
 // never put in what typing could not; a letter and the marks that go with
-// it (the text read in its composed form) go in together or not at all; what the handler keeps of it goes
-// into the box at once, in time in line with the text's length. A control
+// it (the text read in its composed form) go in together or not at all;
+// what the handler keeps of it goes into the box at once, in time in line
+// with the text's length. A control
 // character in such a text is no key: it neither reaches the handler nor
 // goes in. A character outside the basic plane reaches it as one code,
 // never as the two surrogates it is stored in.
