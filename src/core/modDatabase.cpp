@@ -136,9 +136,18 @@ std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table)
     FieldInfos fields;
     // The table's rows are not wanted, only what its columns are: the query
     // is described, never run, so that a catalog of any size costs the same.
+    // A driver that tells a result only from its run is given a query that
+    // runs and reads no row. A pane without its columns' rules would take
+    // any text, so no columns at all is a failure.
+    const QString everyColumn =
+        QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) + QLatin1Char(' ');
     const bool done = StandardHandler::RunStep(routine, [&] {
-        fields = db.Describe(QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) +
-                             QLatin1Char(' '));
+        fields = db.Describe(everyColumn);
+        if (fields.isEmpty())
+            fields = db.OpenRecordset(everyColumn + QStringLiteral("WHERE 1 = 0")).Columns();
+        if (fields.isEmpty())
+            throw RuntimeError(ProgramError::ItemNotFound,
+                               QStringLiteral("The data source describes no column of %1.").arg(table));
     });
     if (!done)
         return std::nullopt;

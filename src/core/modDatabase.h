@@ -61,8 +61,9 @@ struct ColumnValue {
 QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table);
 
 // The field descriptions (name, type, size) of a catalog table, learned
-// without reading any of its rows, through the standard handler; nullopt
-// when the user chose Ignore.
+// without reading any of its rows, through the standard handler; a table
+// described with no column is reported as a failure. nullopt when the user
+// chose Ignore.
 std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table);
 // The descriptions of the named columns of a catalog table, in the order
 // named, learned once as FetchFieldInfo learns the table's; a column that the

@@ -11,6 +11,9 @@
 #include "core/errors/CallStack.h"
 #include "core/modDatabase.h"
 
+#include <map>
+#include <utility>
+
 // The helpers through which catalog values reach SQL text, over a real
 // fixture catalog.
 class tst_modDatabase : public QObject {
@@ -42,8 +45,10 @@ private slots:
 private:
     std::unique_ptr<Database> db_;
     QString path_;
-    // The same demo catalog, none of whose catalog tables' rows can be read.
-    std::unique_ptr<Database> unreadable_;
+    // The same demo catalog, none of whose catalog tables' rows can be read,
+    // behind a driver that describes a statement before it runs, and behind
+    // drivers that tell nothing or refuse until it has run.
+    std::map<QString, std::unique_ptr<Database>> unreadable_;
 };
 
 namespace {
@@ -67,10 +72,21 @@ void tst_modDatabase::initTestCase()
     path_ = TestFixture::AddDataSource(QStringLiteral("HELPERS"));
     db_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=HELPERS;DATABASE=PUBS"));
 
-    DirectCatalog unreadable(TestFixture::AddDataSource(QStringLiteral("UNREADABLE")));
-    for (const QString &table : EveryCatalogTable)
-        UnreadableRows::MakeAll(unreadable, table);
-    unreadable_ = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=UNREADABLE;DATABASE=PUBS"));
+    const std::pair<QString, QString> sources[] = {
+        {QStringLiteral("UNREADABLE"), TestFixture::AddDataSource(QStringLiteral("UNREADABLE"))},
+        {QStringLiteral("UNREADABLE_NOTHING"),
+         TestFixture::AddDataSourceDescribingOnlyRun(QStringLiteral("UNREADABLE_NOTHING"),
+                                                     TestFixture::DescribeBeforeRun::Nothing)},
+        {QStringLiteral("UNREADABLE_REFUSED"),
+         TestFixture::AddDataSourceDescribingOnlyRun(QStringLiteral("UNREADABLE_REFUSED"),
+                                                     TestFixture::DescribeBeforeRun::Refused)},
+    };
+    for (const auto &[dsn, path] : sources) {
+        DirectCatalog unreadable(path);
+        for (const QString &table : EveryCatalogTable)
+            UnreadableRows::MakeAll(unreadable, table);
+        unreadable_[dsn] = ODBCWorkspace().OpenDatabase(QStringLiteral("ODBC;DSN=%1;DATABASE=PUBS").arg(dsn));
+    }
 }
 
 void tst_modDatabase::sqlQuote_data()
@@ -246,19 +262,26 @@ void tst_modDatabase::fieldInfoOfAMissingTable()
 void tst_modDatabase::fieldInfoReadsNoRow_data()
 {
     QTest::addColumn<QString>("table");
-    for (const QString &table : EveryCatalogTable)
-        QTest::newRow(qPrintable(table)) << table;
+    QTest::addColumn<QString>("dsn");
+    for (const QString &table : EveryCatalogTable) {
+        QTest::newRow(qPrintable(table)) << table << "UNREADABLE";
+        QTest::addRow("%s, described with no column until run", qPrintable(table)) << table << "UNREADABLE_NOTHING";
+        QTest::addRow("%s, its description refused until run", qPrintable(table)) << table << "UNREADABLE_REFUSED";
+    }
 }
 
 // Every catalog table of the demo holds rows: a description that read any
 // of them would fail. What it gives is what a snapshot of the whole table
-// describes.
+// describes, whether or not the driver can describe a statement before it
+// runs.
 void tst_modDatabase::fieldInfoReadsNoRow()
 {
     QFETCH(QString, table);
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, unreadable_->OpenRecordset(QStringLiteral("SELECT * FROM ") + table));
+    QFETCH(QString, dsn);
+    Database &unreadable = *unreadable_.at(dsn);
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, unreadable.OpenRecordset(QStringLiteral("SELECT * FROM ") + table));
     ScriptedResponder responder;
-    const auto fields = modDatabase::FetchFieldInfo(*unreadable_, table);
+    const auto fields = modDatabase::FetchFieldInfo(unreadable, table);
     QCOMPARE(responder.Errors().size(), 0);
     QVERIFY(fields);
     const FieldInfos read = db_->OpenRecordset(QStringLiteral("SELECT * FROM ") + table).Columns();

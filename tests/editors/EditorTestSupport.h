@@ -339,15 +339,25 @@ struct EditorSession {
     // and focus need.
     bool Start(const QString &prefix, const std::function<void()> &before = {})
     {
-        MakeDataSource(prefix, true);
+        MakeDataSource(prefix, [](const QString &name) { return TestFixture::AddDataSource(name); });
         return Show(before);
     }
 
     // The same over a data source that refuses savepoints.
     bool StartWithoutSavepoints(const QString &prefix, const std::function<void()> &before = {})
     {
-        MakeDataSource(prefix, false);
+        MakeDataSource(prefix, [](const QString &name) { return TestFixture::AddDataSourceWithoutSavepoints(name); });
         return Show(before);
+    }
+
+    // The same over a data source whose driver describes a statement only
+    // once it has run.
+    bool StartDescribingOnlyRun(const QString &prefix, TestFixture::DescribeBeforeRun describing)
+    {
+        MakeDataSource(prefix, [describing](const QString &name) {
+            return TestFixture::AddDataSourceDescribingOnlyRun(name, describing);
+        });
+        return Show({});
     }
 
     // The window loaded but hidden over a data source of its own, for the
@@ -355,7 +365,7 @@ struct EditorSession {
     // connect to the data source.
     bool Load(const QString &prefix)
     {
-        MakeDataSource(prefix, true);
+        MakeDataSource(prefix, [](const QString &name) { return TestFixture::AddDataSource(name); });
         session = std::make_unique<ShellTestSupport::MainWindowSession>();
         return Connections().Item(dsn) != nullptr;
     }
@@ -492,13 +502,13 @@ private:
     }
 
     // A data source of its own for each test function, named by the prefix
-    // and a running number, under fresh settings.
-    void MakeDataSource(const QString &prefix, bool savepoints)
+    // and a running number, under fresh settings; add makes it and gives its
+    // catalog file.
+    void MakeDataSource(const QString &prefix, const std::function<QString(const QString &)> &add)
     {
         ShellTestSupport::ClearSettings();
         dsn = prefix + QString::number(++made_);
-        db = std::make_unique<DirectCatalog>(savepoints ? TestFixture::AddDataSource(dsn)
-                                                        : TestFixture::AddDataSourceWithoutSavepoints(dsn));
+        db = std::make_unique<DirectCatalog>(add(dsn));
     }
 
     int made_ = 0;

@@ -122,6 +122,14 @@ QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog)
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoRowsOfValues = 1\n"));
 }
 
+QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun before, Catalog catalog)
+{
+    const QString setting =
+        before == DescribeBeforeRun::Nothing ? QStringLiteral("Nothing") : QStringLiteral("Refused");
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"),
+                    QStringLiteral("DescribeBeforeRun = %1\n").arg(setting));
+}
+
 void AddBrokenDataSource(const QString &name)
 {
     Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));

@@ -38,6 +38,17 @@ QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catal
 // an INSERT with more than one row of values, as many drivers do.
 QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog = Catalog::Demo);
 
+// What a driver tells of a prepared statement's result before it runs.
+enum class DescribeBeforeRun {
+    Nothing, // no result column
+    Refused  // a failure, with the driver's diagnostic
+};
+
+// The same for a data source of the stand-in that describes a prepared
+// statement only once it has run, as some drivers do.
+QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun before,
+                                       Catalog catalog = Catalog::Demo);
+
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 

@@ -22,7 +22,9 @@ inline void Make(DirectCatalog &db, const QString &table, const QString &conditi
                       .arg(table, rows, condition));
 }
 
-// Every row of the table.
-inline void MakeAll(DirectCatalog &db, const QString &table) { Make(db, table, QStringLiteral("rowid IS NOT NULL")); }
+// Every row of the table. The condition is one that SQLite settles only on
+// a row: "rowid IS NOT NULL" it takes as true before reading any, and the
+// overflow would then fail a statement that reads no row too.
+inline void MakeAll(DirectCatalog &db, const QString &table) { Make(db, table, QStringLiteral("rowid = rowid")); }
 
 }

@@ -16,9 +16,14 @@
  * SQLEndTran. One whose entry says "NoRowsOfValues = 1" refuses to prepare
  * or run an INSERT with more than one row of values (INSERT ... VALUES
  * (...), (...)), as the many drivers that take one row to an INSERT do; the
- * setting goes with either of the others. The adapter follows which
- * statements belong to such a connection from their allocation to their
- * release.
+ * setting goes with either of the others. One whose entry says
+ * "DescribeBeforeRun = Nothing" answers no result column for a statement
+ * prepared and not yet run, and one whose entry says "DescribeBeforeRun =
+ * Refused" fails to count or describe its columns then, as the drivers that
+ * learn a result only from its run do; once the statement has run, both
+ * describe it as usual. This setting too goes with the others. The adapter
+ * follows which statements belong to such a connection from their
+ * allocation to their release.
  *
  * Every other entry point resolves to the SQLite driver itself through the
  * link dependency.
@@ -43,6 +48,10 @@ typedef SQLRETURN (*FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
 typedef SQLRETURN (*StatementTextFn)(SQLHSTMT, SQLCHAR *, SQLINTEGER);
 typedef SQLRETURN (*EndTranFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT);
 typedef SQLRETURN (*TransactFn)(SQLHENV, SQLHDBC, SQLUSMALLINT);
+typedef SQLRETURN (*ExecuteFn)(SQLHSTMT);
+typedef SQLRETURN (*NumResultColsFn)(SQLHSTMT, SQLSMALLINT *);
+typedef SQLRETURN (*DescribeColFn)(SQLHSTMT, SQLUSMALLINT, SQLCHAR *, SQLSMALLINT, SQLSMALLINT *, SQLSMALLINT *,
+                                   SQLULEN *, SQLSMALLINT *, SQLSMALLINT *);
 
 static size_t text_length(const SQLCHAR *text, SQLSMALLINT length)
 {
@@ -83,10 +92,15 @@ static char *attribute_value(const SQLCHAR *in, SQLSMALLINT in_length, const cha
 /* Which savepoints a data source refuses. */
 enum savepoint_rule { TAKES_EVERY_SAVEPOINT, REFUSES_EVERY_SAVEPOINT, TAKES_FIRST_SAVEPOINT_ONLY };
 
+/* What a data source tells of a prepared statement's result before the
+   statement runs. */
+enum describe_rule { DESCRIBES_BEFORE_RUN, DESCRIBES_NOTHING_BEFORE_RUN, REFUSES_DESCRIBE_BEFORE_RUN };
+
 /* What a data source refuses. */
 struct refusals {
     enum savepoint_rule savepoints;
     int rows_of_values;
+    enum describe_rule describing;
 };
 
 /* Connections of data sources that refuse some statements, and their
@@ -98,6 +112,8 @@ struct refusing_handle {
     struct refusals rule;
     /* On a connection: whether its transaction has had its first savepoint. */
     int taken;
+    /* On a statement: whether it has run since it was last prepared. */
+    int run;
     struct refusing_handle *next;
 };
 
@@ -121,6 +137,7 @@ static void refuse_statements(SQLHANDLE handle, SQLHANDLE owner, struct refusals
     entry->owner = owner;
     entry->rule = rule;
     entry->taken = 0;
+    entry->run = 0;
     entry->next = refusing_handles;
     refusing_handles = entry;
 }
@@ -165,16 +182,27 @@ static int setting_is_on(const char *dsn, const char *name)
     return strcmp(setting, "1") == 0;
 }
 
+static enum describe_rule describe_rule_of(const char *dsn)
+{
+    char setting[16] = "";
+    SQLGetPrivateProfileString(dsn, "DescribeBeforeRun", "", setting, sizeof setting, "odbc.ini");
+    if (strcasecmp(setting, "Nothing") == 0)
+        return DESCRIBES_NOTHING_BEFORE_RUN;
+    if (strcasecmp(setting, "Refused") == 0)
+        return REFUSES_DESCRIBE_BEFORE_RUN;
+    return DESCRIBES_BEFORE_RUN;
+}
+
 static void note_data_source(SQLHDBC dbc, const char *dsn)
 {
     if (dsn == NULL || *dsn == '\0')
         return;
-    struct refusals rule = {TAKES_EVERY_SAVEPOINT, setting_is_on(dsn, "NoRowsOfValues")};
+    struct refusals rule = {TAKES_EVERY_SAVEPOINT, setting_is_on(dsn, "NoRowsOfValues"), describe_rule_of(dsn)};
     if (setting_is_on(dsn, "NoSavepoints"))
         rule.savepoints = REFUSES_EVERY_SAVEPOINT;
     else if (setting_is_on(dsn, "FirstSavepointOnly"))
         rule.savepoints = TAKES_FIRST_SAVEPOINT_ONLY;
-    if (rule.savepoints != TAKES_EVERY_SAVEPOINT || rule.rows_of_values)
+    if (rule.savepoints != TAKES_EVERY_SAVEPOINT || rule.rows_of_values || rule.describing != DESCRIBES_BEFORE_RUN)
         refuse_statements(dbc, dbc, rule);
 }
 
@@ -288,20 +316,48 @@ static SQLCHAR *refusal_of(const struct refusing_handle *statement, const SQLCHA
 }
 
 /* Every statement the program runs passes here: the SQLite driver's entry
-   point is looked up once, not per statement. */
+   point is looked up once, not per statement. runs tells whether the entry
+   point runs the text or only prepares it. */
 static SQLRETURN run_statement_text(const char *entry_point, StatementTextFn *resolved, SQLHSTMT stmt, SQLCHAR *sql,
-                                    SQLINTEGER sql_length)
+                                    SQLINTEGER sql_length, int runs)
 {
     if (*resolved == NULL)
         *(void **)resolved = dlsym(RTLD_NEXT, entry_point);
     StatementTextFn real = *resolved;
     if (real == NULL)
         return SQL_ERROR;
-    const struct refusing_handle *refusing = sql != NULL ? refusing_handle_of(stmt) : NULL;
+    struct refusing_handle *refusing = sql != NULL ? refusing_handle_of(stmt) : NULL;
     SQLCHAR *refusal = refusing != NULL ? refusal_of(refusing, sql, sql_length) : NULL;
-    if (refusal != NULL)
-        return real(stmt, refusal, SQL_NTS);
-    return real(stmt, sql, sql_length);
+    const SQLRETURN rc = real(stmt, refusal != NULL ? refusal : sql, refusal != NULL ? SQL_NTS : sql_length);
+    if (refusing != NULL)
+        refusing->run = runs && (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA);
+    return rc;
+}
+
+/* Whether the statement's result is still unknown to a data source that
+   learns it only from the statement's run. */
+static const struct refusing_handle *undescribed(SQLHSTMT stmt)
+{
+    const struct refusing_handle *entry = refusing_handle_of(stmt);
+    if (entry == NULL || entry->rule.describing == DESCRIBES_BEFORE_RUN || entry->run)
+        return NULL;
+    return entry;
+}
+
+/* The refusal is the SQLite driver's own, of a column the statement does
+   not have: a real diagnostic on the statement, as the data source's
+   refusal leaves one. */
+static SQLRETURN refuse_description(SQLHSTMT stmt)
+{
+    DescribeColFn real;
+    *(void **)&real = dlsym(RTLD_NEXT, "SQLDescribeCol");
+    if (real == NULL)
+        return SQL_ERROR;
+    SQLCHAR name[8];
+    SQLSMALLINT name_length = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    const SQLRETURN rc = real(stmt, 0xFFFF, name, sizeof name, &name_length, &type, &size, &digits, &nullable);
+    return SQL_SUCCEEDED(rc) ? SQL_ERROR : rc;
 }
 
 /* Copies the attributes of a connect string, leaving out DATABASE=...; and
@@ -474,11 +530,57 @@ SQLRETURN SQL_API SQLTransact(SQLHENV env, SQLHDBC dbc, SQLUSMALLINT completion)
 SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
 {
     static StatementTextFn real = NULL;
-    return run_statement_text("SQLExecDirect", &real, stmt, sql, sql_length);
+    return run_statement_text("SQLExecDirect", &real, stmt, sql, sql_length, 1);
 }
 
 SQLRETURN SQL_API SQLPrepare(SQLHSTMT stmt, SQLCHAR *sql, SQLINTEGER sql_length)
 {
     static StatementTextFn real = NULL;
-    return run_statement_text("SQLPrepare", &real, stmt, sql, sql_length);
+    return run_statement_text("SQLPrepare", &real, stmt, sql, sql_length, 0);
+}
+
+SQLRETURN SQL_API SQLExecute(SQLHSTMT stmt)
+{
+    static ExecuteFn real = NULL;
+    if (real == NULL)
+        *(void **)&real = dlsym(RTLD_NEXT, "SQLExecute");
+    if (real == NULL)
+        return SQL_ERROR;
+    const SQLRETURN rc = real(stmt);
+    struct refusing_handle *refusing = refusing_handle_of(stmt);
+    if (refusing != NULL && (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA))
+        refusing->run = 1;
+    return rc;
+}
+
+SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT *count)
+{
+    static NumResultColsFn real = NULL;
+    if (real == NULL)
+        *(void **)&real = dlsym(RTLD_NEXT, "SQLNumResultCols");
+    if (real == NULL)
+        return SQL_ERROR;
+    const struct refusing_handle *unknown = undescribed(stmt);
+    if (unknown == NULL)
+        return real(stmt, count);
+    if (unknown->rule.describing == REFUSES_DESCRIBE_BEFORE_RUN)
+        return refuse_description(stmt);
+    if (count != NULL)
+        *count = 0;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR *name, SQLSMALLINT name_max,
+                                 SQLSMALLINT *name_length, SQLSMALLINT *type, SQLULEN *size, SQLSMALLINT *digits,
+                                 SQLSMALLINT *nullable)
+{
+    static DescribeColFn real = NULL;
+    if (real == NULL)
+        *(void **)&real = dlsym(RTLD_NEXT, "SQLDescribeCol");
+    if (real == NULL)
+        return SQL_ERROR;
+    /* A statement that has no columns yet has none to describe either. */
+    if (undescribed(stmt) != NULL)
+        return refuse_description(stmt);
+    return real(stmt, column, name, name_max, name_length, type, size, digits, nullable);
 }

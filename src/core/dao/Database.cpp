@@ -227,15 +227,22 @@ PreparedStatement Database::Prepare(const QString &sql)
 }
 
 // ODBC lets a prepared statement describe its result before it runs; the
-// statement is let go unrun.
+// statement is let go unrun. A driver may still answer no column, or refuse,
+// until the statement has run: that is no failure of the statement, only
+// no description.
 FieldInfos Database::Describe(const QString &sql)
 {
     return Attaching(sql, [&] {
         const OdbcHandle statement = Prepared(sql);
         FieldInfos columns;
-        const SQLSMALLINT count = ResultColumnCount(statement.get());
-        for (SQLUSMALLINT i = 1; i <= count; ++i)
-            columns.append(DescribeColumn(statement.get(), i).column);
+        try {
+            const SQLSMALLINT count = ResultColumnCount(statement.get());
+            for (SQLUSMALLINT i = 1; i <= count; ++i)
+                columns.append(DescribeColumn(statement.get(), i).column);
+        } catch (const RuntimeError &) {
+            DBEngine::ClearErrors();
+            return FieldInfos();
+        }
         return columns;
     });
 }

@@ -36,6 +36,9 @@ public:
     // snapshot of it describes them, learned from the statement prepared and
     // never run: no row is read, nor built by a driver that builds a whole
     // result as its statement runs, whatever the size of the tables it reads.
+    // Empty when the driver tells a result only once its statement has run
+    // (it answers no column before, or refuses to describe it); a statement
+    // the driver cannot prepare raises.
     FieldInfos Describe(const QString &sql);
     // Runs a query and returns its whole result as a snapshot.
     Recordset OpenRecordset(const QString &sql);
