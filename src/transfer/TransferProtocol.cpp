@@ -81,8 +81,8 @@ HeldRows::Matches Named(const TransferFamily &family, const DragItem &item, int 
     return matches;
 }
 
-// The catalog tables whose target rows are read per database; the others
-// are read whole, once per data source.
+// The catalog tables whose target rows a transfer that holds them reads per
+// database; the others it reads whole, once per data source.
 bool ReadPerDatabase(const QString &table)
 {
     return table == QLatin1String(CatalogSchema::KX_TABLE) || table == QLatin1String(CatalogSchema::KX_COLUMN) ||
