@@ -7,10 +7,12 @@
 #include "core/transfer/CatalogRowCopier.h"
 #include "core/modDatabase.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -69,6 +71,34 @@ inline Options ReadOptions(int argc, char **argv, const char *sizeFlag, int size
             options.rounds = std::max(1, std::atoi(argv[++i]));
     }
     return options;
+}
+
+// The sizes of "--sizes A,B,...", each at least 1.
+inline QList<int> ReadSizes(const char *list)
+{
+    QList<int> sizes;
+    for (const QByteArray &n : QByteArray(list).split(','))
+        sizes << std::max(1, n.toInt());
+    return sizes;
+}
+
+// Runs this program again for each size, each in a process of its own, so
+// that the peak memory of a size is its own: flag and the size first, then
+// the arguments given. False, once said, when a run failed.
+inline bool RunSizesApart(const QList<int> &sizes, const char *flag, const QStringList &arguments)
+{
+    for (const int n : sizes) {
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList{QLatin1String(flag), QString::number(n)} + arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::printf("The run at size %d failed.\n", n);
+            return false;
+        }
+    }
+    return true;
 }
 
 inline double Median(std::vector<double> values)
@@ -183,6 +213,51 @@ inline QString UsersOfBig(int n)
            Numbers(QStringLiteral("u"), n) +
            QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
                           "SELECT 'BIG', 'T00001', printf('U%05d', i) FROM u;");
+}
+
+// The users' privileges on the database BIG and on each of its tables.
+constexpr int PrivilegedUsers = 5;
+
+// Files F00001... with fields C01... (columns of them), users
+// U00001..U00005: in both catalogs of a transfer, so that nothing is
+// refused or warned about.
+inline QString BigFilesAndUsers(int n, int columns)
+{
+    return Numbers(QStringLiteral("f"), n) +
+           QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE) SELECT printf('F%05d', i), "
+                          "printf('/data/f%05d.dat', i), 80 FROM f;") +
+           Numbers(QStringLiteral("f"), n, QStringLiteral("c"), columns) +
+           QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
+                          "PRECISION, SCALE, ENCRYPTED) SELECT printf('F%05d', f.i), c.i, printf('C%02d', c.i), "
+                          "'CHARACTER', (c.i - 1) * 4, 4, 4, 0, 0 FROM f, c;") +
+           Numbers(QStringLiteral("u"), PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) SELECT printf('U%05d', i), "
+                          "'pw', '' FROM u;");
+}
+
+// The database BIG of n tables of columns columns over the files, with the
+// users' privileges on it and on each of its tables.
+inline QString BigDatabase(int n, int columns)
+{
+    return QStringLiteral("INSERT INTO KX_DB VALUES ('BIG', '/data/big', 'DISAM', '', '', 'The big one', 'BIG');") +
+           Numbers(QStringLiteral("t"), n) +
+           QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
+                          "NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) SELECT 'BIG', printf('T%05d', i), 'TABLE', "
+                          "printf('F%05d', i), printf('/data/f%05d.dat', i), ") +
+           QString::number(columns) + QStringLiteral(", '', 'Table ' || i, printf('T%05d', i) FROM t;") +
+           Numbers(QStringLiteral("t"), n, QStringLiteral("c"), columns) +
+           QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                          "SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, "
+                          "MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, "
+                          "SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) SELECT 'BIG', printf('T%05d', t.i), c.i, "
+                          "printf('C%02d', c.i), printf('C%02d', c.i), 'CHAR', 4, 4, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, "
+                          "'', '', 0, 0, printf('C%02d', c.i) FROM t, c;") +
+           Numbers(QStringLiteral("u"), PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
+           Numbers(QStringLiteral("u"), PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
+                          "ALLOW_UPDATE, ALLOW_DELETE, REMARKS) SELECT 'BIG', TABLE_NAME, printf('U%05d', u.i), 1, 0, "
+                          "0, 0, '' FROM KX_TABLE, u WHERE DATABASE_NAME = 'BIG';");
 }
 
 // The raw side of a figure: the statements sent one by one inside one

@@ -32,7 +32,6 @@
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
-#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
@@ -180,25 +179,14 @@ int main(int argc, char **argv)
         } else if (std::strcmp(argv[i], SizeFlag) == 0) {
             size = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0) {
-            sizes.clear();
-            for (const QByteArray &n : QByteArray(argv[++i]).split(','))
-                sizes << std::max(1, n.toInt());
+            sizes = BenchSupport::ReadSizes(argv[++i]);
         }
     }
     if (size > 0)
         return ShowAtSize(argc, argv, size, rounds);
 
     QCoreApplication app(argc, argv);
-    for (const int n : sizes) {
-        std::fflush(stdout);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QLatin1String(SizeFlag), QString::number(n), QStringLiteral("--rounds"), QString::number(rounds)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::printf("The run at %d columns and fields failed.\n", n);
-            return EXIT_FAILURE;
-        }
-    }
-    return EXIT_SUCCESS;
+    return BenchSupport::RunSizesApart(sizes, SizeFlag, {QStringLiteral("--rounds"), QString::number(rounds)})
+               ? EXIT_SUCCESS
+               : EXIT_FAILURE;
 }

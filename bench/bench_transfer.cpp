@@ -54,51 +54,8 @@
 
 namespace {
 
-using BenchSupport::Numbers;
-
 constexpr int ColumnsPerTable = 20;
-constexpr int PrivilegedUsers = 5;
-
-// Files F00001... with fields C01..C20, users U00001..U00005: in both
-// catalogs, so that nothing is refused or warned about.
-QString FilesAndUsers(int n)
-{
-    return Numbers("f", n) +
-           QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE) SELECT printf('F%05d', i), "
-                          "printf('/data/f%05d.dat', i), 80 FROM f;") +
-           Numbers("f", n, "c", ColumnsPerTable) +
-           QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
-                          "PRECISION, SCALE, ENCRYPTED) SELECT printf('F%05d', f.i), c.i, printf('C%02d', c.i), "
-                          "'CHARACTER', (c.i - 1) * 4, 4, 4, 0, 0 FROM f, c;") +
-           Numbers("u", PrivilegedUsers) +
-           QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD, REMARKS) SELECT printf('U%05d', i), "
-                          "'pw', '' FROM u;");
-}
-
-// The database BIG of n tables of ColumnsPerTable columns over the files,
-// with the users' privileges on it and on each of its tables.
-QString BigDatabase(int n)
-{
-    return QStringLiteral("INSERT INTO KX_DB VALUES ('BIG', '/data/big', 'DISAM', '', '', 'The big one', 'BIG');") +
-           Numbers("t", n) +
-           QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
-                          "NUMBER_COLUMNS, CRITERIA, REMARKS, DISPLAY_NAME) SELECT 'BIG', printf('T%05d', i), 'TABLE', "
-                          "printf('F%05d', i), printf('/data/f%05d.dat', i), 20, '', 'Table ' || i, "
-                          "printf('T%05d', i) FROM t;") +
-           Numbers("t", n, "c", ColumnsPerTable) +
-           QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
-                          "SQL_TYPE_NAME, LENGTH, PRECISION, SCALE, NULLABLE, UNSIGNED_ATTRIBUTE, UPDATABLE, VISIBLE, "
-                          "MONEY, AUTO_INCREMENT, CASE_SENSITIVE, SEARCHABLE, RADIX, DEFAULT_VALUE, REMARKS, "
-                          "SETFILEPARAMETER, COLUMN_TYPE, DISPLAY_NAME) SELECT 'BIG', printf('T%05d', t.i), c.i, "
-                          "printf('C%02d', c.i), printf('C%02d', c.i), 'CHAR', 4, 4, 0, 1, 0, 1, 1, 0, 0, 1, 3, 0, "
-                          "'', '', 0, 0, printf('C%02d', c.i) FROM t, c;") +
-           Numbers("u", PrivilegedUsers) +
-           QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', i), 'BIG' FROM u;") +
-           Numbers("u", PrivilegedUsers) +
-           QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
-                          "ALLOW_UPDATE, ALLOW_DELETE, REMARKS) SELECT 'BIG', TABLE_NAME, printf('U%05d', u.i), 1, 0, "
-                          "0, 0, '' FROM KX_TABLE, u WHERE DATABASE_NAME = 'BIG';");
-}
+using BenchSupport::PrivilegedUsers;
 
 const QString RemoveBig = QStringLiteral(
     "DELETE FROM KX_TBLPRV WHERE DATABASE_NAME = 'BIG'; DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG';"
@@ -248,8 +205,9 @@ int main(int argc, char **argv)
     const QString onto = QStringLiteral("ONTO");
     DirectCatalog source(TestFixture::AddDataSource(from, TestFixture::Catalog::Fresh));
     DirectCatalog target(TestFixture::AddDataSource(onto, TestFixture::Catalog::Fresh));
-    source.ExecScript("BEGIN;" + FilesAndUsers(options.size) + BigDatabase(options.size) + "COMMIT;");
-    target.ExecScript("BEGIN;" + FilesAndUsers(options.size) + "COMMIT;");
+    source.ExecScript("BEGIN;" + BenchSupport::BigFilesAndUsers(options.size, ColumnsPerTable) +
+                      BenchSupport::BigDatabase(options.size, ColumnsPerTable) + "COMMIT;");
+    target.ExecScript("BEGIN;" + BenchSupport::BigFilesAndUsers(options.size, ColumnsPerTable) + "COMMIT;");
     const int rows = RowsOfBig(source);
     std::printf("Copied: the database BIG of %d tables of %d columns with %d users' privileges on each table, "
                 "%d rows (built in %.0f ms)\nMedians of %d rounds, CPU time of the program's thread\n\n",

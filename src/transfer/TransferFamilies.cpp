@@ -195,6 +195,7 @@ TransferFamily BuildDatabases()
     f.sourceRowKind = Q("DB");
     f.targetRowKind = Q("DSN");
     f.plural = Q("Databases");
+    f.holdsMany = true;
     f.collectionPrompt = [](const DragItem &s, const DragItem &t) {
         return Q("Do you want to Move or Copy the Database collection in Datasource '") + N(s, 0) +
                Q("' to Datasource '") + N(t, 0) + Q("'?");

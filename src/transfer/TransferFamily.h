@@ -40,6 +40,10 @@ struct TransferFamily {
     bool trueOnceListed = false;
     // Whether the item holds the hourglass of its own.
     bool itemHourglass = true;
+    // Whether an object of the family holds many objects of its own (a
+    // database its tables): its transfer asks the same of the target for
+    // each of them, so what it reads there is held, as a collection's is.
+    bool holdsMany = false;
 
     Texts collectionPrompt;
     Texts itemPrompt;

@@ -81,8 +81,8 @@ HeldRows::Matches Named(const TransferFamily &family, const DragItem &item, int 
     return matches;
 }
 
-// The catalog tables whose target rows are read per database; the others
-// are read whole, once per data source.
+// The catalog tables whose target rows a transfer that holds them reads per
+// database; the others it reads whole, once per data source.
 bool ReadPerDatabase(const QString &table)
 {
     return table == QLatin1String(CatalogSchema::KX_TABLE) || table == QLatin1String(CatalogSchema::KX_COLUMN) ||
@@ -90,21 +90,50 @@ bool ReadPerDatabase(const QString &table)
 }
 
 // What the tests ask of the target's rows: their keys, the file of a table,
-// the place of a column. Only these are kept of the target.
-QStringList LookedUp(const QString &table)
+// the place of a column. Only these are kept of the target. A test of
+// whether a name is taken asks the names of its place alone, and the
+// places of columns.
+QStringList LookedUp(const QString &table, bool nameTest = false)
 {
     QStringList columns = TransferSql::KeyColumns(table);
-    if (table == QLatin1String(CatalogSchema::KX_TABLE))
+    if (table == QLatin1String(CatalogSchema::KX_TABLE) && !nameTest)
         columns << QStringLiteral("FILE_NAME");
     if (table == QLatin1String(CatalogSchema::KX_COLUMN))
         columns << QStringLiteral("COLUMN_TYPE") << QStringLiteral("COLUMN_NUMBER");
     return columns;
 }
 
+// The names of scope that are columns of table.
+HeldCatalog::Scope Within(const HeldCatalog::Scope &scope, const QString &table)
+{
+    const QStringList columns = CatalogSchema::Columns(table);
+    HeldCatalog::Scope within;
+    for (const auto &name : scope)
+        if (columns.contains(name.first))
+            within.append(name);
+    return within;
+}
+
+// The rows a question finds, read by the names it gives and held nowhere.
+// A name matched in any letter case is looked for among the names of its
+// place: the data source's "=" tells cases apart, and the tree does not.
+Recordset ByKey(Database &db, const QString &table, const HeldRows::Matches &matches)
+{
+    HeldCatalog::Scope named;
+    bool nameTest = false;
+    for (const HeldRows::Match &match : matches) {
+        if (match.caseless)
+            nameTest = true;
+        else if (!match.number)
+            named.append({match.column, match.value});
+    }
+    return HeldRows(db.OpenRecordset(TransferSql::Rows(table, named, LookedUp(table, nameTest)))).Find(matches);
+}
+
 }
 
 TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const TransferFamily &family,
-                                       const DragItem &source, int names)
+                                       const DragItem &source, const DragItem &target, int names)
     : protocol_(protocol)
 {
     if (protocol_.depth_++ != 0)
@@ -114,9 +143,18 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
+    protocol_.draggedOnTarget_.clear();
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
-    for (const HeldRows::Match &match : Named(family, source, names))
+    const HeldRows::Matches named = Named(family, source, names);
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const HeldRows::Match &match = named.at(i);
         protocol_.dragged_.append({match.column, match.value});
+        // The object keeps its own name on the target, under the target's
+        // parents.
+        const bool own = i == family.parentNames - 1;
+        protocol_.draggedOnTarget_.append({match.column, own ? match.value : target.Data.value(i + 1)});
+    }
+    protocol_.holdsTarget_ = names == family.parentNames || family.holdsMany;
 }
 
 TransferProtocol::Outermost::~Outermost()
@@ -137,11 +175,7 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
         return *held;
     // Everything the dragged object takes along shares its names; a question
     // outside them (none is asked) reads just what it asks for.
-    const QStringList columns = CatalogSchema::Columns(table);
-    HeldCatalog::Scope scope;
-    for (const auto &name : dragged_)
-        if (columns.contains(name.first))
-            scope.append(name);
+    HeldCatalog::Scope scope = Within(dragged_, table);
     if (!HeldCatalog::Takes(scope, matches)) {
         scope.clear();
         for (const HeldRows::Match &match : matches)
@@ -155,6 +189,11 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
 {
     if (std::optional<Recordset> held = targetRows_.Held(db, table, matches))
         return *held;
+    const HeldCatalog::Scope place = Within(draggedOnTarget_, table);
+    if (!place.isEmpty() && HeldCatalog::Takes(place, matches))
+        return targetRows_.Find(db, table, place, matches, LookedUp(table));
+    if (!holdsTarget_)
+        return ByKey(db, table, matches);
     HeldCatalog::Scope scope;
     if (ReadPerDatabase(table))
         for (const HeldRows::Match &match : matches)
@@ -198,7 +237,7 @@ Database *TransferProtocol::Connect(const QString &dataSource)
 bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action,
                                   QStringList *stayed)
 {
-    const Outermost outermost(*this, family, source, family.parentNames);
+    const Outermost outermost(*this, family, source, target, family.parentNames);
     const QString routine = QStringLiteral("modDragAndDrop.") + family.collectionRoutine;
     ProcedureScope scope(routine);
     CMouseSleeper hourglass;
@@ -278,7 +317,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
 bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source, const DragItem &target, int action,
                             Database *sourceDb, Database *&targetDb)
 {
-    const Outermost outermost(*this, family, source, family.parentNames + 1);
+    const Outermost outermost(*this, family, source, target, family.parentNames + 1);
     lastItemWhole_ = false;
     const QString routine = QStringLiteral("modDragAndDrop.") + family.itemRoutine;
     ProcedureScope scope(routine);

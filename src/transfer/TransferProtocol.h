@@ -52,9 +52,12 @@ public:
     // The transfer reads each table of its source once, for the whole
     // dragged object, and answers every later question from that read.
     Recordset FromSource(Database &db, const QString &table, const HeldRows::Matches &matches);
-    // The same on the target, read once per collection (a database's
-    // tables, columns and privileges; a data source's other rows), with
-    // what the transfer wrote since.
+    // The same on the target, with what the transfer wrote since. What lies
+    // within the dragged object's place on the target is read once and
+    // held. The rest is held only where the transfer asks it for many
+    // objects (a collection, a database): one object's transfer reads it by
+    // the names each question gives, so that what it costs never grows with
+    // the objects of the target it does not touch.
     Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
     HeldCatalog &TargetRows() { return targetRows_; }
     // Whether FromSource and FromTarget answer from memory, reading nothing.
@@ -73,7 +76,8 @@ private:
     class Outermost {
     public:
         // names: how many of the source's names the dragged object has.
-        Outermost(TransferProtocol &protocol, const TransferFamily &family, const DragItem &source, int names);
+        Outermost(TransferProtocol &protocol, const TransferFamily &family, const DragItem &source,
+                  const DragItem &target, int names);
         ~Outermost();
         Outermost(const Outermost &) = delete;
         Outermost &operator=(const Outermost &) = delete;
@@ -99,6 +103,11 @@ private:
     HeldCatalog targetRows_;
     // The dragged object's names by column: what the source's reads take.
     HeldCatalog::Scope dragged_;
+    // The same on the target: its parents there, and its own name.
+    HeldCatalog::Scope draggedOnTarget_;
+    // Whether the transfer asks the same of the target for many objects, so
+    // that reading the target's rows once pays for holding them.
+    bool holdsTarget_ = false;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;

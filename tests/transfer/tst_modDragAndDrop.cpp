@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "UnreadableRows.h"
 
 #include "core/AppInfo.h"
 #include "core/Connections.h"
@@ -77,6 +78,8 @@ private slots:
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
     void aTransfersReadsDoNotGrowWithItsRows();
+    void aTableDropReadsNoOtherRowOfTheTarget_data();
+    void aTableDropReadsNoOtherRowOfTheTarget();
     void aTransferWritesManyRowsToAStatement_data();
     void aTransferWritesManyRowsToAStatement();
     void aRowRefusedIsShownBeforeTheNextQuestion_data();
@@ -1019,6 +1022,62 @@ void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
     QVERIFY(narrow > 0);
     QCOMPARE(wide, narrow);
     QCOMPARE(Questions(session_->prompt).size(), 2);
+}
+
+void tst_modDragAndDrop::aTableDropReadsNoOtherRowOfTheTarget_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("others");
+    // The columns still read on every row; none: the rows of the others
+    // fail however they are read.
+    QTest::addColumn<QStringList>("readable");
+    // Whether a table's name is taken is asked of the names of its database,
+    // as the tree tells them apart: the names alone are read.
+    QTest::newRow("the database's other tables") << "KX_TABLE" << "TABLE_NAME <> 'ORDERS'"
+                                                  << QStringList{"DATABASE_NAME", "TABLE_NAME"};
+    QTest::newRow("their columns") << "KX_COLUMN" << "TABLE_NAME <> 'ORDERS'" << QStringList{};
+    QTest::newRow("their privileges") << "KX_TBLPRV" << "TABLE_NAME <> 'ORDERS'" << QStringList{};
+    QTest::newRow("other files") << "KX_FILE" << "FILE_NAME <> 'ORDERS'" << QStringList{};
+    QTest::newRow("their fields") << "KX_FIELD" << "FILE_NAME <> 'ORDERS'" << QStringList{};
+    QTest::newRow("other users") << "KX_USER" << "USER_NAME <> 'CLERK'" << QStringList{};
+}
+
+// One table dropped onto a database costs what it carries, whatever the
+// size of the target: the target's other rows fail as they are read here,
+// so that a drop which read them would show an error.
+void tst_modDragAndDrop::aTableDropReadsNoOtherRowOfTheTarget()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, others);
+    QFETCH(QStringList, readable);
+    QVERIFY(Connections().Item(src_) && Connections().Item(dst_));
+    d_->Exec("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('MÜNCHEN', 'KUNDEN', 'CLERK')");
+    if (readable.isEmpty())
+        UnreadableRows::Make(*d_, table, others);
+    else
+        UnreadableRows::MakeValues(*d_, table, others, readable);
+    UnreadableRows::TakeWrites(*d_, table);
+    const auto orders = [](const QString &database) {
+        const QString of = " WHERE DATABASE_NAME = '" + database + "' AND TABLE_NAME = 'ORDERS'";
+        return "SELECT 'T', TABLE_TYPE, FILE_NAME, NUMBER_COLUMNS, CRITERIA, REMARKS, '' FROM KX_TABLE" + of +
+               " UNION ALL SELECT 'C', COLUMN_NAME, COLUMN_TYPE, COLUMN_NUMBER, FIELD_NAME, LENGTH, DISPLAY_NAME "
+               "FROM KX_COLUMN" + of +
+               " UNION ALL SELECT 'P', USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_DELETE, REMARKS, '' FROM KX_TBLPRV" +
+               of + " ORDER BY 1, 2";
+    };
+
+    session_->prompt.Answer(2);
+    TransferProtocol protocol(&session_->Main());
+    Database *target = nullptr;
+    QVERIFY(protocol.Item(TransferFamilies::Tables(), DragItem{{}, "ta", {src_, "SALES", "ORDERS"}, {}},
+                          DragItem{{}, "db", {dst_, "MÜNCHEN"}, {}}, frmMoveCopy::AskFirst, nullptr, target));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(Questions(session_->prompt),
+             QStringList{"Do you want to Move or Copy the Table 'ORDERS' in Datasource '" + src_ +
+                         "', Database 'SALES' to the Database 'MÜNCHEN' in  the Datasource '" + dst_ + "'?"});
+    QCOMPARE(d_->Rows(orders("MÜNCHEN")), s_->Rows(orders("SALES")));
+    QCOMPARE(d_->Rows(orders("MÜNCHEN")).size(), 6);
 }
 
 void tst_modDragAndDrop::aTransferWritesManyRowsToAStatement_data()
