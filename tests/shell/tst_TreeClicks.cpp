@@ -229,15 +229,16 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
 {
     // What is open before the click: "files" the Files grid; "remarks" the
     // Files grid with CUSTOMER's Fields folder shown beneath it in the tree
-    // and ORDERS' Remarks typed into; "closed remarks" the same with the
-    // Files folder closed in the tree; "database remarks" the Databases
-    // grid with SALES' Tables folder shown and SALES' Remarks typed into;
-    // "table remarks" SALES' Tables grid with its folder closed and ORDERS'
-    // Remarks typed into; "refused" the Files grid with ORDERS renamed to
-    // CUSTOMER, a row its check refuses as it is left, and ORDERS' Remarks
-    // editor open; "renamed" the same with CUSTOMER's Fields folder shown
-    // and ORDERS renamed to AORDERS, which its commit files first.
-    // Every commit reads the grid's folder again and opens it.
+    // and ORDERS' Remarks typed into; "closed remarks" the Files grid with
+    // its folder closed in the tree and ORDERS' Remarks typed into;
+    // "database remarks" the Databases grid with SALES' Tables folder shown
+    // and SALES' Remarks typed into; "table remarks" SALES' Tables grid
+    // with its folder closed and ORDERS' Remarks typed into; "refused" the
+    // Files grid with ORDERS renamed to CUSTOMER, a row its check refuses
+    // as it is left, and ORDERS' Remarks editor open; "renamed" the same
+    // with CUSTOMER's Fields folder shown and ORDERS renamed to AORDERS,
+    // which its commit files first. Every commit reads the grid's folder
+    // again and opens it.
     QTest::addColumn<QString>("before");
     // "tap", "held", "lost press, tap" (a press of which the tree never
     // heard the release, then a tap), "double tap, tap" (a double tap on
