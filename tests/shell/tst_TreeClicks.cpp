@@ -40,6 +40,10 @@ private:
     QWidget *Viewport() const { return Tree()->viewport(); }
     // The middle of the node's row as the tree shows it now, scrolled into view.
     QPoint At(const QString &key) const;
+    // The last node the tree shows.
+    QTreeWidgetItem *LastNode() const;
+    // Empty space a little below the last node.
+    QPoint BelowTheLastNode() const;
     // Where the node's expand arrow is drawn.
     QPoint ArrowOf(const QString &key) const;
     QMouseEvent *Made(QEvent::Type type, const QPoint &at, ulong moment) const;
@@ -52,12 +56,16 @@ private:
     void DoubleTap(const QString &key);
     void HeldClick(const QString &key);
     void Click(const QString &key) { HeldClick(key); }
+    // A double click at a person's pace: press, 60 ms, release, 150 ms,
+    // press, 60 ms, release, each event coming once the one before is done.
+    void PacedDoubleClick(const QString &key);
     // A press of which the tree never hears the release.
     void LostPress(const QString &key);
     // Press on from, move to to and release there, beside the tree for no
     // to; with a drag, the pointer first moves within from's row, which
-    // begins dragging it.
-    void Slide(const QString &from, const QString &to, bool drag);
+    // begins dragging it. Without a release, the drag is left as a window
+    // hidden while the button was down leaves it.
+    void Slide(const QPoint &from, const QString &to, bool drag, bool released = true);
     // The grid's editor opened by a double click on the cell of the row
     // holding name, and typed into at its end.
     void TypeAtEnd(const QString &form, const QString &name, int col, const QString &typed);
@@ -90,6 +98,24 @@ QPoint tst_TreeClicks::At(const QString &key) const
         return {};
     Tree()->scrollToItem(node);
     return Tree()->visualItemRect(node).center();
+}
+
+QTreeWidgetItem *tst_TreeClicks::LastNode() const
+{
+    QTreeWidgetItem *last = Tree()->topLevelItem(Tree()->topLevelItemCount() - 1);
+    while (last && last->isExpanded() && last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
+    return last;
+}
+
+QPoint tst_TreeClicks::BelowTheLastNode() const
+{
+    QTreeWidgetItem *last = LastNode();
+    if (!last)
+        return {};
+    Tree()->scrollToItem(last);
+    const QRect row = Tree()->visualItemRect(last);
+    return QPoint(row.center().x(), row.bottom() + row.height());
 }
 
 QPoint tst_TreeClicks::ArrowOf(const QString &key) const
@@ -145,6 +171,17 @@ void tst_TreeClicks::HeldClick(const QString &key)
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at);
 }
 
+void tst_TreeClicks::PacedDoubleClick(const QString &key)
+{
+    const QPoint at = At(key);
+    const ulong moment = ulong(QTest::lastMouseTimestamp += 1000);
+    Deliver(Made(QEvent::MouseButtonPress, at, moment), {});
+    Deliver(Made(QEvent::MouseButtonRelease, at, moment + 60), {});
+    Deliver(Made(QEvent::MouseButtonDblClick, at, moment + 210), {});
+    Deliver(Made(QEvent::MouseButtonRelease, at, moment + 270), {});
+    QTest::lastMouseTimestamp += 1000;
+}
+
 void tst_TreeClicks::LostPress(const QString &key)
 {
     QMouseEvent press(QEvent::MouseButtonPress, At(key), Viewport()->mapToGlobal(At(key)), Qt::LeftButton,
@@ -153,15 +190,15 @@ void tst_TreeClicks::LostPress(const QString &key)
     QApplication::sendEvent(Viewport(), &press);
 }
 
-void tst_TreeClicks::Slide(const QString &from, const QString &to, bool drag)
+void tst_TreeClicks::Slide(const QPoint &from, const QString &to, bool drag, bool released)
 {
-    const QPoint start = At(from);
-    QTest::mousePress(Viewport(), Qt::LeftButton, {}, start);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, from);
     if (drag)
-        QTest::mouseMove(Viewport(), start + QPoint(3, 0));
-    const QPoint end = to.isEmpty() ? QPoint(Viewport()->width() + 20, start.y()) : At(to);
+        QTest::mouseMove(Viewport(), from + QPoint(3, 0));
+    const QPoint end = to.isEmpty() ? QPoint(Viewport()->width() + 20, from.y()) : At(to);
     QTest::mouseMove(Viewport(), end);
-    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, end);
+    if (released)
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, end);
 }
 
 void tst_TreeClicks::TypeAtEnd(const QString &form, const QString &name, int col, const QString &typed)
@@ -192,22 +229,32 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
 {
     // What is open before the click: "files" the Files grid; "remarks" the
     // Files grid with CUSTOMER's Fields folder shown beneath it in the tree
-    // and ORDERS' Remarks typed into; "database remarks" the Databases grid
-    // with SALES' Tables folder shown and SALES' Remarks typed into;
-    // "refused" the Files grid with ORDERS renamed to CUSTOMER, a row its
-    // check refuses as it is left, and ORDERS' Remarks editor open.
+    // and ORDERS' Remarks typed into; "closed remarks" the Files grid with
+    // its folder closed in the tree and ORDERS' Remarks typed into;
+    // "database remarks" the Databases grid with SALES' Tables folder shown
+    // and SALES' Remarks typed into; "table remarks" SALES' Tables grid
+    // with its folder closed and ORDERS' Remarks typed into; "refused" the
+    // Files grid with ORDERS renamed to CUSTOMER, a row its check refuses
+    // as it is left, and ORDERS' Remarks editor open; "renamed" the same
+    // with CUSTOMER's Fields folder shown and ORDERS renamed to AORDERS,
+    // which its commit files first. Every commit reads the grid's folder
+    // again and opens it.
     QTest::addColumn<QString>("before");
     // "tap", "held", "lost press, tap" (a press of which the tree never
     // heard the release, then a tap), "double tap, tap" (a double tap on
     // node, then, in the grid it shows, an editor opened and a tap on
-    // last), "held under a message" (a held click whose release is made
-    // while the message is up), "arrow" (a click on node's expand arrow),
+    // last), "paced double" (a double click at a person's pace),
+    // "held under a message" (a held click whose release is made while
+    // the message is up), "arrow" (a click on node's expand arrow),
     // "slide" (press on node, release on last), "drag" (the same, with a
-    // move within node first).
+    // move within node first), "lost drag, held" (a drag of node over
+    // last whose release never came, then a held click on last).
     QTest::addColumn<QString>("way");
-    // The node pressed, the node released on or tapped last (none: beside
-    // the tree), and the node and pane shown at the end, by their folder:
-    // "files", "databases", "users".
+    // The node pressed ("below": the empty space under the last node), the
+    // node released on or clicked last (none: beside the tree), and the
+    // node and pane shown at the end, by their names: "files",
+    // "databases", "users", "customer", "orders", "last node" (the last
+    // the tree shows).
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("shown");
@@ -218,6 +265,12 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
         << "remarks" << "tap" << "users" << "" << "users" << "frmUsers" << QStringList();
     QTest::newRow("held click, from the last column of a row whose commit reads the tree again")
         << "remarks" << "held" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("held click on a node the commit makes anew")
+        << "remarks" << "held" << "customer" << "" << "customer" << "frmFile" << QStringList();
+    // The node pressed is gone: nothing is pressed, whatever node the
+    // commit moved under the pointer.
+    QTest::newRow("held click on a node the commit renames")
+        << "renamed" << "held" << "orders" << "" << "files" << "frmFiles" << QStringList();
     QTest::newRow("tap, from the databases grid with a folder open beneath it")
         << "database remarks" << "tap" << "users" << "" << "users" << "frmUsers" << QStringList();
     QTest::newRow("held click, from the databases grid with a folder open beneath it")
@@ -227,6 +280,14 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     QTest::newRow("double tap, then a tap from the grid it shows")
         << "remarks" << "double tap, tap" << "users" << "databases" << "databases" << "frmDatabases"
         << QStringList();
+    QTest::newRow("double click, from a files row whose commit opens the folder")
+        << "closed remarks" << "paced double" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("double click, from a files row whose commit reads the folder again")
+        << "remarks" << "paced double" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("double click, from a databases row whose commit reads the folder again")
+        << "database remarks" << "paced double" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("double click, from a tables row whose commit opens the folder")
+        << "table remarks" << "paced double" << "users" << "" << "users" << "frmUsers" << QStringList();
     // The message comes up as the press takes the focus from the refused
     // row, and the release goes to the message: the click stops there.
     QTest::newRow("held click, from a refused row, released under its message")
@@ -243,6 +304,12 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
         << "files" << "drag" << "users" << "databases" << "users" << "frmUsers" << QStringList();
     QTest::newRow("a short drag let go beside the tree")
         << "files" << "drag" << "users" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a click after a drag whose release never came")
+        << "files" << "lost drag, held" << "files" << "users" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a tap on empty space") << "files" << "tap" << "below" << "" << "files" << "frmFiles"
+                                          << QStringList();
+    QTest::newRow("a press on empty space, released on the last node")
+        << "files" << "slide" << "below" << "last node" << "files" << "frmFiles" << QStringList();
 }
 
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
@@ -255,9 +322,11 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
     QFETCH(QString, form);
     QFETCH(QStringList, questions);
     const QString dsn = editor_.dsn;
-    const QHash<QString, QString> keys{{"files", CatalogKeys::FilesFolder(dsn)},
+    QHash<QString, QString> keys{{"files", CatalogKeys::FilesFolder(dsn)},
                                        {"databases", CatalogKeys::DatabasesFolder(dsn)},
-                                       {"users", SecurityKeys::UsersFolder(dsn)}};
+                                       {"users", SecurityKeys::UsersFolder(dsn)},
+                                       {"customer", CatalogKeys::File(dsn, "CUSTOMER")},
+                                       {"orders", CatalogKeys::File(dsn, "ORDERS")}};
     QVERIFY(editor_.Open(keys["databases"]));
 
     if (before == "database remarks") {
@@ -265,26 +334,39 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         Click(keys["databases"]);
         editor_.ExpectShown(keys["databases"], "frmDatabases");
         TypeAtEnd("frmDatabases", "SALES", 6, "x");
+    } else if (before == "table remarks") {
+        QVERIFY(editor_.Open(CatalogKeys::Database(dsn, "SALES")));
+        Click(CatalogKeys::TablesFolder(dsn, "SALES"));
+        editor_.ExpectShown(CatalogKeys::TablesFolder(dsn, "SALES"), "frmTables");
+        TypeAtEnd("frmTables", "ORDERS", 7, "x");
     } else {
-        if (before == "remarks")
+        if (before == "remarks" || before == "renamed")
             QVERIFY(editor_.Open(CatalogKeys::File(dsn, "CUSTOMER")));
         Click(keys["files"]);
         editor_.ExpectShown(keys["files"], "frmFiles");
     }
-    if (before == "remarks")
+    if (before == "remarks" || before == "closed remarks")
         TypeAtEnd("frmFiles", "ORDERS", 5, "x");
-    if (before == "refused") {
+    if (before == "refused" || before == "renamed") {
         auto *files = editor_.Loaded<GridPane>("frmFiles");
         QVERIFY(files);
         const int orders = RowOf(files->grd(), "ORDERS");
-        QVERIFY(TypeOverCell(files, orders, 0, "CUSTOMER"));
+        QVERIFY(TypeOverCell(files, orders, 0, before == "refused" ? "CUSTOMER" : "AORDERS"));
         QVERIFY(DoubleClickCell(files, orders, 5));
     }
+    keys["last node"] = ExplorerTree::Key(LastNode());
+    const QPoint pressed = node == "below" ? BelowTheLastNode() : At(keys[node]);
+    QVERIFY(!pressed.isNull());
 
     if (way == "tap") {
         if (before == "refused")
             editor_.Prompt().Answer(Prompt::Ok);
-        Tap(keys[node]);
+        if (node == "below") {
+            QVERIFY(!Tree()->HitTest(pressed));
+            QTest::mouseClick(Viewport(), Qt::LeftButton, {}, pressed);
+        } else {
+            Tap(keys[node]);
+        }
     } else if (way == "held") {
         HeldClick(keys[node]);
     } else if (way == "lost press, tap") {
@@ -297,20 +379,35 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         QVERIFY(users);
         QVERIFY(DoubleClickCell(users, 1, 1));
         Tap(keys[last]);
+    } else if (way == "paced double") {
+        PacedDoubleClick(keys[node]);
+        // The second press opens the folder the first showed.
+        QVERIFY(Tree()->Find(keys[node])->isExpanded());
     } else if (way == "held under a message") {
         AnswerWithABlockingMessage(keys[node]);
-        QTest::mousePress(Viewport(), Qt::LeftButton, {}, At(keys[node]));
+        QTest::mousePress(Viewport(), Qt::LeftButton, {}, pressed);
         QCoreApplication::processEvents();
     } else if (way == "arrow") {
         const QPoint arrow = ArrowOf(keys[node]);
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, arrow);
     } else if (way == "slide" || way == "drag") {
-        Slide(keys[node], keys.value(last), way == "drag");
+        Slide(pressed, keys.value(last), way == "drag");
+    } else if (way == "lost drag, held") {
+        Slide(pressed, keys[last], true, false);
+        QVERIFY(Tree()->InDragMode());
+        HeldClick(keys[last]);
     } else {
         QFAIL(qPrintable(way));
     }
 
-    editor_.ExpectShown(keys[shown], form);
+    // A press on no node shows nothing, and leaves its word in the status line.
+    if (node == "below" || before == "renamed") {
+        QVERIFY(editor_.Main().ActivePane());
+        QCOMPARE(editor_.Main().ActivePane()->FormName(), form);
+    } else {
+        editor_.ExpectShown(keys[shown], form);
+    }
+    QCOMPARE(Tree()->selectedItems(), QList<QTreeWidgetItem *>{Tree()->Find(keys[shown])});
     QCOMPARE(editor_.Questions(), questions);
 }
 

@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleHints>
 #include <QtMath>
 #include <algorithm>
 #include <deque>
@@ -669,9 +671,24 @@ ExplorerTree::HeldDrawing::~HeldDrawing()
 
 void ExplorerTree::SetSelectedItem(QTreeWidgetItem *node)
 {
+    chosen_ = Reference(node);
+    chosenKey_ = node ? Key(node) : QString();
     setCurrentItem(node);
     if (node)
         node->setSelected(true);
+}
+
+// A press selects its node as the button goes down, so that the node can
+// be dragged, and the item view may select or clear as the button comes
+// up. What a sequence's handlers did not select does not stay: a press on
+// empty space, a slide onto a node, a click that showed nothing.
+void ExplorerTree::SelectChosen()
+{
+    QTreeWidgetItem *node = Referenced(chosen_);
+    if (!node && !chosenKey_.isEmpty())
+        node = Find(chosenKey_);
+    if (node && (node != currentItem() || selectedItems() != QList<QTreeWidgetItem *>{node}))
+        SetSelectedItem(node);
 }
 
 void ExplorerTree::SetDropHighlight(QTreeWidgetItem *node)
@@ -744,23 +761,12 @@ void ExplorerTree::mousePressEvent(QMouseEvent *event)
         QTreeWidget::mousePressEvent(event);
         return;
     }
-    if (dragMode_) {
-        event->accept();
-        return;
-    }
     Press(event);
 }
 
 // The second press of a double click comes as the double click, and its
 // release is reported as any other.
-void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (dragMode_) {
-        event->accept();
-        return;
-    }
-    Press(event);
-}
+void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event) { Press(event); }
 
 ExplorerTree::PressedPlace ExplorerTree::PlaceOf(const QPoint &at) const
 {
@@ -773,6 +779,16 @@ ExplorerTree::PressedPlace ExplorerTree::PlaceOf(const QPoint &at) const
     place.withinRow = at - visualItemRect(node).topLeft();
     place.onNode = true;
     return place;
+}
+
+// The window system makes a double click of a press at the spot of the
+// one before, within the interval. The first may have moved the tree
+// since: the person pointed at the node the first press was made on.
+bool ExplorerTree::SecondOfDoubleClick(const QMouseEvent &press) const
+{
+    return press.type() == QEvent::MouseButtonDblClick && press.button() == lastPress_.button &&
+           press.timestamp() >= lastPress_.moment &&
+           press.timestamp() - lastPress_.moment <= ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 QPoint ExplorerTree::WhereNow(const PressedPlace &place, const QPoint &at)
@@ -821,14 +837,21 @@ bool ExplorerTree::TakeFocusFor(const QMouseEvent *press, const QMouseEvent *ear
 }
 
 // The node pressed is learned before anything can run: the tree as the
-// person saw it when the button went down. Then the press takes the focus,
-// and lands where that node stands after whatever taking it did. A press
-// whose release a message took ends there, the tree left as it was, on the
-// node whose pane shows.
+// person saw it when the button went down, or the node of the press a
+// double click repeats. Then the press takes the focus, and lands where
+// that node stands after whatever taking it did. A press whose release a
+// message took ends there, the tree left on the node whose pane shows.
+// A drag still on at a press is one whose release never reached the tree:
+// it ends, and drops nothing.
 void ExplorerTree::Press(QMouseEvent *event)
 {
+    if (dragMode_) {
+        EndDragMode();
+        SetDropHighlight(nullptr);
+    }
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    const PressedPlace place = PlaceOf(event->position().toPoint());
+    const bool repeated = SecondOfDoubleClick(*event);
+    const PressedPlace place = repeated ? lastPress_.place : PlaceOf(event->position().toPoint());
     const std::unique_ptr<QMouseEvent> early = std::move(earlyRelease_);
     pressOpen_ = false;
     pressStopped_ = false;
@@ -838,10 +861,10 @@ void ExplorerTree::Press(QMouseEvent *event)
         if (!TakeFocusFor(event, early.get())) {
             pressStopped_ = true;
         } else {
-            // The second press of a double click on the node pressed first
-            // is no press of its own; on another node it is.
-            const bool again = doubleClick && place.onNode && place.node == lastPressed_;
-            lastPressed_ = place.node;
+            // The second press of a double click on a node is no press of
+            // its own.
+            const bool again = repeated && place.onNode;
+            lastPress_ = {place, event->button(), event->timestamp()};
             pressOpen_ = true;
             const QPoint at = WhereNow(place, event->position().toPoint());
             shift = at - event->position().toPoint();
@@ -854,6 +877,8 @@ void ExplorerTree::Press(QMouseEvent *event)
                 QTreeWidget::mousePressEvent(aimed.get());
         }
     }
+    if (pressStopped_)
+        SelectChosen();
     // Its own release, come first, ends it now. One made before the press
     // ended some other press, and ends nothing.
     if (pressOpen_ && Releases(early.get(), event))
@@ -913,6 +938,7 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
         if (pressOpen_ && !viewport()->rect().contains(at))
             ReportRelease(event);
         pressOpen_ = false;
+        SelectChosen();
         event->accept();
         return;
     }
@@ -932,8 +958,11 @@ void ExplorerTree::ReportRelease(QMouseEvent *event)
     pressOpen_ = false;
     const QPoint at = event->position().toPoint();
     QTreeWidget::mouseReleaseEvent(event);
+    const QPointer<ExplorerTree> self(this);
     if (mouseUpHandler_)
         mouseUpHandler_(ButtonMask(event->button()), ShiftMask(event->modifiers()), at.x(), at.y());
+    if (self)
+        SelectChosen();
 }
 
 void ExplorerTree::keyPressEvent(QKeyEvent *event)
@@ -951,6 +980,8 @@ void ExplorerTree::keyPressEvent(QKeyEvent *event)
         }
     }
     QTreeWidget::keyPressEvent(event);
+    // The keys move the selection without showing a pane, and it stays.
+    SettleSelection();
 }
 
 void ExplorerTree::Drag(int action)

@@ -38,9 +38,16 @@ class ItemPool;
 // before the tree changes its selection, a release after it, and after the
 // press it ends even when it reaches the tree first. A press lands on the
 // node that was under the pointer as the button went down, wherever that
-// node stands once the press has taken the focus (see Press). While the
-// tree is in drag mode (Drag 1) moves become drag-over and the release a
-// drop on the tree, and the pointer shows the drag icon.
+// node stands once the press has taken the focus (see Press); the second
+// press of a double click, on the node the first press was made on. While
+// the tree is in drag mode (Drag 1) moves become drag-over and the release
+// a drop on the tree, and the pointer shows the drag icon; a press ends
+// the drag mode, dropping nothing.
+//
+// The selection belongs to the node that code or keys selected last (see
+// SetSelectedItem): the item view's own handling of the mouse moves it
+// only until the mouse sequence ends, with the release, the drop or a
+// press stopped by a message. The tree is then put back on that node.
 class ExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -137,7 +144,10 @@ public:
     void SetExpanded(QTreeWidgetItem *node, bool expanded);
 
     QTreeWidgetItem *SelectedItem() const { return currentItem(); }
+    // Selects the node as the one the tree stays on after a mouse sequence.
     void SetSelectedItem(QTreeWidgetItem *node);
+    // Makes the selection as it stands the one the tree stays on.
+    void SettleSelection() { SetSelectedItem(currentItem()); }
     QTreeWidgetItem *DropHighlight() const { return dropHighlight_; }
     void SetDropHighlight(QTreeWidgetItem *node);
     // The node at a point of the tree's viewport, or nullptr.
@@ -305,6 +315,9 @@ private:
         bool onNode = false;
     };
     PressedPlace PlaceOf(const QPoint &at) const;
+    // A double click's second press, made within the interval after the
+    // tree's last press: the press the person meant it to repeat.
+    bool SecondOfDoubleClick(const QMouseEvent &press) const;
     // Where that place stands now; a node gone since counts as empty space.
     QPoint WhereNow(const PressedPlace &place, const QPoint &at);
     void Press(QMouseEvent *event);
@@ -319,6 +332,9 @@ private:
     void ReportRelease(QMouseEvent *event);
     void FitColumn();
     void EndDragMode();
+    // Puts the selection back on the node selected other than by the item
+    // view's own handling of the mouse, when that node still stands.
+    void SelectChosen();
     void ShowDragPointer();
 
     // Lets go of a node and the nodes below it: their keys leave the tables
@@ -380,8 +396,16 @@ private:
     // The last press stopped by a window that took its release: should
     // the release come after all, it ends nothing.
     bool pressStopped_ = false;
-    // The node of the last press, for the double click that follows it.
-    QPersistentModelIndex lastPressed_;
+    // The last press that went through, for the double click that follows it.
+    struct LastPress {
+        PressedPlace place;
+        Qt::MouseButton button = Qt::NoButton;
+        ulong moment = 0;
+    } lastPress_;
+    // The node the selection belongs on (see SetSelectedItem), and its key
+    // for a node read anew meanwhile.
+    QPersistentModelIndex chosen_;
+    QString chosenKey_;
     // A release that reached the tree while no press was open: the release
     // of a press still on its way (see mouseReleaseEvent), until that press
     // comes.

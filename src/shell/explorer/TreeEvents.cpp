@@ -49,10 +49,14 @@ void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
         if (button == 2) {
             modGUI::ShowContextMenu(context_, context_.CurrentItem());
             // A menu dismissed, or a command that left the selection alone,
-            // gives the selection back to the node that had it.
-            if (!context_.MenuCommandRan())
+            // gives the selection back to the node that had it. One that
+            // took it keeps it where it put it, pressed node or other.
+            if (!context_.MenuCommandRan()) {
                 if (QTreeWidgetItem *previous = PreviousNode())
                     tree()->SetSelectedItem(previous);
+            } else {
+                tree()->SettleSelection();
+            }
         } else {
             // The item view may have moved the selection as the button came
             // up (a pressed node that was already selected follows the
