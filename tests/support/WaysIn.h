@@ -160,11 +160,13 @@ inline DropAnswers Drop(QWidget *box, const QMimeData *data,
     return answers;
 }
 
-// What an input method commits, as it reaches the widget with the focus.
-inline void Compose(QWidget *widget, const QString &text)
+// What an input method commits, as it reaches the widget with the focus;
+// one that corrects what was typed before commits over the span it names,
+// from replacementStart characters off the caret.
+inline void Compose(QWidget *widget, const QString &text, int replacementStart = 0, int replacementLength = 0)
 {
     QInputMethodEvent committed;
-    committed.setCommitString(text);
+    committed.setCommitString(text, replacementStart, replacementLength);
     QApplication::sendEvent(widget, &committed);
 }
 

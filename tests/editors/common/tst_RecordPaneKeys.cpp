@@ -1076,6 +1076,17 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText_data()
         QTest::addRow("file's remarks, room for 2, a letter and its mark %s at the end", qPrintable(way))
             << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 2 << false << way << -1
             << marked << QStringLiteral("A");
+    // A key that sends a string puts in what fits of it, at the caret.
+    for (const auto &[place, at] : places)
+        QTest::addRow("file's remarks, room for 2, a key of several characters at the %s", place)
+            << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 2 << false
+            << "key of several characters" << at << QStringLiteral("XYZ") << QStringLiteral("XY");
+    // An input method that corrects what was typed commits over the letter
+    // before the caret, which leaves that letter's place for the commit.
+    for (const auto &[place, at] : places.mid(1))
+        QTest::addRow("file's remarks, full, an input method over the letter before at the %s", place)
+            << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << 0 << false
+            << "input method over the letter before" << at << QStringLiteral("XYZ") << QStringLiteral("X");
     const QList<std::tuple<const char *, const char *, QStringList, const char *, const char *, const char *,
                            const char *>>
         others{
@@ -1106,10 +1117,12 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText_data()
 }
 
 // A multi-line box that holds as many characters as its column is full: a
-// key that finds no room is refused with the beep, and of a paste, a drop
-// or a composed text only what fits goes in at the caret. The text already
-// there keeps every character, the caret stays after what went in, Ctrl+Z
-// takes back just that, and Update writes what the box shows.
+// key that finds no room is refused with the beep, and of a paste, a drop,
+// a composed text or a key that sends a string only what fits goes in at
+// the caret, a commit having the room of the letters it goes in over. The
+// text already there keeps every character, the caret stays after what
+// went in, Ctrl+Z takes back just that, and Update writes what the box
+// shows.
 void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
 {
     QFETCH(QString, form);
@@ -1145,8 +1158,11 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
         for (int step = 0; step < at; ++step)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     }
-    const QString before = modString::LeftChars(stored, at >= 0 ? at : characters);
-    const QString after = stored.mid(before.size());
+    // The letters a commit goes in over, before the caret.
+    const int over = way == QLatin1String("input method over the letter before") ? 1 : 0;
+    const QString upToCaret = modString::LeftChars(stored, at >= 0 ? at : characters);
+    const QString before = modString::LeftChars(upToCaret, modString::CharCount(upToCaret) - over);
+    const QString after = stored.mid(upToCaret.size());
     const int beeps = modGUI::BeepCount();
 
     if (way == QLatin1String("drop")) {
@@ -1154,6 +1170,10 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
         const std::unique_ptr<QMimeData> data(WaysIn::Text(brought));
         const Qt::DropAction answer = taken.isEmpty() ? Qt::IgnoreAction : Qt::CopyAction;
         QCOMPARE(int(WaysIn::Drop(target, data.get()).drop), int(answer));
+    } else if (way == QLatin1String("key of several characters")) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, brought, Qt::NoModifier);
+    } else if (over > 0) {
+        WaysIn::Compose(QApplication::focusWidget(), brought, -over, over);
     } else {
         WaysIn::Put(target, way, WaysIn::Text(brought));
     }

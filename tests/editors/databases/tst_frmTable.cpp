@@ -397,6 +397,11 @@ void tst_frmTable::criteriaBuilderTakesOnlyTextThatIsThere_data()
         }
         QTest::addRow("%s, control characters, input method", box) << box << "input method" << controls << plain;
     }
+    // The value box holds no more than a line edit does: a letter whose mark
+    // would go past that goes in with it or not at all.
+    const QString nearlyFull(32766, QLatin1Char('x'));
+    QTest::newRow("txtColVal, a letter and its mark past its length, Ctrl+V")
+        << "txtColVal" << "Ctrl+V" << nearlyFull + QStringLiteral("Z\u0336") << nearlyFull;
 }
 
 // Nobody owns the clipboard or the selection, and the window system offers

@@ -303,14 +303,24 @@ void tst_frmTables::columnCountLookup()
 
 void tst_frmTables::criteriaLookup_data()
 {
+    QTest::addColumn<QString>("held");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("built") << true << "AMOUNT > 0OR ";
-    QTest::newRow("cancelled") << false << "AMOUNT > 0";
+    QTest::newRow("built") << "AMOUNT > 0" << true << "AMOUNT > 0OR ";
+    QTest::newRow("cancelled") << "AMOUNT > 0" << false << "AMOUNT > 0";
+    // Criteria written by the table's pane, or by other tools, that the
+    // cell would not take typed: Cancel leaves them as they stand.
+    const QString twoLines = QStringLiteral("AMOUNT > 0\nOR CUST_NO = 1");
+    QTest::newRow("cancelled over two lines") << twoLines << false << twoLines;
+    const QString beyond = "AMOUNT > 0" + QString(250, QLatin1Char(' ')) + "OR CUST_NO = 1";
+    QTest::newRow("cancelled over more than the column holds") << beyond << false << beyond;
 }
 
+// The cell's "..." opens the builder on the row's criteria; OK puts what
+// was built in the cell, Cancel leaves the cell and the row as they were.
 void tst_frmTables::criteriaLookup()
 {
+    QFETCH(QString, held);
     QFETCH(bool, accept);
     QFETCH(QString, stored);
     // Without a name there is no table to build for.
@@ -320,20 +330,26 @@ void tst_frmTables::criteriaLookup()
     QCOMPARE(editor_.Questions(), QStringList{"Please enter a Table Name before adding criteria."});
     Escape(pane());
 
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + Quoted(held) + "' WHERE TABLE_NAME = 'ORDERS'");
+    display("SALES");
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
     const int row = RowOf(grid(), "ORDERS");
-    QVERIFY(Edit(pane(), row, 6, "AMOUNT > 0"));
+    ClickCell(pane(), row, 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ctlTextLookup *lookup = pane()->ctlLUCell(1);
+    QVERIFY(!lookup->isHidden());
+    QCOMPARE(lookup->Text(), held);
     QTimer::singleShot(0, this, [accept] {
         auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
         QVERIFY(builder);
-        builder->cmdComp_Click(7);
-        if (accept)
-            builder->cmdOK_Click();
-        else
-            builder->cmdCancel_Click();
+        QTest::mouseClick(builder->cmdComp(7), Qt::LeftButton);
+        QTest::mouseClick(builder->findChild<QPushButton *>(accept ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
     });
-    pane()->ctlLUCell_ButtonClick(1);
-    QCOMPARE(pane()->ctlLUCell(1)->Text(), stored);
-    grid()->SetRow(OtherRow(row));
+    QTest::mouseClick(lookup->findChild<QPushButton *>("cmd"), Qt::LeftButton);
+    QCOMPARE(lookup->Text(), stored);
+    QCOMPARE(pane()->CellChanged(), accept);
+    ClickCell(pane(), OtherRow(row), 0);
     QCOMPARE(pane()->RowChanged(), false);
     QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored);
 }

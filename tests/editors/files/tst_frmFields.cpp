@@ -6,6 +6,7 @@
 #include "TreeTestSupport.h"
 
 #include "editors/files/FormatBuilderDialog.h"
+#include "editors/files/frmField.h"
 #include "editors/files/frmFields.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -595,21 +596,30 @@ void tst_frmFields::scrollingEndsTheOpenEdit()
 
 void tst_frmFields::builtFormatMeetsTheColumnSize_data()
 {
+    // Where the builder is opened: the Format cell's button, or the field
+    // pane's Format button.
+    QTest::addColumn<bool>("fieldPane");
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("component");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("stored");
     // The column holds 32 characters: the component that would go beyond
     // them is taken back in the builder, as at the builder's own limit.
-    QTest::newRow("date, Year (1998) nine times") << "BUILT_DATE" << 1 << 9 << QString("YYYY").repeated(8);
-    QTest::newRow("time, Hours seventeen times") << "BUILT_TIME" << 0 << 17 << QString("hh").repeated(16);
-    QTest::newRow("date within the column") << "BUILT_DATE" << 4 << 3 << "DDDDDD";
+    QTest::newRow("date, Year (1998) nine times") << false << "BUILT_DATE" << 1 << 9 << QString("YYYY").repeated(8);
+    QTest::newRow("time, Hours seventeen times") << false << "BUILT_TIME" << 0 << 17 << QString("hh").repeated(16);
+    QTest::newRow("date within the column") << false << "BUILT_DATE" << 4 << 3 << "DDDDDD";
+    // The pane's button builds for the types named DATE and TIME alone.
+    QTest::newRow("field pane, date, Year (1998) nine times")
+        << true << "DATE" << 1 << 9 << QString("YYYY").repeated(8);
+    QTest::newRow("field pane, time, Hours seventeen times") << true << "TIME" << 0 << 17 << QString("hh").repeated(16);
 }
 
-// The format builder, opened with the Format cell's button, builds no more
-// than the FORMAT column holds; what it built is what the row stores.
+// The format builder, opened with the Format cell's button or the field
+// pane's, builds no more than the FORMAT column holds; what it built is
+// what the box shows and the row stores.
 void tst_frmFields::builtFormatMeetsTheColumnSize()
 {
+    QFETCH(bool, fieldPane);
     QFETCH(QString, type);
     QFETCH(int, component);
     QFETCH(int, clicks);
@@ -618,10 +628,21 @@ void tst_frmFields::builtFormatMeetsTheColumnSize()
                      "', FORMAT = '' WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'");
     display();
     const int row = rowOf("OPENED");
-    ClickCell(pane(), row, 8);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ctlTextLookup *lookup = pane()->ctlLUCell(2);
-    QVERIFY(!lookup->isHidden());
+    frmField *field = nullptr;
+    ctlTextLookup *lookup = nullptr;
+    QPushButton *opener = nullptr;
+    if (fieldPane) {
+        editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "OPENED"});
+        field = editor_.Loaded<frmField>("frmField");
+        QVERIFY(field);
+        opener = field->cmdFormat();
+    } else {
+        ClickCell(pane(), row, 8);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lookup = pane()->ctlLUCell(2);
+        QVERIFY(!lookup->isHidden());
+        opener = lookup->findChild<QPushButton *>("cmd");
+    }
     QString built;
     QTimer::singleShot(0, this, [&] {
         auto *builder = qobject_cast<FormatBuilderDialog *>(QApplication::activeModalWidget());
@@ -631,8 +652,13 @@ void tst_frmFields::builtFormatMeetsTheColumnSize()
         built = builder->lblFormat()->text();
         QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
     });
-    QTest::mouseClick(lookup->findChild<QPushButton *>("cmd"), Qt::LeftButton);
+    QTest::mouseClick(opener, Qt::LeftButton);
     QCOMPARE(built, stored);
+    if (fieldPane) {
+        // Update holds a date's or a time's format to the type's fixed length.
+        QCOMPARE(field->Text("FORMAT"), stored);
+        return;
+    }
     QCOMPARE(lookup->Text(), stored);
     ClickCell(pane(), OtherRow(row), 0);
     QCOMPARE(pane()->RowChanged(), false);
