@@ -172,8 +172,8 @@ void frmTables::BuildCriteria()
         return;
     // The criteria are kept as the table pane keeps them: the builder's
     // lines stay apart and its tabs stay, though the cell shows one line;
-    // only the column's size cuts them. Set, the text is no edit that Undo
-    // in the cell could take back.
+    // only the column's size cuts them. Set rather than typed, the text
+    // leaves the cell no undo step back past it.
     const std::optional<Recordset::Column> field = FieldOfColumn(Criteria);
     ctlLUCell(1)->SetText(field ? modGUI::WithinColumn(criteria, *field) : criteria);
 }
