@@ -59,6 +59,7 @@ private slots:
     void propertiesTakeWhatTheirColumnsTake_data();
     void propertiesTakeWhatTheirColumnsTake();
     void propertiesACatalogCannotDescribeTakeNothing();
+    void propertiesMeetTheRulesOfTheDataSourceChosenAfter_data();
     void propertiesMeetTheRulesOfTheDataSourceChosenAfter();
 
 private:
@@ -749,12 +750,23 @@ void tst_frmWizardFileToTable::propertiesACatalogCannotDescribeTakeNothing()
     QVERIFY(Asked().isEmpty());
 }
 
+void tst_frmWizardFileToTable::propertiesMeetTheRulesOfTheDataSourceChosenAfter_data()
+{
+    // How the user then tries to take back, in each box, what the wizard
+    // put there: nothing, or the box's Undo.
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("left as carried") << QString();
+    QTest::newRow("Ctrl+Z") << "Ctrl+Z";
+    QTest::newRow("the context menu's Undo") << "context menu";
+}
+
 // What was typed under one data source meets the rules of the one chosen
 // after it: a catalog whose KX_TABLE holds shorter texts keeps of each box
 // what its column holds, the name a file's choice puts there as well, and
-// the table is written so.
+// the table is written so. No undo brings back what was cut away.
 void tst_frmWizardFileToTable::propertiesMeetTheRulesOfTheDataSourceChosenAfter()
 {
+    QFETCH(QString, undo);
     const QString second = dsn_ + "B";
     DirectCatalog narrow(TestFixture::AddDataSource(second, TestFixture::Catalog::Demo));
     narrow.ExecScript("CREATE TABLE KX_NARROW (DATABASE_NAME VARCHAR(32) NOT NULL, TABLE_NAME VARCHAR(12) NOT NULL, "
@@ -793,6 +805,16 @@ void tst_frmWizardFileToTable::propertiesMeetTheRulesOfTheDataSourceChosenAfter(
         QVERIFY(file);
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(file).center());
         TurnToProperties(*wizard, "SALES");
+        for (const int box : {0, 1, 2, 4}) {
+            QLineEdit *target = wizard->txtProperty(box);
+            if (undo == "Ctrl+Z") {
+                WaysIn::ClickToEnd(target);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+            } else if (undo == "context menu") {
+                WaysIn::ClickToEnd(target);
+                QVERIFY(WaysIn::ClickMenuItem(target, "Undo"));
+            }
+        }
         // The display name must match the table name the file gave.
         TypeInto(wizard->txtProperty(1), QString());
         for (const int box : {0, 1, 2, 4})

@@ -4,13 +4,11 @@
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
 #include "core/FlagScope.h"
-#include "core/dao/FieldType.h"
 #include "core/errors/CallStack.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
-#include "core/modString.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
 #include "editors/common/DropdownLists.h"
@@ -322,9 +320,15 @@ QLabel *RecordPane::lblTitle(int index) const { return titleBar_->Label(index); 
 
 QString RecordPane::Text(const QString &column) const { return modBoundControls::Value(TextCtrls.Item(column)); }
 
+// What the program puts into a box (a builder's result, a value worked out
+// for the user) is held to its column's size, as the box holds what the
+// person types. Values loaded from the catalog and the parents' names stay
+// as they are stored: the pane finds its rows by them.
 void RecordPane::SetText(const QString &column, const QString &text)
 {
-    modBoundControls::SetValue(TextCtrls.Item(column), text);
+    const bool judged = !loading_ && !points_.parentKeyColumns.contains(column, Qt::CaseInsensitive);
+    const std::optional<Recordset::Column> field = judged ? FieldOf(column) : std::nullopt;
+    modBoundControls::SetValue(TextCtrls.Item(column), field ? modGUI::WithinColumn(text, *field) : text);
 }
 
 void RecordPane::resizeEvent(QResizeEvent *event)
@@ -639,14 +643,9 @@ void RecordPane::txtProperty_Change(int index)
             BoxChanged(tag, text, loading_);
         if (!loading_ && IsKeyColumn(tag))
             keyChanged_ = true;
-        // The boxes take no more than their columns hold; what the program
-        // puts there (a builder's result) is held to the same size.
-        // Values loaded from the catalog and the parents' names stay as they
-        // are stored: the pane finds its rows by them.
-        const bool userValue = !loading_ && !points_.parentKeyColumns.contains(tag, Qt::CaseInsensitive);
-        const qsizetype limit = CharacterLimit(tag);
-        if (userValue && limit > 0 && modString::CharCount(text) > limit)
-            modBoundControls::SetValue(box, modString::LeftLetters(text, limit));
+        // The person's own edit stands as the box took it: the box judged
+        // what came in, and a text stored longer than its column (other
+        // tools write such rows) loses only what the person deletes.
         if (!loading_)
             cmdAction_->setEnabled(true);
     });
@@ -660,10 +659,10 @@ void RecordPane::cboDropdown_Change(int index)
         QComboBox *combo = cboDropdown(index);
         if (!combo)
             return;
-        QWidget *mirror = TextCtrls.Item(ControlArray::Tag(combo));
+        const QString tag = ControlArray::Tag(combo);
         const QString value = ComboValue(combo);
-        if (modBoundControls::Value(mirror) != value)
-            modBoundControls::SetValue(mirror, value);
+        if (modBoundControls::Value(TextCtrls.Item(tag)) != value)
+            SetText(tag, value);
     });
 }
 
@@ -821,9 +820,7 @@ std::optional<Recordset::Column> RecordPane::FieldOf(const QString &column) cons
 qsizetype RecordPane::CharacterLimit(const QString &column) const
 {
     const std::optional<Recordset::Column> field = FieldOf(column);
-    if (!field || (field->type != FieldType::Text && field->type != FieldType::Char) || field->size <= 0)
-        return 0;
-    return modDatabase::FieldMaxLen(*field);
+    return field ? modGUI::CharacterLimit(*field) : 0;
 }
 
 QString RecordPane::Routine(const char *procedure) const

@@ -85,7 +85,9 @@ public:
     QLabel *lblTitle(int index) const;
     QPushButton *cmdAction() const { return cmdAction_; }
     QPushButton *cmdCancel() const { return cmdCancel_; }
-    // The text of the bound box of a column, and setting it as a user would.
+    // The text of the bound box of a column, and setting it as the program
+    // puts a value there: held to the column's size, but for a row being
+    // loaded and the parents' names.
     QString Text(const QString &column) const;
     void SetText(const QString &column, const QString &text);
 

@@ -168,8 +168,14 @@ void frmTables::BuildCriteria()
     }
     const QString criteria = frmCriteriaBuilder::GetCriteria(Dsn(), database_, table, ctlLUCell(1)->Text(), this);
     // Cancel gives back the cell's own text, which stands as it is.
-    if (criteria != ctlLUCell(1)->Text())
-        modGUI::PutText(ctlLUCell(1), criteria);
+    if (criteria == ctlLUCell(1)->Text())
+        return;
+    // The criteria are kept as the table pane keeps them: the builder's
+    // lines stay apart and its tabs stay, though the cell shows one line;
+    // only the column's size cuts them. Set rather than typed, the text
+    // leaves the cell no undo step back past it.
+    const std::optional<Recordset::Column> field = FieldOfColumn(Criteria);
+    ctlLUCell(1)->SetText(field ? modGUI::WithinColumn(criteria, *field) : criteria);
 }
 
 TableSql::Values frmTables::RowValues(int row) const

@@ -116,8 +116,13 @@ void KeyRouter::Replace(const QString &text)
     box_->selectAll();
     BoxView::Pending pending;
     Take(TypedKey::Clusters(text), pending);
-    box_->selectAll();
-    box_->insert(pending.taken);
+    // Set, not inserted: an insert is an edit that Undo takes back, and it
+    // would bring back what the box held before, which its rule may no
+    // longer take (a size narrowed since). Setting the text leaves the box
+    // no undo or redo step past what was judged. The value stands as the
+    // box's own, as an edit would leave it, never as a stand-in.
+    box_->setText(pending.taken);
+    box_->setModified(true);
 }
 
 BoxView KeyRouter::View(const QLineEdit *box)

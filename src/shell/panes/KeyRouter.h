@@ -73,7 +73,8 @@ public:
     // whole text, judged as though typed into the emptied box: the box ends
     // holding what its handler takes of it, nothing when it takes nothing.
     // The box need not be open to typing: a box that only shows what a
-    // builder wrote still holds it to its rule.
+    // builder wrote still holds it to its rule. What the box held before,
+    // and the edits that led to it, are no longer there to undo or redo.
     void Replace(const QString &text);
 
     // The box as its handler is to judge a key: while a text goes in, with

@@ -215,6 +215,19 @@ void PutText(QWidget *control, const QString &text)
         router->Replace(text);
 }
 
+qsizetype CharacterLimit(const Recordset::Column &field)
+{
+    if ((field.type != FieldType::Text && field.type != FieldType::Char) || field.size <= 0)
+        return 0;
+    return modDatabase::FieldMaxLen(field);
+}
+
+QString WithinColumn(const QString &text, const Recordset::Column &field)
+{
+    const qsizetype limit = CharacterLimit(field);
+    return limit > 0 ? modString::LeftLetters(text, limit) : text;
+}
+
 void SetToolbarMode(QToolBar *toolbar, int mode, const QString &key)
 {
     if (!toolbar || (mode != 0 && mode != 1))

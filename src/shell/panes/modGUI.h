@@ -49,8 +49,19 @@ void InstallKeyFilter(QComboBox *typedCombo, FieldLookup field);
 // over from an earlier choice) into control, a text box or a lookup
 // control, in place of its text. The box's key filter judges it as typed
 // into the emptied box, so that it meets its column's rule and size as a
-// typed value does; the box holds what the filter takes of it.
+// typed value does; the box holds what the filter takes of it, and no
+// undo takes it back past that.
 void PutText(QWidget *control, const QString &text);
+
+// The most characters a box of the column holds, a letter outside the
+// basic plane as one; 0 where its size sets none: a column of another kind
+// than text, or of no known size.
+qsizetype CharacterLimit(const Recordset::Column &field);
+
+// Of a text of several lines that the program worked out for the column
+// (a builder's answer), what the column holds: the text as it stands, its
+// line breaks and tabs too, cut to the column's size between whole letters.
+QString WithinColumn(const QString &text, const Recordset::Column &field);
 
 
 // Mode 0 (view) enables the toolbar's Add, Edit, Delete and ViewData

@@ -74,6 +74,8 @@ private slots:
     void controlCharactersNeverComeIntoAMultiLineBox();
     void aFullMultiLineBoxKeepsItsText_data();
     void aFullMultiLineBoxKeepsItsText();
+    void aTextStoredLongerThanItsColumnLosesOnlyWhatIsDeleted_data();
+    void aTextStoredLongerThanItsColumnLosesOnlyWhatIsDeleted();
     void aGreyedBoxTakesNothing_data();
     void aGreyedBoxTakesNothing();
     void aPasteGoesInAsOneEdit_data();
@@ -1191,6 +1193,85 @@ void tst_RecordPaneKeys::aFullMultiLineBoxKeepsItsText()
         QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
     }
     QCOMPARE(editor_.db->Value(query), before + taken + after);
+    QVERIFY(editor_.Responder().Errors().isEmpty());
+}
+
+void tst_RecordPaneKeys::aTextStoredLongerThanItsColumnLosesOnlyWhatIsDeleted_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("key");
+    // Where the caret stands, in characters from the start; -1 at the end.
+    QTest::addColumn<int>("at");
+    const QStringList orders{"ORDERS"};
+    const char *file = "FILE_NAME = 'ORDERS'";
+    const int backspace = Qt::Key_Backspace;
+    QTest::newRow("file's remarks, BackSpace at the end")
+        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << backspace << -1;
+    QTest::newRow("file's remarks, Delete in the middle")
+        << "frmFile" << orders << "txtProperty(5)" << "KX_FILE" << "REMARKS" << file << int(Qt::Key_Delete) << 100;
+    QTest::newRow("user's remarks, BackSpace at the end") << "frmUser" << QStringList{"CLERK"} << "txtProperty(2)"
+                                                          << "KX_USER" << "REMARKS" << "USER_NAME = 'CLERK'"
+                                                          << backspace << -1;
+    QTest::newRow("file's open string, BackSpace at the end")
+        << "frmFile" << orders << "txtProperty(1)" << "KX_FILE" << "OPEN_STRING" << file << backspace << -1;
+}
+
+// A row stored longer than its column of 254 (other tools write such rows)
+// shows whole, and a deletion takes from it only what the person deleted:
+// the caret stays where the deletion left it, a key that would lengthen
+// the text again finds no room, Ctrl+Z brings the stored text back and
+// redo the deletion, and Update writes what the box shows.
+void tst_RecordPaneKeys::aTextStoredLongerThanItsColumnLosesOnlyWhatIsDeleted()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, where);
+    QFETCH(int, key);
+    QFETCH(int, at);
+    QString stored;
+    while (stored.size() < 300)
+        stored += QStringLiteral("remarks%1 ").arg(stored.size() % 10);
+    stored.truncate(300);
+    editor_.db->Exec(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4").arg(table, column, stored, where));
+    const QString query = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where);
+    const auto [pane, target] = clickToEnd(form, row, box);
+    QVERIFY(pane && target);
+    QCOMPARE(modBoundControls::Value(target), stored);
+    auto *memo = qobject_cast<QPlainTextEdit *>(target);
+    const auto caret = [memo, target] {
+        return memo ? memo->textCursor().position() : qobject_cast<QLineEdit *>(target)->cursorPosition();
+    };
+    if (at >= 0) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, memo ? Qt::ControlModifier : Qt::NoModifier);
+        for (int step = 0; step < at; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    }
+    const int deleted = at >= 0 ? at : int(stored.size()) - 1;
+    const QString left = QString(stored).remove(deleted, 1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(modBoundControls::Value(target), left);
+    QCOMPARE(caret(), deleted);
+    const int beeps = modGUI::BeepCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(modGUI::BeepCount() - beeps, 1);
+    QCOMPARE(modBoundControls::Value(target), left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(modBoundControls::Value(target), stored);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Redo);
+    QCOMPARE(modBoundControls::Value(target), left);
+
+    QVERIFY(pane->cmdAction()->isEnabled());
+    QTest::mouseClick(pane->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.db->Value(query), left);
     QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 

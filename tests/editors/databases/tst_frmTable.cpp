@@ -326,19 +326,29 @@ void tst_frmTable::criteriaBuilderAppendsAndAnswers()
 
 void tst_frmTable::criteriaBuilderFromThePane_data()
 {
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ok") << "ok" << "AMOUNT > 0OR ";
-    QTest::newRow("ok with nothing") << "empty" << "";
-    QTest::newRow("cancel") << "cancel" << "AMOUNT > 0";
-    QTest::newRow("escape") << "escape" << "AMOUNT > 0";
-    QTest::newRow("close box") << "close" << "AMOUNT > 0";
+    const QString start = QStringLiteral("AMOUNT > 0");
+    QTest::newRow("ok") << start << "ok" << "AMOUNT > 0OR ";
+    QTest::newRow("ok with nothing") << start << "empty" << "";
+    QTest::newRow("cancel") << start << "cancel" << "AMOUNT > 0";
+    QTest::newRow("escape") << start << "escape" << "AMOUNT > 0";
+    QTest::newRow("close box") << start << "close" << "AMOUNT > 0";
+    // Stored longer than the column by another tool, Z and its stroke
+    // standing across the column's end: the builder's answer is held to
+    // the column's 254 characters, and the Z goes with its mark.
+    const QString xs(253, QLatin1Char('X'));
+    QTest::newRow("ok, a letter and its mark across the column's end") << xs + QStringLiteral("Z\u0336") << "ok" << xs;
 }
 
 void tst_frmTable::criteriaBuilderFromThePane()
 {
+    QFETCH(QString, stored);
     QFETCH(QString, how);
     QFETCH(QString, expected);
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + stored +
+                     "' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
     editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     QTimer::singleShot(0, this, [how] {
         auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());

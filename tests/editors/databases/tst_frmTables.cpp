@@ -383,14 +383,19 @@ void tst_frmTables::builtCriteriaMeetTheColumnSize_data()
     // last place there is room for the Z alone, and neither goes in.
     QTest::newRow("a letter and its mark at the column's end")
         << " AND " + xs.left(238) + QStringLiteral("Z\u0336") << start + xs.left(238);
+    // The text stands as written: a mark that could compose with its
+    // letter stays a character of its own, and both go in where both fit.
     QTest::newRow("a letter whose mark composes with it")
-        << " AND " + xs.left(238) + QStringLiteral("e\u0301 OR") << start + xs.left(238) + QStringLiteral("\u00e9");
+        << " AND " + xs.left(237) + QStringLiteral("e\u0301 OR") << start + xs.left(237) + QStringLiteral("e\u0301");
     QTest::newRow("within the column") << " OR 1=1" << "AMOUNT > 0 OR 1=1";
+    QTest::newRow("a line break and a tab") << "\nOR CUST_NO = 1\tAND 1=1" << "AMOUNT > 0\nOR CUST_NO = 1\tAND 1=1";
+    QTest::newRow("lines beyond the column") << " AND\n" + xs << ("AMOUNT > 0 AND\n" + xs).left(254);
 }
 
-// What the criteria builder answers reaches the cell as typed text does:
-// held to the column's size, a letter with its marks going in whole or not
-// at all, and stored so when the row is left.
+// What the criteria builder answers reaches the cell as the table pane
+// keeps it: held to the column's size, a letter with its marks going in
+// whole or not at all, its lines and tabs as they are, and stored so when
+// the row is left.
 void tst_frmTables::builtCriteriaMeetTheColumnSize()
 {
     QFETCH(QString, appended);
@@ -420,6 +425,7 @@ void tst_frmTables::builtCriteriaMeetTheColumnSize()
     QCOMPARE(built, "AMOUNT > 0" + appended);
     QCOMPARE(lookup->Text(), stored);
     ClickCell(pane(), OtherRow(row), 0);
+    QCOMPARE(grid()->TextMatrix(row, 6), stored);
     QCOMPARE(pane()->RowChanged(), false);
     QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored);
     QCOMPARE(editor_.Questions(), QStringList());
