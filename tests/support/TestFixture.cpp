@@ -122,6 +122,11 @@ QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog)
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoRowsOfValues = 1\n"));
 }
 
+QString AddDataSourceReadingRowByRow(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("StepAPI = 1\n"));
+}
+
 void AddBrokenDataSource(const QString &name)
 {
     Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));

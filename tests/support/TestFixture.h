@@ -38,6 +38,11 @@ QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catal
 // an INSERT with more than one row of values, as many drivers do.
 QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog = Catalog::Demo);
 
+// The same for a data source whose driver reads a query's rows as they are
+// fetched, as most drivers do, where the stand-in's driver by default builds
+// the whole result as the query runs.
+QString AddDataSourceReadingRowByRow(const QString &name, Catalog catalog = Catalog::Demo);
+
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 
