@@ -1,7 +1,7 @@
 // Export and import of a catalog of 100,000 lines, each against its floor,
 // a plain program of ODBC calls (bench/floors/) that gives the same file or
-// the same catalog through the same driver, and the peak memory of the
-// import.
+// the same catalog through the same driver, the peak memory of the import,
+// and the peak memory of the export at two catalog sizes.
 //
 // Export: the catalog written to a file as the export pane writes it,
 // against its floor: each of the file's blocks read by one SELECT and its
@@ -21,6 +21,12 @@
 // bare side, the program's INSERT texts sent one by one in one transaction.
 // In the first round the floors' file and catalog are compared with the
 // program's, byte for byte.
+// Export's memory: each side exports once in a fresh process, its data
+// source connected, at catalogs of 100,000 and 1,000,000 lines ("--export-sizes
+// A,B,..." sets them); the figure is the peak resident memory the export
+// adds to what the process held, beside the floor's, which holds no row:
+// through the driver as above, which builds a query's whole result as it
+// runs, and through the same driver reading the rows as they are fetched.
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -53,9 +59,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,24 +74,41 @@ using BenchSupport::Numbers;
 using BenchSupport::ProcStatus;
 using BenchSupport::ResetPeak;
 
-// 2,000 + 48,000 + 10 + 2,000 + 44,000 + 1,000 + 1,000 + 1,990 lines.
-constexpr int Files = 2000;
+constexpr int Lines = 100000;
 constexpr int FieldsPerFile = 24;
 constexpr int Databases = 10;
 constexpr int ColumnsPerTable = 22;
-constexpr int Users = 1000;
-constexpr int TablePrivileges = 1990;
 constexpr int Rounds = 5;
+// The catalog sizes, in lines, at which the export's peak memory is taken.
+constexpr int MemoryLines[] = {100000, 1000000};
+// The fewest lines a catalog of this make-up can have.
+constexpr int FewestLines = 1000;
+
+// A catalog of lines lines: a fiftieth of them files, each with its fields
+// and a table whose columns map them, a hundredth users, each with one
+// database privilege, ten databases, and table privileges for the rest. At
+// 100,000 lines: 2,000 + 48,000 + 10 + 2,000 + 44,000 + 1,000 + 1,000 + 1,990.
+struct CatalogMakeUp {
+    explicit CatalogMakeUp(int lines)
+        : files(lines / 50), users(lines / 100),
+          tablePrivileges(lines - Databases - files * (2 + FieldsPerFile + ColumnsPerTable) - 2 * users)
+    {
+    }
+    int files;
+    int users;
+    int tablePrivileges;
+};
 
 // Table i of database (i % 10) reads file i; its columns map the file's
 // first fields.
-void AddLargeCatalog(const QString &path)
+void AddLargeCatalog(const QString &path, int lines)
 {
+    const CatalogMakeUp makeUp(lines);
     DirectCatalog(path).ExecScript(
-        QStringLiteral("BEGIN;") + Numbers("f", Files) +
+        QStringLiteral("BEGIN;") + Numbers("f", makeUp.files) +
         QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
                        "SELECT printf('F%05d', i), 240, 'INDEXED', 'FIXED' FROM f;") +
-        Numbers("f", Files, "d", FieldsPerFile) +
+        Numbers("f", makeUp.files, "d", FieldsPerFile) +
         QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
                        "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE) "
                        "SELECT printf('F%05d', f.i), d.i, printf('FIELD_%02d', d.i), 'STRING', (d.i - 1) * 10, 10, "
@@ -90,24 +116,24 @@ void AddLargeCatalog(const QString &path)
         Numbers("d", Databases) +
         QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY, DRIVER_NAME, CONNECT_STRING, DISPLAY_NAME) "
                        "SELECT printf('DB%02d', i), printf('/data/db%02d', i), 'DISAM', '', printf('DB%02d', i) FROM d;") +
-        Numbers("t", Files) +
+        Numbers("t", makeUp.files) +
         QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, FILE_SPECIFICATION, "
                        "CRITERIA, DISPLAY_NAME) SELECT printf('DB%02d', (i % 10) + 1), printf('T%05d', i), 'TABLE', "
                        "printf('F%05d', i), printf('/data/t%05d.dat', i), '', printf('Table %05d', i) FROM t;") +
-        Numbers("t", Files, "c", ColumnsPerTable) +
+        Numbers("t", makeUp.files, "c", ColumnsPerTable) +
         QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
                        "SQL_TYPE_NAME, LENGTH, UPDATABLE, VISIBLE, DEFAULT_VALUE, DISPLAY_NAME, COLUMN_TYPE) "
                        "SELECT printf('DB%02d', (t.i % 10) + 1), printf('T%05d', t.i), c.i, printf('COLUMN_%02d', c.i), "
                        "printf('FIELD_%02d', c.i), 'CHAR', 10, 1, 1, '', printf('Column %02d', c.i), 0 FROM t, c;") +
-        Numbers("u", Users) +
+        Numbers("u", makeUp.users) +
         QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) SELECT printf('U%04d', i), printf('PW%04d', i) "
                        "FROM u;") +
-        Numbers("u", Users) +
+        Numbers("u", makeUp.users) +
         QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, DATABASE_USERNAME, DATABASE_PASSWORD, "
                        "ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, SECURITY_LEVEL) "
                        "SELECT printf('U%04d', i), printf('DB%02d', (i % 10) + 1), 'DBUSER', 'secret', 1, 1, 0, 0, "
                        "'DATABASE' FROM u;") +
-        Numbers("p", TablePrivileges) +
+        Numbers("p", makeUp.tablePrivileges) +
         QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
                        "ALLOW_UPDATE, ALLOW_DELETE) SELECT printf('DB%02d', (i % 10) + 1), printf('T%05d', i), "
                        "printf('U%04d', (i % 1000) + 1), 1, 0, 0, 0 FROM p;") +
@@ -144,26 +170,47 @@ void RawExport(Database &db, const QByteArray &bytes, const QString &path)
 
 // The child side of a first export: the catalog file is copied under a
 // data source of this process's own fixture, connected, and exported once
-// by the program or by its floor. Prints the export's milliseconds.
+// by the program or by its floor. Prints the export's milliseconds or, with
+// MemoryChildFlag, the peak resident memory the export added to what the
+// connected process held, and that peak, in MB.
+// MemoryByFetchChildFlag does the same through a driver that reads the
+// rows as they are fetched.
 constexpr char ExportChildFlag[] = "--first-export";
+constexpr char MemoryChildFlag[] = "--export-memory";
+constexpr char MemoryByFetchChildFlag[] = "--export-memory-by-fetch";
 
-int FirstExportChild(const QString &side, const QString &catalog, const QString &out)
+int ExportChild(const char *flag, const QString &side, const QString &catalog, const QString &out)
 {
-    const QString path = TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Empty);
+    const bool memory = std::strcmp(flag, ExportChildFlag) != 0;
+    const QString path = std::strcmp(flag, MemoryByFetchChildFlag) == 0
+                             ? TestFixture::AddDataSourceReadingRowByRow(QStringLiteral("SOURCE"),
+                                                                         TestFixture::Catalog::Empty)
+                             : TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Empty);
     QFile::remove(path);
     if (!QFile::copy(catalog, path))
         return EXIT_FAILURE;
-    QElapsedTimer timer;
-    bool written = false;
+    std::optional<PlainConnection> plain;
+    std::function<bool()> exportOnce;
     if (side == QLatin1String("program")) {
         Database &db = Connections().Item(QStringLiteral("SOURCE"))->db();
-        timer.start();
-        written = ExportTo(db, out);
+        exportOnce = [&db, &out] { return ExportTo(db, out); };
     } else {
-        PlainConnection plain("SOURCE");
-        timer.start();
-        written = ExportFloor::ExportCatalog(plain, out.toStdString()) > 0;
+        plain.emplace("SOURCE");
+        exportOnce = [&plain, &out] { return ExportFloor::ExportCatalog(*plain, out.toStdString()) > 0; };
     }
+    if (memory) {
+        malloc_trim(0);
+        const double before = ProcStatus("VmRSS:");
+        ResetPeak();
+        if (!exportOnce())
+            return EXIT_FAILURE;
+        const double peak = ProcStatus("VmHWM:");
+        std::printf("%.1f %.1f\n", peak - before, peak);
+        return EXIT_SUCCESS;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = exportOnce();
     const double ms = Milliseconds(timer);
     if (!written)
         return EXIT_FAILURE;
@@ -171,23 +218,82 @@ int FirstExportChild(const QString &side, const QString &catalog, const QString 
     return EXIT_SUCCESS;
 }
 
-// Runs one first export in a fresh process; nullopt when it failed or wrote
-// a file other than the one expected.
-std::optional<double> FirstExport(const char *side, const QString &catalog, const QString &out,
-                                  const QByteArray &expected)
+// Runs one export in a fresh process; its figures, or nullopt when it
+// failed or wrote a file other than the one expected, where one is.
+std::optional<QList<double>> ExportInChild(const char *flag, const char *side, const QString &catalog,
+                                           const QString &out, const QByteArray *expected)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(ExportChildFlag), QLatin1String(side), catalog, out});
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(flag), QLatin1String(side), catalog, out});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return std::nullopt;
-    bool number = false;
-    const double ms = child.readAllStandardOutput().trimmed().toDouble(&number);
+    QList<double> figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
+        bool number = false;
+        figures << figure.toDouble(&number);
+        if (!number)
+            return std::nullopt;
+    }
     QFile written(out);
-    if (!number || !written.open(QIODevice::ReadOnly) || written.readAll() != expected)
+    if (expected && (!written.open(QIODevice::ReadOnly) || written.readAll() != *expected))
         return std::nullopt;
-    return ms;
+    return figures;
+}
+
+std::optional<double> FirstExport(const char *side, const QString &catalog, const QString &out,
+                                  const QByteArray &expected)
+{
+    const std::optional<QList<double>> figures = ExportInChild(ExportChildFlag, side, catalog, out, &expected);
+    if (!figures)
+        return std::nullopt;
+    return figures->value(0);
+}
+
+// The export's peak memory beside its floor's, each in a fresh process, at
+// a catalog of the given lines (the one at catalog when given, else one
+// made for it), through the driver as the other figures use it, which
+// builds a query's whole result as it runs, and through the same driver
+// reading the rows as they are fetched; false when a side failed or the
+// program's file is not the floor's.
+bool PrintExportMemory(int lines, QString catalog, const QTemporaryDir &dir)
+{
+    if (catalog.isEmpty()) {
+        catalog = TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(lines), TestFixture::Catalog::Fresh);
+        AddLargeCatalog(catalog, lines);
+    }
+    const QString floorFile = dir.filePath(QStringLiteral("memory-floor.txt"));
+    for (const char *flag : {MemoryChildFlag, MemoryByFetchChildFlag}) {
+        const std::optional<QList<double>> floor = ExportInChild(flag, "floor", catalog, floorFile, nullptr);
+        QFile written(floorFile);
+        if (!floor || !written.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray expected = written.readAll();
+        const std::optional<QList<double>> program =
+            ExportInChild(flag, "program", catalog, dir.filePath(QStringLiteral("memory.txt")), &expected);
+        if (!program || expected.count('\n') != lines)
+            return false;
+        const double programAdded = program->value(0), floorAdded = floor->value(0);
+        std::printf("export peak memory at %d lines%s / floor: %.1f MB %.1f MB %.2f (in all %.1f MB and %.1f MB)\n",
+                    lines, flag == MemoryChildFlag ? "" : ", rows read as fetched", programAdded, floorAdded,
+                    floorAdded > 0 ? programAdded / floorAdded : 0.0, program->value(1), floor->value(1));
+    }
+    return true;
+}
+
+// "--export-sizes A,B,..." sets the catalog sizes, in lines, at which the
+// export's peak memory is taken.
+QList<int> ExportSizes(int argc, char **argv)
+{
+    QList<int> sizes(std::begin(MemoryLines), std::end(MemoryLines));
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--export-sizes") != 0)
+            continue;
+        sizes.clear();
+        for (const QByteArray &n : QByteArray(argv[++i]).split(','))
+            sizes << std::max(FewestLines, n.toInt());
+    }
+    return sizes;
 }
 
 // What the validation window does with a file, without the window: read it
@@ -369,15 +475,18 @@ int main(int argc, char **argv)
     TestFixture::Prepare();
     QCoreApplication app(argc, argv);
     ScriptedResponder responder;
-    if (argc == 5 && std::strcmp(argv[1], ExportChildFlag) == 0)
-        return FirstExportChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                QString::fromLocal8Bit(argv[4]));
+    for (const char *flag : {ExportChildFlag, MemoryChildFlag, MemoryByFetchChildFlag}) {
+        if (argc == 5 && std::strcmp(argv[1], flag) == 0)
+            return ExportChild(flag, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                               QString::fromLocal8Bit(argv[4]));
+    }
+    const QList<int> exportSizes = ExportSizes(argc, argv);
     QTemporaryDir dir;
 
     QElapsedTimer build;
     build.start();
     const QString sourcePath = TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh);
-    AddLargeCatalog(sourcePath);
+    AddLargeCatalog(sourcePath, Lines);
     const QString targetPath = TestFixture::AddDataSource(QStringLiteral("TARGET"), TestFixture::Catalog::Fresh);
     const QString targetTemplate = targetPath + QStringLiteral(".fresh");
     QFile::remove(targetTemplate);
@@ -403,7 +512,7 @@ int main(int argc, char **argv)
     std::printf("A catalog of %d lines, %.1f MB of text (built in %.0f ms)\n\n", lines,
                 static_cast<double>(bytes.size()) / 1e6, Milliseconds(build));
 
-    bool ok = lines == 100000;
+    bool ok = lines == Lines;
 
     // The memory of the import, measured first, from what the process holds
     // with its freed memory given back.
@@ -461,6 +570,7 @@ int main(int argc, char **argv)
     std::vector<double> importOurs, importFloor, importOldFloor, importRaw;
     const QString countColumns =
         QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME <> 'KX'");
+    const QString columnsExpected = QString::number(CatalogMakeUp(Lines).files * ColumnsPerTable);
     for (int round = 0; round < Rounds; ++round) {
         CConnection *target = freshTarget();
         if (inserts.isEmpty())
@@ -469,7 +579,7 @@ int main(int argc, char **argv)
         ok = CheckAndImport(*target, exported, errors) && ok;
         importOurs.push_back(BenchSupport::ThreadMilliseconds() - start);
         ok = errors == 0 && ok;
-        ok = DirectCatalog(targetPath).Value(countColumns) == QString::number(Files * ColumnsPerTable) && ok;
+        ok = DirectCatalog(targetPath).Value(countColumns) == columnsExpected && ok;
         const QStringList imported = round == 0 ? DirectCatalog(targetPath).RawDump() : QStringList();
         freshTarget();
         {
@@ -484,7 +594,7 @@ int main(int argc, char **argv)
         start = BenchSupport::ThreadMilliseconds();
         ok = ImportThroughDataLayer(target->db(), exported) == lines && ok;
         importOldFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
-        ok = DirectCatalog(targetPath).Value(countColumns) == QString::number(Files * ColumnsPerTable) && ok;
+        ok = DirectCatalog(targetPath).Value(countColumns) == columnsExpected && ok;
         target = freshTarget();
         start = BenchSupport::ThreadMilliseconds();
         BenchSupport::RunRaw(target->db(), inserts);
@@ -505,8 +615,11 @@ int main(int argc, char **argv)
     BenchSupport::PrintFigure(QStringLiteral("validation and import / old bare side"), io,
                               BenchSupport::Median(importRaw));
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
-                "under 100 MB)\n",
+                "under 100 MB)\n\n",
                 peak, peak - before, before);
+    // Last, as the larger catalogs take a while to make.
+    for (const int size : exportSizes)
+        ok = PrintExportMemory(size, size == Lines ? sourcePath : QString(), dir) && ok;
     std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. The floors are plain "
                 "programs of ODBC calls. Export: the program writes the file through the catalog layer; its floor "
                 "reads each block by one SELECT and writes its lines; each side is timed as the first export of a "
@@ -516,7 +629,11 @@ int main(int argc, char **argv)
                 "the file and the current catalog, checks every line and imports the lines as one change into a "
                 "fresh catalog; its floor reads the file's lines once and writes their rows by prepared INSERTs of "
                 "as many rows as the driver takes, in one transaction; its old floor does the same through the "
-                "data layer; its old bare side sends the program's INSERT texts in one transaction.%s\n",
+                "data layer; its old bare side sends the program's INSERT texts in one transaction. Export peak "
+                "memory: each side exports once in a fresh process with its data source connected; the figure is "
+                "the peak resident memory the export adds to what the process held before it, the floor holding "
+                "no row; the driver builds a query's whole result as it runs, or reads the rows as they are "
+                "fetched.%s\n",
                 Rounds, floorEqual ? "" : "\nA floor's file or catalog is NOT the program's!");
     ok = floorEqual && ok;
     if (!ok || !responder.Errors().isEmpty()) {

@@ -20,7 +20,6 @@
 #include <QSaveFile>
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
 frmCSVExport::frmCSVExport(QWidget *parent)
     : CatalogFilePane(QStringLiteral("frmCSVExport"), QStringLiteral("Export Catalog"), QStringLiteral("&Export"), parent)
@@ -126,17 +125,20 @@ void frmCSVExport::Export()
     for (const CatalogText::Block &block : CatalogText::Blocks()) {
         Status(block.status);
         paint();
-        std::optional<Recordset> rows;
-        const QString query = CatalogExport::Query(block);
-        if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), query,
-                                      [&] { rows = connection->db().OpenRecordset(query); })) {
+        // Rows are written as they are read: a retry after a row that could
+        // not be read writes the block again from its start.
+        const qint64 blockStart = file.pos();
+        bool written = true;
+        if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), CatalogExport::Query(block), [&] {
+                written = file.pos() == blockStart || file.resize(blockStart);
+                if (written)
+                    written = CatalogExport::WriteBlock(connection->db(), file, block, paint);
+            })) {
             file.cancelWriting();
             Status(QStringLiteral("Ready"));
             return;
         }
-        try {
-            CatalogExport::WriteBlock(file, block.lineId, *rows, paint);
-        } catch (const RuntimeError &) {
+        if (!written) {
             file.cancelWriting();
             AccessProblem(path);
             return;

@@ -2,6 +2,7 @@
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
+#include "UnreadableRows.h"
 
 #include "core/interchange/CatalogExport.h"
 #include "interchange/CatalogFileDialog.h"
@@ -43,6 +44,8 @@ private slots:
     void whatIsNoRegularFileIsLeftAlone_data();
     void whatIsNoRegularFileIsLeftAlone();
     void failedExportKeepsTheEarlierFile();
+    void rowsAreWrittenAsTheyAreRead_data();
+    void rowsAreWrittenAsTheyAreRead();
     void fileIsForItsOwnerAndTheWindowPaintsMeanwhile();
 
 private:
@@ -269,6 +272,68 @@ void tst_frmCSVExport::failedExportKeepsTheEarlierFile()
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier content\r\n"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"earlier.txt"});
+    session_->responder.Reset();
+}
+
+void tst_frmCSVExport::rowsAreWrittenAsTheyAreRead_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ignored: no file is left") << int(Prompt::Ignore);
+    QTest::newRow("retried once the row reads: the block is written once") << int(Prompt::Retry);
+}
+
+// A block's lines are written as its rows are read, so that no block is
+// held whole: when the driver reads rows as they are fetched and a late row
+// of a long block cannot be read, the window has painted after each batch
+// of the block's lines written before it, and the error names the block's
+// query. The query has been let go by then, so the catalog can be mended
+// while the error shows; a retry writes the block again from its start.
+void tst_frmCSVExport::rowsAreWrittenAsTheyAreRead()
+{
+    QFETCH(int, answer);
+    const QString dsn = dsn_ + QStringLiteral("ROWS");
+    DirectCatalog direct(TestFixture::AddDataSourceReadingRowByRow(dsn));
+    direct.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                               "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) "
+                               "SELECT printf('U%04d', i), printf('PW%04d', i) FROM n"));
+    UnreadableRows::Make(direct, QStringLiteral("KX_USER"), QStringLiteral("USER_NAME = 'U1000'"));
+    Main().MainCommands().Item("mnuFileRefresh")->trigger();
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn}), 0);
+    chosen_ = dir_->filePath("catalog.txt");
+    // Each time the window handles its events, what its status line says.
+    QStringList painted;
+    QTimer painting;
+    connect(&painting, &QTimer::timeout, this, [&] { painted << Main().StatusText(); });
+    painting.start(0);
+    QStringList paintedBeforeTheError;
+    session_->responder.Answer(answer, [&] {
+        paintedBeforeTheError = painted;
+        if (answer == Prompt::Retry)
+            direct.ExecScript(QStringLiteral("DROP VIEW KX_USER; ALTER TABLE KX_USER_ROWS RENAME TO KX_USER;"));
+    });
+    if (answer == Prompt::Retry)
+        session_->prompt.Answer(Prompt::Ok);
+    pane()->cmdAction_Click();
+    painting.stop();
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors()[0].routine, "frmCSVExport.WriteBlock");
+    QCOMPARE(session_->responder.Errors()[0].additional, CatalogExport::Query(*CatalogText::FindBlock("USER")));
+    QVERIFY2(paintedBeforeTheError.count("Writing User Definitions") > 1, qPrintable(paintedBeforeTheError.join('|')));
+    QCOMPARE(Main().StatusText(), "Ready");
+    if (answer == Prompt::Ignore) {
+        QVERIFY(session_->prompt.Questions().isEmpty());
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+    } else {
+        QCOMPARE(questions(), QStringList{"Catalog Exported"});
+        QFile file(chosen_);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QBuffer expected;
+        expected.open(QIODevice::WriteOnly);
+        CatalogExport::Export(Connections().Item(dsn)->db(), expected);
+        QCOMPARE(file.readAll(), expected.data());
+        QCOMPARE(expected.data().count("\"USER\",\"U"), 1000);
+    }
     session_->responder.Reset();
 }
 

@@ -130,6 +130,11 @@ QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun be
                     QStringLiteral("DescribeBeforeRun = %1\n").arg(setting));
 }
 
+QString AddDataSourceReadingRowByRow(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("StepAPI = 1\n"));
+}
+
 void AddBrokenDataSource(const QString &name)
 {
     Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));

@@ -49,6 +49,11 @@ enum class DescribeBeforeRun {
 QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun before,
                                        Catalog catalog = Catalog::Demo);
 
+// The same for a data source whose driver reads a query's rows as they are
+// fetched, as most drivers do, where the stand-in's driver by default builds
+// the whole result as the query runs.
+QString AddDataSourceReadingRowByRow(const QString &name, Catalog catalog = Catalog::Demo);
+
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 

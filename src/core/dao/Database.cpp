@@ -293,6 +293,27 @@ Recordset Database::Fetch(const QString &sql, const QStringList *kept)
     return Recordset(std::move(columns), std::move(rows));
 }
 
+// The statement stays open for the cursor to fetch from; one that gives no
+// rows is let go at once.
+RowCursor Database::OpenCursor(const QString &sql)
+{
+    return Attaching(sql, [&] {
+        bool hasResult = false;
+        OdbcHandle statement = Run(sql, hasResult);
+        const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
+        QList<Recordset::Column> columns;
+        std::vector<ColumnReader> readers;
+        for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
+            DescribedColumn described = DescribeColumn(statement.get(), i);
+            columns.append(std::move(described.column));
+            readers.emplace_back(i, described.sqlType);
+        }
+        if (!hasResult || columnCount <= 0)
+            statement.reset();
+        return RowCursor(*this, std::move(statement), sql, std::move(columns), std::move(readers));
+    });
+}
+
 bool Database::SupportsTransactions()
 {
     DBEngine::ClearErrors();

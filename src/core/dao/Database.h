@@ -3,6 +3,7 @@
 #include "core/dao/OdbcHandle.h"
 #include "core/dao/PreparedStatement.h"
 #include "core/dao/Recordset.h"
+#include "core/dao/RowCursor.h"
 #include "core/dao/RuntimeError.h"
 
 #include <QString>
@@ -46,6 +47,10 @@ public:
     // letter case), in the result's order: for a caller that walks many
     // rows of a wide result and needs a few of its columns.
     Recordset OpenRecordset(const QString &sql, const QStringList &kept);
+    // Runs a query and reads its result forward, a row at a time, holding
+    // only the current row: for a caller that passes every row of a result
+    // of any size on.
+    RowCursor OpenCursor(const QString &sql);
 
     bool SupportsTransactions();
     void BeginTrans();
@@ -87,6 +92,7 @@ public:
 
 private:
     friend class PreparedStatement;
+    friend class RowCursor;
 
     OdbcHandle NewStatement();
     // A new statement that has parsed sql, not yet run.

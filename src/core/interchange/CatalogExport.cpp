@@ -20,39 +20,39 @@ QString Query(const CatalogText::Block &block)
     return block.sql;
 }
 
-void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const std::function<void()> &everyRows)
+bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, const std::function<void()> &everyRows)
 {
+    RowCursor rows = db.OpenCursor(Query(block));
     const QList<Recordset::Column> &columns = rows.Columns();
     QList<bool> text;
     for (const Recordset::Column &column : columns)
         text << !CatalogText::IsNumberType(column.type);
-    const QString start = CatalogText::QuoteText(lineId);
+    const QString start = CatalogText::QuoteText(block.lineId);
     // Lines are written a batch at a time.
     QString batch;
     // The values go back as the bytes the catalog holds, those that are no
     // UTF-8 included, so that an import writes the same bytes again.
     const auto flush = [&] {
         const QByteArray bytes = DriverText::Encode(batch);
-        if (out.write(bytes) != bytes.size())
-            throw RuntimeError(ProgramError::PathFileAccessError,
-                               QStringLiteral("Path/File access error: ") + out.errorString());
         batch.clear();
+        return out.write(bytes) == bytes.size();
     };
     int written = 0;
-    for (; !rows.EOF_(); rows.MoveNext()) {
+    while (rows.Next()) {
         batch += start;
         for (int i = 0; i < columns.size(); ++i) {
             batch += QLatin1Char(',');
-            CatalogText::AppendValue(batch, {rows.Fields(i).Value(), text[i]});
+            CatalogText::AppendValue(batch, {rows.Value(i), text[i]});
         }
         batch += QLatin1String(CatalogText::LineEnd);
         if (++written % RowsBetweenCalls == 0) {
-            flush();
+            if (!flush())
+                return false;
             if (everyRows)
                 everyRows();
         }
     }
-    flush();
+    return flush();
 }
 
 void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status)
@@ -60,8 +60,9 @@ void Export(Database &db, QIODevice &out, const std::function<void(const QString
     for (const CatalogText::Block &block : CatalogText::Blocks()) {
         if (status)
             status(block.status);
-        Recordset rows = db.OpenRecordset(Query(block));
-        WriteBlock(out, block.lineId, rows);
+        if (!WriteBlock(db, out, block))
+            throw RuntimeError(ProgramError::PathFileAccessError,
+                               QStringLiteral("Path/File access error: ") + out.errorString());
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/dao/Recordset.h"
 #include "core/interchange/CatalogText.h"
 
 #include <QString>
@@ -24,14 +23,19 @@ QString Query(const CatalogText::Block &block);
 // How often a long block calls back, so that its caller can let the window paint.
 inline constexpr int RowsBetweenCalls = 256;
 
-// Writes one line per row of the snapshot, its fields in the order of the
-// query; a number column's value is written bare, any other quoted. A write
-// that fails raises the path/file access error. everyRows, when given, is
-// called after every RowsBetweenCalls rows.
-void WriteBlock(QIODevice &out, const QString &lineId, Recordset &rows, const std::function<void()> &everyRows = {});
+// Reads the block by its query and writes one line per row as it is read,
+// its fields in the order of the query; a number column's value is written
+// bare, any other quoted. Only the rows of one batch are held, whatever the
+// size of the block, and the query is let go before this returns or raises.
+// A row that cannot be read raises, carrying the query; false when the file
+// refused a write. Either way the lines before stay written. everyRows, when
+// given, is called after every RowsBetweenCalls rows.
+bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block,
+                const std::function<void()> &everyRows = {});
 
 // Writes every block of the catalog of db, calling status with the block's
-// text before it is read. Query failures pass to the caller.
+// text before it is read. Query failures pass to the caller; a failed write
+// raises the path/file access error.
 void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status = {});
 
 }
