@@ -4,12 +4,17 @@
 
 #include "editors/common/GridPane.h"
 #include "editors/security/SecurityKeys.h"
+#include "shell/commands/ObjectMenus.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/window/mdiMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QTreeWidgetItem>
 #include <QWindow>
@@ -73,6 +78,9 @@ private:
     // one: a modal box, which keeps the release made meanwhile from the
     // tree (the window system gives the blocked window no mouse events).
     void AnswerWithABlockingMessage(const QString &releasedOver);
+    // A right click on key whose menu's item is chosen, and the dialog the
+    // item opens closed by its button.
+    void ChooseFromMenu(const QString &key, const QString &item, const QString &button);
 
     EditorSession editor_;
 };
@@ -225,9 +233,34 @@ void tst_TreeClicks::AnswerWithABlockingMessage(const QString &releasedOver)
     });
 }
 
+void tst_TreeClicks::ChooseFromMenu(const QString &key, const QString &item, const QString &button)
+{
+    const QPoint at = At(key);
+    bool answered = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answered = true;
+            dialog->findChild<QPushButton *>(button)->click();
+        });
+        QAction *action = editor_.Main().Menus().Item(item);
+        menu->close();
+        action->trigger();
+    });
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, at);
+    QVERIFY(answered);
+}
+
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
 {
-    // What is open before the click: "files" the Files grid; "remarks" the
+    // What is open before the click: "files" the Files grid; "users" the
+    // Users grid; "remarks" the
     // Files grid with CUSTOMER's Fields folder shown beneath it in the tree
     // and ORDERS' Remarks typed into; "closed remarks" the Files grid with
     // its folder closed in the tree and ORDERS' Remarks typed into;
@@ -246,6 +279,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // last), "paced double" (a double click at a person's pace),
     // "held under a message" (a held click whose release is made while
     // the message is up), "arrow" (a click on node's expand arrow),
+    // "<menu item>, <button>" (a right click on node, the menu's item
+    // chosen and the dialog it opens closed by its button),
     // "slide" (press on node, release on last), "drag" (the same, with a
     // move within node first), "lost drag, held" (a drag of node over
     // last whose release never came, then a held click on last).
@@ -253,8 +288,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // The node pressed ("below": the empty space under the last node), the
     // node released on or clicked last (none: beside the tree), and the
     // node and pane shown at the end, by their names: "files",
-    // "databases", "users", "customer", "orders", "last node" (the last
-    // the tree shows).
+    // "databases", "users", "customer", "orders", "sales" (the database),
+    // "last node" (the last the tree shows).
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("shown");
@@ -310,6 +345,18 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
                                           << QStringList();
     QTest::newRow("a press on empty space, released on the last node")
         << "files" << "slide" << "below" << "last node" << "files" << "frmFiles" << QStringList();
+    // A copy refreshes its folder and shows no pane of its own.
+    QTest::newRow("a database copied from its menu")
+        << "files" << "mnu_DBCopy, cmdOk" << "sales" << "" << "files" << "frmFiles" << QStringList();
+    QTest::newRow("a database copy cancelled")
+        << "files" << "mnu_DBCopy, cmdCancel" << "sales" << "" << "files" << "frmFiles" << QStringList();
+    QTest::newRow("a file copied from its menu")
+        << "users" << "mnu_FileCopy, cmdOk" << "orders" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a file copy cancelled")
+        << "users" << "mnu_FileCopy, cmdCancel" << "orders" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a file to table wizard cancelled")
+        << "files" << "mnu_FileFileToTableWizard, cmdCancel" << "orders" << "" << "files" << "frmFiles"
+        << QStringList();
 }
 
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
@@ -326,7 +373,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
                                        {"databases", CatalogKeys::DatabasesFolder(dsn)},
                                        {"users", SecurityKeys::UsersFolder(dsn)},
                                        {"customer", CatalogKeys::File(dsn, "CUSTOMER")},
-                                       {"orders", CatalogKeys::File(dsn, "ORDERS")}};
+                                       {"orders", CatalogKeys::File(dsn, "ORDERS")},
+                                       {"sales", CatalogKeys::Database(dsn, "SALES")}};
     QVERIFY(editor_.Open(keys["databases"]));
 
     if (before == "database remarks") {
@@ -340,10 +388,11 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         editor_.ExpectShown(CatalogKeys::TablesFolder(dsn, "SALES"), "frmTables");
         TypeAtEnd("frmTables", "ORDERS", 7, "x");
     } else {
-        if (before == "remarks" || before == "renamed")
+        if (before == "remarks" || before == "renamed" || way.startsWith("mnu_"))
             QVERIFY(editor_.Open(CatalogKeys::File(dsn, "CUSTOMER")));
-        Click(keys["files"]);
-        editor_.ExpectShown(keys["files"], "frmFiles");
+        const QString first = before == "users" ? "users" : "files";
+        Click(keys[first]);
+        editor_.ExpectShown(keys[first], first == "users" ? "frmUsers" : "frmFiles");
     }
     if (before == "remarks" || before == "closed remarks")
         TypeAtEnd("frmFiles", "ORDERS", 5, "x");
@@ -396,12 +445,16 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         Slide(pressed, keys[last], true, false);
         QVERIFY(Tree()->InDragMode());
         HeldClick(keys[last]);
+    } else if (way.startsWith("mnu_")) {
+        const QStringList menuAndButton = way.split(", ");
+        ChooseFromMenu(keys[node], menuAndButton.first(), menuAndButton.last());
     } else {
         QFAIL(qPrintable(way));
     }
 
-    // A press on no node shows nothing, and leaves its word in the status line.
-    if (node == "below" || before == "renamed") {
+    // A press on no node shows nothing, and leaves its word in the status
+    // line; so does a menu's dialog that shows no pane.
+    if (node == "below" || before == "renamed" || way.startsWith("mnu_")) {
         QVERIFY(editor_.Main().ActivePane());
         QCOMPARE(editor_.Main().ActivePane()->FormName(), form);
     } else {

@@ -141,6 +141,13 @@ int ShowDialog(ExplorerContext &explorer, const QString &form, const QStringList
     return dialog->Display(count >= 0 && count < values.size() ? values.mid(0, count) : values);
 }
 
+// A dialog that shows no pane of its own (a copy, a wizard left) leaves the
+// tree on the node whose pane shows, not on the node right-clicked for it;
+// one that showed a pane has selected that pane's node.
+namespace {
+void LeaveTreeOnShownNode(ExplorerContext &explorer) { explorer.Tree().SelectChosen(); }
+}
+
 void FieldReorder(ExplorerContext &explorer)
 {
     const QString routine = QStringLiteral("mdiMain.mnu_FieldReorder");
@@ -193,6 +200,7 @@ void DatabaseCopy(ExplorerContext &explorer)
     const DragItem item = explorer.CurrentItem();
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_DBCopy_Click"),
                              [&] { ShowDialog(explorer, DatabaseCopyDialog, Leading(item.Data, 2)); });
+    LeaveTreeOnShownNode(explorer);
 }
 
 void TableCopy(ExplorerContext &explorer)
@@ -207,6 +215,7 @@ void FileCopy(ExplorerContext &explorer)
     const DragItem item = explorer.CurrentItem();
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_FileCopy_Click"),
                              [&] { ShowDialog(explorer, FileCopyDialog, Leading(item.Data, 2)); });
+    LeaveTreeOnShownNode(explorer);
     explorer.SetMenuCommandRan(true);
 }
 
@@ -219,6 +228,7 @@ void FileFileToTableWizard(ExplorerContext &explorer)
         const QStringList names = Leading(item.Data, onFile ? 2 : 1);
         ShowDialog(explorer, FileToTableWizard, {names.at(0), onFile ? names.at(1) : QString(), QString()});
     });
+    LeaveTreeOnShownNode(explorer);
 }
 
 void DatabaseExpandAll(ExplorerContext &explorer)

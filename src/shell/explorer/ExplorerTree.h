@@ -148,6 +148,9 @@ public:
     void SetSelectedItem(QTreeWidgetItem *node);
     // Makes the selection as it stands the one the tree stays on.
     void SettleSelection() { SetSelectedItem(currentItem()); }
+    // Puts the selection back on the node selected other than by the item
+    // view's own handling of the mouse, when that node still stands.
+    void SelectChosen();
     QTreeWidgetItem *DropHighlight() const { return dropHighlight_; }
     void SetDropHighlight(QTreeWidgetItem *node);
     // The node at a point of the tree's viewport, or nullptr.
@@ -332,9 +335,6 @@ private:
     void ReportRelease(QMouseEvent *event);
     void FitColumn();
     void EndDragMode();
-    // Puts the selection back on the node selected other than by the item
-    // view's own handling of the mouse, when that node still stands.
-    void SelectChosen();
     void ShowDragPointer();
 
     // Lets go of a node and the nodes below it: their keys leave the tables
