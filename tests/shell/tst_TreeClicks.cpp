@@ -79,7 +79,7 @@ private:
     // tree (the window system gives the blocked window no mouse events).
     void AnswerWithABlockingMessage(const QString &releasedOver);
     // A right click on key whose menu's item is chosen, and the dialog the
-    // item opens closed by its button.
+    // item opens closed by its button, or its question answered Yes or No.
     void ChooseFromMenu(const QString &key, const QString &item, const QString &button);
 
     EditorSession editor_;
@@ -236,7 +236,11 @@ void tst_TreeClicks::AnswerWithABlockingMessage(const QString &releasedOver)
 void tst_TreeClicks::ChooseFromMenu(const QString &key, const QString &item, const QString &button)
 {
     const QPoint at = At(key);
-    bool answered = false;
+    // A message box of the program's is answered by the prompt.
+    const bool asked = button == "Yes" || button == "No";
+    if (asked)
+        editor_.Prompt().Answer(button == "Yes" ? Prompt::Yes : Prompt::No);
+    bool answered = asked;
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
@@ -289,6 +293,7 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // node released on or clicked last (none: beside the tree), and the
     // node and pane shown at the end, by their names: "files",
     // "databases", "users", "customer", "orders", "sales" (the database),
+    // "source" (the data source),
     // "last node" (the last the tree shows).
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("last");
@@ -354,6 +359,13 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
         << "users" << "mnu_FileCopy, cmdOk" << "orders" << "" << "users" << "frmUsers" << QStringList();
     QTest::newRow("a file copy cancelled")
         << "users" << "mnu_FileCopy, cmdCancel" << "orders" << "" << "users" << "frmUsers" << QStringList();
+    const QStringList expandAll{"This process could take some time.\r\nAre you sure you wish to Expand All?"};
+    QTest::newRow("expand all of a database declined")
+        << "files" << "mnu_DBExpandAll, No" << "sales" << "" << "files" << "frmFiles" << expandAll;
+    QTest::newRow("expand all of a database")
+        << "files" << "mnu_DBExpandAll, Yes" << "sales" << "" << "files" << "frmFiles" << expandAll;
+    QTest::newRow("expand all of a data source declined")
+        << "files" << "mnu_DSNExpandAll, No" << "source" << "" << "files" << "frmFiles" << expandAll;
     QTest::newRow("a file to table wizard cancelled")
         << "files" << "mnu_FileFileToTableWizard, cmdCancel" << "orders" << "" << "files" << "frmFiles"
         << QStringList();
@@ -374,7 +386,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
                                        {"users", SecurityKeys::UsersFolder(dsn)},
                                        {"customer", CatalogKeys::File(dsn, "CUSTOMER")},
                                        {"orders", CatalogKeys::File(dsn, "ORDERS")},
-                                       {"sales", CatalogKeys::Database(dsn, "SALES")}};
+                                       {"sales", CatalogKeys::Database(dsn, "SALES")},
+                                       {"source", "DSN=" + dsn + ":"}};
     QVERIFY(editor_.Open(keys["databases"]));
 
     if (before == "database remarks") {

@@ -56,8 +56,10 @@ void ExpandAll(ExplorerContext &explorer)
     const int answer = Prompt::Current().MsgBox(
         QStringLiteral("This process could take some time.\r\nAre you sure you wish to Expand All?"), Prompt::YesNo,
         Prompt::Question, AppInfo::Title(), Prompt::DefaultButton1);
-    if (answer != Prompt::Yes)
+    if (answer != Prompt::Yes) {
+        explorer.Tree().SelectChosen();
         return;
+    }
     // The expansion reports its own failures level by level; what escapes it
     // still must not leave the menu's click.
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_DSNExpandAll_Click"), [&] {
@@ -69,6 +71,8 @@ void ExpandAll(ExplorerContext &explorer)
         if (node && node->childCount() == 1)
             tree.SetExpanded(node, false);
     });
+    // The expansion shows no pane: the tree stays on the node whose pane shows.
+    explorer.Tree().SelectChosen();
 }
 
 namespace {

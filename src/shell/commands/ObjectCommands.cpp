@@ -141,9 +141,9 @@ int ShowDialog(ExplorerContext &explorer, const QString &form, const QStringList
     return dialog->Display(count >= 0 && count < values.size() ? values.mid(0, count) : values);
 }
 
-// A dialog that shows no pane of its own (a copy, a wizard left) leaves the
-// tree on the node whose pane shows, not on the node right-clicked for it;
-// one that showed a pane has selected that pane's node.
+// A command that shows no pane of its own (a copy, a wizard left, an
+// expansion) leaves the tree on the node whose pane shows, not on the node
+// right-clicked for it; one that showed a pane has selected that pane's node.
 namespace {
 void LeaveTreeOnShownNode(ExplorerContext &explorer) { explorer.Tree().SelectChosen(); }
 }
@@ -236,6 +236,7 @@ void DatabaseExpandAll(ExplorerContext &explorer)
     explorer.SetMenuCommandRan(true);
     if (AskExpandAll())
         ExpandSelected(explorer, QStringLiteral("mdiMain.mnu_DBExpandAll_Click"));
+    LeaveTreeOnShownNode(explorer);
 }
 
 void FileExpandAll(ExplorerContext &explorer)
@@ -243,6 +244,7 @@ void FileExpandAll(ExplorerContext &explorer)
     explorer.SetMenuCommandRan(true);
     if (AskExpandAll())
         ExpandSelected(explorer, QStringLiteral("mdiMain.mnu_FileExpandAll_Click"));
+    LeaveTreeOnShownNode(explorer);
 }
 
 void TableExpandAll(ExplorerContext &explorer)
