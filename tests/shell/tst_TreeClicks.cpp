@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
+#include "core/catalog/MaintenanceSql.h"
 #include "editors/common/GridPane.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/commands/ObjectMenus.h"
@@ -366,6 +367,9 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
         << "files" << "mnu_DBExpandAll, Yes" << "sales" << "" << "files" << "frmFiles" << expandAll;
     QTest::newRow("expand all of a data source declined")
         << "files" << "mnu_DSNExpandAll, No" << "source" << "" << "files" << "frmFiles" << expandAll;
+    // "clear" stands for the question Clear Catalog asks of the data source.
+    QTest::newRow("clear catalog declined")
+        << "files" << "mnu_DSNClear, No" << "source" << "" << "files" << "frmFiles" << QStringList{"clear"};
     QTest::newRow("a file to table wizard cancelled")
         << "files" << "mnu_FileFileToTableWizard, cmdCancel" << "orders" << "" << "files" << "frmFiles"
         << QStringList();
@@ -381,6 +385,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
     QFETCH(QString, form);
     QFETCH(QStringList, questions);
     const QString dsn = editor_.dsn;
+    if (questions == QStringList{"clear"})
+        questions = {MaintenanceSql::ClearConfirmationMessage(dsn)};
     QHash<QString, QString> keys{{"files", CatalogKeys::FilesFolder(dsn)},
                                        {"databases", CatalogKeys::DatabasesFolder(dsn)},
                                        {"users", SecurityKeys::UsersFolder(dsn)},
