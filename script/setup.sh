@@ -4,7 +4,7 @@
 KX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
 KX_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins unixodbc unixodbc-dev odbcinst
-             libsqliteodbc libsqlite3-dev sqlite3)
+             libsqliteodbc libsqlite3-dev sqlite3 xvfb)
 
 kx_install_packages() {
     # One dpkg call answers for all of them when nothing is missing.
