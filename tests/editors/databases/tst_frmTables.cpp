@@ -392,10 +392,10 @@ void tst_frmTables::builtCriteriaMeetTheColumnSize_data()
     QTest::newRow("lines beyond the column") << " AND\n" + xs << ("AMOUNT > 0 AND\n" + xs).left(254);
 }
 
-// What the criteria builder answers reaches the cell as the table pane
-// keeps it: held to the column's size, a letter with its marks going in
-// whole or not at all, its lines and tabs as they are, and stored so when
-// the row is left.
+// What is pasted into the criteria builder's box is held to the column's
+// size there, a letter with its marks going in whole or not at all, its
+// lines and tabs as they are; OK puts what the box shows into the cell,
+// and it is stored so when the row is left.
 void tst_frmTables::builtCriteriaMeetTheColumnSize()
 {
     QFETCH(QString, appended);
@@ -422,7 +422,7 @@ void tst_frmTables::builtCriteriaMeetTheColumnSize()
         QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
     });
     QTest::mouseClick(lookup->findChild<QPushButton *>("cmd"), Qt::LeftButton);
-    QCOMPARE(built, "AMOUNT > 0" + appended);
+    QCOMPARE(built, stored);
     QCOMPARE(lookup->Text(), stored);
     ClickCell(pane(), OtherRow(row), 0);
     QCOMPARE(grid()->TextMatrix(row, 6), stored);
