@@ -40,6 +40,8 @@ frmTables::frmTables(QWidget *parent) : GridPane(QStringLiteral("frmTables"), pa
     for (int index = 0; index < 2; ++index)
         connect(AddLookupEditor(index), &ctlTextLookup::ButtonClick, this,
                 [this, index] { ctlLUCell_ButtonClick(index); });
+    // The criteria are lines of SQL: a paste into their cell keeps them apart.
+    ctlLUCell(1)->KeepLines(true);
 }
 
 void frmTables::Register()
