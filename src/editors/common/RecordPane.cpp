@@ -320,15 +320,29 @@ QLabel *RecordPane::lblTitle(int index) const { return titleBar_->Label(index); 
 
 QString RecordPane::Text(const QString &column) const { return modBoundControls::Value(TextCtrls.Item(column)); }
 
-// What the program puts into a box (a builder's result, a value worked out
-// for the user) is held to its column's size, as the box holds what the
-// person types. Values loaded from the catalog and the parents' names stay
-// as they are stored: the pane finds its rows by them.
+// What the program works out for a box is held to its column's size, as
+// the box holds what the person types; a value the box holds already
+// changes nothing, not even a text stored longer than its column. Values
+// loaded from the catalog and the parents' names stay as they are stored:
+// the pane finds its rows by them.
 void RecordPane::SetText(const QString &column, const QString &text)
 {
+    QWidget *box = TextCtrls.Item(column);
     const bool judged = !loading_ && !points_.parentKeyColumns.contains(column, Qt::CaseInsensitive);
+    if (judged && modBoundControls::Value(box) == text)
+        return;
     const std::optional<Recordset::Column> field = judged ? FieldOf(column) : std::nullopt;
-    modBoundControls::SetValue(TextCtrls.Item(column), field ? modGUI::WithinColumn(text, *field) : text);
+    modBoundControls::SetValue(box, field ? modGUI::WithinColumn(text, *field) : text);
+}
+
+// The builder held what the person built to the column's size, so its
+// answer goes in as the builder showed it: a text stored longer than its
+// column loses only what the person took out of it there.
+void RecordPane::TakeAnswer(const QString &column, const QString &answer)
+{
+    QWidget *box = TextCtrls.Item(column);
+    if (modBoundControls::Value(box) != answer)
+        modBoundControls::SetValue(box, answer);
 }
 
 void RecordPane::resizeEvent(QResizeEvent *event)
@@ -659,10 +673,12 @@ void RecordPane::cboDropdown_Change(int index)
         QComboBox *combo = cboDropdown(index);
         if (!combo)
             return;
-        const QString tag = ControlArray::Tag(combo);
+        // The entry chosen is the catalog's own (a stored file name), as
+        // it stands: the mirror takes it whole, however long its column.
+        QWidget *mirror = TextCtrls.Item(ControlArray::Tag(combo));
         const QString value = ComboValue(combo);
-        if (modBoundControls::Value(TextCtrls.Item(tag)) != value)
-            SetText(tag, value);
+        if (modBoundControls::Value(mirror) != value)
+            modBoundControls::SetValue(mirror, value);
     });
 }
 

@@ -87,9 +87,13 @@ public:
     QPushButton *cmdCancel() const { return cmdCancel_; }
     // The text of the bound box of a column, and setting it as the program
     // puts a value there: held to the column's size, but for a row being
-    // loaded and the parents' names.
+    // loaded and the parents' names; the text the box holds already
+    // changes nothing.
     QString Text(const QString &column) const;
     void SetText(const QString &column, const QString &text);
+    // A builder's answer for the box of a column: an answer equal to the
+    // box's text (a Cancel) changes nothing, any other goes in as it is.
+    void TakeAnswer(const QString &column, const QString &answer);
 
     // The tree's key of the parent folder and of the row's node.
     virtual QString CalcParentKey() const = 0;

@@ -6,6 +6,8 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/modString.h"
+#include "shell/panes/BeepGroup.h"
 #include "shell/panes/KeyRouter.h"
 #include "shell/panes/MemoBox.h"
 #include "shell/panes/modBoundControls.h"
@@ -67,6 +69,7 @@ frmCriteriaBuilder::frmCriteriaBuilder(QWidget *parent) : QDialog(parent)
 
     txtCriteria_ = new MemoBox(this);
     txtCriteria_->setObjectName(QStringLiteral("txtCriteria"));
+    txtCriteria_->SetLimit([this] { return limit_; });
     txtCriteria_->setToolTip(QStringLiteral("Criteria string - Any valid SQL is allowed"));
     txtCriteria_->setTabChangesFocus(true);
     grid->addWidget(new QLabel(QStringLiteral("Criteria String:"), this), 0, 1);
@@ -133,14 +136,14 @@ frmCriteriaBuilder *frmCriteriaBuilder::Instance()
 bool frmCriteriaBuilder::Loaded() { return !TheBuilder().isNull() && !TheBuilder()->unloaded_; }
 
 QString frmCriteriaBuilder::GetCriteria(const QString &dsn, const QString &database, const QString &table,
-                                        const QString &criteria, QWidget *owner)
+                                        const QString &criteria, QWidget *owner, qsizetype limit)
 {
     const QString routine = QStringLiteral("frmCriteriaBuilder.GetCriteria");
     ProcedureScope scope(routine);
     QString result = criteria;
     StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
         frmCriteriaBuilder *builder = Instance();
-        if (!builder->Prepare(dsn, database, table, criteria))
+        if (!builder->Prepare(dsn, database, table, criteria, limit))
             return;
         if (owner && owner->window() != builder->parentWidget())
             builder->setParent(owner->window(), builder->windowFlags());
@@ -153,7 +156,7 @@ QString frmCriteriaBuilder::GetCriteria(const QString &dsn, const QString &datab
 }
 
 bool frmCriteriaBuilder::Prepare(const QString &dsn, const QString &database, const QString &table,
-                                 const QString &criteria)
+                                 const QString &criteria, qsizetype limit)
 {
     CConnection *connection = Connections().Item(dsn);
     if (!connection)
@@ -169,19 +172,28 @@ bool frmCriteriaBuilder::Prepare(const QString &dsn, const QString &database, co
         return false;
     }
     answer_ = Cancelled;
-    txtCriteria_->setPlainText(criteria);
+    limit_ = limit;
+    txtCriteria_->SetText(criteria);
     txtColVal_->clear();
     return true;
 }
 
 QString frmCriteriaBuilder::Result(const QString &criteria) const
 {
-    return answer_ == Cancelled ? criteria : txtCriteria_->toPlainText();
+    return answer_ == Cancelled ? criteria : txtCriteria_->Text();
 }
 
+// A token goes in whole or not at all, as a format builder's component
+// does: half a column reference or operator would only have to be found
+// and taken out again.
 void frmCriteriaBuilder::Append(const QString &token)
 {
-    txtCriteria_->setPlainText(txtCriteria_->toPlainText() + token + QLatin1Char(' '));
+    const QString appended = txtCriteria_->Text() + token + QLatin1Char(' ');
+    if (limit_ > 0 && modString::CharCount(appended) > limit_) {
+        modGUI::Beep();
+        return;
+    }
+    txtCriteria_->SetText(appended);
     txtCriteria_->moveCursor(QTextCursor::End);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/panes/MemoBox.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -21,16 +23,22 @@ public:
 
     // The criteria to keep for the table: the edited text after OK, the
     // given criteria after Cancel, Esc or the close box, when the data
-    // source has no connection or the table has no columns.
+    // source has no connection or the table has no columns. The builder
+    // holds what the person builds to limit characters, the size of the
+    // column the criteria are kept in (0 for none): a key finds no room, a
+    // paste takes what fits and a button appends its text whole or not at
+    // all, so that OK never answers with more than the column holds but
+    // the criteria as they were stored.
     static QString GetCriteria(const QString &dsn, const QString &database, const QString &table,
-                               const QString &criteria, QWidget *owner = nullptr);
+                               const QString &criteria, QWidget *owner = nullptr, qsizetype limit = 0);
     // The one builder of the run, made on first use and hidden between uses.
     static frmCriteriaBuilder *Instance();
     // Whether a builder is there; the close box unloads it.
     static bool Loaded();
 
     // Fills the builder for the table; false when it cannot be used.
-    bool Prepare(const QString &dsn, const QString &database, const QString &table, const QString &criteria);
+    bool Prepare(const QString &dsn, const QString &database, const QString &table, const QString &criteria,
+                 qsizetype limit = 0);
     // The criteria the builder answers with.
     QString Result(const QString &criteria) const;
     int Answer() const { return answer_; }
@@ -60,8 +68,9 @@ private:
     QString table_;
     int answer_ = Cancelled;
     bool unloaded_ = false;
+    qsizetype limit_ = 0;
     QListWidget *lstColumns_;
-    QPlainTextEdit *txtCriteria_;
+    MemoBox *txtCriteria_;
     QLineEdit *txtColVal_;
     QPushButton *cmdInsert_;
     QList<QPushButton *> cmdComp_;

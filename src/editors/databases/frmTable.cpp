@@ -166,9 +166,10 @@ void frmTable::cmdCalcColumns_Click()
 void frmTable::cmdCriteria_Click()
 {
     ProcedureScope scope(Routine("cmdCriteria_Click"));
-    SetText(QStringLiteral("CRITERIA"),
-            frmCriteriaBuilder::GetCriteria(DataSource(), DatabaseName(), Text(QStringLiteral("TABLE_NAME")),
-                                            Text(QStringLiteral("CRITERIA")), this));
+    const QString criteria = QStringLiteral("CRITERIA");
+    TakeAnswer(criteria, frmCriteriaBuilder::GetCriteria(DataSource(), DatabaseName(),
+                                                         Text(QStringLiteral("TABLE_NAME")), Text(criteria), this,
+                                                         CharacterLimit(criteria)));
 }
 
 // ---- Modes ----

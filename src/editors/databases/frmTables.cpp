@@ -40,6 +40,8 @@ frmTables::frmTables(QWidget *parent) : GridPane(QStringLiteral("frmTables"), pa
     for (int index = 0; index < 2; ++index)
         connect(AddLookupEditor(index), &ctlTextLookup::ButtonClick, this,
                 [this, index] { ctlLUCell_ButtonClick(index); });
+    // The criteria are lines of SQL: a paste into their cell keeps them apart.
+    ctlLUCell(1)->KeepLines(true);
 }
 
 void frmTables::Register()
@@ -166,16 +168,17 @@ void frmTables::BuildCriteria()
         Inform(QStringLiteral("Please enter a Table Name before adding criteria."));
         return;
     }
-    const QString criteria = frmCriteriaBuilder::GetCriteria(Dsn(), database_, table, ctlLUCell(1)->Text(), this);
+    const std::optional<Recordset::Column> field = FieldOfColumn(Criteria);
+    const QString criteria = frmCriteriaBuilder::GetCriteria(Dsn(), database_, table, ctlLUCell(1)->Text(), this,
+                                                             field ? modGUI::CharacterLimit(*field) : 0);
     // Cancel gives back the cell's own text, which stands as it is.
     if (criteria == ctlLUCell(1)->Text())
         return;
     // The criteria are kept as the table pane keeps them: the builder's
-    // lines stay apart and its tabs stay, though the cell shows one line;
-    // only the column's size cuts them. Set rather than typed, the text
-    // leaves the cell no undo step back past it.
-    const std::optional<Recordset::Column> field = FieldOfColumn(Criteria);
-    ctlLUCell(1)->SetText(field ? modGUI::WithinColumn(criteria, *field) : criteria);
+    // lines stay apart and its tabs stay, though the cell shows one line,
+    // and the builder held what was built to the column's size. Set rather
+    // than typed, the text leaves the cell no undo step back past it.
+    ctlLUCell(1)->SetText(criteria);
 }
 
 TableSql::Values frmTables::RowValues(int row) const

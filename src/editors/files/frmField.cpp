@@ -286,7 +286,7 @@ void frmField::cmdFormat_Click()
     ProcedureScope scope(Routine("cmdFormat_Click"));
     if (const std::optional<QString> format =
             FormatBuilderDialog::GetFormatFor(Text(LOCAL_TYPE_NAME), Text(FORMAT), window(), FieldOf(FORMAT)))
-        SetText(FORMAT, *format);
+        TakeAnswer(FORMAT, *format);
 }
 
 // ---- The local type's rules ----

@@ -95,7 +95,7 @@ bool KeyRouter::TypeText(const QString &text)
         return false;
     // Each character is a key to the handler, a letter outside the basic
     // plane whole, a letter and its marks as one.
-    const QList<QList<int>> clusters = TypedKey::Clusters(text);
+    const QList<QList<int>> clusters = TypedKey::Clusters(text, keepLines_);
     if (clusters.isEmpty())
         return false;
     const QString before = box_->text();
@@ -151,12 +151,17 @@ void KeyRouter::Take(const QList<QList<int>> &clusters, BoxView::Pending &pendin
             pending.characters = charactersBefore;
         };
         for (int character : cluster) {
-            int key = character;
+            // A tab or a line break is judged as a blank: it takes room, and
+            // the handler never sees the key it would be.
+            const bool linePart = keepLines_ && TypedKey::PartsLines(character);
+            int key = linePart ? int(' ') : character;
             handler_(key);
-            if (!TypedKey::Insertable(key)) {
+            if (linePart ? key == 0 : !TypedKey::Insertable(key)) {
                 giveBack();
                 break;
             }
+            if (linePart)
+                key = character;
             if (!pending_) {
                 const QString text = box_->text();
                 const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();

@@ -77,6 +77,13 @@ public:
     // and the edits that led to it, are no longer there to undo or redo.
     void Replace(const QString &text);
 
+    // The box stands for a column whose text holds lines (a table's
+    // criteria): a pasted, dropped or composed text keeps its tabs and line
+    // breaks as they are, each judged by the handler as a blank would be,
+    // so that it takes room as any character does but never acts as the
+    // key it would be (Enter, Tab). Keys typed act as ever.
+    void KeepLines(bool keep) { keepLines_ = keep; }
+
     // The box as its handler is to judge a key: while a text goes in, with
     // what has been taken of it so far.
     static BoxView View(const QLineEdit *box);
@@ -117,6 +124,7 @@ private:
     bool forwarding_ = false;
     bool passingDrag_ = false;
     bool onStandIn_ = false;
+    bool keepLines_ = false;
     // While a text goes in, what has been taken of it.
     const BoxView::Pending *pending_ = nullptr;
 };

@@ -12,11 +12,35 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QTextCursor>
 
 MemoBox::MemoBox(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void MemoBox::SetLimit(Limit limit) { limit_ = std::move(limit); }
+
+void MemoBox::SetText(const QString &text)
+{
+    setPlainText(text);
+    given_ = text;
+    shownGiven_ = Shown();
+}
+
+QString MemoBox::Text() const
+{
+    const QString shown = Shown();
+    return shown == shownGiven_ ? given_ : shown;
+}
+
+// The document's own text, no-break spaces and all; it parts its lines by
+// a paragraph separator, or by a line separator where Shift+Enter broke one.
+QString MemoBox::Shown() const
+{
+    QString shown = document()->toRawText();
+    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return shown;
+}
 
 bool MemoBox::canInsertFromMimeData(const QMimeData *source) const { return !TextToTake(source).isEmpty(); }
 
@@ -167,7 +191,7 @@ QString MemoBox::Fitting(const QString &text, const QString &replaced) const
     const qsizetype limit = limit_ ? limit_() : 0;
     if (limit <= 0 || text.isEmpty())
         return text;
-    const qsizetype kept = modString::CharCount(toPlainText()) - modString::CharCount(replaced);
+    const qsizetype kept = modString::CharCount(Text()) - modString::CharCount(replaced);
     const QString fitting = modString::LeftLetters(text, limit - kept);
     if (fitting.size() < text.size())
         modGUI::Beep();

@@ -30,6 +30,16 @@ public:
 
     void SetLimit(Limit limit);
 
+    // The box's text as the program gives it and takes it back. A text
+    // shown and never changed since comes back as it was given, byte for
+    // byte: the box itself keeps no CR LF (each line end becomes a line
+    // feed) and its plain text turns a no-break space into a space, which
+    // would rewrite a catalog's text that nobody touched. Once changed, the
+    // box gives its text with line feeds between the lines and every other
+    // character as it stands.
+    void SetText(const QString &text);
+    QString Text() const;
+
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -54,5 +64,10 @@ private:
     // After the box has answered a drag from elsewhere: a copy, or nothing.
     void CopiedOnly(QDropEvent *event) const;
 
+    // The text as the box holds it, its lines apart by line feeds.
+    QString Shown() const;
+
     Limit limit_;
+    QString given_;
+    QString shownGiven_;
 };

@@ -67,7 +67,9 @@ QList<int> Characters(QStringView text)
     return codes;
 }
 
-QList<QList<int>> Clusters(QStringView text)
+bool PartsLines(int code) { return code == '\t' || code == '\n' || code == '\r'; }
+
+QList<QList<int>> Clusters(QStringView text, bool lines)
 {
     const QString composed = text.toString().normalized(QString::NormalizationForm_C);
     QList<QList<int>> clusters;
@@ -77,7 +79,15 @@ QList<QList<int>> Clusters(QStringView text)
         qsizetype end = boundaries.toNextBoundary();
         if (end <= start)
             end = composed.size();
-        QList<int> cluster = Characters(QStringView(composed).mid(start, end - start));
+        const QStringView group = QStringView(composed).mid(start, end - start);
+        QList<int> cluster;
+        if (lines && PartsLines(group.front().unicode())) {
+            for (const QChar character : group)
+                if (PartsLines(character.unicode()))
+                    cluster << character.unicode();
+        } else {
+            cluster = Characters(group);
+        }
         if (!cluster.isEmpty())
             clusters << cluster;
         start = end;

@@ -43,8 +43,13 @@ QList<int> Characters(QStringView text);
 // the text in its composed form (NFC), then each letter with the marks
 // written after it that do not compose into it as one group, so that a
 // rule takes or refuses the letter whole. Each group holds its insertable
-// characters' codes, in order; a group of none is left out.
-QList<QList<int>> Clusters(QStringView text);
+// characters' codes, in order; a group of none is left out. For a box
+// whose text holds lines, its tabs and line breaks (a CR LF as one group)
+// are kept too.
+QList<QList<int>> Clusters(QStringView text, bool lines = false);
+
+// A tab, a line feed or a carriage return: what parts the lines of a text.
+bool PartsLines(int code);
 
 // The text a multi-line box takes of a text: its insertable characters,
 // tabs and line breaks, a CR LF or a CR alone as one line feed.

@@ -128,3 +128,5 @@ void ctlTextLookup::Arrange()
                       imgBorder_->height() - 2 * inset);
     txt_->setGeometry(0, 0, qMax(0, borderLeft + Twips::ToPixels(TextOverlap)), height());
 }
+
+void ctlTextLookup::KeepLines(bool keep) { router_->KeepLines(keep); }

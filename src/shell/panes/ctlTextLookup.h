@@ -51,6 +51,9 @@ public:
     const QLineEdit *TextBox() const { return txt_; }
     // Puts text in at the caret as typing it would, each character through KeyPress.
     void TypeText(const QString &text);
+    // The text holds lines: what is pasted, dropped or composed keeps its
+    // tabs and line breaks, though the box shows one line.
+    void KeepLines(bool keep);
 
 signals:
     void ButtonClick();

@@ -5,6 +5,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/panes/ControlArray.h"
+#include "shell/panes/MemoBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,6 +147,8 @@ QString Value(const QWidget *control)
         return QString::number(static_cast<int>(check->checkState()) == Qt::Checked ? 1
                                : check->checkState() == Qt::PartiallyChecked ? 2
                                                                               : 0);
+    if (const auto *memo = qobject_cast<const MemoBox *>(control))
+        return memo->Text();
     if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
         return text->toPlainText();
     const QMetaProperty user = control->metaObject()->userProperty();
@@ -175,6 +178,9 @@ void SetValue(QWidget *control, const QVariant &value)
         if (state == 2)
             check->setTristate(true);
         check->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto *memo = qobject_cast<MemoBox *>(control)) {
+        if (memo->Text() != text)
+            memo->SetText(text);
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
         if (plain->toPlainText() != text)
             plain->setPlainText(text);

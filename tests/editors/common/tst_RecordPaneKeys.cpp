@@ -165,30 +165,51 @@ void tst_RecordPaneKeys::typeAheadOnEveryDropdown_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("parents");
     QTest::addColumn<int>("combo");
-    QTest::newRow("field's data type") << "frmField" << QStringList{"CUSTOMER"} << 0;
-    QTest::newRow("field's encryption") << "frmField" << QStringList{"CUSTOMER"} << 1;
-    QTest::newRow("table's type") << "frmTable" << QStringList{"SALES"} << 0;
-    QTest::newRow("table's file") << "frmTable" << QStringList{"SALES"} << 1;
-    QTest::newRow("column's field") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 0;
-    QTest::newRow("column's SQL type") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 1;
-    QTest::newRow("column's searchability") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 2;
+    // Rows the catalog holds beside the demo's, as other tools write them.
+    QTest::addColumn<QString>("rows");
+    // The column whose mirror takes the entry's own text; empty where it
+    // takes a code for it.
+    QTest::addColumn<QString>("mirror");
+    QTest::newRow("field's data type") << "frmField" << QStringList{"CUSTOMER"} << 0 << "" << "LOCAL_TYPE_NAME";
+    QTest::newRow("field's encryption") << "frmField" << QStringList{"CUSTOMER"} << 1 << "" << "";
+    QTest::newRow("table's type") << "frmTable" << QStringList{"SALES"} << 0 << "" << "TABLE_TYPE";
+    QTest::newRow("table's file") << "frmTable" << QStringList{"SALES"} << 1 << "" << "FILE_NAME";
+    // A stored file's name is the list's entry, however long: it names
+    // that file only whole.
+    QTest::newRow("table's file, a name longer than its column")
+        << "frmTable" << QStringList{"SALES"} << 1
+        << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('ZZ_A_FILE_NAME_LONGER_THAN_ITS_COLUMN')" << "FILE_NAME";
+    QTest::newRow("column's field") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 0 << "" << "FIELD_NAME";
+    QTest::newRow("column's SQL type") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 1 << ""
+                                       << "SQL_TYPE_NAME";
+    QTest::newRow("column's searchability") << "frmColumn" << QStringList{"SALES", "ORDERS"} << 2 << "" << "";
 }
 
 // The last entry's first two letters typed in lower case, then a key no
 // entry follows: each key leaves the first entry that begins with the
-// text typed so far, and the stray key is swallowed.
+// text typed so far, and the stray key is swallowed. The entry chosen
+// reaches the drop-down's mirror, which the row is written from: the
+// action button lights.
 void tst_RecordPaneKeys::typeAheadOnEveryDropdown()
 {
     QFETCH(QString, form);
     QFETCH(QStringList, parents);
     QFETCH(int, combo);
+    QFETCH(QString, rows);
+    QFETCH(QString, mirror);
+    if (!rows.isEmpty())
+        editor_.db->Exec(rows);
     RecordPane *pane = open(form, QStringList{editor_.dsn} + parents);
     QVERIFY(pane);
     QComboBox *box = pane->cboDropdown(combo);
     QVERIFY(box);
     QVERIFY(box->count() > 0);
+    QVERIFY(!pane->cmdAction()->isEnabled());
     box->setFocus();
     ComboTyping::CheckTypeAhead(box, box->itemText(box->count() - 1).left(2).toLower());
+    QVERIFY(pane->cmdAction()->isEnabled());
+    if (!mirror.isEmpty())
+        QCOMPARE(pane->Text(mirror), box->currentText());
     QVERIFY(editor_.Responder().Errors().isEmpty());
 }
 

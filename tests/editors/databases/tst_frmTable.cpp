@@ -12,6 +12,8 @@
 #include "shell/explorer/NodeKey.h"
 #include "shell/window/mdiMain.h"
 #include "shell/panes/UpDown.h"
+#include "shell/panes/BeepGroup.h"
+#include "core/modString.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -327,50 +329,108 @@ void tst_frmTable::criteriaBuilderAppendsAndAnswers()
 void tst_frmTable::criteriaBuilderFromThePane_data()
 {
     QTest::addColumn<QString>("stored");
+    // What the person does in the builder: the OR button (or typed text),
+    // then the button or key that closes it.
     QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     const QString start = QStringLiteral("AMOUNT > 0");
-    QTest::newRow("ok") << start << "ok" << "AMOUNT > 0OR ";
-    QTest::newRow("ok with nothing") << start << "empty" << "";
-    QTest::newRow("cancel") << start << "cancel" << "AMOUNT > 0";
-    QTest::newRow("escape") << start << "escape" << "AMOUNT > 0";
-    QTest::newRow("close box") << start << "close" << "AMOUNT > 0";
-    // Stored longer than the column by another tool, Z and its stroke
-    // standing across the column's end: the builder's answer is held to
-    // the column's 254 characters, and the Z goes with its mark.
+    QTest::newRow("ok") << start << "OR, ok" << "" << "AMOUNT > 0OR ";
+    QTest::newRow("ok with nothing") << start << "clear, ok" << "" << "";
+    QTest::newRow("cancel") << start << "OR, cancel" << "" << start;
+    QTest::newRow("escape") << start << "OR, escape" << "" << start;
+    QTest::newRow("close box") << start << "OR, close" << "" << start;
+    // Stored longer than the column of 254 by another tool: only looking
+    // changes nothing, and the builder has no room for more.
+    const QString longer = QString("AMOUNT > 0 AND ").repeated(20);
+    QTest::newRow("cancel over more than the column holds") << longer << "OR, cancel" << "" << longer;
+    QTest::newRow("escape over more than the column holds") << longer << "OR, escape" << "" << longer;
+    QTest::newRow("ok without a change over more than the column holds") << longer << "ok" << "" << longer;
+    // Z and its stroke stand across the column's end: the OR finds no room.
     const QString xs(253, QLatin1Char('X'));
-    QTest::newRow("ok, a letter and its mark across the column's end") << xs + QStringLiteral("Z\u0336") << "ok" << xs;
+    QTest::newRow("ok, a letter and its mark across the column's end")
+        << xs + QStringLiteral("Z\u0336") << "OR, ok" << "" << xs + QStringLiteral("Z\u0336");
+    // Lines and blanks as other tools write them come back as they were.
+    const QString crlf = QStringLiteral("CUST_NO > 0\r\nAND CUST_NO < 9");
+    QTest::newRow("ok without a change over lines ending in CR LF") << crlf << "ok" << "" << crlf;
+    QTest::newRow("cancel over lines ending in CR LF") << crlf << "OR, cancel" << "" << crlf;
+    const QString noBreak = QStringLiteral("CUST_NO >\u00A00");
+    QTest::newRow("ok without a change over a no-break space") << noBreak << "ok" << "" << noBreak;
+    QTest::newRow("not opened over lines ending in CR LF") << crlf << "" << "" << crlf;
+    // The builder's box holds the column's size as the person types: the
+    // keys past it are refused, and OK answers what the box shows.
+    const QString nearlyFull = QString(250, QLatin1Char('A'));
+    QTest::newRow("typed past the column") << nearlyFull << "type, ok" << " AND ORDER" << nearlyFull + " AND";
 }
 
+// The pane's "..." opens the builder over the stored criteria. What the
+// builder answers is the box's text byte for byte; a Cancel, or an answer
+// equal to what the box holds, leaves Update unlit. Update after an edit
+// of another box writes the criteria, and the remarks, as they were.
 void tst_frmTable::criteriaBuilderFromThePane()
 {
     QFETCH(QString, stored);
     QFETCH(QString, how);
+    QFETCH(QString, typed);
     QFETCH(QString, expected);
-    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + stored +
-                     "' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    const QString row = QStringLiteral(" WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    const QString remarks = QStringLiteral("Orders\r\nwith\u00A0an amount");
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + stored + "', REMARKS = '" + remarks + "'" + row);
     editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
-    QTimer::singleShot(0, this, [how] {
-        auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
-        QVERIFY(builder);
-        builder->cmdComp_Click(7);
-        if (how == "ok") {
-            builder->cmdOK_Click();
-        } else if (how == "empty") {
-            builder->cmdClear_Click();
-            builder->cmdOK_Click();
-        } else if (how == "cancel") {
-            builder->cmdCancel_Click();
-        } else if (how == "escape") {
-            QTest::keyClick(builder, Qt::Key_Escape);
-        } else {
-            builder->close();
+    QCOMPARE(pane()->Text("CRITERIA"), stored);
+    QString built;
+    int beeps = 0;
+    if (!how.isEmpty()) {
+        QTimer::singleShot(0, this, [&] {
+            auto *builder = qobject_cast<frmCriteriaBuilder *>(QApplication::activeModalWidget());
+            QVERIFY(builder);
+            QTRY_COMPARE(QApplication::activeWindow(), builder);
+            const int before = modGUI::BeepCount();
+            if (how.startsWith("OR"))
+                QTest::mouseClick(builder->cmdComp(7), Qt::LeftButton);
+            else if (how.startsWith("clear"))
+                QTest::mouseClick(builder->findChild<QPushButton *>("cmdClear"), Qt::LeftButton);
+            else if (how.startsWith("type")) {
+                WaysIn::ClickToEnd(builder->txtCriteria());
+                QTest::keyClicks(QApplication::focusWidget(), typed);
+            }
+            beeps = modGUI::BeepCount() - before;
+            built = builder->txtCriteria()->toPlainText();
+            if (how.endsWith("ok"))
+                QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+            else if (how.endsWith("cancel"))
+                QTest::mouseClick(builder->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+            else if (how.endsWith("escape"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                builder->close();
+        });
+        QTest::mouseClick(pane()->cmdCriteria(), Qt::LeftButton);
+        if (how.startsWith("type")) {
+            QCOMPARE(built, expected);
+            QCOMPARE(beeps, int(typed.size()) - int(expected.size() - stored.size()));
+        } else if (how.startsWith("OR") && modString::CharCount(stored) + 3 > 254) {
+            QCOMPARE(beeps, 1);
         }
-    });
-    pane()->cmdCriteria_Click();
+    }
     QCOMPARE(pane()->Text("CRITERIA"), expected);
-    if (how == "close")
+    QCOMPARE(pane()->cmdAction()->isEnabled(), expected != stored);
+    QCOMPARE(button("Undo")->isEnabled(), expected != stored);
+    if (how.endsWith("close"))
         QVERIFY(!frmCriteriaBuilder::Loaded());
+
+    // The window system gives the window back its activation as the
+    // builder closes; the offscreen platform leaves that to the test.
+    editor_.Main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &editor_.Main());
+    WaysIn::ClickToEnd(pane()->txtProperty(4));
+    QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(4));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(editor_.db->Bytes("SELECT CRITERIA FROM KX_TABLE" + row), expected.toUtf8());
+    QCOMPARE(editor_.db->Bytes("SELECT REMARKS FROM KX_TABLE" + row), remarks.toUtf8());
+    QCOMPARE(editor_.db->Value("SELECT FILE_SPECIFICATION FROM KX_TABLE" + row).right(1), QStringLiteral("x"));
 }
 
 void tst_frmTable::criteriaBuilderRefusesATableWithoutColumns()

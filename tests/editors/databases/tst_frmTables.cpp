@@ -48,6 +48,8 @@ private slots:
     void criteriaLookup_data();
     void criteriaLookup();
     void criteriaCellTakesAnyCharacter();
+    void aPasteIntoTheCriteriaCellKeepsItsLines_data();
+    void aPasteIntoTheCriteriaCellKeepsItsLines();
     void builtCriteriaMeetTheColumnSize_data();
     void builtCriteriaMeetTheColumnSize();
     void upShowsTheDatabase();
@@ -371,6 +373,80 @@ void tst_frmTables::criteriaCellTakesAnyCharacter()
     QCOMPARE(editor_.Questions(), QStringList());
 }
 
+void tst_frmTables::aPasteIntoTheCriteriaCellKeepsItsLines_data()
+{
+    QTest::addColumn<int>("col");
+    // What ORDERS holds in the cell's column.
+    QTest::addColumn<QString>("held");
+    // How the person pastes: the cell's own text cut and pasted back, or
+    // copied and pasted into CUSTOMERS' cell; or the clipboard's text
+    // pasted over the cell's.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("clipboard");
+    // What the row pasted into stores.
+    QTest::addColumn<QString>("stored");
+    const int criteria = 6;
+    const QString lines = QStringLiteral("CUST_NO > 0\nAND CUST_NO < 9");
+    const QString crlf = QStringLiteral("CUST_NO > 0\r\nAND CUST_NO < 9");
+    const QString tab = QStringLiteral("CUST_NO > 0\tAND CUST_NO < 9");
+    QTest::newRow("a line feed cut and pasted back") << criteria << lines << "cut" << QString() << lines;
+    QTest::newRow("CR LF cut and pasted back") << criteria << crlf << "cut" << QString() << crlf;
+    QTest::newRow("a tab cut and pasted back") << criteria << tab << "cut" << QString() << tab;
+    QTest::newRow("lines copied into another row") << criteria << lines << "copy" << QString() << lines;
+    // A line break takes room in the column's 254 characters as any
+    // character does.
+    const QString xs(250, QLatin1Char('X'));
+    QTest::newRow("lines pasted past the column")
+        << criteria << lines << "paste" << xs + "\nABCDEF" << xs + QStringLiteral("\nABC");
+    // A cell of one line keeps refusing what parts lines.
+    QTest::newRow("remarks, a line feed cut and pasted back")
+        << criteria + 1 << lines << "cut" << QString() << QStringLiteral("CUST_NO > 0AND CUST_NO < 9");
+}
+
+// The person double-clicks the cell, selects its text with Ctrl+A and
+// pastes with Ctrl+V, then clicks another row: the criteria keep their
+// line breaks and tabs as the clipboard holds them.
+void tst_frmTables::aPasteIntoTheCriteriaCellKeepsItsLines()
+{
+    QFETCH(int, col);
+    QFETCH(QString, held);
+    QFETCH(QString, way);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, stored);
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + held + "', REMARKS = '" + held +
+                     "' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
+    display("SALES");
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor_.Main()));
+    QString target = QStringLiteral("ORDERS");
+    if (way == "copy") {
+        QVERIFY(DoubleClickCell(pane(), RowOf(grid(), target), col));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        target = QStringLiteral("CUSTOMERS");
+    } else if (way == "paste") {
+        QGuiApplication::clipboard()->setText(clipboard);
+    }
+    const int row = RowOf(grid(), target);
+    QVERIFY(DoubleClickCell(pane(), row, col));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    if (way == "cut")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    ClickCell(pane(), OtherRow(row), 0);
+    QVERIFY(!pane()->RowChanged());
+    const QString column = col == 6 ? QStringLiteral("CRITERIA") : QStringLiteral("REMARKS");
+    QCOMPARE(editor_.db->Bytes("SELECT " + column + " FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" +
+                               target + "'"),
+             stored.toUtf8());
+    QCOMPARE(editor_.db->Bytes("SELECT " + column +
+                               " FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'"),
+             (target == "ORDERS" ? stored : held).toUtf8());
+    QCOMPARE(editor_.Questions(), QStringList());
+    QGuiApplication::clipboard()->clear();
+}
+
 void tst_frmTables::builtCriteriaMeetTheColumnSize_data()
 {
     QTest::addColumn<QString>("appended");
@@ -392,10 +468,10 @@ void tst_frmTables::builtCriteriaMeetTheColumnSize_data()
     QTest::newRow("lines beyond the column") << " AND\n" + xs << ("AMOUNT > 0 AND\n" + xs).left(254);
 }
 
-// What the criteria builder answers reaches the cell as the table pane
-// keeps it: held to the column's size, a letter with its marks going in
-// whole or not at all, its lines and tabs as they are, and stored so when
-// the row is left.
+// What is pasted into the criteria builder's box is held to the column's
+// size there, a letter with its marks going in whole or not at all, its
+// lines and tabs as they are; OK puts what the box shows into the cell,
+// and it is stored so when the row is left.
 void tst_frmTables::builtCriteriaMeetTheColumnSize()
 {
     QFETCH(QString, appended);
@@ -422,7 +498,7 @@ void tst_frmTables::builtCriteriaMeetTheColumnSize()
         QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
     });
     QTest::mouseClick(lookup->findChild<QPushButton *>("cmd"), Qt::LeftButton);
-    QCOMPARE(built, "AMOUNT > 0" + appended);
+    QCOMPARE(built, stored);
     QCOMPARE(lookup->Text(), stored);
     ClickCell(pane(), OtherRow(row), 0);
     QCOMPARE(grid()->TextMatrix(row, 6), stored);

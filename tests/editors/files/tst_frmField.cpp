@@ -46,6 +46,8 @@ private slots:
     void formatAndLengthRules();
     void encryptionMirror();
     void formatButtonOpensTheBuilderOfTheType();
+    void aFormatBuilderGivingTheFormatBackChangesNothing_data();
+    void aFormatBuilderGivingTheFormatBackChangesNothing();
     void validationInOrder_data();
     void validationInOrder();
     void numberComparedAsNumber_data();
@@ -367,6 +369,68 @@ void tst_frmField::formatButtonOpensTheBuilderOfTheType()
     QCOMPARE(pane()->Text("FORMAT"), QStringLiteral("YYYYMM"));
     QCOMPARE(pane()->Text("LENGTH"), QStringLiteral("6"));
     QVERIFY(pane()->LengthChanged());
+}
+
+void tst_frmField::aFormatBuilderGivingTheFormatBackChangesNothing_data()
+{
+    QTest::addColumn<QString>("stored");
+    // The way the builder is closed.
+    QTest::addColumn<QString>("how");
+    // Written by another tool, longer than the column's 32 characters.
+    const QString longer = QString("YYYYMMDD").repeated(4) + "YYYYMM";
+    QTest::newRow("Cancel over a format longer than the column") << longer << "cmdCancel";
+    QTest::newRow("Esc over a format longer than the column") << longer << "Esc";
+    QTest::newRow("OK without a change over a format longer than the column") << longer << "cmdOK";
+    QTest::newRow("Cancel") << "YYYYMMDD" << "cmdCancel";
+    QTest::newRow("OK without a change") << "YYYYMMDD" << "cmdOK";
+}
+
+// The format builder opened from the pane and closed without a change
+// leaves the format, the length and the precision as they were loaded and
+// Update unlit; Update after an edit of the remarks writes the format back
+// byte for byte.
+void tst_frmField::aFormatBuilderGivingTheFormatBackChangesNothing()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, how);
+    editor_.db->Exec("UPDATE KX_FIELD SET FORMAT = '" + stored +
+                     "' WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'");
+    const QString row = " FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'";
+    const QString length = editor_.db->Value("SELECT LENGTH" + row);
+    const QString precision = editor_.db->Value("SELECT PRECISION" + row);
+    editor_.Main().PaneEdit("frmField", {editor_.dsn, "CUSTOMER", "OPENED"});
+    QCOMPARE(pane()->Text("FORMAT"), stored);
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto *builder = qobject_cast<FormatBuilderDialog *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        QTRY_COMPARE(QApplication::activeWindow(), builder);
+        shown = builder->lblFormat()->text();
+        if (how == "Esc")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(builder->findChild<QPushButton *>(how), Qt::LeftButton);
+    });
+    QTest::mouseClick(pane()->cmdFormat(), Qt::LeftButton);
+    QCOMPARE(shown, stored);
+    QCOMPARE(pane()->Text("FORMAT"), stored);
+    QCOMPARE(pane()->Text("LENGTH"), length);
+    QCOMPARE(pane()->Text("PRECISION"), precision);
+    QVERIFY(!pane()->cmdAction()->isEnabled());
+    QVERIFY(!editor_.Button("tbrField", "Undo")->isEnabled());
+
+    // The window system gives the window back its activation as the
+    // builder closes; the offscreen platform leaves that to the test.
+    editor_.Main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &editor_.Main());
+    typeAtEnd(pane()->txtProperty(11), " x");
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.Questions(), QStringList());
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(editor_.db->Bytes("SELECT FORMAT" + row), stored.toUtf8());
+    QCOMPARE(editor_.db->Value("SELECT LENGTH" + row), length);
+    QCOMPARE(editor_.db->Value("SELECT PRECISION" + row), precision);
+    QCOMPARE(editor_.db->Value("SELECT REMARKS" + row).right(2), QStringLiteral(" x"));
 }
 
 void tst_frmField::validationInOrder_data()
