@@ -15,11 +15,14 @@
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/explorer/NodeKinds.h"
+#include "shell/kit/PacedStatus.h"
 #include "shell/kit/PaneRouter.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTreeWidgetItem>
+
+#include <optional>
 
 namespace {
 
@@ -128,16 +131,66 @@ private:
     bool hadFocus_;
 };
 
+// The nodes a walk opens show open when it ends, however it ends.
+class HeldOpening {
+public:
+    explicit HeldOpening(ExplorerTree *tree) : tree_(tree) { tree->HoldOpening(true); }
+    ~HeldOpening()
+    {
+        if (tree_)
+            tree_->HoldOpening(false);
+    }
+    HeldOpening(const HeldOpening &) = delete;
+    HeldOpening &operator=(const HeldOpening &) = delete;
+
+private:
+    QPointer<ExplorerTree> tree_;
+};
+
 }
+
+// The tree while it is refilled: not drawn, disabled and under the
+// hourglass. Holds nest, as Expand All refills node after node: the
+// outermost holds the tree for all of them and ends them once, so that the
+// view lays out and paints the tree once, however many nodes were refilled.
+class TreeExpansion::Hold {
+public:
+    explicit Hold(ExplorerContext &context) : context_(context)
+    {
+        if (!context.TreeHeld()) {
+            redraw_.emplace(&context.Tree());
+            end_.emplace(&context.Tree());
+            hourglass_.emplace();
+        }
+        context.HoldTree(true);
+    }
+    ~Hold()
+    {
+        context_.HoldTree(false);
+        hourglass_.reset();
+        end_.reset();
+        redraw_.reset();
+    }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+    // The tree drawn again for a while, by a refill that shows it on the way.
+    void Resume() { context_.Tree().setUpdatesEnabled(true); }
+    void Suspend() { context_.Tree().setUpdatesEnabled(false); }
+
+private:
+    ExplorerContext &context_;
+    std::optional<RedrawGuard> redraw_;
+    std::optional<EndSteps> end_;
+    std::optional<CMouseSleeper> hourglass_;
+};
 
 ExplorerTree *TreeExpansion::tree() const { return &context_.Tree(); }
 
 void TreeExpansion::Expand(QTreeWidgetItem *node)
 {
     ProcedureScope scope(Routine);
-    RedrawGuard redraw(tree());
-    EndSteps end(tree());
-    CMouseSleeper hourglass;
+    Hold hold(context_);
     context_.SetDragging(false);
     tree()->SetDropHighlight(nullptr);
 
@@ -159,7 +212,7 @@ void TreeExpansion::Expand(QTreeWidgetItem *node)
     if (!kind)
         return;
     if (kind->type == QLatin1String("DSN"))
-        FillDataSource(node, *entry, redraw);
+        FillDataSource(node, *entry, hold);
     else if (!kind->listsType.isEmpty())
         FillFromCatalog(node, *entry);
     else if (!kind->fixedFolders.isEmpty())
@@ -168,10 +221,10 @@ void TreeExpansion::Expand(QTreeWidgetItem *node)
 
 // The node shows selected while its data source opens, which may take a
 // while or show the driver's prompt.
-void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, RedrawGuard &redraw)
+void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Hold &hold)
 {
     const QString dataSource = entry.NodeData();
-    redraw.Resume();
+    hold.Resume();
     tree()->SetSelectedItem(node);
     tree()->repaint();
     CConnection *connection = nullptr;
@@ -179,7 +232,7 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
     // is not connected.
     if (!Run([&] { connection = Connections().Item(dataSource); }))
         connection = nullptr;
-    redraw.Suspend();
+    hold.Suspend();
     if (!connection) {
         // The node keeps an expand button, so that the next expansion tries
         // to connect again.
@@ -199,6 +252,18 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
         AddFixedFolders(node, entry);
     }
     context_.Router().PaneDisplay(QStringLiteral("frmDSN"), {dataSource});
+}
+
+void TreeExpansion::ExpandAll(const CNode *entry)
+{
+    Hold hold(context_);
+    // The tree shows greyed while it is held.
+    hold.Resume();
+    tree()->repaint();
+    hold.Suspend();
+    const HeldOpening opening(tree());
+    PacedStatus progress(&context_.Router());
+    Nodes().ExpandChildren(entry, [&progress](const QString &text) { progress.Say(text); });
 }
 
 void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)
