@@ -674,6 +674,10 @@ void ExplorerTree::HoldOpening(bool held)
     if (openingHeld_ == 0 || --openingHeld_ > 0)
         return;
     const HeldDrawing drawing(this);
+    // With a layout of the whole tree pending, the view only notes each
+    // node opened, where it would look for each among the rows it has laid
+    // out and lay out its rows.
+    scheduleDelayedItemsLayout();
     settingState_ = true;
     for (QTreeWidgetItem *node : std::exchange(toOpen_, {}))
         node->setExpanded(true);

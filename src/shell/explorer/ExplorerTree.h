@@ -149,6 +149,7 @@ public:
     // removed: a walk that opens node after node and refills each would
     // cost the square of its nodes. Holds nest.
     void HoldOpening(bool held);
+    bool OpeningHeld() const { return openingHeld_ > 0; }
 
     QTreeWidgetItem *SelectedItem() const { return currentItem(); }
     // Selects the node as the one the tree stays on after a mouse sequence.

@@ -96,17 +96,16 @@ void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
         // together, by the pending messages let through below.
         const PaneRouter::HeldStatus held(context_.Router());
         context_.Router().Status(QStringLiteral("Collapse"));
-        // A node that holds nothing but its placeholder keeps it, as Expand
-        // All finds every node it has not opened yet, and while the tree is
-        // held a node that holds nothing (a field, a column, a user) is left
-        // so, as the expansion that follows at once removes what it holds:
-        // each row removed costs the model a look at every node the tree
-        // has shown open.
+        // While the tree is held, a node that holds nothing, or nothing but
+        // its placeholder, is left as it is, as Expand All finds every node
+        // it has not opened yet: the expansion that follows at once removes
+        // what it holds, and each row removed costs the model a look at
+        // every node the tree has shown open.
         bool left = false;
         if (!StandardHandler::RunStep(routine, [&] {
                 if (!node)
                     ProgramError::Raise(ProgramError::ObjectRequired);
-                left = HoldsOnlyPlaceholder(node) || (treeHeld && node->childCount() == 0);
+                left = treeHeld && (node->childCount() == 0 || HoldsOnlyPlaceholder(node));
                 if (!left)
                     Nodes().RemoveChildren(node);
             }))

@@ -131,20 +131,46 @@ private:
     bool hadFocus_;
 };
 
-// The nodes a walk opens show open when it ends, however it ends.
+// The nodes a walk opens show open when it ends, however it ends. The
+// nodes it builds get no placeholder, as the walk opens each of them at
+// once, and removing a placeholder would cost the model a look at every
+// node the tree has shown open. One it did not reach, as a failure ended
+// it, gets its placeholder as it ends, so that it can be opened later.
 class HeldOpening {
 public:
-    explicit HeldOpening(ExplorerTree *tree) : tree_(tree) { tree->HoldOpening(true); }
+    HeldOpening(ExplorerTree *tree, const QString &topKey) : tree_(tree), topKey_(topKey)
+    {
+        tree->HoldOpening(true);
+    }
     ~HeldOpening()
     {
-        if (tree_)
-            tree_->HoldOpening(false);
+        if (!tree_)
+            return;
+        tree_->HoldOpening(false);
+        if (QTreeWidgetItem *top = tree_->Find(topKey_))
+            GivePlaceholders(top);
     }
     HeldOpening(const HeldOpening &) = delete;
     HeldOpening &operator=(const HeldOpening &) = delete;
 
 private:
+    static void GivePlaceholders(QTreeWidgetItem *node)
+    {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem *child = node->child(i);
+            if (child->childCount() > 0) {
+                GivePlaceholders(child);
+                continue;
+            }
+            const ExplorerTree::Registration *registration = ExplorerTree::RegistrationOf(child);
+            const NodeKinds::Kind *kind = registration ? NodeKinds::Find(registration->nodeType) : nullptr;
+            if (kind && kind->expandable && !child->isExpanded())
+                Nodes().AddPlaceholder(child);
+        }
+    }
+
     QPointer<ExplorerTree> tree_;
+    QString topKey_;
 };
 
 }
@@ -261,19 +287,20 @@ void TreeExpansion::ExpandAll(const CNode *entry)
     hold.Resume();
     tree()->repaint();
     hold.Suspend();
-    const HeldOpening opening(tree());
+    const HeldOpening opening(tree(), entry ? entry->Key : QString());
     PacedStatus progress(&context_.Router());
     Nodes().ExpandChildren(entry, [&progress](const QString &text) { progress.Say(text); });
 }
 
 void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)
 {
+    const bool placeholders = !tree()->OpeningHeld();
     const Batch batch(tree(), node);
     for (const QString &type : NodeKinds::Find(entry.NodeType())->fixedFolders) {
         const NodeKinds::Kind &folder = *NodeKinds::Find(type);
         if (!Run([&] {
-                QTreeWidgetItem *child =
-                    AddChild(node, folder.type, entry.NodeData(), folder.caption, folder.image, folder.expandable);
+                QTreeWidgetItem *child = AddChild(node, folder.type, entry.NodeData(), folder.caption, folder.image,
+                                                  folder.expandable && placeholders);
                 Decorate(tree(), node, child, entry.NodeData(), folder.colour, false);
             }))
             return;
@@ -327,14 +354,15 @@ void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const CNode &entry)
                 rows.Fields(folder.nameColumn);
         }))
         return;
+    const bool placeholders = !tree()->OpeningHeld();
     const Batch batch(tree(), node);
     // A row the tree cannot take (a name it already holds, regardless of
     // letter case) is reported and skipped; the rest of the level is listed.
     for (; !rows.EOF_(); rows.MoveNext()) {
         Run([&] {
             const QString name = rows.Fields(column).Text();
-            QTreeWidgetItem *added =
-                AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image, child.expandable);
+            QTreeWidgetItem *added = AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image,
+                                              child.expandable && placeholders);
             Decorate(tree(), node, added, name, child.colour, child.adminBold);
         });
     }
