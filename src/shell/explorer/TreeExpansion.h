@@ -27,8 +27,9 @@ public:
     // for the whole walk: it shows greyed under the hourglass, is neither
     // laid out nor drawn, and no pending message is let through until the
     // walk ends, so that the cost grows with the nodes read and no more.
-    // The status line follows the walk at a person's pace and ends on the
-    // walk's last text. Failures of the walk itself reach the caller.
+    // The nodes it builds get their placeholders only where it leaves them
+    // unopened. The status line follows the walk at a person's pace and ends
+    // on the walk's last text. Failures of the walk itself reach the caller.
     void ExpandAll(const CNode *entry);
 
     // The statement that lists a folder's children, or an empty text for a
