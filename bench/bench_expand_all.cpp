@@ -7,11 +7,11 @@
 //
 // The catalog of size n holds the database BIG of n tables of five columns,
 // each with five users' privileges, and n files of five fields; each figure
-// says how many nodes its Expand All shows. Each round
-// asks the command from the node's menu, answered Yes, as a person who
-// clicked the node and then chose Expand All from its menu, and ends when
-// the window has painted the result; the floor's round ends when its tree
-// has. The node was collapsed before each round, and the floor's emptied.
+// says how many nodes its Expand All shows. Each round asks the command
+// from the node's menu, answered Yes, as a person who clicked the node and
+// then chose Expand All from its menu, and ends when the window has painted
+// the result; the floor's round ends when its tree has. The node was
+// collapsed before each round, and the floor's emptied.
 // Every round checks that the floor shows the program's nodes, text for
 // text. The time is the CPU time of the program's thread, which runs the
 // driver and paints the window, so that other work on a busy machine does
