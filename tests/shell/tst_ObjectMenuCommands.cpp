@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QTreeWidgetItem>
 
+#include <functional>
+
 using namespace ShellTestSupport;
 
 class tst_ObjectMenuCommands : public QObject {
@@ -42,6 +44,8 @@ private slots:
     void dialogCommands();
     void expandAllOfADatabaseAnsweredNoChangesNothing();
     void expandAllOfATableAsksNothing();
+    void expandAllLetsMessagesThroughWhenTheTreeStands_data();
+    void expandAllLetsMessagesThroughWhenTheTreeStands();
     void commandOnAClosedDataSourceDoesNothing_data();
     void commandOnAClosedDataSourceDoesNothing();
 
@@ -468,6 +472,58 @@ void tst_ObjectMenuCommands::expandAllOfATableAsksNothing()
     QVERIFY(tree->Find(City));
     QVERIFY(tree->Find(Columns)->isExpanded());
     QVERIFY(tree->Find(TablePrivileges + "tblprv=CLERK:"));
+}
+
+void tst_ObjectMenuCommands::expandAllLetsMessagesThroughWhenTheTreeStands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("data source") << "mnu_DSNExpandAll" << Demo << true;
+    QTest::newRow("database") << "mnu_DBExpandAll" << Sales << true;
+    QTest::newRow("file") << "mnu_FileExpandAll" << Customer << true;
+    QTest::newRow("table") << "mnu_TableExpandAll" << Customers << false;
+}
+
+// A click or a paint that comes in while Expand All works waits until the
+// whole subtree stands: the tree is laid out once, not once per node.
+void tst_ObjectMenuCommands::expandAllLetsMessagesThroughWhenTheTreeStands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    QFETCH(bool, asks);
+    ExplorerTree *tree = Main().tvwExplorer();
+    QVERIFY(MakeCurrent(key));
+    if (asks)
+        session_->prompt.Answer(Prompt::Yes);
+    QStringList seen;
+    int arrived = 0;
+    QMetaObject::invokeMethod(
+        tree,
+        [&] {
+            ++arrived;
+            seen = Snapshot(tree->Find(key));
+        },
+        Qt::QueuedConnection);
+
+    Trigger(item);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(arrived, 1);
+    QCOMPARE(seen, Snapshot(tree->Find(key)));
+    QVERIFY(tree->isEnabled());
+    QVERIFY(tree->updatesEnabled());
+    std::function<void(QTreeWidgetItem *)> open = [&](QTreeWidgetItem *node) {
+        if (node->childCount() > 0)
+            QVERIFY2(node->isExpanded(), qPrintable(ExplorerTree::Key(node)));
+        for (int i = 0; i < node->childCount(); ++i)
+            open(node->child(i));
+    };
+    open(tree->Find(key));
+    QVERIFY(tree->Find(key)->childCount() > 0);
+    QCOMPARE(Main().StatusText(), "Ready");
+    QCOMPARE(session_->prompt.Pending(), 0);
+    QVERIFY(session_->responder.Errors().isEmpty());
 }
 
 void tst_ObjectMenuCommands::commandOnAClosedDataSourceDoesNothing_data()

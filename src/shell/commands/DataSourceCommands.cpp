@@ -64,8 +64,7 @@ void ExpandAll(ExplorerContext &explorer)
     // still must not leave the menu's click.
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_DSNExpandAll_Click"), [&] {
         const CNodes::Entry source = Nodes().SelectedItem();
-        PaneRouter &router = explorer.Router();
-        Nodes().ExpandChildren(source.get(), [&router](const QString &text) { router.Status(text); });
+        TreeExpansion(explorer).ExpandAll(source.get());
         ExplorerTree &tree = explorer.Tree();
         QTreeWidgetItem *node = tree.Node(source->Key);
         if (node && node->childCount() == 1)

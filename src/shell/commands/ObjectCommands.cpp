@@ -13,6 +13,7 @@
 #include "shell/kit/Pane.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/kit/PaneRouter.h"
+#include "shell/explorer/TreeExpansion.h"
 #include "shell/explorer/TreeNavigation.h"
 
 #include <QPointer>
@@ -47,8 +48,7 @@ void ExpandSelected(ExplorerContext &explorer, const QString &routine)
         const CNodes::Entry selected = Nodes().SelectedItem();
         if (!selected)
             return;
-        PaneRouter &router = explorer.Router();
-        Nodes().ExpandChildren(selected.get(), [&router](const QString &text) { router.Status(text); });
+        TreeExpansion(explorer).ExpandAll(selected.get());
     });
 }
 

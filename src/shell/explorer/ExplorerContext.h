@@ -31,6 +31,11 @@ public:
     // sets it, so that the tree leaves the selection to the command.
     bool MenuCommandRan() const { return menuCommandRan_; }
     void SetMenuCommandRan(bool on) { menuCommandRan_ = on; }
+    // True while the tree expansion holds the tree to refill it (see
+    // TreeExpansion): the handlers leave its drawing and the pending
+    // messages to the hold, which lets them through once, as it ends.
+    bool TreeHeld() const { return treeHolds_ > 0; }
+    void HoldTree(bool held) { treeHolds_ += held ? 1 : -1; }
 
     // The record of a tree node: its entry, type, names from the data source
     // down and drag picture; an empty record for no node. A node without a
@@ -52,4 +57,5 @@ private:
     DragItem currentItem_;
     bool dragging_ = false;
     bool menuCommandRan_ = false;
+    int treeHolds_ = 0;
 };

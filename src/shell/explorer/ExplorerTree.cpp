@@ -330,6 +330,8 @@ void ExplorerTree::Forget(QTreeWidgetItem *node)
 {
     for (int i = 0; i < node->childCount(); ++i)
         Forget(node->child(i));
+    if (!toOpen_.isEmpty())
+        toOpen_.remove(node);
     if (KeyedItem *keyed = Keyed(node)) {
         // The kept hash finds the key without reading it again.
         if (keyed->number != 0)
@@ -450,6 +452,7 @@ void ExplorerTree::ClearNodes()
     qDeleteAll(batch_);
     batch_.clear();
     batchParent_ = nullptr;
+    toOpen_.clear();
     byKey_.Clear();
     byNumber_.Clear();
     registered_ = 0;
@@ -650,11 +653,35 @@ void ExplorerTree::SetExpanded(QTreeWidgetItem *node, bool expanded)
 {
     const HeldDrawing held(this);
     settingState_ = true;
-    node->setExpanded(expanded);
+    if (openingHeld_ > 0 && expanded) {
+        toOpen_.insert(node);
+    } else {
+        toOpen_.remove(node);
+        node->setExpanded(expanded);
+    }
     settingState_ = false;
     const NodeHandler &handler = expanded ? expandHandler_ : collapseHandler_;
     if (handler)
         handler(node);
+}
+
+void ExplorerTree::HoldOpening(bool held)
+{
+    if (held) {
+        ++openingHeld_;
+        return;
+    }
+    if (openingHeld_ == 0 || --openingHeld_ > 0)
+        return;
+    const HeldDrawing drawing(this);
+    // With a layout of the whole tree pending, the view only notes each
+    // node opened, where it would look for each among the rows it has laid
+    // out and lay out its rows.
+    scheduleDelayedItemsLayout();
+    settingState_ = true;
+    for (QTreeWidgetItem *node : std::exchange(toOpen_, {}))
+        node->setExpanded(true);
+    settingState_ = false;
 }
 
 ExplorerTree::HeldDrawing::HeldDrawing(ExplorerTree *tree) : tree_(tree), wasOn_(tree->updatesEnabled())

@@ -11,6 +11,7 @@
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 #include <array>
 #include <cstdint>
@@ -142,6 +143,13 @@ public:
 
     // Expands or collapses a node and runs the matching handler.
     void SetExpanded(QTreeWidgetItem *node, bool expanded);
+    // While opening is held, SetExpanded runs the expand handler at once but
+    // shows the node open only when the hold ends. The view notes every open
+    // node, and the model looks through all those notes for every row
+    // removed: a walk that opens node after node and refills each would
+    // cost the square of its nodes. Holds nest.
+    void HoldOpening(bool held);
+    bool OpeningHeld() const { return openingHeld_ > 0; }
 
     QTreeWidgetItem *SelectedItem() const { return currentItem(); }
     // Selects the node as the one the tree stays on after a mouse sequence.
@@ -383,6 +391,9 @@ private:
     DragHandler dragDropHandler_;
     KeyHandler keyPressHandler_;
     bool settingState_ = false;
+    int openingHeld_ = 0;
+    // The nodes expanded while opening is held, shown open when it ends.
+    QSet<QTreeWidgetItem *> toOpen_;
     bool dragMode_ = false;
     bool pointerOver_ = false;
     // A press was reported whose release has not come yet.

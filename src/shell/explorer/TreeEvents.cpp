@@ -13,6 +13,20 @@
 #include <QCoreApplication>
 #include <QTreeWidgetItem>
 
+#include <optional>
+
+namespace {
+
+bool HoldsOnlyPlaceholder(QTreeWidgetItem *node)
+{
+    if (node->childCount() != 1)
+        return false;
+    const ExplorerTree::Registration *child = ExplorerTree::RegistrationOf(node->child(0));
+    return child && child->nodeType.isEmpty() && node->child(0)->childCount() == 0;
+}
+
+}
+
 ExplorerTree *TreeEvents::tree() const { return &context_.Tree(); }
 
 QTreeWidgetItem *TreeEvents::PreviousNode() const { return tree()->Referenced(previousNode_); }
@@ -71,19 +85,32 @@ void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
 void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
 {
     const QString routine = QStringLiteral("mdiMain.tvwExplorer_Collapse");
-    RedrawGuard redraw(tree());
+    // While the tree expansion holds the tree, the tree is drawn and the
+    // pending messages let through once, as the hold ends.
+    const bool treeHeld = context_.TreeHeld();
+    std::optional<RedrawGuard> redraw;
+    if (!treeHeld)
+        redraw.emplace(tree());
     {
         // "Collapse" and the "Ready" of the pane shown after it are painted
         // together, by the pending messages let through below.
         const PaneRouter::HeldStatus held(context_.Router());
         context_.Router().Status(QStringLiteral("Collapse"));
+        // While the tree is held, a node that holds nothing, or nothing but
+        // its placeholder, is left as it is, as Expand All finds every node
+        // it has not opened yet: the expansion that follows at once removes
+        // what it holds, and each row removed costs the model a look at
+        // every node the tree has shown open.
+        bool left = false;
         if (!StandardHandler::RunStep(routine, [&] {
                 if (!node)
                     ProgramError::Raise(ProgramError::ObjectRequired);
-                Nodes().RemoveChildren(node);
+                left = treeHeld && (node->childCount() == 0 || HoldsOnlyPlaceholder(node));
+                if (!left)
+                    Nodes().RemoveChildren(node);
             }))
             return;
-        if (!StandardHandler::RunStep(routine, [&] { Nodes().AddPlaceholder(node); }))
+        if (!left && !StandardHandler::RunStep(routine, [&] { Nodes().AddPlaceholder(node); }))
             return;
         if (!StandardHandler::RunStep(routine,
                                       [&] { context_.CurrentItem() = context_.NodeToDragItem(tree()->SelectedItem()); }))
@@ -97,7 +124,8 @@ void TreeEvents::tvwExplorer_Collapse(QTreeWidgetItem *node)
         }
     }
     context_.CurrentItem().NodeType.clear();
-    QCoreApplication::processEvents();
+    if (!treeHeld)
+        QCoreApplication::processEvents();
     context_.SetDragging(false);
     tree()->Drag(ExplorerTree::EndDrag);
     tree()->setFocus();

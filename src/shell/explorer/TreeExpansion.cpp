@@ -15,11 +15,14 @@
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/explorer/NodeKinds.h"
+#include "shell/kit/PacedStatus.h"
 #include "shell/kit/PaneRouter.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTreeWidgetItem>
+
+#include <optional>
 
 namespace {
 
@@ -128,16 +131,92 @@ private:
     bool hadFocus_;
 };
 
+// The nodes a walk opens show open when it ends, however it ends. The
+// nodes it builds get no placeholder, as the walk opens each of them at
+// once, and removing a placeholder would cost the model a look at every
+// node the tree has shown open. One it did not reach, as a failure ended
+// it, gets its placeholder as it ends, so that it can be opened later.
+class HeldOpening {
+public:
+    HeldOpening(ExplorerTree *tree, const QString &topKey) : tree_(tree), topKey_(topKey)
+    {
+        tree->HoldOpening(true);
+    }
+    ~HeldOpening()
+    {
+        if (!tree_)
+            return;
+        tree_->HoldOpening(false);
+        if (QTreeWidgetItem *top = tree_->Find(topKey_))
+            GivePlaceholders(top);
+    }
+    HeldOpening(const HeldOpening &) = delete;
+    HeldOpening &operator=(const HeldOpening &) = delete;
+
+private:
+    static void GivePlaceholders(QTreeWidgetItem *node)
+    {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem *child = node->child(i);
+            if (child->childCount() > 0) {
+                GivePlaceholders(child);
+                continue;
+            }
+            const ExplorerTree::Registration *registration = ExplorerTree::RegistrationOf(child);
+            const NodeKinds::Kind *kind = registration ? NodeKinds::Find(registration->nodeType) : nullptr;
+            if (kind && kind->expandable && !child->isExpanded())
+                Nodes().AddPlaceholder(child);
+        }
+    }
+
+    QPointer<ExplorerTree> tree_;
+    QString topKey_;
+};
+
 }
+
+// The tree while it is refilled: not drawn, disabled and under the
+// hourglass. Holds nest, as Expand All refills node after node: the
+// outermost holds the tree for all of them and ends them once, so that the
+// view lays out and paints the tree once, however many nodes were refilled.
+class TreeExpansion::Hold {
+public:
+    explicit Hold(ExplorerContext &context) : context_(context)
+    {
+        if (!context.TreeHeld()) {
+            redraw_.emplace(&context.Tree());
+            end_.emplace(&context.Tree());
+            hourglass_.emplace();
+        }
+        context.HoldTree(true);
+    }
+    ~Hold()
+    {
+        context_.HoldTree(false);
+        hourglass_.reset();
+        end_.reset();
+        redraw_.reset();
+    }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+    // The tree drawn again for a while, by a refill that shows it on the way.
+    void Resume() { context_.Tree().setUpdatesEnabled(true); }
+    void Suspend() { context_.Tree().setUpdatesEnabled(false); }
+
+private:
+    ExplorerContext &context_;
+    std::optional<RedrawGuard> redraw_;
+    std::optional<EndSteps> end_;
+    std::optional<CMouseSleeper> hourglass_;
+};
 
 ExplorerTree *TreeExpansion::tree() const { return &context_.Tree(); }
 
 void TreeExpansion::Expand(QTreeWidgetItem *node)
 {
     ProcedureScope scope(Routine);
-    RedrawGuard redraw(tree());
-    EndSteps end(tree());
-    CMouseSleeper hourglass;
+    Hold hold(context_);
     context_.SetDragging(false);
     tree()->SetDropHighlight(nullptr);
 
@@ -159,7 +238,7 @@ void TreeExpansion::Expand(QTreeWidgetItem *node)
     if (!kind)
         return;
     if (kind->type == QLatin1String("DSN"))
-        FillDataSource(node, *entry, redraw);
+        FillDataSource(node, *entry, hold);
     else if (!kind->listsType.isEmpty())
         FillFromCatalog(node, *entry);
     else if (!kind->fixedFolders.isEmpty())
@@ -168,10 +247,10 @@ void TreeExpansion::Expand(QTreeWidgetItem *node)
 
 // The node shows selected while its data source opens, which may take a
 // while or show the driver's prompt.
-void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, RedrawGuard &redraw)
+void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Hold &hold)
 {
     const QString dataSource = entry.NodeData();
-    redraw.Resume();
+    hold.Resume();
     tree()->SetSelectedItem(node);
     tree()->repaint();
     CConnection *connection = nullptr;
@@ -179,7 +258,7 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
     // is not connected.
     if (!Run([&] { connection = Connections().Item(dataSource); }))
         connection = nullptr;
-    redraw.Suspend();
+    hold.Suspend();
     if (!connection) {
         // The node keeps an expand button, so that the next expansion tries
         // to connect again.
@@ -201,14 +280,27 @@ void TreeExpansion::FillDataSource(QTreeWidgetItem *node, const CNode &entry, Re
     context_.Router().PaneDisplay(QStringLiteral("frmDSN"), {dataSource});
 }
 
+void TreeExpansion::ExpandAll(const CNode *entry)
+{
+    Hold hold(context_);
+    // The tree shows greyed while it is held.
+    hold.Resume();
+    tree()->repaint();
+    hold.Suspend();
+    const HeldOpening opening(tree(), entry ? entry->Key : QString());
+    PacedStatus progress(&context_.Router());
+    Nodes().ExpandChildren(entry, [&progress](const QString &text) { progress.Say(text); });
+}
+
 void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)
 {
+    const bool placeholders = !tree()->OpeningHeld();
     const Batch batch(tree(), node);
     for (const QString &type : NodeKinds::Find(entry.NodeType())->fixedFolders) {
         const NodeKinds::Kind &folder = *NodeKinds::Find(type);
         if (!Run([&] {
-                QTreeWidgetItem *child =
-                    AddChild(node, folder.type, entry.NodeData(), folder.caption, folder.image, folder.expandable);
+                QTreeWidgetItem *child = AddChild(node, folder.type, entry.NodeData(), folder.caption, folder.image,
+                                                  folder.expandable && placeholders);
                 Decorate(tree(), node, child, entry.NodeData(), folder.colour, false);
             }))
             return;
@@ -262,14 +354,15 @@ void TreeExpansion::FillFromCatalog(QTreeWidgetItem *node, const CNode &entry)
                 rows.Fields(folder.nameColumn);
         }))
         return;
+    const bool placeholders = !tree()->OpeningHeld();
     const Batch batch(tree(), node);
     // A row the tree cannot take (a name it already holds, regardless of
     // letter case) is reported and skipped; the rest of the level is listed.
     for (; !rows.EOF_(); rows.MoveNext()) {
         Run([&] {
             const QString name = rows.Fields(column).Text();
-            QTreeWidgetItem *added =
-                AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image, child.expandable);
+            QTreeWidgetItem *added = AddChild(node, child.type, name, DriverText::ForDisplay(name), child.image,
+                                              child.expandable && placeholders);
             Decorate(tree(), node, added, name, child.colour, child.adminBold);
         });
     }

@@ -6,7 +6,6 @@ class CNode;
 class ExplorerContext;
 class ExplorerTree;
 class QTreeWidgetItem;
-class RedrawGuard;
 
 // Fills a node of the explorer tree from the catalog: whatever children the
 // node had go, and the node gets its children afresh. A data source is
@@ -23,6 +22,15 @@ public:
     explicit TreeExpansion(ExplorerContext &context) : context_(context) {}
 
     void Expand(QTreeWidgetItem *node);
+    // Reads the node of entry and every node below it afresh and opens them
+    // (CNodes::ExpandChildren), as Expand All does. The tree is held once
+    // for the whole walk: it shows greyed under the hourglass, is neither
+    // laid out nor drawn, and no pending message is let through until the
+    // walk ends, so that the cost grows with the nodes read and no more.
+    // The nodes it builds get their placeholders only where it leaves them
+    // unopened. The status line follows the walk at a person's pace and ends
+    // on the walk's last text. Failures of the walk itself reach the caller.
+    void ExpandAll(const CNode *entry);
 
     // The statement that lists a folder's children, or an empty text for a
     // node that is filled without one. Reads the options "SysTables" and
@@ -30,7 +38,9 @@ public:
     static QString Statement(const QString &nodeType, const QString &nodeKey);
 
 private:
-    void FillDataSource(QTreeWidgetItem *node, const CNode &entry, RedrawGuard &redraw);
+    class Hold;
+
+    void FillDataSource(QTreeWidgetItem *node, const CNode &entry, Hold &hold);
     void FillFromCatalog(QTreeWidgetItem *node, const CNode &entry);
     void AddFixedFolders(QTreeWidgetItem *node, const CNode &entry);
 
