@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,8 @@ public:
             return Failed("no process");
         if (pid_ == 0) {
             ::close(ready[0]);
+            // A benchmark that dies takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             const std::string fd = std::to_string(ready[1]);
             // The server's own notes would mix with the figures.
             if (std::FILE *quiet = std::freopen("/dev/null", "w", stderr); !quiet)
