@@ -5,6 +5,7 @@
 #include "PlainRows.h"
 #include "PlainStatement.h"
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -127,6 +128,58 @@ Result CopyTable(PlainConnection &source, PlainConnection &target, const std::st
     result.written += CopyRows(source, target, "KX_TBLPRV", ofTable, targetDatabase, [&](const PlainRows &rows) {
         const std::string user(rows.Text(IndexOf(rows, "USER_NAME")));
         if (Holds(target, "SELECT USER_NAME FROM KX_USER", {{"USER_NAME", user}}))
+            return true;
+        ++result.warnings;
+        return false;
+    });
+    target.Commit();
+    return result;
+}
+
+Result CopyDatabase(PlainConnection &source, PlainConnection &target, const std::string &database)
+{
+    Result result;
+    const Key ofDatabase{{"DATABASE_NAME", database}};
+    if (Holds(target, "SELECT DATABASE_NAME FROM KX_DB", ofDatabase))
+        return result;
+    target.Begin();
+    result.written += CopyRows(source, target, "KX_DB", ofDatabase, database, [](const PlainRows &) { return true; });
+    std::map<std::string, std::string> fileOf;
+    result.written += CopyRows(source, target, "KX_TABLE", ofDatabase, database, [&](const PlainRows &rows) {
+        const std::string file(rows.Text(IndexOf(rows, "FILE_NAME")));
+        fileOf.emplace(std::string(rows.Text(IndexOf(rows, "TABLE_NAME"))), file);
+        if (!Holds(target, "SELECT FILE_NAME FROM KX_FILE", {{"FILE_NAME", file}}))
+            ++result.warnings;
+        return true;
+    });
+    // The fields of the file last asked about: a table's columns come
+    // together.
+    std::string fieldsOf;
+    std::set<std::string> fields;
+    bool fieldsRead = false;
+    result.written += CopyRows(source, target, "KX_COLUMN", ofDatabase, database, [&](const PlainRows &rows) {
+        // A special column maps no field of the file.
+        const int type = IndexOf(rows, "COLUMN_TYPE");
+        if (!rows.IsNull(type) && rows.Text(type) != "0")
+            return true;
+        const std::string &file = fileOf[std::string(rows.Text(IndexOf(rows, "TABLE_NAME")))];
+        if (!fieldsRead || file != fieldsOf) {
+            fields = Listed(target, "SELECT FIELD_NAME FROM KX_FIELD", {{"FILE_NAME", file}});
+            fieldsOf = file;
+            fieldsRead = true;
+        }
+        if (fields.count(std::string(rows.Text(IndexOf(rows, "FIELD_NAME")))) == 0)
+            ++result.warnings;
+        return true;
+    });
+    std::map<std::string, bool> userKnown;
+    result.written += CopyRows(source, target, "KX_TBLPRV", ofDatabase, database, [&](const PlainRows &rows) {
+        const std::string user(rows.Text(IndexOf(rows, "USER_NAME")));
+        auto known = userKnown.find(user);
+        if (known == userKnown.end())
+            known =
+                userKnown.emplace(user, Holds(target, "SELECT USER_NAME FROM KX_USER", {{"USER_NAME", user}})).first;
+        if (known->second)
             return true;
         ++result.warnings;
         return false;

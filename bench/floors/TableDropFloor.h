@@ -24,4 +24,16 @@ struct Result {
 Result CopyTable(PlainConnection &source, PlainConnection &target, const std::string &database,
                  const std::string &table, const std::string &targetDatabase);
 
+// The floor of a whole database dropped onto another data source and
+// answered Copy: its name checked free on the target by key, the
+// database's row, tables, columns and table privileges read on the source
+// with one query each by the database's name and written onto the target
+// by PlainInserts, in one transaction of the target. Each table's file is
+// checked by its name on the target, and its fields read there by the
+// file's name, once for the columns of one table after another; each
+// privilege's user is checked by name once. A privilege whose user the
+// target lacks stays behind, as the program leaves it. Nothing is written
+// when the target already holds the database.
+Result CopyDatabase(PlainConnection &source, PlainConnection &target, const std::string &database);
+
 }

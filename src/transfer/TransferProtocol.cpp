@@ -25,6 +25,10 @@ namespace {
 // How often a long transfer lets the window paint its status line.
 constexpr qint64 PaintEveryMs = 100;
 
+// How many files of the tables it carries a transfer asks the target about
+// with one query.
+constexpr qsizetype FilesPerRead = 500;
+
 void Inform(const QString &text)
 {
     if (!text.isEmpty() && TransferUnit::WriteWaitingOfOpen())
@@ -89,6 +93,17 @@ bool ReadPerDatabase(const QString &table)
            table == QLatin1String(CatalogSchema::KX_DBPRV) || table == QLatin1String(CatalogSchema::KX_TBLPRV);
 }
 
+// The file a question of a file's row or of its fields names exactly.
+std::optional<QString> OneFile(const QString &table, const HeldRows::Matches &matches)
+{
+    if (table != QLatin1String(CatalogSchema::KX_FILE) && table != QLatin1String(CatalogSchema::KX_FIELD))
+        return std::nullopt;
+    for (const HeldRows::Match &match : matches)
+        if (match.column == QLatin1String("FILE_NAME") && !match.number && !match.caseless)
+            return match.value;
+    return std::nullopt;
+}
+
 // What the tests ask of the target's rows: their keys, the file of a table,
 // the place of a column. Only these are kept of the target. A test of
 // whether a name is taken asks the names of its place alone, and the
@@ -144,6 +159,10 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
     protocol_.draggedOnTarget_.clear();
+    protocol_.sourceDb_ = nullptr;
+    protocol_.carriedFiles_.clear();
+    protocol_.carriedFileAt_.clear();
+    protocol_.carriedFilesKnown_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
     for (qsizetype i = 0; i < named.size(); ++i) {
@@ -194,12 +213,46 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
         return targetRows_.Find(db, table, place, matches, LookedUp(table));
     if (!holdsTarget_)
         return ByKey(db, table, matches);
+    // The tables or files carried ask about files one after the other: the
+    // target's rows of those files are read by their names, a batch of the
+    // carried tables' files at a time, and held only until the next read,
+    // so that the target's other files are never read.
+    if (const std::optional<QString> file = OneFile(table, matches))
+        return targetRows_.FindInPassing(db, table, QStringLiteral("FILE_NAME"), FilesReadWith(*file), matches,
+                                         LookedUp(table));
     HeldCatalog::Scope scope;
     if (ReadPerDatabase(table))
         for (const HeldRows::Match &match : matches)
             if (match.column == QLatin1String("DATABASE_NAME") && !match.number && !match.caseless)
                 scope.append({match.column, match.value});
     return targetRows_.Find(db, table, scope, matches, LookedUp(table));
+}
+
+QStringList TransferProtocol::FilesReadWith(const QString &file)
+{
+    if (!carriedFilesKnown_ && sourceDb_) {
+        // The source's tables the transfer carries are held by the time
+        // their files are asked about.
+        const QString tables = QLatin1String(CatalogSchema::KX_TABLE);
+        HeldRows::Matches carried;
+        for (const auto &[column, value] : Within(dragged_, tables))
+            carried.append({column, value, false});
+        if (std::optional<Recordset> rows = sourceRows_.Held(*sourceDb_, tables, carried)) {
+            carriedFilesKnown_ = true;
+            const int fileAt = rows->IndexOf(QStringLiteral("FILE_NAME"));
+            for (; fileAt >= 0 && !rows->EOF_(); rows->MoveNext()) {
+                const QString name = rows->Fields(fileAt).Text();
+                if (!carriedFileAt_.contains(name)) {
+                    carriedFileAt_.insert(name, carriedFiles_.size());
+                    carriedFiles_ << name;
+                }
+            }
+        }
+    }
+    const qsizetype at = carriedFileAt_.value(file, -1);
+    if (at < 0)
+        return {file};
+    return carriedFiles_.mid(at - at % FilesPerRead, FilesPerRead);
 }
 
 void TransferProtocol::Status(const QString &text)
@@ -258,6 +311,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     Database *sourceDb = Connect(source.Data.value(0));
     if (!sourceDb)
         return false;
+    sourceDb_ = sourceDb;
 
     // A dragged collection is listed by its own query. The children of a
     // dragged object come from what the transfer read of its source, in
@@ -342,6 +396,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         sourceDb = Connect(source.Data.value(0));
     if (!sourceDb)
         return false;
+    sourceDb_ = sourceDb;
     if (action == frmMoveCopy::AskFirst) {
         ShowStatus();
         action = MoveOrCopy(family.itemPrompt(source, target));

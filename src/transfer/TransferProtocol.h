@@ -7,6 +7,7 @@
 #include "shell/explorer/DragItem.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <memory>
 #include <QString>
 
@@ -89,6 +90,11 @@ private:
     // The status text of the object now carried, written to the status line
     // when the window next paints or anything is shown.
     void Status(const QString &text);
+    // The files whose rows on the target are read together with file's:
+    // the batch that holds it of the files of the tables the transfer
+    // carries, in the order it carries them; file alone when it is none of
+    // them, or they are not known yet (a transfer of files).
+    QStringList FilesReadWith(const QString &file);
     static Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
@@ -108,6 +114,13 @@ private:
     // Whether the transfer asks the same of the target for many objects, so
     // that reading the target's rows once pays for holding them.
     bool holdsTarget_ = false;
+    Database *sourceDb_ = nullptr;
+    // The files of the tables the transfer carries, each once, in the order
+    // the source lists the tables, once they are known; and where each
+    // stands among them.
+    QStringList carriedFiles_;
+    QHash<QString, qsizetype> carriedFileAt_;
+    bool carriedFilesKnown_ = false;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;

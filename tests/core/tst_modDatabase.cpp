@@ -46,8 +46,9 @@ private:
     std::unique_ptr<Database> db_;
     QString path_;
     // The same demo catalog, none of whose catalog tables' rows can be read,
-    // behind a driver that describes a statement before it runs, and behind
-    // drivers that tell nothing or refuse until it has run.
+    // behind a driver that describes a statement before it runs, behind
+    // drivers that tell nothing or refuse until it has run, and behind one
+    // that tells nothing even then.
     std::map<QString, std::unique_ptr<Database>> unreadable_;
 };
 
@@ -80,6 +81,9 @@ void tst_modDatabase::initTestCase()
         {QStringLiteral("UNREADABLE_REFUSED"),
          TestFixture::AddDataSourceDescribingOnlyRun(QStringLiteral("UNREADABLE_REFUSED"),
                                                      TestFixture::DescribeBeforeRun::Refused)},
+        {QStringLiteral("UNREADABLE_NEVER"),
+         TestFixture::AddDataSourceDescribingOnlyRun(QStringLiteral("UNREADABLE_NEVER"),
+                                                     TestFixture::DescribeBeforeRun::Never)},
     };
     for (const auto &[dsn, path] : sources) {
         DirectCatalog unreadable(path);
@@ -263,24 +267,40 @@ void tst_modDatabase::fieldInfoReadsNoRow_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("dsn");
+    QTest::addColumn<bool>("described");
     for (const QString &table : EveryCatalogTable) {
-        QTest::newRow(qPrintable(table)) << table << "UNREADABLE";
-        QTest::addRow("%s, described with no column until run", qPrintable(table)) << table << "UNREADABLE_NOTHING";
-        QTest::addRow("%s, its description refused until run", qPrintable(table)) << table << "UNREADABLE_REFUSED";
+        QTest::newRow(qPrintable(table)) << table << "UNREADABLE" << true;
+        QTest::addRow("%s, described with no column until run", qPrintable(table))
+            << table << "UNREADABLE_NOTHING" << true;
+        QTest::addRow("%s, its description refused until run", qPrintable(table))
+            << table << "UNREADABLE_REFUSED" << true;
     }
+    // A pane without its columns' rules would take any text into its boxes.
+    QTest::newRow("KX_TABLE, described with no column even once run: a failure")
+        << QString(CatalogSchema::KX_TABLE) << "UNREADABLE_NEVER" << false;
 }
 
 // Every catalog table of the demo holds rows: a description that read any
 // of them would fail. What it gives is what a snapshot of the whole table
 // describes, whether or not the driver can describe a statement before it
-// runs.
+// runs; no column at all is a failure.
 void tst_modDatabase::fieldInfoReadsNoRow()
 {
     QFETCH(QString, table);
     QFETCH(QString, dsn);
+    QFETCH(bool, described);
     Database &unreadable = *unreadable_.at(dsn);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, unreadable.OpenRecordset(QStringLiteral("SELECT * FROM ") + table));
     ScriptedResponder responder;
+    if (!described) {
+        responder.Answer(ErrorResponder::Ignore);
+        QVERIFY(!modDatabase::FetchFieldInfo(unreadable, table));
+        QCOMPARE(responder.Errors().size(), 1);
+        QCOMPARE(responder.Errors().first().routine, QStringLiteral("modDatabase.FetchFieldInfo"));
+        QCOMPARE(responder.Errors().first().description,
+                 QStringLiteral("The data source describes no column of %1.").arg(table));
+        return;
+    }
     const auto fields = modDatabase::FetchFieldInfo(unreadable, table);
     QCOMPARE(responder.Errors().size(), 0);
     QVERIFY(fields);

@@ -124,8 +124,9 @@ QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog)
 
 QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun before, Catalog catalog)
 {
-    const QString setting =
-        before == DescribeBeforeRun::Nothing ? QStringLiteral("Nothing") : QStringLiteral("Refused");
+    const QString setting = before == DescribeBeforeRun::Nothing   ? QStringLiteral("Nothing")
+                            : before == DescribeBeforeRun::Refused ? QStringLiteral("Refused")
+                                                                   : QStringLiteral("Never");
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"),
                     QStringLiteral("DescribeBeforeRun = %1\n").arg(setting));
 }

@@ -38,10 +38,12 @@ QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catal
 // an INSERT with more than one row of values, as many drivers do.
 QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog = Catalog::Demo);
 
-// What a driver tells of a prepared statement's result before it runs.
+// What a driver tells of a prepared statement's result before it runs; all
+// but the last describe it as usual once it has run.
 enum class DescribeBeforeRun {
     Nothing, // no result column
-    Refused  // a failure, with the driver's diagnostic
+    Refused, // a failure, with the driver's diagnostic
+    Never    // no result column, even once run
 };
 
 // The same for a data source of the stand-in that describes a prepared

@@ -80,6 +80,8 @@ private slots:
     void aTransfersReadsDoNotGrowWithItsRows();
     void aTableDropReadsNoOtherRowOfTheTarget_data();
     void aTableDropReadsNoOtherRowOfTheTarget();
+    void aDropOfManyReadsNoOtherFileOfTheTarget_data();
+    void aDropOfManyReadsNoOtherFileOfTheTarget();
     void aTransferWritesManyRowsToAStatement_data();
     void aTransferWritesManyRowsToAStatement();
     void aRowRefusedIsShownBeforeTheNextQuestion_data();
@@ -1078,6 +1080,66 @@ void tst_modDragAndDrop::aTableDropReadsNoOtherRowOfTheTarget()
                          "', Database 'SALES' to the Database 'MÜNCHEN' in  the Datasource '" + dst_ + "'?"});
     QCOMPARE(d_->Rows(orders("MÜNCHEN")), s_->Rows(orders("SALES")));
     QCOMPARE(d_->Rows(orders("MÜNCHEN")).size(), 6);
+}
+
+void tst_modDragAndDrop::aDropOfManyReadsNoOtherFileOfTheTarget_data()
+{
+    QTest::addColumn<bool>("files");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("action");
+    // SALES's tables stand on the files CUSTOMER and ORDERS; the target's
+    // other files and their fields fail however they are read.
+    QTest::newRow("a database: other files, copied") << false << "KX_FILE" << 2;
+    QTest::newRow("a database: their fields, copied") << false << "KX_FIELD" << 2;
+    QTest::newRow("a database: their fields, moved") << false << "KX_FIELD" << 1;
+    // The Files folder carries CUSTOMER, ORDERS and O'BRIEN_LOG into a fresh
+    // catalog, whose system files' fields fail as they are read.
+    QTest::newRow("the Files folder: the target's other fields, copied") << true << "KX_FIELD" << 2;
+}
+
+// A database or the Files folder dropped onto another data source asks the
+// target about the files it carries, or its tables stand on, alone, so that
+// what it costs never grows with the files of the target: the target's
+// other files fail as they are read here, and a drop which read them would
+// show an error.
+void tst_modDragAndDrop::aDropOfManyReadsNoOtherFileOfTheTarget()
+{
+    QFETCH(bool, files);
+    QFETCH(QString, table);
+    QFETCH(int, action);
+    QVERIFY(Connections().Item(src_) && Connections().Item(dst_) && Connections().Item(bare_));
+    const QString fieldsCarried = "SELECT * FROM KX_FIELD WHERE FILE_NAME IN ('CUSTOMER', 'ORDERS', 'O''BRIEN_LOG') "
+                                  "ORDER BY FILE_NAME, FIELD_NUMBER";
+    const QStringList sales = s_->Rows(SalesRows);
+    const QStringList fields = s_->Rows(fieldsCarried);
+    DirectCatalog &target = files ? *n_ : *d_;
+    UnreadableRows::Make(target, table, QStringLiteral("FILE_NAME NOT IN ('CUSTOMER', 'ORDERS', 'O''BRIEN_LOG')"));
+    UnreadableRows::TakeWrites(target, table);
+
+    session_->prompt.Answer(action);
+    TransferProtocol protocol(&session_->Main());
+    if (files) {
+        // KEY, a system file of the target alone, stands in the way.
+        session_->prompt.Answer(Prompt::Ok);
+        session_->prompt.Answer(2);
+        DragItem source{{}, "FI", {src_}, {}};
+        DragItem onto{{}, "DSN", {bare_}, {}};
+        int asked = frmMoveCopy::AskFirst;
+        QVERIFY(protocol.Collection(TransferFamilies::Files(), source, onto, asked));
+        QCOMPARE(session_->responder.Errors().size(), 0);
+        QCOMPARE(n_->Rows(fieldsCarried), fields);
+        return;
+    }
+    Database *onto = nullptr;
+    QVERIFY(protocol.Item(TransferFamilies::Databases(), DragItem{{}, "db", {src_, "SALES"}, {}},
+                          DragItem{{}, "DSN", {dst_}, {}}, frmMoveCopy::AskFirst, nullptr, onto));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(Questions(session_->prompt),
+             QStringList{"Do you want to Move or Copy the Database 'SALES' from Datasource '" + src_ +
+                         "' to Datasource '" + dst_ + "'?"});
+    QCOMPARE(d_->Rows(SalesRows), sales);
+    QCOMPARE(s_->Rows(SalesRows), action == 2 ? sales : QStringList{});
 }
 
 void tst_modDragAndDrop::aTransferWritesManyRowsToAStatement_data()

@@ -21,7 +21,10 @@
  * prepared and not yet run, and one whose entry says "DescribeBeforeRun =
  * Refused" fails to count or describe its columns then, as the drivers that
  * learn a result only from its run do; once the statement has run, both
- * describe it as usual. This setting too goes with the others. The adapter
+ * describe it as usual. One whose entry says "DescribeBeforeRun = Never"
+ * answers no result column even once the statement has run, as a data
+ * source that can tell nothing of an object's columns would. This setting
+ * too goes with the others. The adapter
  * follows which statements belong to such a connection from their
  * allocation to their release.
  *
@@ -94,7 +97,12 @@ enum savepoint_rule { TAKES_EVERY_SAVEPOINT, REFUSES_EVERY_SAVEPOINT, TAKES_FIRS
 
 /* What a data source tells of a prepared statement's result before the
    statement runs. */
-enum describe_rule { DESCRIBES_BEFORE_RUN, DESCRIBES_NOTHING_BEFORE_RUN, REFUSES_DESCRIBE_BEFORE_RUN };
+enum describe_rule {
+    DESCRIBES_BEFORE_RUN,
+    DESCRIBES_NOTHING_BEFORE_RUN,
+    REFUSES_DESCRIBE_BEFORE_RUN,
+    DESCRIBES_NOTHING_EVER
+};
 
 /* What a data source refuses. */
 struct refusals {
@@ -190,6 +198,8 @@ static enum describe_rule describe_rule_of(const char *dsn)
         return DESCRIBES_NOTHING_BEFORE_RUN;
     if (strcasecmp(setting, "Refused") == 0)
         return REFUSES_DESCRIBE_BEFORE_RUN;
+    if (strcasecmp(setting, "Never") == 0)
+        return DESCRIBES_NOTHING_EVER;
     return DESCRIBES_BEFORE_RUN;
 }
 
@@ -335,11 +345,13 @@ static SQLRETURN run_statement_text(const char *entry_point, StatementTextFn *re
 }
 
 /* Whether the statement's result is still unknown to a data source that
-   learns it only from the statement's run. */
+   learns it only from the statement's run, or learns nothing of it. */
 static const struct refusing_handle *undescribed(SQLHSTMT stmt)
 {
     const struct refusing_handle *entry = refusing_handle_of(stmt);
-    if (entry == NULL || entry->rule.describing == DESCRIBES_BEFORE_RUN || entry->run)
+    if (entry == NULL || entry->rule.describing == DESCRIBES_BEFORE_RUN)
+        return NULL;
+    if (entry->run && entry->rule.describing != DESCRIBES_NOTHING_EVER)
         return NULL;
     return entry;
 }

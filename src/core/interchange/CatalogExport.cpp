@@ -7,6 +7,7 @@
 #include "core/dao/RuntimeError.h"
 #include "core/interchange/CatalogText.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 namespace CatalogExport {
@@ -57,13 +58,20 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, c
 
 void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status)
 {
+    const auto refused = [&] {
+        return RuntimeError(ProgramError::PathFileAccessError,
+                            QStringLiteral("Path/File access error: ") + out.errorString());
+    };
     for (const CatalogText::Block &block : CatalogText::Blocks()) {
         if (status)
             status(block.status);
         if (!WriteBlock(db, out, block))
-            throw RuntimeError(ProgramError::PathFileAccessError,
-                               QStringLiteral("Path/File access error: ") + out.errorString());
+            throw refused();
     }
+    // A file holds back what fits in its buffer: a full disk refuses it
+    // only as it is handed on.
+    if (auto *file = qobject_cast<QFileDevice *>(&out); file && !file->flush())
+        throw refused();
 }
 
 }

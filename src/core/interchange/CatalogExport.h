@@ -35,7 +35,8 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block,
 
 // Writes every block of the catalog of db, calling status with the block's
 // text before it is read. Query failures pass to the caller; a failed write
-// raises the path/file access error.
+// raises the path/file access error, a write a file held in its buffer
+// included.
 void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status = {});
 
 }

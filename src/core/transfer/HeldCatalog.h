@@ -5,6 +5,7 @@
 #include "core/transfer/HeldRows.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,13 @@ public:
     // columns given (none: all of them); scope must lie inside the matches.
     Recordset Find(Database &db, const QString &table, const Scope &scope, const HeldRows::Matches &matches,
                    const QStringList &columns = {});
+    // The same for the rows whose column holds any of names, for questions
+    // that go through places in an order known beforehand and never come
+    // back to one they have left (the files of the tables a database
+    // carries): the rows read are held only until the table's next such
+    // read, so that what is held never grows with the places asked about.
+    Recordset FindInPassing(Database &db, const QString &table, const QString &column, const QStringList &names,
+                            const HeldRows::Matches &matches, const QStringList &columns);
 
     // Whether Find answers from memory, reading nothing.
     bool Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
@@ -55,10 +63,16 @@ private:
         QString table;
         Scope scope;
         HeldRows rows;
+        // A read in passing: the column whose names it read, and the names.
+        QString amongColumn;
+        QSet<QString> among;
     };
 
     // The read that holds every row the matches can find, if any.
     const Read *Covering(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
+    // Whether the read holds every row of its scope that the matches can
+    // find, and every row of the names it read in passing.
+    static bool Holds(const Read &read, const HeldRows::Matches &matches);
 
     QList<std::shared_ptr<Read>> reads_;
 };

@@ -55,6 +55,20 @@ QString Rows(const QString &table, const QList<std::pair<QString, QString>> &nam
     return sql;
 }
 
+QString RowsAmong(const QString &table, const QString &column, const QStringList &names, const QStringList &columns)
+{
+    QStringList literals;
+    for (const QString &name : names)
+        literals << modDatabase::SQLLiteral(name);
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
+                  QStringLiteral(" WHERE ") + column + QStringLiteral(" IN (") + literals.join(QStringLiteral(", ")) +
+                  QLatin1Char(')');
+    const QStringList keys = KeyColumns(table);
+    if (!keys.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    return sql;
+}
+
 QString FileListing(bool withSystemFiles)
 {
     if (withSystemFiles)

@@ -17,6 +17,8 @@ QStringList KeyColumns(const QString &table);
 // by a part of the key; the columns given, or all of them.
 QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names,
              const QStringList &columns = {});
+// The same for the rows whose column holds any of the names given.
+QString RowsAmong(const QString &table, const QString &column, const QStringList &names, const QStringList &columns);
 
 // Files, without the system files unless they are asked for.
 QString FileListing(bool withSystemFiles);

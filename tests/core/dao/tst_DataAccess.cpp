@@ -248,24 +248,52 @@ void tst_DataAccess::everyRowOfALargeResultStaysInPlace_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("columns");
-    QTest::newRow("many narrow rows") << 5000 << 3;
-    QTest::newRow("rows wider than a block") << 4 << 1500;
-    QTest::newRow("no rows") << 0 << 2;
+    // Read forward by a cursor, one row at a time, rather than as a snapshot.
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("many narrow rows") << 5000 << 3 << false;
+    QTest::newRow("rows wider than a block") << 4 << 1500 << false;
+    QTest::newRow("no rows") << 0 << 2 << false;
+    QTest::newRow("many narrow rows, read forward") << 5000 << 3 << true;
+    QTest::newRow("no rows, read forward") << 0 << 2 << true;
 }
 
 // A result of thousands of rows, or of rows of very many columns, gives each
-// row's values back in their places, from the first row to the last.
+// row's values back in their places, from the first row to the last; past
+// the last there is no current row.
 void tst_DataAccess::everyRowOfALargeResultStaysInPlace()
 {
     QFETCH(int, rows);
     QFETCH(int, columns);
+    QFETCH(bool, forward);
     QStringList selected;
     for (int col = 0; col < columns; ++col)
         selected << QStringLiteral("i * %1 + %2 AS C%2").arg(columns).arg(col);
-    Recordset rs = db_->OpenRecordset(
+    const QString sql =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) SELECT ")
             .arg(rows) +
-        selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM n WHERE %1 > 0 ORDER BY i").arg(rows));
+        selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM n WHERE %1 > 0 ORDER BY i").arg(rows);
+    if (forward) {
+        RowCursor cursor = db_->OpenCursor(sql);
+        QCOMPARE(cursor.Columns().size(), columns);
+        for (int row = 0; row < rows; ++row) {
+            QVERIFY(cursor.Next());
+            for (int col = 0; col < columns; ++col) {
+                const QString value = cursor.Value(col).toString();
+                if (value != QString::number(row * columns + col))
+                    QFAIL(qPrintable(QStringLiteral("row %1, column %2: %3").arg(row).arg(col).arg(value)));
+            }
+        }
+        QVERIFY(!cursor.Next());
+        try {
+            cursor.Value(0);
+            QFAIL("a value past the last row");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.Number(), ProgramError::NoCurrentRecord);
+        }
+        QVERIFY(!cursor.Next());
+        return;
+    }
+    Recordset rs = db_->OpenRecordset(sql);
     QCOMPARE(rs.RecordCount(), rows);
     QCOMPARE(rs.FieldCount(), columns);
     for (int row = 0; row < rows; ++row, rs.MoveNext()) {

@@ -27,6 +27,9 @@ private slots:
 private:
     Workspace workspace_{QStringLiteral("Tolvaris Administrator")};
     std::unique_ptr<Database> db_;
+    // The same catalog, behind a driver that reads a query's rows as they
+    // are fetched.
+    std::unique_ptr<Database> rowByRow_;
     QString path_;
 };
 
@@ -34,6 +37,8 @@ void tst_StandardHandler::initTestCase()
 {
     path_ = TestFixture::AddDataSource(QStringLiteral("DEMO"));
     db_ = workspace_.OpenDatabase(QStringLiteral("ODBC;DSN=DEMO;DATABASE=PUBS"));
+    TestFixture::AddDataSourceReadingRowByRow(QStringLiteral("ROWBYROW"));
+    rowByRow_ = workspace_.OpenDatabase(QStringLiteral("ODBC;DSN=ROWBYROW;DATABASE=PUBS"));
 }
 
 void tst_StandardHandler::init() { CallStack::Instance().Clear(); }
@@ -146,34 +151,46 @@ void tst_StandardHandler::otherExceptionsAreReportedToo()
 // no SQL of its own still shows it; a text the step gave stands.
 void tst_StandardHandler::aFailedStatementTravelsWithItsError_data()
 {
-    QTest::addColumn<bool>("query");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("additional");
     QTest::addColumn<bool>("shownIsTheStatement");
-    QTest::newRow("a query, no text") << true << QString() << true;
-    QTest::newRow("a statement, no text") << false << QString() << true;
-    QTest::newRow("a query, its own text") << true << QStringLiteral("None") << false;
+    QTest::newRow("a query, no text") << "query" << QString() << true;
+    QTest::newRow("a statement, no text") << "statement" << QString() << true;
+    QTest::newRow("a query, its own text") << "query" << QStringLiteral("None") << false;
+    // The query ran; its third row, read as it is fetched, cannot be.
+    QTest::newRow("a row a cursor cannot read, no text") << "cursor" << QString() << true;
 }
 
 void tst_StandardHandler::aFailedStatementTravelsWithItsError()
 {
-    QFETCH(bool, query);
+    QFETCH(QString, kind);
     QFETCH(QString, additional);
     QFETCH(bool, shownIsTheStatement);
-    const QString sql = query ? QStringLiteral("SELECT NO_SUCH_COLUMN FROM KX_DB WHERE DATABASE_NAME = 'O''NEIL'")
-                              : QStringLiteral("UPDATE KX_NO_SUCH_TABLE SET REMARKS = ''");
+    QString sql = QStringLiteral("UPDATE KX_NO_SUCH_TABLE SET REMARKS = ''");
+    if (kind == QLatin1String("query"))
+        sql = QStringLiteral("SELECT NO_SUCH_COLUMN FROM KX_DB WHERE DATABASE_NAME = 'O''NEIL'");
+    else if (kind == QLatin1String("cursor"))
+        sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                             "SELECT CASE WHEN i = 3 THEN abs(-9223372036854775808) ELSE i END FROM n");
+    const auto run = [&] {
+        if (kind == QLatin1String("query")) {
+            db_->OpenRecordset(sql);
+        } else if (kind == QLatin1String("cursor")) {
+            RowCursor rows = rowByRow_->OpenCursor(sql);
+            while (rows.Next())
+                ;
+        } else {
+            db_->Execute(sql);
+        }
+    };
     ScriptedResponder responder;
     responder.Answer(ErrorResponder::Ignore);
-    QVERIFY(!StandardHandler::RunStep(QStringLiteral("frmDatabase.ValidateFields"), additional, [&] {
-        if (query)
-            db_->OpenRecordset(sql);
-        else
-            db_->Execute(sql);
-    }));
+    QVERIFY(!StandardHandler::RunStep(QStringLiteral("frmDatabase.ValidateFields"), additional, run));
     QCOMPARE(responder.Errors().size(), 1);
     QCOMPARE(responder.Errors().first().number, 3146L);
     QCOMPARE(responder.Errors().first().additional, shownIsTheStatement ? sql : additional);
     try {
-        db_->OpenRecordset(sql);
+        run();
         QFAIL("the statement ran");
     } catch (const RuntimeError &error) {
         QCOMPARE(error.Statement(), sql);

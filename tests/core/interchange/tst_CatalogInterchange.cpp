@@ -28,6 +28,8 @@ private slots:
     void cleanup();
     void exportOfTheDemoCatalog();
     void catalogWithoutOwnRowsWritesNothing();
+    void aWriteTheDeviceRefusesRaises_data();
+    void aWriteTheDeviceRefusesRaises();
     void hostileRowsSurviveTheExport();
     void demoCatalogMovesIntoAFreshOne();
     void exportImportExportGivesTheSameLines();
@@ -194,6 +196,31 @@ void tst_CatalogInterchange::catalogWithoutOwnRowsWritesNothing()
 {
     const Source fresh = Open(QStringLiteral("EXPORT_FRESH"), TestFixture::Catalog::Fresh);
     QCOMPARE(Exported(fresh.connection->db()), QByteArray());
+}
+
+void tst_CatalogInterchange::aWriteTheDeviceRefusesRaises_data()
+{
+    QTest::addColumn<bool>("buffered");
+    // /dev/full refuses every write, as a full disk does.
+    QTest::newRow("a full disk, through the file's buffer") << true;
+    QTest::newRow("a full disk, written at once") << false;
+}
+
+// An export whose file cannot take its lines says so, however little it
+// writes: a file that seems written and is not would be taken for the
+// catalog.
+void tst_CatalogInterchange::aWriteTheDeviceRefusesRaises()
+{
+    QFETCH(bool, buffered);
+    const Source demo = Open(QStringLiteral("EXPORT_FULL"), TestFixture::Catalog::Demo);
+    QFile full(QStringLiteral("/dev/full"));
+    QVERIFY(full.open(buffered ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::Unbuffered));
+    try {
+        CatalogExport::Export(demo.connection->db(), full);
+        QFAIL("the export wrote to a full disk");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.Number(), ProgramError::PathFileAccessError);
+    }
 }
 
 // Values with every character the format treats specially come back from
