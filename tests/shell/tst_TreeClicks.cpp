@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -379,7 +380,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // chosen and the dialog it opens closed by its button),
     // "slide" (press on node, release on last), "drag" (the same, with a
     // move within node first), "lost drag, held" (a drag of node over
-    // last whose release never came, then a held click on last), "drag,
+    // last whose release never came, then a held click on last; "on
+    // shown": on the node shown at the end), "drag,
     // escape" (a drag of node over last, Esc, and the release there),
     // "chord" (right and left held together on node, the menu dismissed),
     // "down, menu dismissed" (the Down key, then a right click on node
@@ -537,8 +539,10 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // whether to move or copy it when dropped.
     QTest::newRow("a drag called off by Escape")
         << "users" << "drag, escape" << "clerk" << "spare" << "users" << "frmUsers" << QStringList();
+    // The press that ends the drag makes its own node the one dragged: the
+    // folder of users, which the data source the drag was over would take.
     QTest::newRow("a click after a drag whose release never came, over a target that takes it")
-        << "users" << "lost drag, held" << "clerk" << "spare" << "spare" << "frmDSN" << QStringList();
+        << "files" << "lost drag, held on shown" << "clerk" << "spare" << "users" << "frmUsers" << QStringList();
     // A double click's second press that follows a press the tree never
     // heard of: after a right click, whose menu took the person's press,
     // or long after the tree's last press. It lands where it is made.
@@ -654,10 +658,13 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, arrow);
     } else if (way == "slide" || way == "drag") {
         Slide(pressed, keys.value(last), way == "drag");
-    } else if (way == "lost drag, held") {
+    } else if (way == "lost drag, held" || way == "lost drag, held on shown") {
         Slide(pressed, keys[last], true, false);
         QVERIFY(Tree()->InDragMode());
-        HeldClick(keys[last]);
+        const QString clicked = way == "lost drag, held" ? keys[last] : keys[shown];
+        // The pointer stands where the person clicks.
+        QCursor::setPos(Viewport()->mapToGlobal(At(clicked)));
+        HeldClick(clicked);
     } else if (way.startsWith("mnu_")) {
         const QStringList menuAndButton = way.split(", ");
         const QString button = menuAndButton.last();
