@@ -382,7 +382,8 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // move within node first), "lost drag, held" (a drag of node over
     // last whose release never came, then a held click on last; "on
     // shown": on the node shown at the end), "drag,
-    // escape" (a drag of node over last, Esc, and the release there),
+    // escape" (a drag of node over last, Esc, a wander over shown and
+    // back, and the release there),
     // "chord" (right and left held together on node, the menu dismissed),
     // "down, menu dismissed" (the Down key, then a right click on node
     // whose menu is dismissed), "right click, second press" (a right click
@@ -685,6 +686,11 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         QVERIFY(Tree()->InDragMode());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!Tree()->InDragMode());
+        // The button still held, the pointer wanders over the node selected
+        // now and back before it is let go: no drag begins again.
+        QTest::mouseMove(Viewport(), At(keys[shown]));
+        QTest::mouseMove(Viewport(), At(keys[shown]) + QPoint(3, 0));
+        QTest::mouseMove(Viewport(), At(keys[last]));
         QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, At(keys[last]));
     } else if (way == "right click, second press") {
         RightClickThenSecondPress(keys[last], keys[node]);
