@@ -64,7 +64,9 @@ void ExplorerContext::ChooseShownNode(const QString &form, const QStringList &va
             key = NodeKey::Path(kind.type, values.mid(0, kind.dataLevels.size()));
         break;
     }
-    if (key.isEmpty() && currentItem_.Node)
+    // A current item left from before the data sources were listed afresh
+    // names no node.
+    if (key.isEmpty() && currentItem_.Node && tree_.Exists(currentItem_.Node->Key))
         key = currentItem_.Node->Key;
     tree_.Choose(key);
 }
