@@ -203,18 +203,27 @@ void tst_CNodes::theCurrentNodeLeavesWhole_data()
 {
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a column") << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:" << "c";
-    QTest::newRow("a database with its tables") << "DSN=d:DB=d:db=b:" << "b";
+    // The node whose pane shows, chosen before the current node was
+    // selected for a while; none when it is the node removed.
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a column") << "DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:" << "c" << "DSN=d:DB=d:";
+    QTest::newRow("a database with its tables") << "DSN=d:DB=d:db=b:" << "b" << "";
 }
 
-// The view moves the current item away from a node that leaves it; what
-// hears of the move still finds that node whole, key and text.
+// The current item leaves a node that leaves the view, for the node whose
+// pane shows, or for none, never for a neighbour nobody chose; what hears
+// of the move still finds the node whole, key and text.
 void tst_CNodes::theCurrentNodeLeavesWhole()
 {
     QFETCH(QString, removed);
     QFETCH(QString, text);
+    QFETCH(QString, chosen);
     Path();
-    tree_->setCurrentItem(tree_->Node(removed));
+    tree_->SetSelectedItem(tree_->Node(removed));
+    if (!chosen.isEmpty()) {
+        tree_->Choose(chosen);
+        tree_->MoveSelection(tree_->Node(removed));
+    }
     QStringList left;
     connect(tree_.get(), &QTreeWidget::currentItemChanged, this, [&](QTreeWidgetItem *, QTreeWidgetItem *before) {
         if (before)
@@ -222,9 +231,8 @@ void tst_CNodes::theCurrentNodeLeavesWhole()
     });
     nodes_->Remove(removed);
     QCOMPARE(left, QStringList{removed + QLatin1Char('|') + text});
-    QTreeWidgetItem *now = tree_->currentItem();
-    QVERIFY(now);
-    QCOMPARE(tree_->Find(ExplorerTree::Key(now)), now);
+    QCOMPARE(tree_->currentItem(), chosen.isEmpty() ? nullptr : tree_->Find(chosen));
+    QCOMPARE(tree_->selectedItems().size(), chosen.isEmpty() ? 0 : 1);
     QVERIFY(!tree_->Find(removed));
 }
 

@@ -12,13 +12,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidgetItem>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +40,7 @@ using namespace EditorTestSupport;
 class tst_TreeClicks : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -52,7 +58,8 @@ private:
     QPoint BelowTheLastNode() const;
     // Where the node's expand arrow is drawn.
     QPoint ArrowOf(const QString &key) const;
-    QMouseEvent *Made(QEvent::Type type, const QPoint &at, ulong moment) const;
+    QMouseEvent *Made(QEvent::Type type, const QPoint &at, ulong moment,
+                      Qt::MouseButton button = Qt::LeftButton) const;
     // A press as the window system delivers it, with the events that were
     // made after it already queued behind it.
     void Deliver(QMouseEvent *press, const std::vector<QMouseEvent *> &queued);
@@ -80,8 +87,20 @@ private:
     // tree (the window system gives the blocked window no mouse events).
     void AnswerWithABlockingMessage(const QString &releasedOver);
     // A right click on key whose menu's item is chosen, and the dialog the
-    // item opens closed by its button, or its question answered Yes or No.
+    // item opens closed by its button: Esc for "cmdCancel", Enter for a
+    // "cmdOk" that is the default, a click for any other. "Yes", "No",
+    // "Ok" and "none" open no dialog: the prompt answers the questions.
     void ChooseFromMenu(const QString &key, const QString &item, const QString &button);
+    // Right and left held together on key, the right let go first, and
+    // the menu it pops dismissed by Esc; the left let go after it.
+    void ChordedClick(const QString &key);
+    // A right click on first whose menu is dismissed, then a double
+    // click's second press and its release on second: a second press
+    // whose first press the tree never heard.
+    void RightClickThenSecondPress(const QString &first, const QString &second);
+    // Press and release on first, then a double click's second press and
+    // its release on second, long after the interval.
+    void ClickThenLateSecondPress(const QString &first, const QString &second);
 
     EditorSession editor_;
 };
@@ -89,8 +108,22 @@ private:
 namespace {
 
 const QString Refused = QStringLiteral("This Datasource already contains a File called 'CUSTOMER'");
+// A data source listed beside the one each row starts on, never connected
+// before a row connects it.
+const QString Spare = QStringLiteral("TREECLICKS_SPARE");
+
+// Esc on the popup menu, once it shows.
+void DismissMenuWhenItShows(QObject *context)
+{
+    QTimer::singleShot(0, context, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+}
 
 }
+
+void tst_TreeClicks::initTestCase() { TestFixture::AddDataSource(Spare); }
 
 void tst_TreeClicks::init()
 {
@@ -137,11 +170,11 @@ QPoint tst_TreeClicks::ArrowOf(const QString &key) const
     return QPoint(row.left() - Tree()->indentation() / 2, row.center().y());
 }
 
-QMouseEvent *tst_TreeClicks::Made(QEvent::Type type, const QPoint &at, ulong moment) const
+QMouseEvent *tst_TreeClicks::Made(QEvent::Type type, const QPoint &at, ulong moment, Qt::MouseButton button) const
 {
     const bool down = type != QEvent::MouseButtonRelease;
-    auto *event = new QMouseEvent(type, at, Viewport()->mapToGlobal(at), Qt::LeftButton,
-                                  down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    auto *event = new QMouseEvent(type, at, Viewport()->mapToGlobal(at), button, down ? button : Qt::NoButton,
+                                  Qt::NoModifier);
     event->setTimestamp(moment);
     return event;
 }
@@ -238,9 +271,7 @@ void tst_TreeClicks::ChooseFromMenu(const QString &key, const QString &item, con
 {
     const QPoint at = At(key);
     // A message box of the program's is answered by the prompt.
-    const bool asked = button == "Yes" || button == "No";
-    if (asked)
-        editor_.Prompt().Answer(button == "Yes" ? Prompt::Yes : Prompt::No);
+    const bool asked = button == "Yes" || button == "No" || button == "Ok" || button == "none";
     bool answered = asked;
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -250,8 +281,32 @@ void tst_TreeClicks::ChooseFromMenu(const QString &key, const QString &item, con
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            QPushButton *pressed = nullptr;
+            for (QPushButton *candidate : dialog->findChildren<QPushButton *>())
+                if (candidate->objectName().compare(button, Qt::CaseInsensitive) == 0)
+                    pressed = candidate;
+            if (!pressed)
+                return;
             answered = true;
-            dialog->findChild<QPushButton *>(button)->click();
+            // Enter answers OK where OK is the default; elsewhere the
+            // person clicks it.
+            if (button == "cmdCancel" || (button == "cmdOk" && pressed->isDefault())) {
+                // The window system gives the dialog the keyboard as it
+                // shows; the offscreen platform may not have yet.
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus || focus->window() != dialog)
+                    focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+                QTest::keyClick(focus, button == "cmdOk" ? Qt::Key_Return : Qt::Key_Escape);
+                // A dialog the key did not close fails the row, not the run.
+                QTimer::singleShot(0, this, [&, dialog = QPointer<QDialog>(dialog)] {
+                    if (dialog && dialog->isVisible()) {
+                        answered = false;
+                        dialog->reject();
+                    }
+                });
+            } else {
+                pressed->click();
+            }
         });
         QAction *action = editor_.Main().Menus().Item(item);
         menu->close();
@@ -262,10 +317,47 @@ void tst_TreeClicks::ChooseFromMenu(const QString &key, const QString &item, con
     QVERIFY(answered);
 }
 
+void tst_TreeClicks::ChordedClick(const QString &key)
+{
+    const QPoint at = At(key);
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, at);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+    DismissMenuWhenItShows(this);
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at);
+}
+
+void tst_TreeClicks::RightClickThenSecondPress(const QString &first, const QString &second)
+{
+    const QPoint from = At(first);
+    const ulong moment = ulong(QTest::lastMouseTimestamp += 1000);
+    Deliver(Made(QEvent::MouseButtonPress, from, moment, Qt::RightButton), {});
+    DismissMenuWhenItShows(this);
+    Deliver(Made(QEvent::MouseButtonRelease, from, moment + 60, Qt::RightButton), {});
+    const QPoint at = At(second);
+    Deliver(Made(QEvent::MouseButtonDblClick, at, moment + 150), {});
+    Deliver(Made(QEvent::MouseButtonRelease, at, moment + 210), {});
+    QTest::lastMouseTimestamp += 1000;
+}
+
+void tst_TreeClicks::ClickThenLateSecondPress(const QString &first, const QString &second)
+{
+    const QPoint from = At(first);
+    const ulong moment = ulong(QTest::lastMouseTimestamp += 1000);
+    Deliver(Made(QEvent::MouseButtonPress, from, moment), {});
+    Deliver(Made(QEvent::MouseButtonRelease, from, moment + 60), {});
+    const QPoint at = At(second);
+    const ulong late = moment + 60 + 10 * ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    Deliver(Made(QEvent::MouseButtonDblClick, at, late), {});
+    Deliver(Made(QEvent::MouseButtonRelease, at, late + 60), {});
+    QTest::lastMouseTimestamp = late + 1000;
+}
+
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
 {
     // What is open before the click: "files" the Files grid; "users" the
-    // Users grid; "remarks" the
+    // Users grid; "city" the pane of SALES' CUSTOMERS' column CITY;
+    // "remarks" the
     // Files grid with CUSTOMER's Fields folder shown beneath it in the tree
     // and ORDERS' Remarks typed into; "closed remarks" the Files grid with
     // its folder closed in the tree and ORDERS' Remarks typed into;
@@ -288,14 +380,24 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     // chosen and the dialog it opens closed by its button),
     // "slide" (press on node, release on last), "drag" (the same, with a
     // move within node first), "lost drag, held" (a drag of node over
-    // last whose release never came, then a held click on last).
+    // last whose release never came, then a held click on last; "on
+    // shown": on the node shown at the end), "drag,
+    // escape" (a drag of node over last, Esc, a wander over shown and
+    // back, and the release there),
+    // "chord" (right and left held together on node, the menu dismissed),
+    // "down, menu dismissed" (the Down key, then a right click on node
+    // whose menu is dismissed), "right click, second press" (a right click
+    // on last, its menu dismissed, then a double click's second press on
+    // node), "click, late second press" (a click on last, then a double
+    // click's second press on node long after it).
     QTest::addColumn<QString>("way");
     // The node pressed ("below": the empty space under the last node), the
     // node released on or clicked last (none: beside the tree), and the
     // node and pane shown at the end, by their names: "files",
     // "databases", "users", "customer", "orders", "sales" (the database),
-    // "source" (the data source),
-    // "last node" (the last the tree shows).
+    // "source" (the data source), "spare" (another data source), the
+    // objects below them ("cust_no", "customers", "city", "clerk", ...)
+    // and their folders, "last node" (the last the tree shows).
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("shown");
@@ -373,6 +475,84 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
     QTest::newRow("a file to table wizard cancelled")
         << "files" << "mnu_FileFileToTableWizard, cmdCancel" << "orders" << "" << "files" << "frmFiles"
         << QStringList();
+    QTest::newRow("expand all of a file folder")
+        << "users" << "mnu_FileExpandAll, Yes" << "files" << "" << "users" << "frmUsers" << expandAll;
+    // A reorder cancelled reads the Columns folder again, the node whose
+    // pane shows among the rest: the tree finds it anew by its key.
+    QTest::newRow("a reorder of columns cancelled beside the column whose pane shows")
+        << "city" << "mnu_ColumnReorder, cmdCancel" << "city" << "" << "city" << "frmColumn" << QStringList();
+    // A delete answered Yes shows the grid of the object's folder: the
+    // folder is selected, never a neighbour of the node that went.
+    QTest::newRow("a file deleted from its menu")
+        << "users" << "mnu_FileDelete, Yes" << "orders" << "" << "files" << "frmFiles"
+        << QStringList{"Are you sure you want to delete this File?",
+                       "Deleteing the File 'ORDERS' will also remove the 4 Fields attached to it.\r\n\r\n"
+                       "Are you sure you wish to delete this File?",
+                       "Warning this file is referenced by Table 'ORDERS'\r\nAre you sure you want to remove it?"};
+    QTest::newRow("a field deleted from its menu")
+        << "users" << "mnu_FieldDelete, Yes" << "cust_no" << "" << "customer fields" << "frmFields"
+        << QStringList{"Are you sure you want to delete this field?",
+                       "This Field is used by Column 'CUST_NO' in Database 'SALES', Table 'CUSTOMERS'\r\n"
+                       "Are you sure you want to delete it?"};
+    QTest::newRow("a database deleted from its menu")
+        << "users" << "mnu_DBDelete, Yes" << "sales" << "" << "databases" << "frmDatabases"
+        << QStringList{"Are you sure you want to delete this database?"};
+    QTest::newRow("a table deleted from its menu")
+        << "users" << "mnu_TableDelete, Yes" << "customers" << "" << "tables" << "frmTables"
+        << QStringList{"Are you sure you want to delete this Table?"};
+    QTest::newRow("a column deleted from its menu")
+        << "users" << "mnu_ColumnDelete, Yes" << "city" << "" << "columns" << "frmColumns"
+        << QStringList{"Are you sure you want to delete this column?"};
+    QTest::newRow("a database privilege deleted from its menu")
+        << "users" << "mnu_DBPRVDelete, Yes" << "clerk on sales" << "" << "sales privileges" << "frmDBPRVs"
+        << QStringList{"Are you sure you wish to delete this users database privileges?"};
+    QTest::newRow("a table privilege deleted from its menu")
+        << "users" << "mnu_TBLPRVDelete, Yes" << "clerk on orders" << "" << "orders privileges" << "frmTBLPRVs"
+        << QStringList{"Are you sure you want to delete this users table privileges?"};
+    QTest::newRow("a user deleted from its menu")
+        << "files" << "mnu_UserDelete, Yes" << "clerk" << "" << "users" << "frmUsers"
+        << QStringList{"Are you sure you want to delete this user?"};
+    // "recalculated" stands for the message the recalculation ends with.
+    QTest::newRow("offsets recalculated from a field's menu")
+        << "users" << "mnu_FieldRecalculate, Ok" << "cust_no" << "" << "customer fields" << "frmFields"
+        << QStringList{"recalculated"};
+    QTest::newRow("fields reordered from a field's menu")
+        << "users" << "mnu_FieldReorder, cmdOk" << "cust_no" << "" << "customer fields" << "frmFields"
+        << QStringList{"Field re-ordering complete"};
+    QTest::newRow("a reorder of fields cancelled")
+        << "users" << "mnu_FieldReorder, cmdCancel" << "cust_no" << "" << "customer fields" << "frmFields"
+        << QStringList();
+    QTest::newRow("columns reordered from a column's menu")
+        << "users" << "mnu_ColumnReorder, cmdOk" << "city" << "" << "columns" << "frmColumns"
+        << QStringList{"Column re-ordering complete"};
+    QTest::newRow("a reorder of columns cancelled")
+        << "users" << "mnu_ColumnReorder, cmdCancel" << "city" << "" << "users" << "frmUsers" << QStringList();
+    QTest::newRow("a data source connected from its menu")
+        << "files" << "mnu_DSNConnect, none" << "spare" << "" << "spare" << "frmDSN" << QStringList();
+    QTest::newRow("a chorded click whose menu is dismissed")
+        << "files" << "chord" << "users" << "" << "files" << "frmFiles" << QStringList();
+    // Keys move the selection without showing a pane, and it stays: a
+    // menu dismissed afterwards gives the selection back to the node the
+    // keys selected.
+    QTest::newRow("keys, then a menu dismissed")
+        << "files" << "down, menu dismissed" << "users" << "" << "databases" << "frmFiles" << QStringList();
+    // A drag of a user over a data source, which would take it, asks
+    // whether to move or copy it when dropped.
+    QTest::newRow("a drag called off by Escape")
+        << "users" << "drag, escape" << "clerk" << "spare" << "users" << "frmUsers" << QStringList();
+    // The press that ends the drag makes its own node the one dragged: the
+    // folder of users, which the data source the drag was over would take.
+    QTest::newRow("a click after a drag whose release never came, over a target that takes it")
+        << "files" << "lost drag, held on shown" << "clerk" << "spare" << "users" << "frmUsers" << QStringList();
+    // A double click's second press that follows a press the tree never
+    // heard of: after a right click, whose menu took the person's press,
+    // or long after the tree's last press. It lands where it is made.
+    QTest::newRow("a second press of another button than the last press")
+        << "files" << "right click, second press" << "users" << "databases" << "users" << "frmUsers"
+        << QStringList();
+    QTest::newRow("a second press long after the last press")
+        << "files" << "click, late second press" << "users" << "databases" << "users" << "frmUsers"
+        << QStringList();
 }
 
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
@@ -387,14 +567,32 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
     const QString dsn = editor_.dsn;
     if (questions == QStringList{"clear"})
         questions = {MaintenanceSql::ClearConfirmationMessage(dsn)};
+    if (questions == QStringList{"recalculated"})
+        questions = {MaintenanceSql::OffsetsRecalculatedMessage("CUSTOMER")};
     QHash<QString, QString> keys{{"files", CatalogKeys::FilesFolder(dsn)},
-                                       {"databases", CatalogKeys::DatabasesFolder(dsn)},
-                                       {"users", SecurityKeys::UsersFolder(dsn)},
-                                       {"customer", CatalogKeys::File(dsn, "CUSTOMER")},
-                                       {"orders", CatalogKeys::File(dsn, "ORDERS")},
-                                       {"sales", CatalogKeys::Database(dsn, "SALES")},
-                                       {"source", "DSN=" + dsn + ":"}};
+                                 {"databases", CatalogKeys::DatabasesFolder(dsn)},
+                                 {"users", SecurityKeys::UsersFolder(dsn)},
+                                 {"customer", CatalogKeys::File(dsn, "CUSTOMER")},
+                                 {"customer fields", CatalogKeys::FieldsFolder(dsn, "CUSTOMER")},
+                                 {"cust_no", CatalogKeys::Field(dsn, "CUSTOMER", "CUST_NO")},
+                                 {"orders", CatalogKeys::File(dsn, "ORDERS")},
+                                 {"sales", CatalogKeys::Database(dsn, "SALES")},
+                                 {"tables", CatalogKeys::TablesFolder(dsn, "SALES")},
+                                 {"customers", CatalogKeys::Table(dsn, "SALES", "CUSTOMERS")},
+                                 {"columns", CatalogKeys::ColumnsFolder(dsn, "SALES", "CUSTOMERS")},
+                                 {"city", CatalogKeys::Column(dsn, "SALES", "CUSTOMERS", "CITY")},
+                                 {"sales privileges", SecurityKeys::DatabasePrivilegesFolder(dsn, "SALES")},
+                                 {"clerk on sales", SecurityKeys::DatabasePrivilege(dsn, "SALES", "CLERK")},
+                                 {"orders privileges", SecurityKeys::TablePrivilegesFolder(dsn, "SALES", "ORDERS")},
+                                 {"clerk on orders", SecurityKeys::TablePrivilege(dsn, "SALES", "ORDERS", "CLERK")},
+                                 {"clerk", SecurityKeys::User(dsn, "CLERK")},
+                                 {"source", "DSN=" + dsn + ":"},
+                                 {"spare", "DSN=" + Spare + ":"}};
     QVERIFY(editor_.Open(keys["databases"]));
+    // The node a menu is popped on, or a drag begins from, is in view.
+    if ((way.startsWith("mnu_") || way.contains("drag")) && !keys[node].startsWith("DSN=" + Spare) &&
+        node != "source")
+        QVERIFY(editor_.Open(keys[node]));
 
     if (before == "database remarks") {
         QVERIFY(editor_.Open(CatalogKeys::Database(dsn, "SALES")));
@@ -409,9 +607,10 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
     } else {
         if (before == "remarks" || before == "renamed" || way.startsWith("mnu_"))
             QVERIFY(editor_.Open(CatalogKeys::File(dsn, "CUSTOMER")));
-        const QString first = before == "users" ? "users" : "files";
+        const QHash<QString, QString> forms{{"users", "frmUsers"}, {"city", "frmColumn"}, {"files", "frmFiles"}};
+        const QString first = forms.contains(before) ? before : "files";
         Click(keys[first]);
-        editor_.ExpectShown(keys[first], first == "users" ? "frmUsers" : "frmFiles");
+        editor_.ExpectShown(keys[first], forms[first]);
     }
     if (before == "remarks" || before == "closed remarks")
         TypeAtEnd("frmFiles", "ORDERS", 5, "x");
@@ -460,20 +659,51 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, arrow);
     } else if (way == "slide" || way == "drag") {
         Slide(pressed, keys.value(last), way == "drag");
-    } else if (way == "lost drag, held") {
+    } else if (way == "lost drag, held" || way == "lost drag, held on shown") {
         Slide(pressed, keys[last], true, false);
         QVERIFY(Tree()->InDragMode());
-        HeldClick(keys[last]);
+        const QString clicked = way == "lost drag, held" ? keys[last] : keys[shown];
+        // The pointer stands where the person clicks.
+        QCursor::setPos(Viewport()->mapToGlobal(At(clicked)));
+        HeldClick(clicked);
     } else if (way.startsWith("mnu_")) {
         const QStringList menuAndButton = way.split(", ");
-        ChooseFromMenu(keys[node], menuAndButton.first(), menuAndButton.last());
+        const QString button = menuAndButton.last();
+        const QHash<QString, int> answers{{"Yes", Prompt::Yes}, {"No", Prompt::No}, {"Ok", Prompt::Ok}};
+        const int answer = answers.value(button, Prompt::Ok);
+        for (qsizetype i = 0; i < questions.size() || (i == 0 && answers.contains(button)); ++i)
+            editor_.Prompt().Answer(answer);
+        ChooseFromMenu(keys[node], menuAndButton.first(), button);
+    } else if (way == "chord") {
+        ChordedClick(keys[node]);
+    } else if (way == "down, menu dismissed") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(Tree()->SelectedItem(), Tree()->Find(keys[shown]));
+        DismissMenuWhenItShows(this);
+        QTest::mouseClick(Viewport(), Qt::RightButton, {}, At(keys[node]));
+    } else if (way == "drag, escape") {
+        Slide(pressed, keys[last], true, false);
+        QVERIFY(Tree()->InDragMode());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!Tree()->InDragMode());
+        // The button still held, the pointer wanders over the node selected
+        // now and back before it is let go: no drag begins again.
+        QTest::mouseMove(Viewport(), At(keys[shown]));
+        QTest::mouseMove(Viewport(), At(keys[shown]) + QPoint(3, 0));
+        QTest::mouseMove(Viewport(), At(keys[last]));
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, At(keys[last]));
+    } else if (way == "right click, second press") {
+        RightClickThenSecondPress(keys[last], keys[node]);
+    } else if (way == "click, late second press") {
+        ClickThenLateSecondPress(keys[last], keys[node]);
     } else {
         QFAIL(qPrintable(way));
     }
 
     // A press on no node shows nothing, and leaves its word in the status
     // line; so does a menu's dialog that shows no pane.
-    if (node == "below" || before == "renamed" || way.startsWith("mnu_")) {
+    if (node == "below" || before == "renamed" || way.startsWith("mnu_") || way == "chord" ||
+        way.contains("menu dismissed") || way.contains("escape")) {
         QVERIFY(editor_.Main().ActivePane());
         QCOMPARE(editor_.Main().ActivePane()->FormName(), form);
     } else {

@@ -11,6 +11,7 @@
 #include "shell/kit/PaneRouter.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/explorer/TreeEvents.h"
+#include "shell/explorer/TreeNavigation.h"
 #include "shell/window/mdiMain.h"
 #include "shell/explorer/modDragAndDrop.h"
 
@@ -213,26 +214,39 @@ void tst_TreeEvents::aReleaseThatComesFirstWaitsForItsPress()
 
 void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack_data()
 {
-    QTest::addColumn<bool>("commandRuns");
-    QTest::newRow("menu dismissed") << false;
-    QTest::newRow("a command that takes the selection") << true;
+    // What the command does: nothing (the menu dismissed), walk the tree to
+    // a node, or show a pane.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("displays");
+    QTest::newRow("menu dismissed") << "" << Sales << QStringList({"frmDatabase(DEMO,SALES)"});
+    QTest::newRow("a command that walks the tree and shows nothing")
+        << "walk" << Sales << QStringList({"frmDatabase(DEMO,SALES)"});
+    QTest::newRow("a command that shows a pane")
+        << "show" << Databases << QStringList({"frmDatabase(DEMO,SALES)", "frmDatabases(DEMO)"});
 }
 
+// Whatever the command, the tree ends on the node whose pane shows.
 void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
 {
-    QFETCH(bool, commandRuns);
+    QFETCH(QString, command);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, displays);
     Click(Sales);
     QString popped;
-    session_->Main().Menus().SetCommand("mnu_DBEdit", [this] {
+    session_->Main().Menus().SetCommand("mnu_DBEdit", [this, command] {
         session_->Explorer().SetMenuCommandRan(true);
-        tree()->SetSelectedItem(tree()->Node(Databases));
+        if (command == "walk")
+            modGUI::SelectNodeByKey(Databases);
+        else
+            session_->Main().PaneDisplay("frmDatabases", {"DEMO"});
     });
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             return;
         popped = menu->objectName();
-        if (commandRuns)
+        if (!command.isEmpty())
             session_->Main().Menus().Item("mnu_DBEdit")->trigger();
         menu->close();
     });
@@ -240,8 +254,8 @@ void tst_TreeEvents::rightClickPopsTheMenuAndGivesTheSelectionBack()
 
     QCOMPARE(popped, "mnu_DB");
     QCOMPARE(session_->Main().CurrentItem().Data, QStringList({"DEMO", "O'HARA"}));
-    QCOMPARE(tree()->SelectedItem(), tree()->Node(commandRuns ? Databases : Sales));
-    QCOMPARE(Displays(), QStringList({"frmDatabase(DEMO,SALES)"}));
+    QCOMPARE(tree()->selectedItems(), QList<QTreeWidgetItem *>{tree()->Node(selected)});
+    QCOMPARE(Displays(), displays);
     QVERIFY(!session_->Explorer().Dragging());
 }
 

@@ -627,7 +627,11 @@ void tst_modDragAndDrop::aTablePrivilegesFolderTravels()
                  Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=KUNDEN:")));
     QCOMPARE(d_->Rows("SELECT * FROM KX_TBLPRV WHERE TABLE_NAME = 'KUNDEN'"),
              QStringList{"MÜNCHEN|KUNDEN|CLERK|1|1|1|0|May not delete orders"});
-    QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=KUNDEN:")));
+    // The target's privileges show, their folder selected.
+    QCOMPARE(session_->Main().ActivePane()->FormName(), "frmTBLPRVs");
+    QVERIFY(tree()->SelectedItem());
+    QCOMPARE(tree()->SelectedItem(),
+             tree()->Find(Key(dst_, "DB=" + dst_ + ":db=MÜNCHEN:TA=MÜNCHEN:ta=KUNDEN:TBLPRV=KUNDEN:")));
 }
 
 void tst_modDragAndDrop::aTriggerFailingHalfWayLeavesBothCatalogs_data()

@@ -105,18 +105,21 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
 
 QStringList frmUser::DeleteSql() const { return UserSql::DeleteUser(RowKey()); }
 
-// The user's privilege nodes go with the Databases folder read again, which
-// is left selected, and the users grid is shown.
+// The user's privilege nodes leave the tree one by one, as the user's own
+// node does: the folders around them stay as the person opened them. The
+// users grid shows, its folder selected.
 bool frmUser::CommitDelete()
 {
-    if (RefuseDelete(DeleteStep::Commit) || !RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
+    if (RefuseDelete(DeleteStep::Commit))
         return false;
-    TreeSync::Remove(CalcNodeKey());
-    const QString databases = SecurityKeys::DatabasesFolder(DataSource());
-    TreeSync::RefreshFolder(databases);
-    TreeSync::Select(databases);
+    const QList<PrivilegePlace> places = PrivilegePlaces(RowKey());
+    if (!RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
+        return false;
     if (Router())
         Router()->PaneDisplay(points().parentGrid, ParentValues());
+    TreeSync::Remove(CalcNodeKey());
+    for (const PrivilegePlace &place : places)
+        TreeSync::Remove(PrivilegeKey(place, RowKey()));
     return true;
 }
 
@@ -188,26 +191,34 @@ void frmUser::AfterEdit()
     renamedFrom_.clear();
 }
 
+QList<frmUser::PrivilegePlace> frmUser::PrivilegePlaces(const QString &userName)
+{
+    const QString routine = Routine("tbr_ButtonClick");
+    QList<PrivilegePlace> places;
+    QString sql = UserSql::DatabasePrivilegesOf(userName);
+    StandardHandler::RunStep(routine, sql, [&] {
+        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
+            places.append({rs.Fields(QStringLiteral("DATABASE_NAME")).Text(), QString(), false});
+    });
+    sql = UserSql::TablePrivilegesOf(userName);
+    StandardHandler::RunStep(routine, sql, [&] {
+        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
+            places.append({rs.Fields(QStringLiteral("DATABASE_NAME")).Text(),
+                           rs.Fields(QStringLiteral("TABLE_NAME")).Text(), true});
+    });
+    return places;
+}
+
+QString frmUser::PrivilegeKey(const PrivilegePlace &place, const QString &userName) const
+{
+    return place.onTable ? SecurityKeys::TablePrivilege(DataSource(), place.database, place.table, userName)
+                         : SecurityKeys::DatabasePrivilege(DataSource(), place.database, userName);
+}
+
 // The user's nodes under privilege folders the tree holds follow the new
 // name; folders not in the tree read it when they are next expanded.
 void frmUser::RekeyPrivilegeNodes(const QString &oldName, const QString &newName)
 {
-    const QString routine = Routine("tbr_ButtonClick");
-    QString sql = UserSql::DatabasePrivilegesOf(newName);
-    StandardHandler::RunStep(routine, sql, [&] {
-        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext()) {
-            const QString database = rs.Fields(QStringLiteral("DATABASE_NAME")).Text();
-            TreeSync::Rekey(SecurityKeys::DatabasePrivilege(DataSource(), database, oldName),
-                            SecurityKeys::DatabasePrivilege(DataSource(), database, newName), newName);
-        }
-    });
-    sql = UserSql::TablePrivilegesOf(newName);
-    StandardHandler::RunStep(routine, sql, [&] {
-        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext()) {
-            const QString database = rs.Fields(QStringLiteral("DATABASE_NAME")).Text();
-            const QString table = rs.Fields(QStringLiteral("TABLE_NAME")).Text();
-            TreeSync::Rekey(SecurityKeys::TablePrivilege(DataSource(), database, table, oldName),
-                            SecurityKeys::TablePrivilege(DataSource(), database, table, newName), newName);
-        }
-    });
+    for (const PrivilegePlace &place : PrivilegePlaces(newName))
+        TreeSync::Rekey(PrivilegeKey(place, oldName), PrivilegeKey(place, newName), newName);
 }

@@ -56,10 +56,8 @@ void ExpandAll(ExplorerContext &explorer)
     const int answer = Prompt::Current().MsgBox(
         QStringLiteral("This process could take some time.\r\nAre you sure you wish to Expand All?"), Prompt::YesNo,
         Prompt::Question, AppInfo::Title(), Prompt::DefaultButton1);
-    if (answer != Prompt::Yes) {
-        explorer.Tree().SelectChosen();
+    if (answer != Prompt::Yes)
         return;
-    }
     // The expansion reports its own failures level by level; what escapes it
     // still must not leave the menu's click.
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_DSNExpandAll_Click"), [&] {
@@ -70,8 +68,6 @@ void ExpandAll(ExplorerContext &explorer)
         if (node && node->childCount() == 1)
             tree.SetExpanded(node, false);
     });
-    // The expansion shows no pane: the tree stays on the node whose pane shows.
-    explorer.Tree().SelectChosen();
 }
 
 namespace {
@@ -80,8 +76,8 @@ const QString Unconnected = QStringLiteral("DSN Ghost");
 
 void Connect(ExplorerContext &explorer)
 {
-    // The expansion connects and reports its own failures; the menu's
-    // closing re-selects the node that was selected before.
+    // The expansion connects, shows the data source's pane and reports its
+    // own failures.
     const DragItem &item = explorer.CurrentItem();
     if (item.Data.isEmpty())
         return;

@@ -128,12 +128,8 @@ void ClearCatalog(ExplorerContext &explorer)
     const QString dataSource = item.Data.value(0);
     // No is the default: Enter pressed by mistake must not empty a catalog.
     if (Prompt::Current().MsgBox(MaintenanceSql::ClearConfirmationMessage(dataSource), Prompt::YesNo,
-                                 Prompt::Question, AppInfo::Title(), Prompt::DefaultButton2) != Prompt::Yes) {
-        // Declined, the command showed nothing: the tree stays on the node
-        // whose pane shows.
-        explorer.Tree().SelectChosen();
+                                 Prompt::Question, AppInfo::Title(), Prompt::DefaultButton2) != Prompt::Yes)
         return;
-    }
 
     CMouseSleeper hourglass;
     CConnection *connection = nullptr;

@@ -141,13 +141,6 @@ int ShowDialog(ExplorerContext &explorer, const QString &form, const QStringList
     return dialog->Display(count >= 0 && count < values.size() ? values.mid(0, count) : values);
 }
 
-// A command that shows no pane of its own (a copy, a wizard left, an
-// expansion) leaves the tree on the node whose pane shows, not on the node
-// right-clicked for it; one that showed a pane has selected that pane's node.
-namespace {
-void LeaveTreeOnShownNode(ExplorerContext &explorer) { explorer.Tree().SelectChosen(); }
-}
-
 void FieldReorder(ExplorerContext &explorer)
 {
     const QString routine = QStringLiteral("mdiMain.mnu_FieldReorder");
@@ -200,7 +193,6 @@ void DatabaseCopy(ExplorerContext &explorer)
     const DragItem item = explorer.CurrentItem();
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_DBCopy_Click"),
                              [&] { ShowDialog(explorer, DatabaseCopyDialog, Leading(item.Data, 2)); });
-    LeaveTreeOnShownNode(explorer);
 }
 
 void TableCopy(ExplorerContext &explorer)
@@ -215,7 +207,6 @@ void FileCopy(ExplorerContext &explorer)
     const DragItem item = explorer.CurrentItem();
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_FileCopy_Click"),
                              [&] { ShowDialog(explorer, FileCopyDialog, Leading(item.Data, 2)); });
-    LeaveTreeOnShownNode(explorer);
     explorer.SetMenuCommandRan(true);
 }
 
@@ -228,7 +219,6 @@ void FileFileToTableWizard(ExplorerContext &explorer)
         const QStringList names = Leading(item.Data, onFile ? 2 : 1);
         ShowDialog(explorer, FileToTableWizard, {names.at(0), onFile ? names.at(1) : QString(), QString()});
     });
-    LeaveTreeOnShownNode(explorer);
 }
 
 void DatabaseExpandAll(ExplorerContext &explorer)
@@ -236,7 +226,6 @@ void DatabaseExpandAll(ExplorerContext &explorer)
     explorer.SetMenuCommandRan(true);
     if (AskExpandAll())
         ExpandSelected(explorer, QStringLiteral("mdiMain.mnu_DBExpandAll_Click"));
-    LeaveTreeOnShownNode(explorer);
 }
 
 void FileExpandAll(ExplorerContext &explorer)
@@ -244,7 +233,6 @@ void FileExpandAll(ExplorerContext &explorer)
     explorer.SetMenuCommandRan(true);
     if (AskExpandAll())
         ExpandSelected(explorer, QStringLiteral("mdiMain.mnu_FileExpandAll_Click"));
-    LeaveTreeOnShownNode(explorer);
 }
 
 void TableExpandAll(ExplorerContext &explorer)

@@ -5,6 +5,7 @@
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKey.h"
 #include "shell/explorer/NodeKinds.h"
 #include "shell/kit/PaneRouter.h"
 #include "shell/kit/ShellImages.h"
@@ -52,6 +53,23 @@ DragItem ExplorerContext::NodeToDragItem(QTreeWidgetItem *node) const
 }
 
 void ExplorerContext::DisplayNode() { router_.DisplayNode(currentItem_); }
+
+void ExplorerContext::ChooseShownNode(const QString &form, const QStringList &values)
+{
+    QString key;
+    for (const NodeKinds::Kind &kind : NodeKinds::All()) {
+        if (kind.pane != form)
+            continue;
+        if (values.size() >= kind.dataLevels.size())
+            key = NodeKey::Path(kind.type, values.mid(0, kind.dataLevels.size()));
+        break;
+    }
+    // A current item left from before the data sources were listed afresh
+    // names no node.
+    if (key.isEmpty() && currentItem_.Node && tree_.Exists(currentItem_.Node->Key))
+        key = currentItem_.Node->Key;
+    tree_.Choose(key);
+}
 
 void ExplorerContext::ShowCurrentNode()
 {

@@ -2,6 +2,8 @@
 
 #include "shell/explorer/DragItem.h"
 
+#include <QStringList>
+
 class ExplorerTree;
 class ObjectMenus;
 class PaneRouter;
@@ -28,7 +30,7 @@ public:
     bool Dragging() const { return dragging_; }
     void SetDragging(bool on) { dragging_ = on; }
     // Cleared by the context menu before it pops; a menu command that ran
-    // sets it, so that the tree leaves the selection to the command.
+    // sets it.
     bool MenuCommandRan() const { return menuCommandRan_; }
     void SetMenuCommandRan(bool on) { menuCommandRan_ = on; }
     // True while the tree expansion holds the tree to refill it (see
@@ -44,6 +46,12 @@ public:
 
     // Shows the pane of the current item's node.
     void DisplayNode();
+    // Chooses the node of a pane being shown with these values, so that the
+    // tree ends on it (see ExplorerTree::Choose): the node of the pane's
+    // type named by the values, or, for a pane that shows no node (a
+    // record being added, the data of a table, a catalog's import), the
+    // node of the current item, which the pane was asked for.
+    void ChooseShownNode(const QString &form, const QStringList &values);
     // Selects the current item's node and shows its pane, so that the tree
     // and the pane agree after a click whatever the tree's own selection
     // did meanwhile. A current item without a type (after a collapse)

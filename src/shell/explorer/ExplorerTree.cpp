@@ -360,6 +360,7 @@ void ExplorerTree::Forget(QTreeWidgetItem *node)
 void ExplorerTree::Remove(const QString &key)
 {
     QTreeWidgetItem *node = Node(key);
+    StepAsideFrom(node);
     Forget(node);
     batch_.removeOne(node);
     // The node leaves the view before it is deleted: when it or a node below
@@ -700,22 +701,64 @@ void ExplorerTree::SetSelectedItem(QTreeWidgetItem *node)
 {
     chosen_ = Reference(node);
     chosenKey_ = node ? Key(node) : QString();
+    MoveSelection(node);
+}
+
+void ExplorerTree::MoveSelection(QTreeWidgetItem *node)
+{
     setCurrentItem(node);
     if (node)
         node->setSelected(true);
 }
 
-// A press selects its node as the button goes down, so that the node can
-// be dragged, and the item view may select or clear as the button comes
-// up. What a sequence's handlers did not select does not stay: a press on
-// empty space, a slide onto a node, a click that showed nothing.
-void ExplorerTree::SelectChosen()
+void ExplorerTree::Choose(const QString &key)
+{
+    QTreeWidgetItem *node = key.isEmpty() ? nullptr : Find(key);
+    chosen_ = Reference(node);
+    chosenKey_ = key;
+    if (node)
+        MoveSelection(node);
+}
+
+QTreeWidgetItem *ExplorerTree::Chosen() const
 {
     QTreeWidgetItem *node = Referenced(chosen_);
     if (!node && !chosenKey_.isEmpty())
         node = Find(chosenKey_);
-    if (node && (node != currentItem() || selectedItems() != QList<QTreeWidgetItem *>{node}))
-        SetSelectedItem(node);
+    return node;
+}
+
+// A press selects its node as the button goes down, so that the node can
+// be dragged, and the item view may select or clear as the button comes
+// up. What a sequence's handlers did not select does not stay: a press on
+// empty space, a slide onto a node, a click that showed nothing. Nor does
+// what a command selected on its way to the pane it showed.
+void ExplorerTree::SelectChosen()
+{
+    QTreeWidgetItem *node = Chosen();
+    if (node && (node != currentItem() || selectedItems() != QList<QTreeWidgetItem *>{node})) {
+        chosen_ = Reference(node);
+        MoveSelection(node);
+    }
+}
+
+void ExplorerTree::StepAsideFrom(const QTreeWidgetItem *removed)
+{
+    const auto within = [removed](const QTreeWidgetItem *node) {
+        for (; node; node = node->parent())
+            if (node == removed)
+                return true;
+        return false;
+    };
+    if (!within(currentItem()))
+        return;
+    QTreeWidgetItem *chosen = Chosen();
+    if (chosen && !within(chosen)) {
+        MoveSelection(chosen);
+    } else {
+        setCurrentItem(nullptr);
+        clearSelection();
+    }
 }
 
 void ExplorerTree::SetDropHighlight(QTreeWidgetItem *node)
@@ -947,6 +990,10 @@ void ExplorerTree::mouseMoveEvent(QMouseEvent *event)
             dragOverHandler_(this, at.x(), at.y(), state);
         return;
     }
+    // The button of a press that ended before its release (a drag called
+    // off) drags nothing more.
+    if (pressStopped_ && event->buttons() != Qt::NoButton)
+        return;
     if (mouseMoveHandler_)
         mouseMoveHandler_(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), at.x(), at.y());
     if (dragMode_ || event->buttons() != Qt::NoButton)
@@ -994,6 +1041,11 @@ void ExplorerTree::ReportRelease(QMouseEvent *event)
 
 void ExplorerTree::keyPressEvent(QKeyEvent *event)
 {
+    if (dragMode_ && event->key() == Qt::Key_Escape) {
+        CallOffDrag();
+        event->accept();
+        return;
+    }
     int keyAscii = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         keyAscii = 13;
@@ -1036,6 +1088,17 @@ void ExplorerTree::FinishDrop(const QPoint &at)
         dragDropHandler_(this, at.x(), at.y(), 2);
     else if (!over)
         SetDropHighlight(nullptr);
+}
+
+void ExplorerTree::CallOffDrag()
+{
+    EndDragMode();
+    SetDropHighlight(nullptr);
+    if (pressOpen_) {
+        pressOpen_ = false;
+        pressStopped_ = true;
+    }
+    SelectChosen();
 }
 
 void ExplorerTree::EndDragMode()

@@ -42,13 +42,16 @@ class ItemPool;
 // node stands once the press has taken the focus (see Press); the second
 // press of a double click, on the node the first press was made on. While
 // the tree is in drag mode (Drag 1) moves become drag-over and the release
-// a drop on the tree, and the pointer shows the drag icon; a press ends
-// the drag mode, dropping nothing.
+// a drop on the tree, and the pointer shows the drag icon; a press or
+// Escape ends the drag mode, dropping nothing.
 //
-// The selection belongs to the node that code or keys selected last (see
-// SetSelectedItem): the item view's own handling of the mouse moves it
-// only until the mouse sequence ends, with the release, the drop or a
-// press stopped by a message. The tree is then put back on that node.
+// The selection belongs to the chosen node: the node whose pane shows (see
+// Choose), or the one keys selected last (see SetSelectedItem). The item
+// view's own handling of the mouse, a walk down the tree and the removal
+// of nodes move it only for a while: the mouse sequence ends, with the
+// release, the drop or a press stopped by a message, and the command ends,
+// with the tree put back on the chosen node. A node removed never hands
+// the selection to a neighbour.
 class ExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -152,12 +155,19 @@ public:
     bool OpeningHeld() const { return openingHeld_ > 0; }
 
     QTreeWidgetItem *SelectedItem() const { return currentItem(); }
-    // Selects the node as the one the tree stays on after a mouse sequence.
+    // Selects the node as the one the tree stays on after a mouse sequence
+    // or a command: the chosen node.
     void SetSelectedItem(QTreeWidgetItem *node);
+    // Selects the node for the time being, as a walk down the tree does on
+    // its way: the chosen node stays what it was.
+    void MoveSelection(QTreeWidgetItem *node);
     // Makes the selection as it stands the one the tree stays on.
     void SettleSelection() { SetSelectedItem(currentItem()); }
-    // Puts the selection back on the node selected other than by the item
-    // view's own handling of the mouse, when that node still stands.
+    // Makes the node of the key the chosen one, and selects it when the
+    // tree holds it; a node of that key added later is chosen as well.
+    void Choose(const QString &key);
+    // Puts the selection back on the chosen node, when that node still
+    // stands or a node has been read anew under its key.
     void SelectChosen();
     QTreeWidgetItem *DropHighlight() const { return dropHighlight_; }
     void SetDropHighlight(QTreeWidgetItem *node);
@@ -340,11 +350,20 @@ private:
     static std::unique_ptr<QMouseEvent> Shifted(const QMouseEvent &event, const QPoint &shift);
     void ReplayWaiting(const QPoint &shift);
     void FinishDrop(const QPoint &at);
+    // Ends the drag mode at the person's word, dropping nothing: the
+    // release still to come ends nothing either.
+    void CallOffDrag();
     void ReportRelease(QMouseEvent *event);
     void FitColumn();
     void EndDragMode();
     void ShowDragPointer();
 
+    // The chosen node as the tree holds it now, or nullptr.
+    QTreeWidgetItem *Chosen() const;
+    // Moves the current item off a node about to be removed, onto the
+    // chosen node, or onto none when the chosen node goes too: left to
+    // itself, the item view would move it onto a neighbour nobody chose.
+    void StepAsideFrom(const QTreeWidgetItem *removed);
     // Lets go of a node and the nodes below it: their keys leave the tables
     // and nothing the tree keeps points to them. The caller deletes them.
     void Forget(QTreeWidgetItem *node);

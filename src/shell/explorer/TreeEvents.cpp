@@ -61,16 +61,11 @@ void TreeEvents::tvwExplorer_MouseUp(int button, int, int, int)
 {
     StandardHandler::RunStep(QStringLiteral("mdiMain.tvwExplorer_MouseUp"), [&] {
         if (button == 2) {
+            // Whatever the command does to the tree on its way, and whatever
+            // its dialogs and questions, the release ends on the node whose
+            // pane shows (see ExplorerTree::SelectChosen): the one a pane
+            // the command showed stands for, or the one that had it before.
             modGUI::ShowContextMenu(context_, context_.CurrentItem());
-            // A menu dismissed, or a command that left the selection alone,
-            // gives the selection back to the node that had it. One that
-            // took it keeps it where it put it, pressed node or other.
-            if (!context_.MenuCommandRan()) {
-                if (QTreeWidgetItem *previous = PreviousNode())
-                    tree()->SetSelectedItem(previous);
-            } else {
-                tree()->SettleSelection();
-            }
         } else {
             // The item view may have moved the selection as the button came
             // up (a pressed node that was already selected follows the

@@ -39,7 +39,7 @@ void SelectNodeByKey(const QString &key)
     for (const QString &prefix : NodeKey::Prefixes(key)) {
         Tolerant([&] {
             if (QTreeWidgetItem *node = tree->Find(prefix)) {
-                tree->SetSelectedItem(node);
+                tree->MoveSelection(node);
                 return;
             }
             // A node created in the catalog since its parent was last read.

@@ -5,7 +5,8 @@
 
 // Walking the explorer tree to a node by its key, so that a change to the
 // catalog shows in the tree. Navigation moves the selection only; it shows
-// no pane.
+// no pane, and the chosen node stays what it was (see ExplorerTree): the
+// command that walks ends on the node whose pane shows.
 namespace modGUI {
 
 // Selects and expands every level of the key's path in turn, from the data

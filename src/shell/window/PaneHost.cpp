@@ -170,6 +170,9 @@ int PaneHost::PaneDisplay(const QString &form, const QStringList &values)
     });
     if (end != StepEnd::Done)
         return finish(end);
+    // Said before the pane displays: a pane that routes on to another
+    // pane meanwhile is followed by the other.
+    emit Showing(form, values);
     Layout();
     const int count = PaneRegistry::Traits(form).displayValues;
     end = step([&] {
@@ -222,6 +225,7 @@ void PaneHost::RouteRecord(const QString &form, const QStringList &values, Recor
     }
     if (!pane)
         return;
+    emit Showing(form, operation == RecordOperation::AddNew ? QStringList() : values);
     Layout();
     const PaneTraits traits = PaneRegistry::Traits(form);
     const int count = operation == RecordOperation::AddNew ? traits.AddNewValues() : traits.editValues;

@@ -53,6 +53,9 @@ public:
 
 signals:
     void Resized();
+    // A pane becomes the one shown, routed with these values; no values for
+    // a record being added, which has no node yet.
+    void Showing(const QString &form, const QStringList &values);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

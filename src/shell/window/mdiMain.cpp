@@ -7,6 +7,7 @@
 #include "core/errors/PasswordMask.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/Explorer.h"
+#include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/window/MainMenu.h"
 #include "shell/kit/Pane.h"
@@ -74,6 +75,11 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
 
     host_ = new PaneHost(*this, client);
     connect(host_, &PaneHost::Resized, this, &mdiMain::MDIForm_Resize);
+    // The tree ends every command on the node whose pane shows.
+    connect(host_, &PaneHost::Showing, this, [this](const QString &form, const QStringList &values) {
+        if (explorer_)
+            explorer_->Context().ChooseShownNode(form, values);
+    });
     row->addWidget(treePane_);
     row->addWidget(host_, 1);
     setCentralWidget(client);

@@ -300,7 +300,10 @@ void tst_frmUser::renameWhosePrivilegeFailsLeavesEverythingAsBefore()
 
 void tst_frmUser::deleteTakesThePrivilegesAlong()
 {
+    const QString orders = SecurityKeys::TablePrivilegesFolder(editor_.dsn, "SALES", "ORDERS");
     QVERIFY(editor_.Open(SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES")));
+    QVERIFY(editor_.Open(orders));
+    QVERIFY(editor_.Open(SecurityKeys::UsersFolder(editor_.dsn)));
     editor_.Prompt().Answer(Prompt::Yes);
     editor_.Main().PaneDelete("frmUser", {editor_.dsn, "CLERK"});
     QCOMPARE(editor_.Questions(), QStringList{"Are you sure you want to delete this user?"});
@@ -310,9 +313,14 @@ void tst_frmUser::deleteTakesThePrivilegesAlong()
              QStringLiteral("000"));
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::User(editor_.dsn, "CLERK")));
     QVERIFY(!editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "CLERK")));
+    QVERIFY(!editor_.Tree()->Find(SecurityKeys::TablePrivilege(editor_.dsn, "SALES", "ORDERS", "CLERK")));
+    // The folders stay open as they were, the users grid shows, and its
+    // folder is selected.
+    QVERIFY(editor_.Tree()->Find(SecurityKeys::Database(editor_.dsn, "SALES"))->isExpanded());
+    QVERIFY(editor_.Tree()->Find(orders)->isExpanded());
     QCOMPARE(editor_.Main().ActivePane()->FormName(), QStringLiteral("frmUsers"));
-    QVERIFY(editor_.Tree()->SelectedItem());
-    QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(SecurityKeys::DatabasesFolder(editor_.dsn)));
+    QCOMPARE(editor_.Tree()->selectedItems(),
+             QList<QTreeWidgetItem *>{editor_.Tree()->Find(SecurityKeys::UsersFolder(editor_.dsn))});
 }
 
 // Everything typed is gone, the confirmation too, and the pane waits for
