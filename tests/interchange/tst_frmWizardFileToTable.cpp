@@ -433,6 +433,7 @@ void tst_frmWizardFileToTable::progressFollowsTheFieldsAtAPersonsPace()
     session_->prompt.Answer(Prompt::Ok, [&] { atSkipped = shown(); });
     session_->prompt.Answer(Prompt::Ok, [&] { atCreated = shown(); });
     wizard->dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard->dialog()));
     PaintCounter bar(wizard->pbrProgress());
     wizard->cmdFinish_Click();
     QCOMPARE(Asked().size(), 2);
@@ -440,7 +441,7 @@ void tst_frmWizardFileToTable::progressFollowsTheFieldsAtAPersonsPace()
     QCOMPARE(Asked().last(), "Table Created");
     QCOMPARE(atSkipped, QStringLiteral("Processing File 'WIDE', Field 'FIELD_0500'|%1").arg(odd - 1));
     QCOMPARE(atCreated, QStringLiteral("Processing File 'WIDE', Field 'FIELD_1000'|%1").arg(fields));
-    QVERIFY2(bar.paints < fields, qPrintable(QString::number(bar.paints)));
+    QVERIFY2(bar.paints < fields / 2, qPrintable(QString::number(bar.paints)));
     QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE'"),
              QString::number(fields - 1));
     QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
