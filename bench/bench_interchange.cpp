@@ -28,6 +28,11 @@
 // through the driver as above, which builds a query's whole result as it
 // runs, and through the same driver reading the rows as they are fetched.
 //
+// Last, the import as a person meets it, through the Import Catalog window
+// (WindowImport below), each size in a process of its own, off screen and
+// then on a virtual X server, where every synchronous repaint is a round
+// trip to the server.
+//
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
 // KX_STANDIN_DRIVER and KX_DATA_DIR say otherwise.

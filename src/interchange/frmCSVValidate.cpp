@@ -339,7 +339,6 @@ void frmCSVValidate::Run()
 
 // A check that cannot ask the data source halts the run unless the user
 // retries it; false when the run must not go on.
-// The line keeps the values the checks cut it into, for the import.
 bool frmCSVValidate::CheckLine(int lineNo, QStringView text)
 {
     QList<CatalogText::Report> reports;
