@@ -53,7 +53,8 @@ public:
 
 signals:
     // After each line has been checked or imported, before events are let
-    // through: value is the progress bar's value.
+    // through: value is the line's place in its stage, from 1, which the
+    // progress bar shows at its own pace.
     void LineDone(int value);
 
 public slots:
