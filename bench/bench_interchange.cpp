@@ -28,17 +28,27 @@
 // through the driver as above, which builds a query's whole result as it
 // runs, and through the same driver reading the rows as they are fetched.
 //
+// Last, the import as a person meets it, through the Import Catalog window
+// (WindowImport below), each size in a process of its own, off screen and
+// then on a virtual X server, where every synchronous repaint is a round
+// trip to the server.
+//
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
 // KX_STANDIN_DRIVER and KX_DATA_DIR say otherwise.
 
+#include "BenchGui.h"
 #include "BenchSupport.h"
 #include "DirectCatalog.h"
 #include "ExportFloor.h"
 #include "ImportFloor.h"
 #include "PlainConnection.h"
+#include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
+#include "VirtualDisplay.h"
+
+#include "app/AllPanes.h"
 
 #include "core/Connections.h"
 #include "core/dao/Database.h"
@@ -49,8 +59,11 @@
 #include "core/interchange/CatalogKeys.h"
 #include "core/interchange/CatalogText.h"
 #include "core/interchange/CatalogTextReader.h"
+#include "interchange/frmCSVValidate.h"
+#include "shell/window/mdiMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
@@ -297,7 +310,8 @@ QList<int> ExportSizes(int argc, char **argv)
 }
 
 // What the validation window does with a file, without the window: read it
-// once, check every line, import the lines checked as one change.
+// once, check every line, import the lines checked as one change, read
+// again from the same text.
 bool CheckAndImport(CConnection &target, const QString &path, int &errors)
 {
     CatalogTextReader reader = CatalogTextReader::FromFile(path);
@@ -306,24 +320,25 @@ bool CheckAndImport(CConnection &target, const QString &path, int &errors)
     CatalogChecker checker(keys, target.LOCDTs(), target.SQLDTs(), [&target](const QString &name) {
         return CatalogChecker::IsValidDriverName(target.db(), name);
     });
-    QList<CatalogImport::Line> lines;
     CatalogTextReader::Line line;
     errors = 0;
     while (reader.NextLine(line)) {
-        CatalogImport::Line checked{line.lineNo, reader.Text(line), {}};
-        CatalogText::Record completed;
-        for (const CatalogText::Report &report : checker.ValidateLine(checked.lineNo, checked.text, &completed)) {
+        for (const CatalogText::Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
             if (report.severity == CatalogText::Report::Error)
                 ++errors;
         }
-        if (!completed.values.isEmpty())
-            checked.kept = CatalogImport::Keep(completed);
-        lines.append(std::move(checked));
     }
     if (errors > 0)
         return false;
+    reader.Rewind();
     CatalogImport import(target.db(), target.LOCDTs());
-    return import.ImportLines(lines);
+    return import.ImportLines([&reader](CatalogImport::Line &imported) {
+        CatalogTextReader::Line read;
+        if (!reader.NextLine(read))
+            return false;
+        imported = {read.lineNo, reader.Text(read)};
+        return true;
+    });
 }
 
 // The values of one line of a catalog file, cut at the commas outside
@@ -467,14 +482,139 @@ QStringList InsertsOf(CConnection &target, const QByteArray &bytes)
     return inserts;
 }
 
+
+// The import as a person meets it: the Import Catalog window over the main
+// window, shown, Start clicked, and the window left to check and import
+// the file and close, its closing message answered. Each round imports
+// into a fresh catalog of its own, then the floor into another; every
+// round checks that the floor's rows are the program's. The figures are
+// the CPU time of the program's thread and the wall time (on an X server a
+// synchronous repaint waits for the server), and the peak resident memory
+// the import adds to what the process held before it, its freed memory
+// given back. "--window-import N" runs this alone at a catalog of N lines;
+// with "--x-server", on a virtual X server.
+constexpr char WindowImportFlag[] = "--window-import";
+// The catalog sizes, in lines, of the import through its window
+// ("--import-sizes A,B,..." sets them).
+constexpr int WindowImportLines[] = {100000};
+// Rounds of the import through its window; one at sizes above this.
+constexpr int WindowRoundsDefault = 3;
+constexpr int LargeWindowImport = 200000;
+
+int WindowRounds(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--window-rounds") == 0)
+            return std::max(1, std::atoi(argv[i + 1]));
+    return 0;
+}
+
+QList<int> WindowImportSizes(int argc, char **argv)
+{
+    QList<int> sizes(std::begin(WindowImportLines), std::end(WindowImportLines));
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--import-sizes") != 0)
+            continue;
+        sizes.clear();
+        for (const QByteArray &n : QByteArray(argv[++i]).split(','))
+            sizes << std::max(FewestLines, n.toInt());
+    }
+    return sizes;
+}
+
+int WindowImport(int lines, int rounds, bool onX, ScriptedResponder &responder)
+{
+    if (rounds == 0)
+        rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
+    RegisterAllPanes();
+    ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
+    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
+    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+        return EXIT_FAILURE;
+    Connections().Clear();
+    QStringList targets, floors;
+    for (int round = 0; round < rounds; ++round) {
+        targets << TestFixture::AddDataSource(QStringLiteral("TARGET%1").arg(round), TestFixture::Catalog::Fresh);
+        floors << TestFixture::AddDataSource(QStringLiteral("FLOOR%1").arg(round), TestFixture::Catalog::Fresh);
+    }
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+
+    std::vector<double> cpu, wall, added, floorCpu, floorWall, floorAdded;
+    bool ok = true;
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            frmCSVValidate window(&main);
+            ok = window.Prepare(QStringLiteral("TARGET%1").arg(round), file) && ok;
+            window.show();
+            QCoreApplication::processEvents();
+            prompt.Answer(Prompt::Ok);
+            malloc_trim(0);
+            const double before = ProcStatus("VmRSS:");
+            ResetPeak();
+            QElapsedTimer timer;
+            timer.start();
+            const double start = BenchSupport::ThreadMilliseconds();
+            window.cmdAction()->click();
+            cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+            wall.push_back(Milliseconds(timer));
+            added.push_back(ProcStatus("VmHWM:") - before);
+            ok = !window.isVisible() && !prompt.Questions().isEmpty() &&
+                 prompt.Questions().last().text == QLatin1String("CSV Successfully imported.") && ok;
+        }
+        {
+            PlainConnection plain(QStringLiteral("FLOOR%1").arg(round).toStdString());
+            malloc_trim(0);
+            const double before = ProcStatus("VmRSS:");
+            ResetPeak();
+            QElapsedTimer timer;
+            timer.start();
+            const double start = BenchSupport::ThreadMilliseconds();
+            ok = ImportFloor::ImportCatalog(plain, file.toStdString()) == lines && ok;
+            floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+            floorWall.push_back(Milliseconds(timer));
+            floorAdded.push_back(ProcStatus("VmHWM:") - before);
+        }
+        same = BenchSupport::SameRows(DirectCatalog(targets[round]).RawDump(), DirectCatalog(floors[round]).RawDump()) &&
+               same;
+    }
+    const QString where = onX ? QStringLiteral("on an X server") : QStringLiteral("off screen");
+    const QString at = QStringLiteral("Import Catalog window at %1 lines, %2").arg(lines).arg(where);
+    BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
+                              BenchSupport::Median(floorCpu));
+    BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
+                              BenchSupport::Median(floorWall));
+    const double programMb = BenchSupport::Median(added), floorMb = BenchSupport::Median(floorAdded);
+    std::printf("import peak memory at %d lines, %s / floor: %.1f MB %.1f MB %.2f (medians of %d rounds)\n", lines,
+                qPrintable(where), programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0, rounds);
+    if (!same)
+        std::printf("The floor's catalog is NOT the program's!\n");
+    const bool clean = responder.Errors().isEmpty() && prompt.Unanswered() == 0;
+    if (!ok || !clean)
+        std::printf("Unexpected: the import through its window failed\n");
+    return ok && same && clean ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 }
 
 int main(int argc, char **argv)
 {
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
-    QCoreApplication app(argc, argv);
+    // The X server is started before the application, which connects to it.
+    std::optional<BenchSupport::VirtualDisplay> display;
+    if (BenchSupport::WantsVirtualDisplay(argc, argv) && !display.emplace().Start())
+        return EXIT_FAILURE;
+    QApplication app(argc, argv);
     ScriptedResponder responder;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], WindowImportFlag) == 0)
+            return WindowImport(std::max(FewestLines, std::atoi(argv[i + 1])), WindowRounds(argc, argv),
+                                display.has_value(), responder);
+    }
     for (const char *flag : {ExportChildFlag, MemoryChildFlag, MemoryByFetchChildFlag}) {
         if (argc == 5 && std::strcmp(argv[1], flag) == 0)
             return ExportChild(flag, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
@@ -620,6 +760,18 @@ int main(int argc, char **argv)
     // Last, as the larger catalogs take a while to make.
     for (const int size : exportSizes)
         ok = PrintExportMemory(size, size == Lines ? sourcePath : QString(), dir) && ok;
+    // The import through its window, each size in a process of its own,
+    // off screen and then on a virtual X server.
+    std::printf("\n");
+    QStringList rounds;
+    if (const int n = WindowRounds(argc, argv))
+        rounds << QStringLiteral("--window-rounds") << QString::number(n);
+    const QList<int> windowSizes = WindowImportSizes(argc, argv);
+    ok = BenchSupport::RunSizesApart(windowSizes, WindowImportFlag, rounds) && ok;
+    for (const int size : windowSizes)
+        ok = BenchSupport::RunOnVirtualDisplay(QStringList{QLatin1String(WindowImportFlag), QString::number(size)} +
+                                               rounds) &&
+             ok;
     std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. The floors are plain "
                 "programs of ODBC calls. Export: the program writes the file through the catalog layer; its floor "
                 "reads each block by one SELECT and writes its lines; each side is timed as the first export of a "
@@ -633,7 +785,9 @@ int main(int argc, char **argv)
                 "memory: each side exports once in a fresh process with its data source connected; the figure is "
                 "the peak resident memory the export adds to what the process held before it, the floor holding "
                 "no row; the driver builds a query's whole result as it runs, or reads the rows as they are "
-                "fetched.%s\n",
+                "fetched. Import Catalog window: the same import as a person meets it, the window shown over the "
+                "main window and Start clicked, each size in a process of its own, off screen and on a virtual X "
+                "server, against the same floor.%s\n",
                 Rounds, floorEqual ? "" : "\nA floor's file or catalog is NOT the program's!");
     ok = floorEqual && ok;
     if (!ok || !responder.Errors().isEmpty()) {

@@ -15,6 +15,7 @@
 #include "gui/clsFormMouseSleeper.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/explorer/TreeNavigation.h"
+#include "shell/kit/PacedStatus.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -175,6 +176,12 @@ void frmCSVValidate::SetStatus(const QString &text)
     lblStatus_->repaint();
 }
 
+void frmCSVValidate::ShowLine(const QString &stage, int value, int count)
+{
+    pbrProgress_->setValue(value);
+    SetStatus(stage + QStringLiteral(" Line %1 of %2").arg(value).arg(count));
+}
+
 void frmCSVValidate::SetAction(const QString &caption)
 {
     cmdAction_->setText(caption);
@@ -222,7 +229,6 @@ void frmCSVValidate::ReleaseCollections()
 {
     checker_.reset();
     keys_.reset();
-    lines_.clear();
     source_.reset();
 }
 
@@ -230,7 +236,8 @@ bool frmCSVValidate::ReadCatalog()
 {
     return StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ReadCurrentCatalog"), QString(), [&] {
         keys_->Clear();
-        keys_->ReadCurrentCatalog(connection_->db(), [this](const QString &text) { SetStatus(text); });
+        PacedStatus progress([this](const QString &text) { SetStatus(text); });
+        keys_->ReadCurrentCatalog(connection_->db(), [&progress](const QString &text) { progress.Say(text); });
         checker_->SetWidths(CatalogWidths::Read(connection_->db()));
     });
 }
@@ -250,7 +257,6 @@ void frmCSVValidate::Run()
     });
     errorCount_ = 0;
     warningCount_ = 0;
-    lines_.clear();
     source_.reset();
     lvwErr_->clear();
     clsFormMouseSleeper hourglass(this);
@@ -271,14 +277,10 @@ void frmCSVValidate::Run()
         return;
     }
     CatalogTextReader &reader = *source_;
-    CatalogTextReader::Line line;
-    while (!stop_ && reader.NextLine(line)) {
-        lines_.append({line.lineNo, reader.Text(line)});
-        Yield();
-    }
+    const int count = reader.CountLines();
+    Yield();
     if (stop_)
         return;
-    const int count = static_cast<int>(lines_.size());
     if (count == 0) {
         Prompt::Current().MsgBox(QStringLiteral("The CSV is empty"), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());
@@ -287,19 +289,23 @@ void frmCSVValidate::Run()
     }
 
     pbrProgress_->setRange(0, count);
-    int value = 0;
-    for (CatalogImport::Line &checked : lines_) {
-        if (stop_)
-            break;
-        pbrProgress_->setValue(++value);
-        SetStatus(QStringLiteral("Validating Line %1 of %2").arg(value).arg(count));
-        if (!CheckLine(checked))
-            break;
-        emit LineDone(value);
-        Yield();
+    const QString validating = QStringLiteral("Validating");
+    {
+        PacedStatus progress;
+        CatalogTextReader::Line line;
+        for (int value = 1; !stop_ && reader.NextLine(line); ++value) {
+            progress.Show([this, &validating, value, count] { ShowLine(validating, value, count); });
+            if (!CheckLine(line.lineNo, reader.Text(line)))
+                break;
+            emit LineDone(value);
+            Yield();
+        }
+        // A halt has shown its own state, which the last line must not hide.
+        if (stop_) {
+            progress.Forget();
+            return;
+        }
     }
-    if (stop_)
-        return;
 
     const int e = errorCount_;
     int w = warningCount_;
@@ -333,19 +339,14 @@ void frmCSVValidate::Run()
 
 // A check that cannot ask the data source halts the run unless the user
 // retries it; false when the run must not go on.
-// The line keeps the values the checks cut it into, for the import.
-bool frmCSVValidate::CheckLine(CatalogImport::Line &line)
+bool frmCSVValidate::CheckLine(int lineNo, QStringView text)
 {
     QList<CatalogText::Report> reports;
-    CatalogText::Record completed;
     // A failing check shows the line: its passwords hidden, whatever cuts it.
     // Nearly every check passes, so the line is masked only when shown.
-    const auto shownLine = [&line] { return MaskCatalogTextLine(line.text.toString()); };
-    const bool checked = StandardHandler::RunStep(
-        QStringLiteral("frmCSVValidate.ValidateLine"), shownLine,
-        [&] { reports = checker_->ValidateLine(line.lineNo, line.text, &completed); });
-    if (!completed.values.isEmpty())
-        line.kept = CatalogImport::Keep(completed);
+    const auto shownLine = [text] { return MaskCatalogTextLine(text.toString()); };
+    const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), shownLine,
+                                                  [&] { reports = checker_->ValidateLine(lineNo, text); });
     if (!checked) {
         Halt();
         return false;
@@ -399,20 +400,33 @@ void frmCSVValidate::Import()
     cmdAction_->setEnabled(false);
     pbrProgress_->setValue(0);
     const int maximum = pbrProgress_->maximum();
+    const QString importing = QStringLiteral("Importing");
     CatalogImport import(connection_->db(), connection_->LOCDTs());
-    const auto showLine = [&](int value) {
-        pbrProgress_->setValue(value);
-        SetStatus(QStringLiteral("Importing Line %1 of %2").arg(value).arg(maximum));
+    CatalogTextReader &reader = *source_;
+    reader.Rewind();
+    const auto nextLine = [&reader](CatalogImport::Line &line) {
+        CatalogTextReader::Line read;
+        if (!reader.NextLine(read))
+            return false;
+        line = {read.lineNo, reader.Text(read)};
+        return true;
     };
-    // The status line names the line an error is about while it is asked.
-    const bool imported = import.ImportLines(
-        lines_,
-        [&](int value) {
-            showLine(value);
-            emit LineDone(value);
-            Yield();
-        },
-        showLine);
+    bool imported = false;
+    {
+        PacedStatus progress;
+        // The status line names the line an error is about while it is asked.
+        imported = import.ImportLines(
+            nextLine,
+            [&](int value) {
+                progress.Show([this, &importing, value, maximum] { ShowLine(importing, value, maximum); });
+                emit LineDone(value);
+                Yield();
+            },
+            [&](int value) {
+                progress.Forget();
+                ShowLine(importing, value, maximum);
+            });
+    }
     if (imported)
         Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());

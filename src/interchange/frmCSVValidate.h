@@ -4,7 +4,6 @@
 #include "core/interchange/CatalogTextReader.h"
 
 #include <QDialog>
-#include <QList>
 #include <memory>
 #include <optional>
 
@@ -21,7 +20,8 @@ class QTreeWidget;
 // checked as one change. The caption of
 // the action button is the window's state: "&Start", "&Stop", "&Restart".
 // The loops over the file let window events through after every line, so
-// that Stop and Cancel act between two lines.
+// that Stop and Cancel act between two lines. Their progress is shown at a
+// person's pace (PacedStatus), the last line's always.
 class frmCSVValidate : public QDialog {
     Q_OBJECT
 public:
@@ -53,7 +53,8 @@ public:
 
 signals:
     // After each line has been checked or imported, before events are let
-    // through: value is the progress bar's value.
+    // through: value is the line's place in its stage, from 1, which the
+    // progress bar shows at its own pace.
     void LineDone(int value);
 
 public slots:
@@ -65,7 +66,9 @@ public slots:
 private:
     void Run();
     bool ReadCatalog();
-    bool CheckLine(CatalogImport::Line &line);
+    bool CheckLine(int lineNo, QStringView text);
+    // The label and the bar at a line of a stage ("Validating", "Importing").
+    void ShowLine(const QString &stage, int value, int count);
     void Import();
     void Halt();
     void Unload();
@@ -87,8 +90,8 @@ private:
     int warningCount_ = 0;
     std::unique_ptr<CatalogKeys> keys_;
     std::unique_ptr<CatalogChecker> checker_;
-    // The file as stage 1 read it and its lines in file order; stage 2
-    // imports exactly these.
+    // The file as stage 1 read it; stage 2 imports the same text again,
+    // line by line, so that the lines checked are the lines imported and
+    // no line is held twice.
     std::optional<CatalogTextReader> source_;
-    QList<CatalogImport::Line> lines_;
 };

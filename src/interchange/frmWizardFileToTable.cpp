@@ -12,6 +12,7 @@
 #include "core/modDatabase.h"
 #include "gui/modAPIMisc.h"
 #include "shell/explorer/NodeKey.h"
+#include "shell/kit/PacedStatus.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/kit/ShellImages.h"
 #include "shell/explorer/TreeNavigation.h"
@@ -495,6 +496,15 @@ void frmWizardFileToTable::Status(const QString &text)
         Router()->Status(text);
 }
 
+void frmWizardFileToTable::ShowField(const QString &status, int index, int count)
+{
+    Status(status);
+    pbrProgress_->setRange(0, count);
+    pbrProgress_->setValue(index);
+    pbrProgress_->show();
+    pbrProgress_->repaint();
+}
+
 void frmWizardFileToTable::cmdFinish_Click()
 {
     const QString routine = QStringLiteral("frmWizardFileToTable.cmdFinish_Click");
@@ -522,17 +532,22 @@ void frmWizardFileToTable::cmdFinish_Click()
 
     const FileToTable::Request request{Selected(lstFile_),       Selected(lstDB_),        txtProperty(0)->text(),
                                        txtProperty(1)->text(),   txtProperty(2)->text(),  txtProperty(4)->text()};
+    // The fields go by faster than anyone reads them: the status line and
+    // the bar follow them at a person's pace, and name the field a message
+    // is about while it is shown.
+    PacedStatus progress;
     FileToTable::Hooks hooks;
-    hooks.field = [this](const QString &status, int index, int count) {
-        Status(status);
-        pbrProgress_->setRange(0, count);
-        pbrProgress_->setValue(index);
-        pbrProgress_->show();
-        pbrProgress_->repaint();
+    hooks.field = [this, &progress](const QString &status, int index, int count) {
+        progress.Show([this, status, index, count] { ShowField(status, index, count); });
     };
-    hooks.skipped = [this](const QString &message) { Tell(message, Prompt::NoIcon); };
+    hooks.skipped = [this, &progress](const QString &message) {
+        progress.Flush();
+        Tell(message, Prompt::NoIcon);
+    };
     Database &db = connection->db();
-    switch (FileToTable::Generate(db, request, routine, hooks)) {
+    const FileToTable::Outcome outcome = FileToTable::Generate(db, request, routine, hooks);
+    progress.Flush();
+    switch (outcome) {
     case FileToTable::Outcome::NoTableName:
         Tell(FileToTable::NoTableNameMessage(), Prompt::Information);
         TurnTo(3, txtProperty(0));

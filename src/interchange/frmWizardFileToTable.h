@@ -89,6 +89,8 @@ private:
                   const std::function<QString()> &query);
     void ShowTable(const QString &dsn, const QString &database);
     void Status(const QString &text);
+    // The status line and the bar at a field (from 0) of count.
+    void ShowField(const QString &status, int index, int count);
     void Tell(const QString &text, Prompt::Icon icon);
     void TurnTo(int page, QWidget *focus);
 

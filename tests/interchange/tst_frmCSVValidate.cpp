@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "PaintCounter.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
@@ -40,6 +41,7 @@ private slots:
 
     void unconnectableDataSourceShowsNothing();
     void cleanFileIsImported();
+    void progressFollowsTheLinesAtAPersonsPace();
     void badLinesAreListedInOrder_data();
     void badLinesAreListedInOrder();
     void aFailingCheckShowsItsLineWithoutThePassword();
@@ -208,12 +210,38 @@ void tst_frmCSVValidate::cleanFileIsImported()
     const int lines = int(demoFile_.count('\n'));
     QCOMPARE(statuses.size(), 2 * lines);
     QCOMPARE(statuses.first(), QStringLiteral("Validating Line 1 of %1").arg(lines));
-    QCOMPARE(statuses.last(), QStringLiteral("Importing Line %1 of %1").arg(lines));
+    QCOMPARE(statuses.at(lines), QStringLiteral("Importing Line 1 of %1").arg(lines));
     QVERIFY(before.isEmpty());
     QCOMPARE(blockRows(*direct_), blockRows(*source_, true));
     QCOMPARE(direct_->Value("SELECT MIN(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"), "1");
     ExplorerTree *tree = session_->Main().tvwExplorer();
     QCOMPARE(ExplorerTree::Key(tree->currentItem()), NodeKey::DataSource(target_));
+}
+
+// A file of many lines: the label and the bar are painted far fewer times
+// than there are lines, and the window says it is done with the last line
+// shown.
+void tst_frmCSVValidate::progressFollowsTheLinesAtAPersonsPace()
+{
+    const int lines = 1000;
+    QByteArray file;
+    for (int i = 1; i <= lines; ++i)
+        file += "\"FILE\",\"IMPORTED" + QByteArray::number(i) + "\",\"INDEXED\",\"FIXED\",10\r\n";
+    QVERIFY(window_->Prepare(target_, write("many.csv", file)));
+    window_->show();
+    QString statusAtEnd;
+    int barAtEnd = -1;
+    session_->prompt.Answer(Prompt::Ok, [&] {
+        statusAtEnd = window_->lblStatus()->text();
+        barAtEnd = window_->pbrProgress()->value();
+    });
+    PaintCounter label(window_->lblStatus());
+    window_->cmdAction()->click();
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QCOMPARE(statusAtEnd, QStringLiteral("Importing Line %1 of %1").arg(lines));
+    QCOMPARE(barAtEnd, lines);
+    QVERIFY2(label.paints < lines, qPrintable(QString::number(label.paints)));
+    QCOMPARE(direct_->Value("SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME LIKE 'IMPORTED%'"), QString::number(lines));
 }
 
 void tst_frmCSVValidate::badLinesAreListedInOrder_data()

@@ -1,5 +1,6 @@
 #include "ComboTyping.h"
 #include "EditorTestSupport.h"
+#include "PaintCounter.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -48,6 +49,7 @@ private slots:
     void finishChecksEveryPage_data();
     void finishChecksEveryPage();
     void finishCreatesTheTable();
+    void progressFollowsTheFieldsAtAPersonsPace();
     void refusalsWriteNothingAndKeepTheWizardOpen_data();
     void refusalsWriteNothingAndKeepTheWizardOpen();
     void aTableNameTakenInAnotherCaseIsRefused();
@@ -405,6 +407,44 @@ void tst_frmWizardFileToTable::finishCreatesTheTable()
     QVERIFY(!wizard->dialog()->isVisible());
     QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
     QVERIFY(!Settings::Get("frmWizard", "Left").toString().isEmpty());
+}
+
+// A file of many fields, one of a local type the data source lacks: the
+// bar is painted far fewer times than there are fields, the message about
+// the skipped field comes with that field on the status line, and the
+// wizard says it is done with the last field shown.
+void tst_frmWizardFileToTable::progressFollowsTheFieldsAtAPersonsPace()
+{
+    const int fields = 1000;
+    const int odd = 500;
+    db_->Exec(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1)").arg(10 * fields));
+    db_->Exec(QStringLiteral("WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %1) "
+                             "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                             "LENGTH) SELECT 'WIDE', i, printf('FIELD_%04d', i), "
+                             "CASE i WHEN %2 THEN 'NO_SUCH_TYPE' ELSE 'STRING' END, (i - 1) * 10, 10 FROM d")
+                  .arg(fields)
+                  .arg(odd));
+    auto wizard = Wizard();
+    Fill(*wizard, "WIDE", "SALES", {"WIDE", "Wide", "/data/sales/wide.dat", ""});
+    const auto shown = [&] {
+        return session_->Main().StatusText() + QLatin1Char('|') + QString::number(wizard->pbrProgress()->value());
+    };
+    QString atSkipped, atCreated;
+    session_->prompt.Answer(Prompt::Ok, [&] { atSkipped = shown(); });
+    session_->prompt.Answer(Prompt::Ok, [&] { atCreated = shown(); });
+    wizard->dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard->dialog()));
+    PaintCounter bar(wizard->pbrProgress());
+    wizard->cmdFinish_Click();
+    QCOMPARE(Asked().size(), 2);
+    QVERIFY(Asked().first().contains("File 'WIDE, Field 'FIELD_0500."));
+    QCOMPARE(Asked().last(), "Table Created");
+    QCOMPARE(atSkipped, QStringLiteral("Processing File 'WIDE', Field 'FIELD_0500'|%1").arg(odd - 1));
+    QCOMPARE(atCreated, QStringLiteral("Processing File 'WIDE', Field 'FIELD_1000'|%1").arg(fields));
+    QVERIFY2(bar.paints < fields / 2, qPrintable(QString::number(bar.paints)));
+    QCOMPARE(db_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE'"),
+             QString::number(fields - 1));
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
 }
 
 void tst_frmWizardFileToTable::refusalsWriteNothingAndKeepTheWizardOpen_data()

@@ -13,6 +13,8 @@ class tst_PacedStatus : public QObject {
 private slots:
     void textsWithinTheIntervalWaitAndTheLastArrives();
     void aTextAfterTheIntervalIsShownAtOnce();
+    void aDialogsOwnLabelTakesTheTextsAtThePace_data();
+    void aDialogsOwnLabelTakesTheTextsAtThePace();
 };
 
 void tst_PacedStatus::textsWithinTheIntervalWaitAndTheLastArrives()
@@ -40,6 +42,39 @@ void tst_PacedStatus::aTextAfterTheIntervalIsShownAtOnce()
         QCOMPARE(session.Main().StatusText(), QStringLiteral("two"));
     }
     QCOMPARE(session.Close(), 0);
+}
+
+// Texts shown through a function of the caller's, as a dialog shows them
+// in its own label: the first at once, the last when the loop ends or is
+// flushed, none when the loop ended on something else to show.
+void tst_PacedStatus::aDialogsOwnLabelTakesTheTextsAtThePace_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("the loop ends") << "ends" << QStringList{"Line 1", "Line 3"};
+    QTest::newRow("flushed") << "flush" << QStringList{"Line 1", "Line 3"};
+    QTest::newRow("halted") << "forget" << QStringList{"Line 1"};
+}
+
+void tst_PacedStatus::aDialogsOwnLabelTakesTheTextsAtThePace()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, shown);
+    QStringList label;
+    {
+        PacedStatus progress([&label](const QString &text) { label << text; }, 60000);
+        progress.Say("Line 1");
+        progress.Say("Line 2");
+        progress.Show([&label] { label << "Line 3"; });
+        QCOMPARE(label, QStringList{"Line 1"});
+        if (end == "flush") {
+            progress.Flush();
+            QCOMPARE(label, shown);
+        } else if (end == "forget") {
+            progress.Forget();
+        }
+    }
+    QCOMPARE(label, shown);
 }
 
 KX_TEST_MAIN(tst_PacedStatus)

@@ -260,6 +260,20 @@ const QStringList &CatalogImport::Columns(const QString &lineId)
 bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine,
                                 const std::function<void(int)> &beforeAsking)
 {
+    qsizetype next = 0;
+    return ImportLines(
+        [&](Line &line) {
+            if (next == lines.size())
+                return false;
+            line = lines.at(next++);
+            return true;
+        },
+        afterLine, beforeAsking);
+}
+
+bool CatalogImport::ImportLines(const LineSource &next, const std::function<void(int)> &afterLine,
+                                const std::function<void(int)> &beforeAsking)
+{
     const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
     const QString crlf = QStringLiteral("\r\n");
     Reset();
@@ -362,17 +376,14 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
     };
 
     int value = 0;
-    for (const Line &line : lines) {
+    Line line;
+    while (!change.Failed() && next(line)) {
         ++value;
-        if (change.Failed())
-            break;
         Waiting current;
         current.value = value;
         current.lineNo = line.lineNo;
-        if (!line.text.isEmpty() || !line.kept.isEmpty()) {
-            current.record = line.kept.isEmpty() ? CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_)
-                                                 : KeptInPlace(line.lineNo, line.kept);
-        }
+        if (!line.text.isEmpty())
+            current.record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
         if (const CatalogText::Block *block = current.record.FindBlock()) {
             // The row is made once, so that Retry writes it again without
             // counting the line a second time; the statements of the error
@@ -453,60 +464,6 @@ int CatalogImport::Shape(RowWriter &writer, const CatalogText::Block &block)
     return shape;
 }
 
-QString CatalogImport::Keep(const Record &record)
-{
-    qsizetype size = 0;
-    for (const QString &value : record.values)
-        size += 2 + value.size();
-    QString kept;
-    kept.reserve(size);
-    for (const QString &value : record.values) {
-        const auto length = static_cast<quint32>(value.size());
-        kept += QChar(char16_t(length >> 16));
-        kept += QChar(char16_t(length & 0xFFFF));
-        kept += value;
-    }
-    return kept;
-}
-
-namespace {
-
-template <typename MakeValue>
-Record Unpacked(int lineNo, const QString &kept, MakeValue value)
-{
-    Record record;
-    record.lineNo = lineNo;
-    const QChar *data = kept.constData();
-    const qsizetype size = kept.size();
-    const auto lengthAt = [data](qsizetype at) {
-        return (qsizetype(data[at].unicode()) << 16) | data[at + 1].unicode();
-    };
-    qsizetype count = 0;
-    for (qsizetype at = 0; at + 2 <= size; at += 2 + lengthAt(at))
-        ++count;
-    record.values.reserve(count);
-    for (qsizetype at = 0; at + 2 <= size; at += 2 + lengthAt(at))
-        record.values << value(data + at + 2, lengthAt(at));
-    return record;
-}
-
-}
-
-Record CatalogImport::Kept(int lineNo, const QString &kept)
-{
-    return Unpacked(lineNo, kept, [](const QChar *value, qsizetype length) { return QString(value, length); });
-}
-
-// The values are read where they stand in kept, which the import's lines
-// hold for as long as it runs: a hundred thousand lines would otherwise make
-// a million small texts on the way. Whatever of them outlives the import
-// is copied (TypeAttributes, the counters).
-Record CatalogImport::KeptInPlace(int lineNo, const QString &kept)
-{
-    return Unpacked(lineNo, kept,
-                    [](const QChar *value, qsizetype length) { return QString::fromRawData(value, length); });
-}
-
 const FieldInfos &CatalogImport::Fields(const QString &table)
 {
     auto found = fields_.find(table);
@@ -541,8 +498,8 @@ void CatalogImport::ReadCounters()
 }
 
 // The lines of one file or table follow one another: the counter of the
-// line before is taken again without a lookup. The names are copied, as
-// they may be read in place (KeptInPlace); a counter is found afresh after
+// line before is taken again without a lookup. The names are copied, so
+// that none shares the text of a line; a counter is found afresh after
 // each new entry, which may move the others.
 int &CatalogImport::FieldCounter(const QString &file)
 {

@@ -39,30 +39,23 @@ public:
     // raise a run-time error; the numbering has then already counted the line.
     void ImportLine(int lineNo, QStringView text, Statements &built);
 
-    // One line of the file as the checks passed it, with the values the
-    // checks cut it into and completed where they kept them (see Keep), so
-    // that it is not read a second time.
+    // One line of the file as the checks passed it.
     struct Line {
-        Line() = default;
-        Line(int number, QStringView line, QString values = {})
-            : lineNo(number), text(line), kept(std::move(values))
-        {
-        }
         int lineNo = 0;
         QStringView text;
-        QString kept;
     };
-    // A completed line's values packed into one text, each behind its
-    // length: a hundred thousand lines kept as lists of values would take
-    // several times the memory of the file.
-    static QString Keep(const CatalogText::Record &record);
-    static CatalogText::Record Kept(int lineNo, const QString &kept);
+    // Gives the next line to import; false past the last.
+    using LineSource = std::function<bool(Line &)>;
     // Imports the lines in order as one catalog change: every row, or, when
     // a line fails and the user does not retry it, none. A failure goes to
     // the error dialog with the line's number and its INSERT, numbers as
     // they stand on the line. afterLine is called after each line with its
     // position from 1, beforeAsking with the position of the line a failure
     // is about to be asked about. True when the change stands.
+    // The lines come from next one at a time, so that they need not be held
+    // beside the file they are read from.
+    bool ImportLines(const LineSource &next, const std::function<void(int)> &afterLine = {},
+                     const std::function<void(int)> &beforeAsking = {});
     bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {});
     // Whether the last ImportLines failed with its transaction ended by the
@@ -95,7 +88,6 @@ private:
                 *counter = number;
         }
     };
-    static CatalogText::Record KeptInPlace(int lineNo, const QString &kept);
     RowValues Values(const CatalogText::Record &record);
     const QStringList &Columns(const QString &lineId);
     const QStringList &BareColumns(const CatalogText::Record &record);

@@ -212,8 +212,7 @@ bool CatalogTextReader::NextRecord(CatalogText::Record &record)
 int CatalogTextReader::CountLines() const
 {
     CatalogTextReader copy = *this;
-    copy.pos_ = 0;
-    copy.physical_ = 0;
+    copy.Rewind();
     int count = 0;
     Line line;
     while (copy.NextLine(line))

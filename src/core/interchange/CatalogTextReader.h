@@ -45,6 +45,13 @@ public:
     // The number of lines the file holds, a line that spans several file
     // lines counted once.
     int CountLines() const;
+    // Goes back to the first line, so that the text is read again where it
+    // stands rather than kept line by line.
+    void Rewind()
+    {
+        pos_ = 0;
+        physical_ = 0;
+    }
 
 private:
     bool NextPhysical(qsizetype &begin, qsizetype &end);

@@ -2,24 +2,45 @@
 
 #include "shell/kit/PaneRouter.h"
 
-PacedStatus::PacedStatus(PaneRouter *router, int intervalMs) : router_(router), intervalMs_(intervalMs) {}
+#include <utility>
 
-PacedStatus::~PacedStatus()
+PacedStatus::PacedStatus(PaneRouter *router, int intervalMs)
+    : PacedStatus(router ? std::function<void(const QString &)>([router](const QString &text) { router->Status(text); })
+                         : std::function<void(const QString &)>(),
+                  intervalMs)
 {
-    if (router_ && hasPending_)
-        router_->Status(pending_);
 }
+
+PacedStatus::PacedStatus(std::function<void(const QString &)> show, int intervalMs)
+    : show_(std::move(show)), intervalMs_(intervalMs)
+{
+}
+
+PacedStatus::~PacedStatus() { Flush(); }
 
 void PacedStatus::Say(const QString &text)
 {
-    if (!router_)
-        return;
+    if (show_)
+        Show([this, text] { show_(text); });
+}
+
+void PacedStatus::Show(std::function<void()> step)
+{
     if (sinceShown_.isValid() && sinceShown_.elapsed() < intervalMs_) {
-        pending_ = text;
-        hasPending_ = true;
+        pending_ = std::move(step);
         return;
     }
-    hasPending_ = false;
-    router_->Status(text);
+    pending_ = nullptr;
+    step();
+    sinceShown_.start();
+}
+
+void PacedStatus::Flush()
+{
+    if (!pending_)
+        return;
+    // Taken first: the step may give the next one.
+    const std::function<void()> step = std::exchange(pending_, nullptr);
+    step();
     sinceShown_.start();
 }

@@ -2,27 +2,44 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <functional>
 
 class PaneRouter;
 
-// The progress texts of a long loop that runs without yielding to the
-// window: each text is given to the status line, but the line is painted at
-// most once per interval, and the last text given when the loop ends.
-// Texts that would come and go faster than the eye can follow cost no
-// painting.
+// The progress of a long loop, shown at a person's pace: each step gives
+// what it would show (a text for the status line, or anything a dialog
+// shows, such as its label and progress bar), but it is shown at most once
+// per interval, and the last step given is shown when the loop ends. Steps
+// that would come and go faster than the eye can follow cost no painting.
 class PacedStatus {
 public:
-    explicit PacedStatus(PaneRouter *router, int intervalMs = 40);
+    // What a person can follow: about twenty showings a second.
+    static constexpr int IntervalMs = 50;
+
+    // For steps that show themselves (Show).
+    PacedStatus() : PacedStatus(nullptr) {}
+    explicit PacedStatus(PaneRouter *router, int intervalMs = IntervalMs);
+    // The texts go to show rather than to the status line: a dialog's own
+    // label.
+    explicit PacedStatus(std::function<void(const QString &)> show, int intervalMs = IntervalMs);
+    // Shows the step still waiting.
     ~PacedStatus();
     PacedStatus(const PacedStatus &) = delete;
     PacedStatus &operator=(const PacedStatus &) = delete;
 
     void Say(const QString &text);
+    // A step that shows itself, made into what it shows only if it is
+    // shown: a loop over a large file then builds no text per line.
+    void Show(std::function<void()> step);
+    // Shows the step still waiting at once, as the loop's end would.
+    void Flush();
+    // Drops the step still waiting: the loop ended on something else to
+    // show, such as a halt.
+    void Forget() { pending_ = nullptr; }
 
 private:
-    PaneRouter *router_;
+    std::function<void(const QString &)> show_;
     int intervalMs_;
     QElapsedTimer sinceShown_;
-    QString pending_;
-    bool hasPending_ = false;
+    std::function<void()> pending_;
 };
