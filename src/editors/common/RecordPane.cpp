@@ -570,6 +570,9 @@ bool RecordPane::CommitEdit()
         TreeSync::Rekey(NodeKeyFor(oldKey), CalcNodeKey(), key_);
     AfterEdit();
     Display(OwnValues());
+    // The pane goes on showing its object, whatever node the tree's
+    // refresh walked to.
+    TreeSync::SelectShownNode();
     return true;
 }
 

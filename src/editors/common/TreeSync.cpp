@@ -17,6 +17,7 @@ void RefreshFolder(const QString &folderKey)
     if (folder->childCount() > 0)
         tree->SetExpanded(folder, false);
     tree->SetExpanded(folder, true);
+    tree->SelectChosen();
 }
 
 void Rekey(const QString &oldKey, const QString &newKey, const QString &name)
@@ -32,6 +33,12 @@ void Rekey(const QString &oldKey, const QString &newKey, const QString &name)
 void Remove(const QString &key) { Nodes().Remove(key); }
 
 void Select(const QString &key) { modGUI::SelectNodeByKey(key); }
+
+void SelectShownNode()
+{
+    if (ExplorerTree *tree = Nodes().Treeview())
+        tree->SelectChosen();
+}
 
 bool Exists(const QString &key)
 {

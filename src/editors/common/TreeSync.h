@@ -9,7 +9,8 @@
 namespace TreeSync {
 
 // Reads a folder's children again from the catalog: a folder without child
-// nodes is expanded, any other is collapsed and expanded.
+// nodes is expanded, any other is collapsed and expanded. The tree stays on
+// the node whose pane shows.
 void RefreshFolder(const QString &folderKey);
 
 // Gives the node of oldKey the key newKey and shows name as its text and
@@ -22,6 +23,10 @@ void Remove(const QString &key);
 
 // Walks the tree to the key, selecting it and reading it afresh.
 void Select(const QString &key);
+
+// Puts the selection back on the node whose pane shows, after a walk that
+// selected another on its way.
+void SelectShownNode();
 
 // Whether the tree holds a node of that key.
 bool Exists(const QString &key);

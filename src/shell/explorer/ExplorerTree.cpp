@@ -570,6 +570,10 @@ void ExplorerTree::SetKey(QTreeWidgetItem *node, const QString &newKey)
         lastRelative_ = nullptr;
     if (lastAdded_ == node)
         lastAdded_ = nullptr;
+    // The chosen node keeps being found under its new key once its folder
+    // is read again.
+    if (Referenced(chosen_) == node)
+        chosenKey_ = newKey;
     keyed->key = newKey;
     keyed->number = KeyNumber(newKey);
     if (keyed->number != 0) {

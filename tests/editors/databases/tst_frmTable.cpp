@@ -250,6 +250,9 @@ void tst_frmTable::renameCarriesColumnsAndPrivileges()
     QVERIFY(!editor_.Tree()->Find(tableKey("SALES", "ORDERS")));
     QVERIFY(editor_.Tree()->Find(tableKey("SALES", "ORDERS2")));
     QCOMPARE(pane()->RowKey(), QStringLiteral("ORDERS2"));
+    // The pane shows the table under its new name, and so does the tree.
+    QCOMPARE(editor_.Tree()->selectedItems(),
+             QList<QTreeWidgetItem *>{editor_.Tree()->Find(tableKey("SALES", "ORDERS2"))});
 }
 
 void tst_frmTable::deleteRemovesThisDatabasesRowsOnly()
@@ -431,6 +434,10 @@ void tst_frmTable::criteriaBuilderFromThePane()
     QCOMPARE(editor_.db->Bytes("SELECT CRITERIA FROM KX_TABLE" + row), expected.toUtf8());
     QCOMPARE(editor_.db->Bytes("SELECT REMARKS FROM KX_TABLE" + row), remarks.toUtf8());
     QCOMPARE(editor_.db->Value("SELECT FILE_SPECIFICATION FROM KX_TABLE" + row).right(1), QStringLiteral("x"));
+    // Update reads the table's folder again; the tree ends on the table
+    // whose pane shows.
+    QCOMPARE(editor_.Tree()->selectedItems(),
+             QList<QTreeWidgetItem *>{editor_.Tree()->Find(tableKey("SALES", "ORDERS"))});
 }
 
 void tst_frmTable::criteriaBuilderRefusesATableWithoutColumns()
