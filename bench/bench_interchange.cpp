@@ -294,13 +294,14 @@ bool PrintExportMemory(int lines, QString catalog, const QTemporaryDir &dir)
     return true;
 }
 
-// "--export-sizes A,B,..." sets the catalog sizes, in lines, at which the
-// export's peak memory is taken.
-QList<int> ExportSizes(int argc, char **argv)
+// "<flag> A,B,..." sets catalog sizes, in lines, each at least the fewest
+// a catalog of the benchmark has; the sizes given otherwise.
+template <std::size_t N>
+QList<int> CatalogSizes(int argc, char **argv, const char *flag, const int (&defaults)[N])
 {
-    QList<int> sizes(std::begin(MemoryLines), std::end(MemoryLines));
+    QList<int> sizes(std::begin(defaults), std::end(defaults));
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--export-sizes") != 0)
+        if (std::strcmp(argv[i], flag) != 0)
             continue;
         sizes.clear();
         for (const QByteArray &n : QByteArray(argv[++i]).split(','))
@@ -308,6 +309,10 @@ QList<int> ExportSizes(int argc, char **argv)
     }
     return sizes;
 }
+
+// "--export-sizes A,B,..." sets the catalog sizes at which the export's
+// peak memory is taken.
+QList<int> ExportSizes(int argc, char **argv) { return CatalogSizes(argc, argv, "--export-sizes", MemoryLines); }
 
 // What the validation window does with a file, without the window: read it
 // once, check every line, import the lines checked as one change, read
@@ -511,15 +516,7 @@ int WindowRounds(int argc, char **argv)
 
 QList<int> WindowImportSizes(int argc, char **argv)
 {
-    QList<int> sizes(std::begin(WindowImportLines), std::end(WindowImportLines));
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--import-sizes") != 0)
-            continue;
-        sizes.clear();
-        for (const QByteArray &n : QByteArray(argv[++i]).split(','))
-            sizes << std::max(FewestLines, n.toInt());
-    }
-    return sizes;
+    return CatalogSizes(argc, argv, "--import-sizes", WindowImportLines);
 }
 
 int WindowImport(int lines, int rounds, bool onX, ScriptedResponder &responder)

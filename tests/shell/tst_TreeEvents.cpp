@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "RecordingPane.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
@@ -62,21 +63,6 @@ namespace {
 const QString Databases = QStringLiteral("DSN=DEMO:DB=DEMO:");
 const QString Sales = QStringLiteral("DSN=DEMO:DB=DEMO:db=SALES:");
 const QString Ohara = QStringLiteral("DSN=DEMO:DB=DEMO:db=O'HARA:");
-
-// Counts the paintings of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A drop handler that answers a set verdict and records what reached it.
 class RecordingDropHandler final : public DropHandler {
