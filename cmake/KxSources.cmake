@@ -17,7 +17,14 @@ function(kx_add_test name)
   endif()
   add_dependencies(${name} standin-driver)
   add_test(NAME ${name} COMMAND ${name})
+  # The longest program, the record panes' keys, takes nearly three minutes
+  # on a loaded 8-core machine; the sanitizers slow every test severalfold.
+  if(KX_SANITIZE)
+    set(timeout 1800)
+  else()
+    set(timeout 600)
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_STANDIN_DRIVER=$<TARGET_FILE:standin-driver>;KX_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
-    TIMEOUT 300)
+    TIMEOUT ${timeout})
 endfunction()
