@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BenchSupport.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
 
 #include "core/dao/Recordset.h"
 #include "shell/window/mdiMain.h"
@@ -35,6 +37,17 @@ inline void FillBareTable(QTableWidget &bare, Database &db, const QString &query
             bare.setItem(row, col, new QTableWidgetItem(rs.Fields(col).Text()));
     bare.setUpdatesEnabled(true);
     bare.repaint();
+}
+
+// Whether a run met only the errors and questions it expected and used
+// every answer it armed; what it did not is said.
+inline bool EndedClean(const ScriptedResponder &responder, const ScriptedPrompt &prompt)
+{
+    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
+    if (!clean)
+        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
+                    prompt.Unanswered(), prompt.Pending());
+    return clean;
 }
 
 }

@@ -214,9 +214,6 @@ int main(int argc, char **argv)
                 "the same %d DELETEs in one transaction%s\n",
                 gridRows - 2, static_cast<int>(deletes.size()), allGone ? "" : "\nSome rows were NOT deleted!");
     // Every delete asked its one question, and nothing else was asked.
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
-    if (!clean)
-        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
-                    prompt.Unanswered(), prompt.Pending());
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
     return clean && allGone ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -207,10 +207,7 @@ int ExpandAllAtSize(int argc, char **argv, int size, int rounds)
                                   BenchSupport::Median(ratio));
     }
     std::printf("\n");
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
-    if (!clean)
-        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
-                    prompt.Unanswered(), prompt.Pending());
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
     return clean ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -196,10 +196,7 @@ int DropAtSize(int argc, char **argv, int size, int columns, int rounds)
                               BenchSupport::Median(floor));
     std::printf("table drop at %d tables, peak memory above before: %.1f MB, floor %.1f MB\n\n", size,
                 BenchSupport::Median(programPeak), BenchSupport::Median(floorPeak));
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
-    if (!clean)
-        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
-                    prompt.Unanswered(), prompt.Pending());
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
     return clean ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -277,10 +274,7 @@ int DatabaseDropAtSize(int argc, char **argv, int files, int tables, int columns
                               BenchSupport::Median(program), BenchSupport::Median(floor));
     std::printf("database drop onto %d files and fields, peak memory above before: %.1f MB, floor %.1f MB\n\n",
                 targetRows, BenchSupport::Median(programPeak), BenchSupport::Median(floorPeak));
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
-    if (!clean)
-        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
-                    prompt.Unanswered(), prompt.Pending());
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
     return clean ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

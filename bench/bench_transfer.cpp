@@ -298,9 +298,6 @@ int main(int argc, char **argv)
                 "once per table and run per row; the program's peak memory %.1f MB%s%s\n",
                 static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!",
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0 && prompt.Pending() == 0;
-    if (!clean)
-        std::printf("Unexpected: %d errors, %d unanswered questions, %d answers left\n", responder.Unexpected(),
-                    prompt.Unanswered(), prompt.Pending());
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
     return clean && copied && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
 }
