@@ -4,6 +4,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace modString {
 
 QString Plural(const QString &word, long count)
@@ -93,6 +95,13 @@ QString LeftLetters(const QString &s, qsizetype count)
         end = next;
     }
     return s.left(end);
+}
+
+QString WithoutLastLetter(const QString &s)
+{
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, s);
+    letters.toEnd();
+    return s.left(std::max<qsizetype>(letters.toPreviousBoundary(), 0));
 }
 
 QString ExtractAttr(const QString &name, const QString &attributes)

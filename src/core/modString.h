@@ -42,6 +42,10 @@ QString LeftChars(const QString &s, qsizetype count);
 // written after it, or not at all, so that a cut never leaves a letter the
 // person did not write.
 QString LeftLetters(const QString &s, qsizetype count);
+// The text without its last letter, the marks written after it going with
+// it, so that taking back a character never leaves half of one (a lone
+// surrogate, stored as U+FFFD) nor a mark on the letter before it.
+QString WithoutLastLetter(const QString &s);
 
 // A signed run of at most fifteen digits, read as the very double the
 // general conversion gives, without its cost: nearly every number of a

@@ -104,14 +104,16 @@ bool FormatBuilder::DeleteLast()
 {
     if (format_.isEmpty())
         return false;
-    qsizetype removed = 1;
-    for (const QString &token : Tokens(kind_)) {
-        if (format_.endsWith(token)) {
-            removed = token.size();
-            break;
-        }
-    }
-    format_.chop(removed);
+    const QStringList tokens = Tokens(kind_);
+    const auto token = std::find_if(tokens.cbegin(), tokens.cend(),
+                                    [this](const QString &t) { return format_.endsWith(t); });
+    // Anything but a token goes one letter at a time, as a person sees it:
+    // a format written by another tool may end in a letter outside the
+    // basic plane or in one carrying a mark.
+    if (token != tokens.cend())
+        format_.chop(token->size());
+    else
+        format_ = modString::WithoutLastLetter(format_);
     Refresh();
     return true;
 }

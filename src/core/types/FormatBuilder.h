@@ -51,7 +51,8 @@ public:
     // when the text would grow beyond the limit.
     bool Append(const QString &text);
 
-    // Takes back the last component (a whole token, else one character).
+    // Takes back the last component: a whole token, else one letter with
+    // the marks written after it.
     // False when the text was already empty.
     bool DeleteLast();
 

@@ -9,6 +9,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/modString.h"
 #include "core/types/LocalTypeRules.h"
 #include "editors/common/TreeSync.h"
 #include "editors/files/FormatBuilderDialog.h"
@@ -395,7 +396,9 @@ void frmField::BoxChanged(const QString &tag, const QString &text, bool loading)
         if (length && !Text(LOCAL_TYPE_NAME).isEmpty())
             PrecisionFollowsLength(*length);
     } else if (tag == FORMAT) {
-        const QString n = QString::number(text.size());
+        // The field's size is the format's, counted as the column's size
+        // counts characters: a letter outside the basic plane is one.
+        const QString n = QString::number(modString::CharCount(text));
         SetText(LENGTH, n);
         SetText(PRECISION, n);
     }

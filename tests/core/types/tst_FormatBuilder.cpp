@@ -85,6 +85,16 @@ void tst_FormatBuilder::deleteLast_data()
     QTest::newRow("lower case one at a time") << date << "yyyy" << "yyy" << true;
     QTest::newRow("time token in a date") << date << "hh" << "h" << true;
     QTest::newRow("empty date") << date << "" << "" << false;
+    // Formats written by other tools: a letter goes whole, with its marks.
+    QTest::newRow("a letter outside the basic plane")
+        << date << QStringLiteral("YYYYMMD\U0001F600") << "YYYYMMD" << true;
+    QTest::newRow("a letter outside the basic plane after a token")
+        << date << QStringLiteral("YYYY\U0001F600") << "YYYY" << true;
+    QTest::newRow("a letter and its combining mark") << date << QStringLiteral("DD/MMe\u0301") << "DD/MM" << true;
+    QTest::newRow("a letter and two marks") << date << QStringLiteral("YYa\u0301\u0323") << "YY" << true;
+    QTest::newRow("a mark on a token's last letter") << date << QStringLiteral("MMDD\u0301") << "MMD" << true;
+    QTest::newRow("time, a letter outside the basic plane")
+        << time << QStringLiteral("hh:\U0001F600") << "hh:" << true;
     QTest::newRow("minutes") << time << "hh:mm" << "hh:" << true;
     QTest::newRow("hundredths") << time << "hh:mm:ss.cc" << "hh:mm:ss." << true;
     QTest::newRow("upper-case time letters") << time << "HH" << "H" << true;

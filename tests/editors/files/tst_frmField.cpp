@@ -48,6 +48,8 @@ private slots:
     void formatButtonOpensTheBuilderOfTheType();
     void aFormatBuilderGivingTheFormatBackChangesNothing_data();
     void aFormatBuilderGivingTheFormatBackChangesNothing();
+    void formatBuilderTakesBackAWholeLetter_data();
+    void formatBuilderTakesBackAWholeLetter();
     void validationInOrder_data();
     void validationInOrder();
     void numberComparedAsNumber_data();
@@ -431,6 +433,73 @@ void tst_frmField::aFormatBuilderGivingTheFormatBackChangesNothing()
     QCOMPARE(editor_.db->Value("SELECT LENGTH" + row), length);
     QCOMPARE(editor_.db->Value("SELECT PRECISION" + row), precision);
     QCOMPARE(editor_.db->Value("SELECT REMARKS" + row).right(2), QStringLiteral(" x"));
+}
+
+void tst_frmField::formatBuilderTakesBackAWholeLetter_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("built");
+    const QString face = QStringLiteral("\U0001F600");
+    QTest::newRow("date, a letter outside the basic plane") << "DATE" << "YYYYMMD" + face << "YYYYMMD";
+    QTest::newRow("date, such a letter left before the last")
+        << "DATE" << "YYYY" + face + "MD" + face << "YYYY" + face + "MD";
+    QTest::newRow("time, a letter outside the basic plane") << "TIME" << "hh" + face + "mm" + face << "hh" + face + "mm";
+    QTest::newRow("date, a letter and its combining mark")
+        << "DATE" << QStringLiteral("YYYYe\u0301MDa\u0301") << QStringLiteral("YYYYe\u0301MD");
+    QTest::newRow("date, plain ASCII") << "DATE" << "YYYYMMDD/" << "YYYYMMDD";
+    QTest::newRow("time, plain ASCII") << "TIME" << "hhmmss." << "hhmmss";
+}
+
+// A format stored by another tool, ending in a letter outside the basic
+// plane or in one with a mark: "<-" takes the letter back whole, and the
+// length and precision that follow the format count its characters as the
+// column does. The types' lengths are open here, so that Update takes any
+// size of format.
+void tst_frmField::formatBuilderTakesBackAWholeLetter()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, stored);
+    QFETCH(QString, built);
+    const QString opened = " WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'OPENED'";
+    const QString row = " FROM KX_FIELD" + opened;
+    editor_.Finish();
+    QVERIFY(editor_.Start("FIELDFORMATS", [&] {
+        editor_.db->Exec("UPDATE KX_LOCDT SET ATTRIBUTES = ';STRING;DEFAULT_LENGTH=8;DEFAULT_FORMAT=YYYYMMDD;' "
+                         "WHERE LOCAL_TYPE_NAME = 'DATE'");
+        editor_.db->Exec("UPDATE KX_LOCDT SET ATTRIBUTES = ';STRING;DEFAULT_LENGTH=6;DEFAULT_FORMAT=hhmmss;' "
+                         "WHERE LOCAL_TYPE_NAME = 'TIME'");
+        editor_.db->Exec("UPDATE KX_FIELD SET LOCAL_TYPE_NAME = '" + type + "', FORMAT = '" + stored + "'" + opened);
+    }));
+    QVERIFY(editor_.Open(folderKey("CUSTOMER")));
+    select("OPENED");
+    QCOMPARE(pane()->Text("FORMAT"), stored);
+    QTimer::singleShot(0, this, [&] {
+        auto *builder = qobject_cast<FormatBuilderDialog *>(QApplication::activeModalWidget());
+        QVERIFY(builder);
+        QTRY_COMPARE(QApplication::activeWindow(), builder);
+        QTest::mouseClick(builder->findChild<QPushButton *>("cmdDelete"), Qt::LeftButton);
+        QTest::mouseClick(builder->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(pane()->cmdFormat(), Qt::LeftButton);
+    const QString characters = QString::number(built.toUcs4().size());
+    QCOMPARE(pane()->Text("FORMAT"), built);
+    QCOMPARE(pane()->Text("LENGTH"), characters);
+    QCOMPARE(pane()->Text("PRECISION"), characters);
+
+    editor_.Main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &editor_.Main());
+    // A length other than the 8 stored asks about the columns that map the
+    // field; they keep theirs.
+    const bool lengthChanged = characters != QLatin1String("8");
+    if (lengthChanged)
+        editor_.Prompt().Answer(Prompt::No);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(editor_.Questions().size(), lengthChanged ? 1 : 0);
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(editor_.db->Bytes("SELECT FORMAT" + row), built.toUtf8());
+    QCOMPARE(editor_.db->Value("SELECT LENGTH" + row), characters);
+    QCOMPARE(editor_.db->Value("SELECT PRECISION" + row), characters);
 }
 
 void tst_frmField::validationInOrder_data()
