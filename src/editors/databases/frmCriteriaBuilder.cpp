@@ -50,6 +50,14 @@ const Operator Operators[] = {{"<", "Less than"},
                               {"IS NULL", ""},
                               {"IS NOT NULL", ""}};
 
+// The blanks that part the words of the driver's SQL: a no-break space or
+// any other blank beyond ASCII is part of a word there.
+bool PartsWords(QChar character)
+{
+    const char16_t code = character.unicode();
+    return code == u' ' || (code >= u'\t' && code <= u'\r');
+}
+
 }
 
 frmCriteriaBuilder::frmCriteriaBuilder(QWidget *parent) : QDialog(parent)
@@ -185,10 +193,15 @@ QString frmCriteriaBuilder::Result(const QString &criteria) const
 
 // A token goes in whole or not at all, as a format builder's component
 // does: half a column reference or operator would only have to be found
-// and taken out again.
+// and taken out again. Criteria typed, or written by another tool, need not
+// end in a blank as the builder's own tokens do; a token glued to their
+// last word would make another word of the SQL, so it is set apart by a
+// blank, which takes its room in the column with the token.
 void frmCriteriaBuilder::Append(const QString &token)
 {
-    const QString appended = txtCriteria_->Text() + token + QLatin1Char(' ');
+    const QString criteria = txtCriteria_->Text();
+    const bool apart = criteria.isEmpty() || PartsWords(criteria.back());
+    const QString appended = criteria + (apart ? QString() : QStringLiteral(" ")) + token + QLatin1Char(' ');
     if (limit_ > 0 && modString::CharCount(appended) > limit_) {
         modGUI::Beep();
         return;

@@ -27,8 +27,9 @@ public:
     // holds what the person builds to limit characters, the size of the
     // column the criteria are kept in (0 for none): a key finds no room, a
     // paste takes what fits and a button appends its text whole or not at
-    // all, so that OK never answers with more than the column holds but
-    // the criteria as they were stored.
+    // all, with the blank that sets it apart from a word before it, so
+    // that OK never answers with more than the column holds but the
+    // criteria as they were stored.
     static QString GetCriteria(const QString &dsn, const QString &database, const QString &table,
                                const QString &criteria, QWidget *owner = nullptr, qsizetype limit = 0);
     // The one builder of the run, made on first use and hidden between uses.

@@ -13,7 +13,6 @@
 #include "shell/window/mdiMain.h"
 #include "shell/panes/UpDown.h"
 #include "shell/panes/BeepGroup.h"
-#include "core/modString.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -301,7 +300,7 @@ void tst_frmTable::criteriaBuilderAppendsAndAnswers()
              editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'")
                  .toInt());
     builder->cmdComp_Click(6);
-    QCOMPARE(builder->txtCriteria()->toPlainText(), QStringLiteral("A=1AND "));
+    QCOMPARE(builder->txtCriteria()->toPlainText(), QStringLiteral("A=1 AND "));
 
     builder->cmdClear_Click();
     builder->lstColumns()->setCurrentRow(0);
@@ -332,13 +331,14 @@ void tst_frmTable::criteriaBuilderAppendsAndAnswers()
 void tst_frmTable::criteriaBuilderFromThePane_data()
 {
     QTest::addColumn<QString>("stored");
-    // What the person does in the builder: the OR button (or typed text),
-    // then the button or key that closes it.
+    // What the person does in the builder: the OR or AND button, a double
+    // click on the column AMOUNT, the value 100 typed and appended, or text
+    // typed; then the button or key that closes it.
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     const QString start = QStringLiteral("AMOUNT > 0");
-    QTest::newRow("ok") << start << "OR, ok" << "" << "AMOUNT > 0OR ";
+    QTest::newRow("ok") << start << "OR, ok" << "" << "AMOUNT > 0 OR ";
     QTest::newRow("ok with nothing") << start << "clear, ok" << "" << "";
     QTest::newRow("cancel") << start << "OR, cancel" << "" << start;
     QTest::newRow("escape") << start << "OR, escape" << "" << start;
@@ -364,6 +364,34 @@ void tst_frmTable::criteriaBuilderFromThePane_data()
     // keys past it are refused, and OK answers what the box shows.
     const QString nearlyFull = QString(250, QLatin1Char('A'));
     QTest::newRow("typed past the column") << nearlyFull << "type, ok" << " AND ORDER" << nearlyFull + " AND";
+    // Criteria written elsewhere need not end in a blank: what a button
+    // adds after a word is set apart from it by one, and after a blank,
+    // a tab or a line break, or into empty criteria, by none. A no-break
+    // space does not part words in SQL.
+    const QString lines = QStringLiteral("CUST_NO = 'x'\r\nAND AMOUNT > 2");
+    const struct {
+        const char *name;
+        QString stored;
+        const char *apart;
+    } endings[] = {{"lines ending in a word", lines, " "},
+                   {"lines ending in a blank", lines + " ", ""},
+                   {"lines ending in a tab", lines + "\t", ""},
+                   {"lines ending in a line break", lines + "\r\n", ""},
+                   {"empty criteria", QString(), ""},
+                   {"lines ending in a no-break space", lines + QChar(0x00A0), " "}};
+    const struct {
+        const char *how;
+        const char *token;
+    } tokens[] = {{"AND, ok", "AND"}, {"column, ok", "SALES_ORDERS.AMOUNT"}, {"value, ok", "100"}};
+    for (const auto &ending : endings)
+        for (const auto &token : tokens)
+            QTest::addRow("%s, %s", ending.name, token.how)
+                << ending.stored << token.how << "" << ending.stored + ending.apart + token.token + " ";
+    // The blank takes its room in the column with the token: both go in,
+    // or neither.
+    const QString word(249, QLatin1Char('A'));
+    QTest::newRow("AND and its blank filling the column") << word << "AND, ok" << "" << word + " AND ";
+    QTest::newRow("AND with no room for its blank") << word + "A" << "AND, ok" << "" << word + "A";
 }
 
 // The pane's "..." opens the builder over the stored criteria. What the
@@ -378,7 +406,7 @@ void tst_frmTable::criteriaBuilderFromThePane()
     QFETCH(QString, expected);
     const QString row = QStringLiteral(" WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS'");
     const QString remarks = QStringLiteral("Orders\r\nwith\u00A0an amount");
-    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + stored + "', REMARKS = '" + remarks + "'" + row);
+    editor_.db->Exec("UPDATE KX_TABLE SET CRITERIA = '" + Quoted(stored) + "', REMARKS = '" + remarks + "'" + row);
     editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "ORDERS"});
     QCOMPARE(pane()->Text("CRITERIA"), stored);
     QString built;
@@ -391,7 +419,21 @@ void tst_frmTable::criteriaBuilderFromThePane()
             const int before = modGUI::BeepCount();
             if (how.startsWith("OR"))
                 QTest::mouseClick(builder->cmdComp(7), Qt::LeftButton);
-            else if (how.startsWith("clear"))
+            else if (how.startsWith("AND"))
+                QTest::mouseClick(builder->cmdComp(6), Qt::LeftButton);
+            else if (how.startsWith("column")) {
+                QListWidget *list = builder->lstColumns();
+                const QList<QListWidgetItem *> found = list->findItems("AMOUNT", Qt::MatchExactly);
+                QCOMPARE(found.size(), 1);
+                list->scrollToItem(found.first());
+                const QPoint at = list->visualItemRect(found.first()).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            } else if (how.startsWith("value")) {
+                WaysIn::ClickToEnd(builder->txtColVal());
+                QTest::keyClicks(QApplication::focusWidget(), "100");
+                QTest::mouseClick(builder->findChild<QPushButton *>("cmdInsert"), Qt::LeftButton);
+            } else if (how.startsWith("clear"))
                 QTest::mouseClick(builder->findChild<QPushButton *>("cmdClear"), Qt::LeftButton);
             else if (how.startsWith("type")) {
                 WaysIn::ClickToEnd(builder->txtCriteria());
@@ -412,8 +454,9 @@ void tst_frmTable::criteriaBuilderFromThePane()
         if (how.startsWith("type")) {
             QCOMPARE(built, expected);
             QCOMPARE(beeps, int(typed.size()) - int(expected.size() - stored.size()));
-        } else if (how.startsWith("OR") && modString::CharCount(stored) + 3 > 254) {
-            QCOMPARE(beeps, 1);
+        } else if (how.startsWith("OR") || how.startsWith("AND")) {
+            // A button whose token finds no room beeps.
+            QCOMPARE(beeps, built == stored ? 1 : 0);
         }
     }
     QCOMPARE(pane()->Text("CRITERIA"), expected);

@@ -308,7 +308,11 @@ void tst_frmTables::criteriaLookup_data()
     QTest::addColumn<QString>("held");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("built") << "AMOUNT > 0" << true << "AMOUNT > 0OR ";
+    QTest::newRow("built") << "AMOUNT > 0" << true << "AMOUNT > 0 OR ";
+    // The OR is set apart from a word that ends the criteria, and only then.
+    const QString crlf = QStringLiteral("AMOUNT > 0\r\nAND CUST_NO = 1");
+    QTest::newRow("built after lines ending in a word") << crlf << true << crlf + " OR ";
+    QTest::newRow("built after a tab") << crlf + "\t" << true << crlf + "\tOR ";
     QTest::newRow("cancelled") << "AMOUNT > 0" << false << "AMOUNT > 0";
     // Criteria written by the table's pane, or by other tools, that the
     // cell would not take typed: Cancel leaves them as they stand.
@@ -353,7 +357,7 @@ void tst_frmTables::criteriaLookup()
     QCOMPARE(pane()->CellChanged(), accept);
     ClickCell(pane(), OtherRow(row), 0);
     QCOMPARE(pane()->RowChanged(), false);
-    QCOMPARE(editor_.db->Value("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored);
+    QCOMPARE(editor_.db->Bytes("SELECT CRITERIA FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS'"), stored.toUtf8());
 }
 
 // Criteria are SQL: typed into their cell, they keep their blanks, case
