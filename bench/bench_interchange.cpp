@@ -20,7 +20,8 @@
 // the old floor, the same through the program's data layer, and the old
 // bare side, the program's INSERT texts sent one by one in one transaction.
 // In the first round the floors' file and catalog are compared with the
-// program's, byte for byte.
+// program's, byte for byte, and every figure is printed only once its
+// sides were found to give the same result.
 // Export's memory: each side exports once in a fresh process, its data
 // source connected, at catalogs of 100,000 and 1,000,000 lines ("--export-sizes
 // A,B,..." sets them); the figure is the peak resident memory the export
@@ -29,9 +30,12 @@
 // runs, and through the same driver reading the rows as they are fetched.
 //
 // Last, the import as a person meets it, through the Import Catalog window
-// (WindowImport below), each size in a process of its own, off screen and
-// then on a virtual X server, where every synchronous repaint is a round
-// trip to the server.
+// (WindowImport below), and the check through the same window of a file
+// already in the catalog, up to the halt its errors cause (KnownImport),
+// each size in a process of its own, off screen and then on a virtual X
+// server, where every synchronous repaint is a round trip to the server.
+// Each figure line names where its window was shown; "--x-server" takes
+// only the figures on the X server.
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -42,6 +46,7 @@
 #include "DirectCatalog.h"
 #include "ExportFloor.h"
 #include "ImportFloor.h"
+#include "KnownLinesFloor.h"
 #include "PlainConnection.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
@@ -67,8 +72,12 @@
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -287,9 +296,9 @@ bool PrintExportMemory(int lines, QString catalog, const QTemporaryDir &dir)
         if (!program || expected.count('\n') != lines)
             return false;
         const double programAdded = program->value(0), floorAdded = floor->value(0);
-        std::printf("export peak memory at %d lines%s / floor: %.1f MB %.1f MB %.2f (in all %.1f MB and %.1f MB)\n",
-                    lines, flag == MemoryChildFlag ? "" : ", rows read as fetched", programAdded, floorAdded,
-                    floorAdded > 0 ? programAdded / floorAdded : 0.0, program->value(1), floor->value(1));
+        std::printf("export peak memory at %d lines%s, in all %.1f MB and %.1f MB / floor: %.1f MB %.1f MB %.2f\n",
+                    lines, flag == MemoryChildFlag ? "" : ", rows read as fetched", program->value(1),
+                    floor->value(1), programAdded, floorAdded, floorAdded > 0 ? programAdded / floorAdded : 0.0);
     }
     return true;
 }
@@ -488,6 +497,19 @@ QStringList InsertsOf(CConnection &target, const QByteArray &bytes)
 }
 
 
+// Where the window of a figure was shown, as its figure line says: off
+// screen, or on an X server, where every synchronous repaint is a round
+// trip to the server.
+QString WhereShown()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen"))
+        return QStringLiteral("off screen");
+    if (platform == QLatin1String("xcb"))
+        return QStringLiteral("on an X server");
+    return QStringLiteral("on ") + platform;
+}
+
 // The import as a person meets it: the Import Catalog window over the main
 // window, shown, Start clicked, and the window left to check and import
 // the file and close, its closing message answered. Each round imports
@@ -519,7 +541,7 @@ QList<int> WindowImportSizes(int argc, char **argv)
     return CatalogSizes(argc, argv, "--import-sizes", WindowImportLines);
 }
 
-int WindowImport(int lines, int rounds, bool onX, ScriptedResponder &responder)
+int WindowImport(int lines, int rounds, ScriptedResponder &responder)
 {
     if (rounds == 0)
         rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
@@ -578,21 +600,184 @@ int WindowImport(int lines, int rounds, bool onX, ScriptedResponder &responder)
         same = BenchSupport::SameRows(DirectCatalog(targets[round]).RawDump(), DirectCatalog(floors[round]).RawDump()) &&
                same;
     }
-    const QString where = onX ? QStringLiteral("on an X server") : QStringLiteral("off screen");
+    // A figure only for an import that did what its floor did.
+    const QString where = WhereShown();
+    const bool clean = responder.Errors().isEmpty() && prompt.Unanswered() == 0;
+    if (!ok || !clean) {
+        std::printf("Unexpected: the import through its window at %d lines, %s, failed\n", lines, qPrintable(where));
+        return EXIT_FAILURE;
+    }
+    if (!same) {
+        std::printf("The floor's catalog is NOT the program's: the import through its window at %d lines, %s\n",
+                    lines, qPrintable(where));
+        return EXIT_FAILURE;
+    }
     const QString at = QStringLiteral("Import Catalog window at %1 lines, %2").arg(lines).arg(where);
     BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
                               BenchSupport::Median(floorCpu));
     BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
                               BenchSupport::Median(floorWall));
     const double programMb = BenchSupport::Median(added), floorMb = BenchSupport::Median(floorAdded);
-    std::printf("import peak memory at %d lines, %s / floor: %.1f MB %.1f MB %.2f (medians of %d rounds)\n", lines,
-                qPrintable(where), programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0, rounds);
-    if (!same)
-        std::printf("The floor's catalog is NOT the program's!\n");
-    const bool clean = responder.Errors().isEmpty() && prompt.Unanswered() == 0;
-    if (!ok || !clean)
-        std::printf("Unexpected: the import through its window failed\n");
-    return ok && same && clean ? EXIT_SUCCESS : EXIT_FAILURE;
+    std::printf("import peak memory at %d lines, %s, medians of %d rounds / floor: %.1f MB %.1f MB %.2f\n", lines,
+                qPrintable(where), rounds, programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0);
+    return EXIT_SUCCESS;
+}
+
+// A file already in the catalog, imported back into it through the Import
+// Catalog window as a person does it: the window shown over the main
+// window, Start clicked, and the file checked until its errors halt the run
+// (every line is one) and the window has painted what it shows. Its floor
+// looks up each line's key in the catalog until it has found as many lines
+// the catalog holds as the run halts at, and lists them in a plain list,
+// painted; every round checks that it lists the lines the program's error
+// list names, line for line, and that the run halted. "--known-import N"
+// runs this alone at a catalog of N lines; with "--x-server", on a virtual
+// X server.
+constexpr char KnownImportFlag[] = "--known-import";
+// The catalog sizes, in lines, of the import of a file already in the
+// catalog ("--known-import-sizes A,B,..." sets them).
+constexpr int KnownImportLines[] = {100000};
+// The fewest lines at which the run halts among the file's FILE and FIELD
+// lines, which are one error each: a COLUMN line already there is two.
+constexpr int KnownImportFewestLines = 10000;
+
+QList<int> KnownImportSizes(int argc, char **argv)
+{
+    QList<int> sizes = CatalogSizes(argc, argv, "--known-import-sizes", KnownImportLines);
+    for (int &size : sizes)
+        size = std::max(KnownImportFewestLines, size);
+    return sizes;
+}
+
+// The lines the error list names, in its order.
+std::vector<int> ListedLines(const QTreeWidget &list)
+{
+    std::vector<int> lines;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list.topLevelItem(i);
+        if (row->text(2) == QLatin1String("ERR"))
+            lines.push_back(row->text(1).toInt());
+    }
+    return lines;
+}
+
+int KnownImport(int lines, int rounds, ScriptedResponder &responder)
+{
+    if (rounds == 0)
+        rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
+    RegisterAllPanes();
+    ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
+    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
+    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+        return EXIT_FAILURE;
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+    // The floor's window: a plain list of the lines found, as large as the
+    // program's window.
+    QWidget floorWindow;
+    auto *floorList = new QTreeWidget(&floorWindow);
+    floorList->setRootIsDecorated(false);
+    floorList->setUniformRowHeights(true);
+    floorList->setHeaderLabels({QStringLiteral("Line"), QStringLiteral("Type"), QStringLiteral("Key")});
+    (new QVBoxLayout(&floorWindow))->addWidget(floorList);
+    floorWindow.resize(640, 420);
+    PlainConnection plain("SOURCE");
+    // The run halts at the error that passes the limit.
+    const int halt = frmCSVValidate::ErrorLimit + 1;
+
+    std::vector<double> cpu, wall, floorCpu, floorWall;
+    bool ok = true;
+    bool same = true;
+    int listed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<int> programLines;
+        {
+            frmCSVValidate window(&main);
+            ok = window.Prepare(QStringLiteral("SOURCE"), file) && ok;
+            window.show();
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            const double start = BenchSupport::ThreadMilliseconds();
+            window.cmdAction()->click();
+            QCoreApplication::processEvents();
+            cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+            wall.push_back(Milliseconds(timer));
+            ok = window.isVisible() && window.lblStatus()->text().startsWith(QLatin1String("Validation halted")) &&
+                 ok;
+            programLines = ListedLines(*window.lvwErr());
+        }
+        std::vector<KnownLinesFloor::Known> known;
+        {
+            floorList->clear();
+            floorWindow.show();
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            const double start = BenchSupport::ThreadMilliseconds();
+            known = KnownLinesFloor::FindKnownLines(plain, file.toStdString(), halt);
+            KnownLinesFloor::ListKnownLines(*floorList, known);
+            QCoreApplication::processEvents();
+            floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+            floorWall.push_back(Milliseconds(timer));
+            floorWindow.hide();
+        }
+        std::vector<int> floorLines;
+        for (const KnownLinesFloor::Known &line : known)
+            floorLines.push_back(line.lineNo);
+        same = !programLines.empty() && programLines == floorLines && same;
+        listed = static_cast<int>(programLines.size());
+    }
+    // A figure only for a run that listed what its floor found.
+    const QString where = WhereShown();
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    if (!ok || !clean) {
+        std::printf("Unexpected: the check of a file already in the catalog at %d lines, %s, failed\n", lines,
+                    qPrintable(where));
+        return EXIT_FAILURE;
+    }
+    if (!same) {
+        std::printf("The floor's lines are NOT those of the program's error list: a file already in the catalog at "
+                    "%d lines, %s\n",
+                    lines, qPrintable(where));
+        return EXIT_FAILURE;
+    }
+    const QString at = QStringLiteral("Import Catalog window, a file of %1 lines already in the catalog, %2 errors "
+                                      "listed to the halt, %3")
+                           .arg(lines)
+                           .arg(listed)
+                           .arg(where);
+    BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
+                              BenchSupport::Median(floorCpu));
+    BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
+                              BenchSupport::Median(floorWall));
+    return EXIT_SUCCESS;
+}
+
+// The imports through the window, each size in a process of its own: off
+// screen, or with onX each on a virtual X server of its own. False, once
+// said, when a run failed.
+bool RunWindowImports(int argc, char **argv, bool onX)
+{
+    QStringList arguments;
+    if (const int n = WindowRounds(argc, argv))
+        arguments << QStringLiteral("--window-rounds") << QString::number(n);
+    if (onX)
+        arguments << QStringLiteral("--x-server");
+    bool ok = BenchSupport::RunSizesApart(WindowImportSizes(argc, argv), WindowImportFlag, arguments);
+    ok = BenchSupport::RunSizesApart(KnownImportSizes(argc, argv), KnownImportFlag, arguments) && ok;
+    return ok;
+}
+
+// The number after flag on the command line, or 0 without it.
+int FlagValue(int argc, char **argv, const char *flag)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return std::atoi(argv[i + 1]);
+    return 0;
 }
 
 }
@@ -601,22 +786,29 @@ int main(int argc, char **argv)
 {
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
-    // The X server is started before the application, which connects to it.
+    const int windowImport = FlagValue(argc, argv, WindowImportFlag);
+    const int knownImport = FlagValue(argc, argv, KnownImportFlag);
+    const bool onX = BenchSupport::WantsVirtualDisplay(argc, argv);
+    // The run of one import through its window shows it on an X server of
+    // its own, started before the application, which connects to it.
     std::optional<BenchSupport::VirtualDisplay> display;
-    if (BenchSupport::WantsVirtualDisplay(argc, argv) && !display.emplace().Start())
+    if (onX && (windowImport > 0 || knownImport > 0) && !display.emplace().Start())
         return EXIT_FAILURE;
     QApplication app(argc, argv);
     ScriptedResponder responder;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], WindowImportFlag) == 0)
-            return WindowImport(std::max(FewestLines, std::atoi(argv[i + 1])), WindowRounds(argc, argv),
-                                display.has_value(), responder);
-    }
+    if (windowImport > 0)
+        return WindowImport(std::max(FewestLines, windowImport), WindowRounds(argc, argv), responder);
+    if (knownImport > 0)
+        return KnownImport(std::max(KnownImportFewestLines, knownImport), WindowRounds(argc, argv), responder);
     for (const char *flag : {ExportChildFlag, MemoryChildFlag, MemoryByFetchChildFlag}) {
         if (argc == 5 && std::strcmp(argv[1], flag) == 0)
             return ExportChild(flag, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                QString::fromLocal8Bit(argv[4]));
     }
+    // Only the imports through the window are taken on an X server: the
+    // rest shows nothing.
+    if (onX)
+        return RunWindowImports(argc, argv, true) ? EXIT_SUCCESS : EXIT_FAILURE;
     const QList<int> exportSizes = ExportSizes(argc, argv);
     QTemporaryDir dir;
 
@@ -662,24 +854,25 @@ int main(int argc, char **argv)
     const double peak = ProcStatus("VmHWM:");
 
     // The floors' results are compared with the program's in the first
-    // round: the whole file, and every row of the catalog imported.
+    // round: the whole file, and every row of the catalog imported. A figure
+    // is printed only for sides whose results were found equal.
     const QString floorFile = dir.filePath(QStringLiteral("floor.txt"));
-    bool floorEqual = true;
+    bool exportEqual = true;
     std::vector<double> exportOurs, exportFloor, exportRaw;
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        ok = ExportTo(source(), exported) && ok;
+        exportEqual = ExportTo(source(), exported) && exportEqual;
         exportOurs.push_back(Milliseconds(timer));
         {
             PlainConnection plain("SOURCE");
             timer.restart();
-            ok = ExportFloor::ExportCatalog(plain, floorFile.toStdString()) == bytes.size() && ok;
+            exportEqual = ExportFloor::ExportCatalog(plain, floorFile.toStdString()) == bytes.size() && exportEqual;
             exportFloor.push_back(Milliseconds(timer));
         }
         if (round == 0) {
             QFile written(floorFile);
-            floorEqual = written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
+            exportEqual = written.open(QIODevice::ReadOnly) && written.readAll() == bytes && exportEqual;
         }
         timer.restart();
         RawExport(source(), bytes, rawFile);
@@ -687,7 +880,7 @@ int main(int argc, char **argv)
     }
     QFile again(exported);
     again.open(QIODevice::ReadOnly);
-    ok = again.readAll() == bytes && ok;
+    exportEqual = again.readAll() == bytes && exportEqual;
 
     // The same export as a user meets it: the first of a fresh process.
     Connections().Clear();
@@ -705,6 +898,7 @@ int main(int argc, char **argv)
 
     QStringList inserts;
     std::vector<double> importOurs, importFloor, importOldFloor, importRaw;
+    bool importEqual = true, oldFloorEqual = true, rawEqual = true;
     const QString countColumns =
         QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME <> 'KX'");
     const QString columnsExpected = QString::number(CatalogMakeUp(Lines).files * ColumnsPerTable);
@@ -713,62 +907,75 @@ int main(int argc, char **argv)
         if (inserts.isEmpty())
             inserts = InsertsOf(*target, bytes);
         double start = BenchSupport::ThreadMilliseconds();
-        ok = CheckAndImport(*target, exported, errors) && ok;
+        importEqual = CheckAndImport(*target, exported, errors) && importEqual;
         importOurs.push_back(BenchSupport::ThreadMilliseconds() - start);
-        ok = errors == 0 && ok;
-        ok = DirectCatalog(targetPath).Value(countColumns) == columnsExpected && ok;
+        importEqual = errors == 0 && importEqual;
+        importEqual = DirectCatalog(targetPath).Value(countColumns) == columnsExpected && importEqual;
         const QStringList imported = round == 0 ? DirectCatalog(targetPath).RawDump() : QStringList();
         freshTarget();
         {
             PlainConnection plain("TARGET");
             start = BenchSupport::ThreadMilliseconds();
-            ok = ImportFloor::ImportCatalog(plain, exported.toStdString()) == lines && ok;
+            importEqual = ImportFloor::ImportCatalog(plain, exported.toStdString()) == lines && importEqual;
             importFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
         }
         if (round == 0)
-            floorEqual = BenchSupport::SameRows(imported, DirectCatalog(targetPath).RawDump()) && floorEqual;
+            importEqual = BenchSupport::SameRows(imported, DirectCatalog(targetPath).RawDump()) && importEqual;
         target = freshTarget();
         start = BenchSupport::ThreadMilliseconds();
-        ok = ImportThroughDataLayer(target->db(), exported) == lines && ok;
+        oldFloorEqual = ImportThroughDataLayer(target->db(), exported) == lines && oldFloorEqual;
         importOldFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
-        ok = DirectCatalog(targetPath).Value(countColumns) == columnsExpected && ok;
+        if (round == 0)
+            oldFloorEqual = BenchSupport::SameRows(imported, DirectCatalog(targetPath).RawDump()) && oldFloorEqual;
         target = freshTarget();
         start = BenchSupport::ThreadMilliseconds();
         BenchSupport::RunRaw(target->db(), inserts);
         importRaw.push_back(BenchSupport::ThreadMilliseconds() - start);
+        if (round == 0)
+            rawEqual = BenchSupport::SameRows(imported, DirectCatalog(targetPath).RawDump());
     }
 
     const double eo = BenchSupport::Median(exportOurs);
     const double io = BenchSupport::Median(importOurs);
+    // The first exports compared each file with the program's as they ran.
     if (!firstOurs.empty())
         BenchSupport::PrintFigure(QStringLiteral("export / floor"), BenchSupport::Median(firstOurs),
                                   BenchSupport::Median(firstFloor));
-    BenchSupport::PrintFigure(QStringLiteral("export back to back / floor"), eo, BenchSupport::Median(exportFloor));
-    BenchSupport::PrintFigure(QStringLiteral("export back to back / old bare side"), eo,
-                              BenchSupport::Median(exportRaw));
-    BenchSupport::PrintFigure(QStringLiteral("validation and import / floor"), io, BenchSupport::Median(importFloor));
-    BenchSupport::PrintFigure(QStringLiteral("validation and import / old floor"), io,
-                              BenchSupport::Median(importOldFloor));
-    BenchSupport::PrintFigure(QStringLiteral("validation and import / old bare side"), io,
-                              BenchSupport::Median(importRaw));
+    if (exportEqual) {
+        BenchSupport::PrintFigure(QStringLiteral("export back to back / floor"), eo,
+                                  BenchSupport::Median(exportFloor));
+        BenchSupport::PrintFigure(QStringLiteral("export back to back / old bare side"), eo,
+                                  BenchSupport::Median(exportRaw));
+    } else {
+        std::printf("The export floor's file is NOT the program's!\n");
+    }
+    if (importEqual)
+        BenchSupport::PrintFigure(QStringLiteral("validation and import / floor"), io,
+                                  BenchSupport::Median(importFloor));
+    else
+        std::printf("The import floor's catalog is NOT the program's!\n");
+    if (importEqual && oldFloorEqual)
+        BenchSupport::PrintFigure(QStringLiteral("validation and import / old floor"), io,
+                                  BenchSupport::Median(importOldFloor));
+    else
+        std::printf("The import's old floor left NOT the program's catalog!\n");
+    if (importEqual && rawEqual)
+        BenchSupport::PrintFigure(QStringLiteral("validation and import / old bare side"), io,
+                                  BenchSupport::Median(importRaw));
+    else
+        std::printf("The import's old bare side left NOT the program's catalog!\n");
+    ok = exportEqual && importEqual && oldFloorEqual && rawEqual && ok;
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
                 "under 100 MB)\n\n",
                 peak, peak - before, before);
     // Last, as the larger catalogs take a while to make.
     for (const int size : exportSizes)
         ok = PrintExportMemory(size, size == Lines ? sourcePath : QString(), dir) && ok;
-    // The import through its window, each size in a process of its own,
+    // The imports through the window, each size in a process of its own,
     // off screen and then on a virtual X server.
     std::printf("\n");
-    QStringList rounds;
-    if (const int n = WindowRounds(argc, argv))
-        rounds << QStringLiteral("--window-rounds") << QString::number(n);
-    const QList<int> windowSizes = WindowImportSizes(argc, argv);
-    ok = BenchSupport::RunSizesApart(windowSizes, WindowImportFlag, rounds) && ok;
-    for (const int size : windowSizes)
-        ok = BenchSupport::RunOnVirtualDisplay(QStringList{QLatin1String(WindowImportFlag), QString::number(size)} +
-                                               rounds) &&
-             ok;
+    ok = RunWindowImports(argc, argv, false) && ok;
+    ok = RunWindowImports(argc, argv, true) && ok;
     std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. The floors are plain "
                 "programs of ODBC calls. Export: the program writes the file through the catalog layer; its floor "
                 "reads each block by one SELECT and writes its lines; each side is timed as the first export of a "
@@ -784,9 +991,10 @@ int main(int argc, char **argv)
                 "no row; the driver builds a query's whole result as it runs, or reads the rows as they are "
                 "fetched. Import Catalog window: the same import as a person meets it, the window shown over the "
                 "main window and Start clicked, each size in a process of its own, off screen and on a virtual X "
-                "server, against the same floor.%s\n",
-                Rounds, floorEqual ? "" : "\nA floor's file or catalog is NOT the program's!");
-    ok = floorEqual && ok;
+                "server, against the same floor; and a file already in the catalog checked through the window "
+                "until its errors halt the run, against a floor that looks up each line's key in the catalog and "
+                "lists the lines it finds there.\n",
+                Rounds);
     if (!ok || !responder.Errors().isEmpty()) {
         std::printf("Unexpected: a step failed, %d errors\n", static_cast<int>(responder.Errors().size()));
         return EXIT_FAILURE;

@@ -182,6 +182,24 @@ void frmCSVValidate::ShowLine(const QString &stage, int value, int count)
     SetStatus(stage + QStringLiteral(" Line %1 of %2").arg(value).arg(count));
 }
 
+void frmCSVValidate::ShowGathered()
+{
+    if (gathered_.isEmpty())
+        return;
+    const QIcon image = ListImage(QStringLiteral("Error"));
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(gathered_.size());
+    for (const ErrorRow &error : std::as_const(gathered_)) {
+        auto *row =
+            new QTreeWidgetItem({QString(), QString::number(error.lineNo), error.severity, error.kind, error.text});
+        row->setIcon(0, image);
+        row->setData(0, Qt::UserRole, QStringLiteral("Error"));
+        rows << row;
+    }
+    gathered_.clear();
+    lvwErr_->addTopLevelItems(rows);
+}
+
 void frmCSVValidate::SetAction(const QString &caption)
 {
     cmdAction_->setText(caption);
@@ -215,9 +233,11 @@ void frmCSVValidate::cmdCancel_Click()
 
 void frmCSVValidate::reject() { cmdCancel_Click(); }
 
+// The errors found up to the halt are all listed.
 void frmCSVValidate::Halt()
 {
     stop_ = true;
+    ShowGathered();
     SetAction(Restart);
     SetStatus(Halted);
     pbrProgress_->setValue(0);
@@ -258,6 +278,7 @@ void frmCSVValidate::Run()
     errorCount_ = 0;
     warningCount_ = 0;
     source_.reset();
+    gathered_.clear();
     lvwErr_->clear();
     clsFormMouseSleeper hourglass(this);
 
@@ -294,7 +315,10 @@ void frmCSVValidate::Run()
         PacedStatus progress;
         CatalogTextReader::Line line;
         for (int value = 1; !stop_ && reader.NextLine(line); ++value) {
-            progress.Show([this, &validating, value, count] { ShowLine(validating, value, count); });
+            progress.Show([this, &validating, value, count] {
+                ShowLine(validating, value, count);
+                ShowGathered();
+            });
             if (!CheckLine(line.lineNo, reader.Text(line)))
                 break;
             emit LineDone(value);
@@ -306,6 +330,7 @@ void frmCSVValidate::Run()
             return;
         }
     }
+    ShowGathered();
 
     const int e = errorCount_;
     int w = warningCount_;
@@ -372,16 +397,11 @@ bool frmCSVValidate::CheckLine(int lineNo, QStringView text)
 void frmCSVValidate::AddError(int lineNo, const QString &kind, const QString &text)
 {
     ++errorCount_;
-    const auto addRow = [this](int line, const QString &severity, const QString &type, const QString &description) {
-        auto *row = new QTreeWidgetItem(lvwErr_, {QString(), QString::number(line), severity, type, description});
-        row->setIcon(0, ListImage(QStringLiteral("Error")));
-        row->setData(0, Qt::UserRole, QStringLiteral("Error"));
-    };
-    addRow(lineNo, QStringLiteral("ERR"), kind, MaskPasswords(text));
+    gathered_.append({lineNo, QStringLiteral("ERR"), kind, MaskPasswords(text)});
     if (errorCount_ > ErrorLimit) {
-        addRow(lineNo, QStringLiteral("XXX"), QStringLiteral("?"),
-               QStringLiteral("Stopped validating after ") + QString::number(errorCount_) +
-                   modString::Plural(QStringLiteral(" error"), errorCount_));
+        gathered_.append({lineNo, QStringLiteral("XXX"), QStringLiteral("?"),
+                          QStringLiteral("Stopped validating after ") + QString::number(errorCount_) +
+                              modString::Plural(QStringLiteral(" error"), errorCount_)});
         Halt();
     }
 }

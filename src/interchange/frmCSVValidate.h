@@ -21,7 +21,9 @@ class QTreeWidget;
 // the action button is the window's state: "&Start", "&Stop", "&Restart".
 // The loops over the file let window events through after every line, so
 // that Stop and Cancel act between two lines. Their progress is shown at a
-// person's pace (PacedStatus), the last line's always.
+// person's pace (PacedStatus), the last line's always; the errors found
+// join the list at the same pace, in batches, and all of them once the run
+// ends or halts, so that the list is not painted again for every error.
 class frmCSVValidate : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ public:
     bool Prepare(const QString &dsn, const QString &path);
 
     void SetStatus(const QString &text);
+    // Counts the error at once (the error limit halts the run at the error
+    // that passes it); its row is gathered for the list.
     void AddError(int lineNo, const QString &kind, const QString &text);
     // Warnings and notes list no row and count nothing.
     void AddWarning(int lineNo, const QString &kind, const QString &text);
@@ -69,6 +73,8 @@ private:
     bool CheckLine(int lineNo, QStringView text);
     // The label and the bar at a line of a stage ("Validating", "Importing").
     void ShowLine(const QString &stage, int value, int count);
+    // Adds the rows gathered since the last showing to the list, at once.
+    void ShowGathered();
     void Import();
     void Halt();
     void Unload();
@@ -88,6 +94,14 @@ private:
     bool importing_ = false;
     int errorCount_ = 0;
     int warningCount_ = 0;
+    // An error's row, found and not yet in the list.
+    struct ErrorRow {
+        int lineNo;
+        QString severity;
+        QString kind;
+        QString text;
+    };
+    QList<ErrorRow> gathered_;
     std::unique_ptr<CatalogKeys> keys_;
     std::unique_ptr<CatalogChecker> checker_;
     // The file as stage 1 read it; stage 2 imports the same text again,

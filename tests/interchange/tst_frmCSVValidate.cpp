@@ -51,6 +51,8 @@ private slots:
     void restartReadsTheCorrectedFile();
     void cancelDuringARunWritesNothing();
     void errorLimitHaltsTheRun();
+    void errorsJoinTheListAtAPersonsPace_data();
+    void errorsJoinTheListAtAPersonsPace();
     void failedImportLeavesTheCatalogAndSaysSo();
     void aRefusedLineIsNamedWithItsOwnInsert_data();
     void aRefusedLineIsNamedWithItsOwnInsert();
@@ -414,6 +416,61 @@ void tst_frmCSVValidate::errorLimitHaltsTheRun()
     QCOMPARE(window_->cmdAction()->text(), "&Restart");
 }
 
+void tst_frmCSVValidate::errorsJoinTheListAtAPersonsPace_data()
+{
+    QTest::addColumn<int>("lines");
+    // The line after which Stop is clicked, or 0.
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QString>("status");
+    const int limit = frmCSVValidate::ErrorLimit;
+    const QString halted = QStringLiteral("Validation halted - Click Restart to try again");
+    QTest::newRow("to the end") << 3000 << 0
+                                << "3000 errors found.  Correct the problems and click Restart to retry.";
+    QTest::newRow("stopped") << 3000 << 2000 << halted;
+    QTest::newRow("halted at the error limit") << limit + 10 << 0 << halted;
+}
+
+// A file whose every line is already in the catalog: each line is an error.
+// The list is painted far fewer times than it gains rows, and when the run
+// ends, is stopped or halts it holds every error found, in order.
+void tst_frmCSVValidate::errorsJoinTheListAtAPersonsPace()
+{
+    QFETCH(int, lines);
+    QFETCH(int, stopAt);
+    QFETCH(QString, status);
+    direct_->ExecScript(QStringLiteral("WITH RECURSIVE f(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM f WHERE i < %1) "
+                                       "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
+                                       "SELECT printf('F%05d', i), 10, 'INDEXED', 'FIXED' FROM f;")
+                            .arg(lines));
+    QByteArray file;
+    QStringList errors;
+    const int checked = stopAt > 0 ? stopAt : std::min(lines, frmCSVValidate::ErrorLimit + 1);
+    for (int i = 1; i <= lines; ++i) {
+        const QString name = QStringLiteral("F%1").arg(i, 5, 10, QLatin1Char('0'));
+        file += "\"FILE\",\"" + name.toLatin1() + "\",\"INDEXED\",\"FIXED\",10\r\n";
+        if (i <= checked)
+            errors << QStringLiteral("Error|%1|ERR|FILE|'%2' already defined in Catalog (Col 2)").arg(i).arg(name);
+    }
+    if (checked > frmCSVValidate::ErrorLimit)
+        errors << QStringLiteral("Error|%1|XXX|?|Stopped validating after %1 errors").arg(checked);
+    QVERIFY(window_->Prepare(target_, write("known.txt", file)));
+    window_->show();
+    int last = 0;
+    connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int value) {
+        last = value;
+        if (value == stopAt)
+            QTimer::singleShot(0, window_.get(), [this] { window_->cmdAction()->click(); });
+    });
+    PaintCounter list(window_->lvwErr()->viewport());
+    window_->cmdAction()->click();
+
+    QCOMPARE(last, checked);
+    QCOMPARE(window_->lblStatus()->text(), status);
+    QCOMPARE(window_->cmdAction()->text(), "&Restart");
+    QCOMPARE(listed(window_->lvwErr()), errors);
+    QVERIFY2(list.paints * 10 < checked, qPrintable(QString::number(list.paints)));
+}
+
 // A trigger refuses one of the last rows; the user ignores the failure. The
 // rows written before it go again, the window says nothing was imported
 // instead of announcing success, and the tree is read again all the same.
@@ -471,7 +528,8 @@ void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert_data()
 
 // A line the data source refuses is shown with its own INSERT, numbers as
 // they stand on the line, and while the question is open the status line
-// names that line. A data source that refuses the lines' rows of values in
+// names that line; it still names it under the closing message, though
+// lines before it stood after the last line shown. A data source that refuses the lines' rows of values in
 // one INSERT is no different: nothing of that statement was written, and
 // the lines go one to a statement.
 void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert()
@@ -492,11 +550,13 @@ void tst_frmCSVValidate::aRefusedLineIsNamedWithItsOwnInsert()
     window_->show();
     QString statusAsked;
     session_->responder.Answer(Prompt::Ignore, [&] { statusAsked = window_->lblStatus()->text(); });
-    session_->prompt.Answer(Prompt::Ok);
+    QString statusClosing;
+    session_->prompt.Answer(Prompt::Ok, [&] { statusClosing = window_->lblStatus()->text(); });
     window_->cmdAction()->click();
     QCOMPARE(session_->responder.Errors().size(), 1);
     QCOMPARE(session_->responder.Errors().first().additional, shown);
     QCOMPARE(statusAsked, status);
+    QCOMPARE(statusClosing, status);
     QCOMPARE(direct_->Dump(), before);
     session_->responder.Reset();
 }
