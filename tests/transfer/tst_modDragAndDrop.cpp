@@ -24,6 +24,7 @@
 #include "transfer/frmMoveCopy.h"
 #include "transfer/frmYesToAll.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 using namespace ShellTestSupport;
@@ -82,6 +83,9 @@ private slots:
     void aTableDropReadsNoOtherRowOfTheTarget();
     void aDropOfManyReadsNoOtherFileOfTheTarget_data();
     void aDropOfManyReadsNoOtherFileOfTheTarget();
+    void aDropOfManyTablesWarnsOfWhatTheTargetLacks();
+    void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data();
+    void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime();
     void aTransferWritesManyRowsToAStatement_data();
     void aTransferWritesManyRowsToAStatement();
     void aRowRefusedIsShownBeforeTheNextQuestion_data();
@@ -104,6 +108,10 @@ private:
     // The window lists the data sources there are as it opens: one added
     // by a test shows after the window is opened again.
     void ReopenWindow();
+    // The database BIG of ManyTables tables on the source, and most of
+    // their files on the target; what the target lacks is due a warning.
+    void MakeManyTables();
+    QStringList WarningsDueForManyTables() const;
     static QString Key(const QString &dsn, const QString &rest = {})
     {
         return QStringLiteral("DSN=") + dsn + QLatin1Char(':') + rest;
@@ -149,6 +157,53 @@ const QString SalesRows = QStringLiteral(
     "SELECT 'P', TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_DELETE, REMARKS, '' FROM KX_TBLPRV "
     "WHERE DATABASE_NAME = 'SALES' ORDER BY 1, 2, 3, 4, 5");
 
+// The tables of BIG stand on files of their own, more of them than the
+// target is asked about at once, with one column each on the field X. The
+// target holds every file but one in each Spread of them, and the field X
+// of every file it holds but one other.
+constexpr int ManyTables = 1100;
+static_assert(ManyTables > 1000, "the tables' files span three reads of the target");
+constexpr int Spread = 200;
+constexpr int WithoutFile = 13;
+constexpr int WithoutField = 77;
+// "T0042", as the fixture's SQL spells it.
+QString Numbered(const QString &prefix, int number) { return prefix + QString::number(number).rightJustified(4, '0'); }
+
+}
+
+void tst_modDragAndDrop::MakeManyTables()
+{
+    const QString numbers = "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < " +
+                            QString::number(ManyTables) + ") ";
+    s_->ExecScript("INSERT INTO KX_DB VALUES ('BIG', '/data/big', 'DISAM', '', '', '', 'BIG');" + numbers +
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                   "SELECT 'BIG', 'T' || substr('000' || i, -4), 'BF' || substr('000' || i, -4) FROM t;"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "SELECT 'BIG', TABLE_NAME, 1, 'C1', 'X' FROM KX_TABLE WHERE DATABASE_NAME = 'BIG';");
+    d_->ExecScript(QString("%1INSERT INTO KX_FILE (FILE_NAME) SELECT 'BF' || substr('000' || i, -4) FROM t "
+                           "WHERE i % %2 <> %3;"
+                           "%1INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) SELECT 'BF' || substr('000' || i, -4), 'X' "
+                           "FROM t WHERE i % %2 NOT IN (%3, %4);")
+                       .arg(numbers)
+                       .arg(Spread)
+                       .arg(WithoutFile)
+                       .arg(WithoutField));
+}
+
+QStringList tst_modDragAndDrop::WarningsDueForManyTables() const
+{
+    QStringList due;
+    for (int i = 1; i <= ManyTables; ++i) {
+        const QString table = Numbered("T", i);
+        const QString file = Numbered("BF", i);
+        if (i % Spread == WithoutFile)
+            due << "WARNING - Table '" + table + " refrences File '" + file + "'\r\nwhich has not been defined in "
+                   "Datasource '" + dst_ + "'";
+        if (i % Spread == WithoutFile || i % Spread == WithoutField)
+            due << "WARNING - The Column 'C1' refers Field 'X' which does not exists in \r\nFile '" + file +
+                       "' (refered to by Table '" + table + "')";
+    }
+    return due;
 }
 
 void tst_modDragAndDrop::init()
@@ -1144,6 +1199,66 @@ void tst_modDragAndDrop::aDropOfManyReadsNoOtherFileOfTheTarget()
                          "' to Datasource '" + dst_ + "'?"});
     QCOMPARE(d_->Rows(SalesRows), sales);
     QCOMPARE(s_->Rows(SalesRows), action == 2 ? sales : QStringList{});
+}
+
+// A database of more tables than the target is asked about at once,
+// dropped onto a data source that holds most of their files: each batch of
+// files read answers only for its own files, so that a file of a later
+// batch is not taken for one the target lacks.
+void tst_modDragAndDrop::aDropOfManyTablesWarnsOfWhatTheTargetLacks()
+{
+    MakeManyTables();
+    const QStringList due = WarningsDueForManyTables();
+    session_->prompt.Answer(2);
+    for (qsizetype i = 0; i < due.size(); ++i)
+        session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=BIG:"), Key(dst_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QString moveOrCopy =
+        "Do you want to Move or Copy the Database 'BIG' from Datasource '" + src_ + "' to Datasource '" + dst_ + "'?";
+    QCOMPARE(Questions(session_->prompt), QStringList{moveOrCopy} + due);
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG'"), QString::number(ManyTables));
+}
+
+void tst_modDragAndDrop::aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data()
+{
+    // Keys under the data source, %1 naming it.
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("onto");
+    QTest::newRow("a database") << "DB=%1:db=BIG:" << "";
+    QTest::newRow("the Tables folder of a database") << "DB=%1:db=BIG:TA=BIG:" << "DB=%1:db=MÜNCHEN:";
+}
+
+// The tables a drop carries ask the target about their files and those
+// files' fields one after the other: the target answers a batch of 500
+// files with one read of each, never one read per file.
+void tst_modDragAndDrop::aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QString, onto);
+    MakeManyTables();
+    session_->prompt.Answer(2);
+    for (qsizetype i = 0; i < WarningsDueForManyTables().size(); ++i)
+        session_->prompt.Answer(Prompt::Ok);
+    // A read of the target's files or fields that names a file the tables
+    // stand on: the window reads the target's files for its own panes too.
+    const QRegularExpression filesAsked("\\bFROM KX_FILE\\b.*'BF\\d{4}'"),
+        fieldsAsked("\\bFROM KX_FIELD\\b.*'BF\\d{4}'");
+    int filesRead = 0, fieldsRead = 0;
+    StatementObserver::Watch([&](const QString &sql) {
+        filesRead += sql.contains(filesAsked) ? 1 : 0;
+        fieldsRead += sql.contains(fieldsAsked) ? 1 : 0;
+    });
+    const bool dropped = Drop(Key(src_, dragged.replace("%1", src_)), Key(dst_, onto.replace("%1", dst_)));
+    StatementObserver::Watch({});
+    QVERIFY(dropped);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME LIKE 'T____'"), QString::number(ManyTables));
+    const int batches = (ManyTables + 499) / 500;
+    QCOMPARE(filesRead, batches);
+    QCOMPARE(fieldsRead, batches);
 }
 
 void tst_modDragAndDrop::aTransferWritesManyRowsToAStatement_data()

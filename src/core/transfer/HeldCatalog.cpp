@@ -109,3 +109,11 @@ void HeldCatalog::Forget(const Database &db)
 {
     reads_.removeIf([&](const std::shared_ptr<Read> &read) { return read->db == &db; });
 }
+
+qsizetype HeldCatalog::RowsHeld() const
+{
+    qsizetype rows = 0;
+    for (const std::shared_ptr<Read> &read : reads_)
+        rows += read->rows.Size();
+    return rows;
+}

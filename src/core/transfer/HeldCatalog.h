@@ -51,6 +51,8 @@ public:
     // cannot follow (a rollback, deletes given as SQL).
     void Forget(const Database &db);
     void Clear() { reads_.clear(); }
+    // How many rows the reads hold: what a transfer keeps of a catalog.
+    qsizetype RowsHeld() const;
 
     // Whether every name of scope is among the matches, as the data source
     // compares it: a read of scope holds every row they can find. A name

@@ -39,6 +39,8 @@ public:
     void Add(const QStringList &columns, const QList<QVariant> &values);
     // Takes out the rows for which every match holds.
     void Remove(const Matches &matches);
+    // How many rows are held.
+    qsizetype Size() const { return rows_.size(); }
 
     // What the match gives for a stored value: true, false, or nothing when
     // the stored value is missing (neither true nor false, as in SQL).
