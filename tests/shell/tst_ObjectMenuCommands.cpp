@@ -543,10 +543,9 @@ void tst_ObjectMenuCommands::expandAllOpensTheSubtreeOnceItStands_data()
     QTest::newRow("table, collapsed") << "mnu_TableExpandAll" << Customers << false << false;
 }
 
-// What the view is asked to do while Expand All works: every level joins
-// the tree once, the nodes open only when the whole subtree stands, each
-// node that a refill fills once, and a node that no refill gives anything is
-// never opened. Rows are taken away only below the node the walk began at:
+// What the view is asked to do while Expand All works: the nodes open only
+// once every level has joined the tree, each node that a refill fills once,
+// and a node that no refill gives anything is never opened. Rows are taken away only below the node the walk began at:
 // what stood there, and the placeholder that the collapse of an open node
 // leaves; a node that holds only its placeholder is refilled as it stands.
 // Each row removed costs the view a look at every node it shows open.
