@@ -1,17 +1,21 @@
-// Prints the CPU time of Expand All through the window, of a database and of
-// a whole data source, at catalogs of two sizes, beside its floor: a plain
-// program of ODBC calls and a plain QTreeWidget (bench/floors/) that lists
-// every folder by a query of its own and shows the same nodes, all open.
+// Prints the CPU time of Expand All through the window, of a database, of a
+// whole data source and of a file, at catalogs of several sizes, beside its
+// floor: a plain program of ODBC calls and a plain QTreeWidget
+// (bench/floors/) that lists every folder by a query of its own and shows
+// the same nodes, all open.
 // A ratio that rises with the size is a cost that grows faster than the
 // nodes shown.
 //
 // The catalog of size n holds the database BIG of n tables of five columns,
 // each with five users' privileges, and n files of five fields; each figure
-// says how many nodes its Expand All shows. Each round asks the command
-// from the node's menu, answered Yes, as a person who clicked the node and
-// then chose Expand All from its menu, and ends when the window has painted
-// the result; the floor's round ends when its tree has. The node was
-// collapsed before each round, and the floor's emptied.
+// says how many nodes its Expand All shows. Then one file of many fields:
+// its Expand All opens one folder of as many leaves, so that a cost of each
+// leaf that grows with the folder shows in the time a node, which is
+// printed with the figure. Each round asks the command from the node's
+// menu, answered Yes, as a person who clicked the node and then chose
+// Expand All from its menu, and ends when the window has painted the
+// result; the floor's round ends when its tree has. The node was collapsed
+// before each round, and the floor's emptied.
 // Every round checks that the floor shows the program's nodes, text for
 // text. The time is the CPU time of the program's thread, which runs the
 // driver and paints the window, so that other work on a busy machine does
@@ -21,8 +25,10 @@
 // benchmark's own, where every synchronous repaint is a round trip; each
 // size runs in a process of its own. Runs with no arguments from its build
 // folder. "--sizes A,B,..." sets the numbers of tables and files (100,800 by
-// default), "--rounds N" the rounds per figure (3), "--x-server" takes only
-// the figures on the X server.
+// default), "--field-sizes A,B,..." the numbers of fields of the one file
+// (3000,30000,100000); "0" leaves either part out. "--rounds N" sets the
+// rounds per figure (3), "--x-server" takes only the figures on the X
+// server.
 
 #include "DirectCatalog.h"
 #include "ScriptedPrompt.h"
@@ -57,8 +63,10 @@
 namespace {
 
 constexpr char SizeFlag[] = "--size";
+constexpr char FieldSizeFlag[] = "--field-size";
 constexpr int Columns = 5;
 const QString Source = QStringLiteral("BENCH");
+const QString WideFile = QStringLiteral("WIDE");
 
 QString Catalog(int n)
 {
@@ -66,16 +74,31 @@ QString Catalog(int n)
            BenchSupport::BigDatabase(n, Columns) + QStringLiteral("COMMIT;");
 }
 
+// The one file WIDE of n fields F000001 ..., four bytes each.
+QString WideCatalog(int n)
+{
+    return QStringLiteral("BEGIN;INSERT INTO KX_FILE (FILE_NAME, OPEN_STRING, RECORD_SIZE) VALUES ('%1', "
+                          "'/data/wide.dat', %2);")
+               .arg(WideFile)
+               .arg(4 * n) +
+           BenchSupport::Numbers(QStringLiteral("f"), n) +
+           QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
+                          "PRECISION, SCALE, ENCRYPTED) SELECT '%1', i, printf('F%06d', i), 'CHARACTER', (i - 1) * 4, "
+                          "4, 4, 0, 0 FROM f;COMMIT;")
+               .arg(WideFile);
+}
+
 // The texts of the nodes below item, depth first, each indented by its
 // level and marked "+" when it shows open, for comparing what two trees
-// show.
+// show. Only a node with children is asked whether it is open: the view
+// looks for a node's row among its siblings to answer.
 QStringList Shown(const QTreeWidgetItem *item, int level = 0)
 {
     QStringList lines;
     for (int i = 0; i < item->childCount(); ++i) {
         const QTreeWidgetItem *child = item->child(i);
         lines << QString(level, QLatin1Char(' ')) + child->text(0) +
-                     (child->isExpanded() && child->childCount() > 0 ? QStringLiteral(" +") : QString());
+                     (child->childCount() > 0 && child->isExpanded() ? QStringLiteral(" +") : QString());
         lines << Shown(child, level + 1);
     }
     return lines;
@@ -91,103 +114,87 @@ struct Measure {
     std::function<void()> floorFill;
 };
 
-// The figures of one size, in this process.
-int ExpandAllAtSize(int argc, char **argv, int size, int rounds)
-{
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
-
-    DirectCatalog(TestFixture::AddDataSource(Source, TestFixture::Catalog::Fresh)).ExecScript(Catalog(size));
-
-    mdiMain main;
-    BenchSupport::ShowMainWindow(main);
-    ExplorerTree *tree = main.tvwExplorer();
-    const QString dsn = QStringLiteral("DSN=%1:").arg(Source);
-    const QString databases = dsn + QStringLiteral("DB=%1:").arg(Source);
-    const QString big = databases + QStringLiteral("db=BIG:");
-    // The data source open and its databases listed, as a person opens them.
-    for (const QString &key : {dsn, databases}) {
-        QTreeWidgetItem *node = tree->Find(key);
-        if (!node)
-            return EXIT_FAILURE;
-        tree->SetExpanded(node, true);
-    }
-    if (!Connections().Item(Source) || !tree->Find(big))
-        return EXIT_FAILURE;
-    PlainConnection plain(Source.toStdString());
-
-    // The floor's tree shows what the program's does around the node, in a
-    // window of the tree's size and font.
-    QTreeWidget bare;
-    bare.setHeaderHidden(true);
-    bare.setUniformRowHeights(true);
-    bare.setFont(tree->font());
-    bare.setIconSize(tree->iconSize());
-    bare.resize(tree->size());
-    const ExpandAllFloor::Pictures pictures{bare.style()->standardIcon(QStyle::SP_DirIcon),
+// The window and the floor's bare tree of one process, and the rounds of
+// each measure against them.
+class Bench {
+public:
+    Bench(mdiMain &main, ScriptedPrompt &prompt, int rounds)
+        : main_(main), tree_(main.tvwExplorer()), prompt_(prompt), rounds_(rounds)
+    {
+        // The floor's tree shows what the program's does around the node, in
+        // a window of the tree's size and font.
+        bare.setHeaderHidden(true);
+        bare.setUniformRowHeights(true);
+        bare.setFont(tree_->font());
+        bare.setIconSize(tree_->iconSize());
+        bare.resize(tree_->size());
+        pictures = ExpandAllFloor::Pictures{bare.style()->standardIcon(QStyle::SP_DirIcon),
                                             bare.style()->standardIcon(QStyle::SP_FileIcon)};
-    auto *bareSource = new QTreeWidgetItem(&bare, QStringList{Source});
-    bareSource->setIcon(0, pictures.object);
-    const auto folder = [&](QTreeWidgetItem *parent, const QString &text) {
+        bareSource = new QTreeWidgetItem(&bare, QStringList{Source});
+        bareSource->setIcon(0, pictures.object);
+    }
+
+    // Opens the program's nodes of these keys, as a person opens them; false
+    // when one is missing.
+    bool Open(const QStringList &keys)
+    {
+        for (const QString &key : keys) {
+            QTreeWidgetItem *node = tree_->Find(key);
+            if (!node)
+                return false;
+            tree_->SetExpanded(node, true);
+        }
+        return true;
+    }
+
+    QTreeWidgetItem *Folder(QTreeWidgetItem *parent, const QString &text) const
+    {
         auto *item = new QTreeWidgetItem(parent, QStringList{text});
         item->setIcon(0, pictures.folder);
         return item;
-    };
-    QTreeWidgetItem *bareDatabases = nullptr;
-    const auto scaffold = [&] {
-        qDeleteAll(bareSource->takeChildren());
-        new QTreeWidgetItem(folder(bareSource, QStringLiteral("Files")));
-        bareDatabases = folder(bareSource, QStringLiteral("Databases"));
-        new QTreeWidgetItem(folder(bareSource, QStringLiteral("Users")));
-        bareSource->setExpanded(true);
-        bareDatabases->setExpanded(true);
-    };
-    scaffold();
-    auto *bareBig = new QTreeWidgetItem(bareDatabases, QStringList{QStringLiteral("BIG")});
-    bareBig->setIcon(0, pictures.object);
-    bare.show();
-    QCoreApplication::processEvents();
+    }
+    QTreeWidgetItem *Object(QTreeWidgetItem *parent, const QString &text) const
+    {
+        auto *item = new QTreeWidgetItem(parent, QStringList{text});
+        item->setIcon(0, pictures.object);
+        return item;
+    }
 
-    const std::vector<Measure> measures{
-        {QStringLiteral("expand all of a database of %1 tables").arg(size), big, QStringLiteral("mnu_DBExpandAll"),
-         bareBig, [&] { ExpandAllFloor::FillDatabase(plain, bareBig, "BIG", pictures); }},
-        {QStringLiteral("expand all of a data source of %1 tables and %1 files").arg(size), dsn,
-         QStringLiteral("mnu_DSNExpandAll"), bareSource,
-         [&] { ExpandAllFloor::FillDataSource(plain, bareSource, pictures); }},
-    };
-    std::printf("%s, %d tables of %d columns and %d files of %d fields; medians of %d rounds\n",
-                qPrintable(QGuiApplication::platformName() == QLatin1String("xcb")
-                               ? QStringLiteral("On an X server (%1)").arg(qEnvironmentVariable("DISPLAY"))
-                               : QStringLiteral("Off screen")),
-                size, Columns, size, Columns, rounds);
-    for (const Measure &measure : measures) {
+    void ShowBare()
+    {
+        bare.show();
+        QCoreApplication::processEvents();
+    }
+
+    // The rounds of one measure, then its figure; false, once said, when the
+    // floor did not show the program's nodes. With perNode, the figure's
+    // name gives the program's time a node as well.
+    bool Run(const Measure &measure, bool perNode = false)
+    {
         std::vector<double> program, floor, ratio;
         int nodes = 0;
-        for (int round = 0; round < rounds; ++round) {
-            QTreeWidgetItem *node = tree->Find(measure.key);
+        for (int round = 0; round < rounds_; ++round) {
+            QTreeWidgetItem *node = tree_->Find(measure.key);
             if (!node)
-                return EXIT_FAILURE;
-            tree->SetExpanded(node, false);
-            tree->SetSelectedItem(node);
-            main.CurrentItem() = main.NodeToDragItem(node);
-            main.DisplayNode();
-            tree->scrollToItem(node);
+                return false;
+            tree_->SetExpanded(node, false);
+            tree_->SetSelectedItem(node);
+            main_.CurrentItem() = main_.NodeToDragItem(node);
+            main_.DisplayNode();
+            tree_->scrollToItem(node);
             QCoreApplication::processEvents();
             // The right button pressed on the node pops its menu.
-            const QPoint at = tree->visualItemRect(node).center();
-            main.TreeEventHandlers().tvwExplorer_MouseDown(2, 0, at.x(), at.y());
-            main.Menus().RefreshEnabled();
+            const QPoint at = tree_->visualItemRect(node).center();
+            main_.TreeEventHandlers().tvwExplorer_MouseDown(2, 0, at.x(), at.y());
+            main_.Menus().RefreshEnabled();
             QCoreApplication::processEvents();
 
             double start = BenchSupport::ThreadMilliseconds();
-            prompt.Answer(Prompt::Yes);
-            main.Menus().Item(measure.menuItem)->trigger();
+            prompt_.Answer(Prompt::Yes);
+            main_.Menus().Item(measure.menuItem)->trigger();
             QCoreApplication::processEvents();
             program.push_back(BenchSupport::ThreadMilliseconds() - start);
-            const QStringList programShows = Shown(tree->Find(measure.key));
+            const QStringList programShows = Shown(tree_->Find(measure.key));
 
             qDeleteAll(measure.floorNode->takeChildren());
             QCoreApplication::processEvents();
@@ -198,17 +205,123 @@ int ExpandAllAtSize(int argc, char **argv, int size, int rounds)
             ratio.push_back(program.back() / floor.back());
             if (!BenchSupport::SameRows(programShows, Shown(measure.floorNode))) {
                 std::printf("The floor did not show the program's nodes.\n");
-                return EXIT_FAILURE;
+                return false;
             }
             nodes = static_cast<int>(programShows.size());
         }
-        BenchSupport::PrintFigure(QStringLiteral("%1 (%2 nodes) / floor").arg(measure.name).arg(nodes),
-                                  BenchSupport::Median(program), BenchSupport::Median(floor),
-                                  BenchSupport::Median(ratio));
+        const double median = BenchSupport::Median(program);
+        const QString shown = perNode ? QStringLiteral("%1 nodes, %2 µs a node")
+                                            .arg(nodes)
+                                            .arg(median * 1000.0 / std::max(1, nodes), 0, 'f', 1)
+                                      : QStringLiteral("%1 nodes").arg(nodes);
+        BenchSupport::PrintFigure(QStringLiteral("%1 (%2) / floor").arg(measure.name, shown), median,
+                                  BenchSupport::Median(floor), BenchSupport::Median(ratio));
+        return true;
     }
+
+    QTreeWidget bare;
+    ExpandAllFloor::Pictures pictures;
+    QTreeWidgetItem *bareSource = nullptr;
+
+private:
+    mdiMain &main_;
+    ExplorerTree *tree_;
+    ScriptedPrompt &prompt_;
+    int rounds_;
+};
+
+const QString Dsn = QStringLiteral("DSN=%1:").arg(Source);
+
+void PrintHeading(const QString &catalog, int rounds)
+{
+    std::printf("%s, %s; medians of %d rounds\n",
+                qPrintable(QGuiApplication::platformName() == QLatin1String("xcb")
+                               ? QStringLiteral("On an X server (%1)").arg(qEnvironmentVariable("DISPLAY"))
+                               : QStringLiteral("Off screen")),
+                qPrintable(catalog), rounds);
+}
+
+// The figures of the database and the data source of one size, in this
+// process.
+int ExpandAllAtSize(int size, int rounds)
+{
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+    DirectCatalog(TestFixture::AddDataSource(Source, TestFixture::Catalog::Fresh)).ExecScript(Catalog(size));
+
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+    Bench bench(main, prompt, rounds);
+    const QString databases = Dsn + QStringLiteral("DB=%1:").arg(Source);
+    const QString big = databases + QStringLiteral("db=BIG:");
+    // The data source open and its databases listed, as a person opens them.
+    if (!bench.Open({Dsn, databases}) || !Connections().Item(Source) || !main.tvwExplorer()->Find(big))
+        return EXIT_FAILURE;
+    PlainConnection plain(Source.toStdString());
+
+    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Files")));
+    QTreeWidgetItem *bareDatabases = bench.Folder(bench.bareSource, QStringLiteral("Databases"));
+    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Users")));
+    bench.bareSource->setExpanded(true);
+    bareDatabases->setExpanded(true);
+    QTreeWidgetItem *bareBig = bench.Object(bareDatabases, QStringLiteral("BIG"));
+    bench.ShowBare();
+
+    const ExpandAllFloor::Pictures &pictures = bench.pictures;
+    const std::vector<Measure> measures{
+        {QStringLiteral("expand all of a database of %1 tables").arg(size), big, QStringLiteral("mnu_DBExpandAll"),
+         bareBig, [&] { ExpandAllFloor::FillDatabase(plain, bareBig, "BIG", pictures); }},
+        {QStringLiteral("expand all of a data source of %1 tables and %1 files").arg(size), Dsn,
+         QStringLiteral("mnu_DSNExpandAll"), bench.bareSource,
+         [&] { ExpandAllFloor::FillDataSource(plain, bench.bareSource, pictures); }},
+    };
+    PrintHeading(QStringLiteral("%1 tables of %2 columns and %1 files of %2 fields").arg(size).arg(Columns), rounds);
+    for (const Measure &measure : measures)
+        if (!bench.Run(measure))
+            return EXIT_FAILURE;
     std::printf("\n");
-    const bool clean = BenchSupport::EndedClean(responder, prompt);
-    return clean ? EXIT_SUCCESS : EXIT_FAILURE;
+    return BenchSupport::EndedClean(responder, prompt) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// The figure of the one file of as many fields, in this process.
+int ExpandAllOfAFileAtSize(int fields, int rounds)
+{
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+    DirectCatalog(TestFixture::AddDataSource(Source, TestFixture::Catalog::Fresh)).ExecScript(WideCatalog(fields));
+
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+    Bench bench(main, prompt, rounds);
+    const QString files = Dsn + QStringLiteral("FI=%1:").arg(Source);
+    const QString wide = files + QStringLiteral("fi=%1:").arg(WideFile);
+    if (!bench.Open({Dsn, files}) || !Connections().Item(Source) || !main.tvwExplorer()->Find(wide))
+        return EXIT_FAILURE;
+    PlainConnection plain(Source.toStdString());
+
+    QTreeWidgetItem *bareFiles = bench.Folder(bench.bareSource, QStringLiteral("Files"));
+    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Databases")));
+    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Users")));
+    bench.bareSource->setExpanded(true);
+    bareFiles->setExpanded(true);
+    QTreeWidgetItem *bareWide = bench.Object(bareFiles, WideFile);
+    bench.ShowBare();
+
+    const Measure measure{QStringLiteral("expand all of a file of %1 fields").arg(fields), wide,
+                          QStringLiteral("mnu_FileExpandAll"), bareWide, [&] {
+                              ExpandAllFloor::FillFile(plain, bareWide, WideFile.toStdString(), bench.pictures);
+                          }};
+    PrintHeading(QStringLiteral("one file of %1 fields").arg(fields), rounds);
+    if (!bench.Run(measure, true))
+        return EXIT_FAILURE;
+    std::printf("\n");
+    return BenchSupport::EndedClean(responder, prompt) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// The sizes of a list, or none for "0".
+QList<int> SizesOf(const char *list)
+{
+    return std::strcmp(list, "0") == 0 ? QList<int>{} : BenchSupport::ReadSizes(list);
 }
 
 }
@@ -218,20 +331,32 @@ int main(int argc, char **argv)
     BenchSupport::FindDefaults();
     int rounds = 3;
     int size = 0;
+    int fieldSize = 0;
     QList<int> sizes{100, 800};
-    QStringList sizeList{QStringLiteral("100,800")};
+    QList<int> fieldSizes{3000, 30000, 100000};
+    QStringList sizeLists{QStringLiteral("--sizes"), QStringLiteral("100,800"), QStringLiteral("--field-sizes"),
+                          QStringLiteral("3000,30000,100000")};
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], SizeFlag) == 0) {
             size = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], FieldSizeFlag) == 0) {
+            fieldSize = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0) {
-            sizeList = QStringList{QString::fromLocal8Bit(argv[i + 1])};
-            sizes = BenchSupport::ReadSizes(argv[++i]);
+            sizeLists[1] = QString::fromLocal8Bit(argv[i + 1]);
+            sizes = SizesOf(argv[++i]);
+        } else if (std::strcmp(argv[i], "--field-sizes") == 0) {
+            sizeLists[3] = QString::fromLocal8Bit(argv[i + 1]);
+            fieldSizes = SizesOf(argv[++i]);
         }
     }
-    if (size > 0)
-        return ExpandAllAtSize(argc, argv, size, rounds);
+    if (size > 0 || fieldSize > 0) {
+        TestFixture::Prepare();
+        QApplication app(argc, argv);
+        RegisterAllPanes();
+        return size > 0 ? ExpandAllAtSize(size, rounds) : ExpandAllOfAFileAtSize(fieldSize, rounds);
+    }
 
     // The runs of the sizes take the server of this run from its
     // environment.
@@ -241,11 +366,10 @@ int main(int argc, char **argv)
         return EXIT_FAILURE;
     QCoreApplication app(argc, argv);
     const QStringList arguments{QStringLiteral("--rounds"), QString::number(rounds)};
-    if (!BenchSupport::RunSizesApart(sizes, SizeFlag, arguments))
+    if (!BenchSupport::RunSizesApart(sizes, SizeFlag, arguments) ||
+        !BenchSupport::RunSizesApart(fieldSizes, FieldSizeFlag, arguments))
         return EXIT_FAILURE;
     if (onX)
         return EXIT_SUCCESS;
-    return BenchSupport::RunOnVirtualDisplay(arguments + QStringList{QStringLiteral("--sizes")} + sizeList)
-               ? EXIT_SUCCESS
-               : EXIT_FAILURE;
+    return BenchSupport::RunOnVirtualDisplay(arguments + sizeLists) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

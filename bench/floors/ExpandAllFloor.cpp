@@ -109,18 +109,24 @@ public:
         Listing files(connection_, "SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME NOT IN ('CNTRL', 'COLUMN', 'DB', "
                                    "'DBPRV', 'DRIVER', 'FIELD', 'FILE', 'SQLDT', 'LOCDT', 'TABLE', 'TBLPRV', 'USER') "
                                    "ORDER BY FILE_NAME");
-        Listing fields(connection_, "SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = ? ORDER BY FIELD_NAME");
         QTreeWidgetItem *folder = Node(QStringLiteral("Files"), pictures_.folder);
         QList<QTreeWidgetItem *> children;
         for (const QString &name : files.Names()) {
             QTreeWidgetItem *file = Node(name, pictures_.object);
-            QTreeWidgetItem *fieldFolder = Node(QStringLiteral("Fields"), pictures_.folder);
-            AddLeaves(fieldFolder, fields.Names(name.toStdString()), pictures_.object);
-            file->addChild(fieldFolder);
+            FillFile(file, name.toStdString());
             children << file;
         }
         folder->addChildren(children);
         return folder;
+    }
+
+    void FillFile(QTreeWidgetItem *item, const std::string &file)
+    {
+        if (!fields_)
+            fields_.emplace(connection_, "SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = ? ORDER BY FIELD_NAME");
+        QTreeWidgetItem *fieldFolder = Node(QStringLiteral("Fields"), pictures_.folder);
+        AddLeaves(fieldFolder, fields_->Names(file), pictures_.object);
+        item->addChild(fieldFolder);
     }
 
     QTreeWidgetItem *Databases()
@@ -178,6 +184,7 @@ public:
 private:
     PlainConnection &connection_;
     const Pictures &pictures_;
+    std::optional<Listing> fields_;
     std::optional<Listing> tables_;
     std::optional<Listing> columns_;
     std::optional<Listing> tablePrivileges_;
@@ -210,6 +217,11 @@ void FillDatabase(PlainConnection &connection, QTreeWidgetItem *item, const std:
                   const Pictures &pictures)
 {
     Refill(item, [&](QTreeWidgetItem *into) { Reader(connection, pictures).FillDatabase(into, database); });
+}
+
+void FillFile(PlainConnection &connection, QTreeWidgetItem *item, const std::string &file, const Pictures &pictures)
+{
+    Refill(item, [&](QTreeWidgetItem *into) { Reader(connection, pictures).FillFile(into, file); });
 }
 
 }

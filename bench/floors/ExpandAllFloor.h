@@ -29,5 +29,8 @@ void FillDataSource(PlainConnection &connection, QTreeWidgetItem *item, const Pi
 // Privileges with everything below them, all open.
 void FillDatabase(PlainConnection &connection, QTreeWidgetItem *item, const std::string &database,
                   const Pictures &pictures);
+// Gives item, the node of the file, its folder Fields with every field in
+// it, open.
+void FillFile(PlainConnection &connection, QTreeWidgetItem *item, const std::string &file, const Pictures &pictures);
 
 }

@@ -32,7 +32,7 @@ private slots:
     void changeKey();
     void changeKeyToATakenKeyChangesNothing();
     void imagesOfANode();
-    void expandChildrenRunsTheHandlersForEveryNode();
+    void expandChildrenRunsTheHandlersForEveryNodeARefillFills();
     void codeDrivenExpandRunsTheHandlerEvenWithoutChange();
     void aLevelJoinsAndLeavesTheViewInOneStep();
     void removedKeysAreFreeAgain();
@@ -297,16 +297,23 @@ void tst_CNodes::imagesOfANode()
     QCOMPARE(ExplorerTree::SelectedImage(tree_->Node("DSN=d:US=d:")), "Users");
 }
 
-void tst_CNodes::expandChildrenRunsTheHandlersForEveryNode()
+// Every node that a refill fills, empty or not, is collapsed and expanded
+// again, its handlers run; one that holds nothing and that no refill fills
+// (the column) is only told of on the status line, as every node is.
+void tst_CNodes::expandChildrenRunsTheHandlersForEveryNodeARefillFills()
 {
     Path();
     QStringList seen;
+    QStringList said;
     tree_->SetCollapseHandler([&](QTreeWidgetItem *node) { seen << "-" + ExplorerTree::Key(node); });
     tree_->SetExpandHandler([&](QTreeWidgetItem *node) { seen << "+" + ExplorerTree::Key(node); });
-    nodes_->ExpandChildren(nodes_->Item("DSN=d:DB=d:db=b:TA=b:ta=t:").get());
+    nodes_->ExpandChildren(nodes_->Item("DSN=d:DB=d:db=b:TA=b:ta=t:").get(),
+                           [&](const QString &text) { said << text; });
     QCOMPARE(seen, QStringList({"-DSN=d:DB=d:db=b:TA=b:ta=t:", "+DSN=d:DB=d:db=b:TA=b:ta=t:",
-                                "-DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:", "+DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:",
-                                "-DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:", "+DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:"}));
+                                "-DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:", "+DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:"}));
+    QCOMPARE(said, QStringList({"Expanding DSN=d:DB=d:db=b:TA=b:ta=t:", "Expanding DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:",
+                                "Expanding DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:", "Ready", "Ready", "Ready"}));
+    QVERIFY(!tree_->Find("DSN=d:DB=d:db=b:TA=b:ta=t:CO=t:co=c:")->isExpanded());
 }
 
 void tst_CNodes::codeDrivenExpandRunsTheHandlerEvenWithoutChange()

@@ -11,6 +11,7 @@
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ContextMenu.h"
 #include "shell/explorer/ExplorerTree.h"
+#include "shell/explorer/NodeKinds.h"
 #include "shell/commands/ObjectCommands.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/kit/PaneRegistry.h"
@@ -46,6 +47,8 @@ private slots:
     void expandAllOfATableAsksNothing();
     void expandAllLetsMessagesThroughWhenTheTreeStands_data();
     void expandAllLetsMessagesThroughWhenTheTreeStands();
+    void expandAllOpensTheSubtreeOnceItStands_data();
+    void expandAllOpensTheSubtreeOnceItStands();
     void commandOnAClosedDataSourceDoesNothing_data();
     void commandOnAClosedDataSourceDoesNothing();
 
@@ -523,6 +526,85 @@ void tst_ObjectMenuCommands::expandAllLetsMessagesThroughWhenTheTreeStands()
     QVERIFY(tree->Find(key)->childCount() > 0);
     QCOMPARE(Main().StatusText(), "Ready");
     QCOMPARE(session_->prompt.Pending(), 0);
+    QVERIFY(session_->responder.Errors().isEmpty());
+}
+
+void tst_ObjectMenuCommands::expandAllOpensTheSubtreeOnceItStands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("data source") << "mnu_DSNExpandAll" << Demo << true << true;
+    QTest::newRow("database") << "mnu_DBExpandAll" << Sales << true << true;
+    QTest::newRow("database, collapsed") << "mnu_DBExpandAll" << Sales << true << false;
+    QTest::newRow("file") << "mnu_FileExpandAll" << Customer << true << true;
+    QTest::newRow("table") << "mnu_TableExpandAll" << Customers << false << true;
+    QTest::newRow("table, collapsed") << "mnu_TableExpandAll" << Customers << false << false;
+}
+
+// What the view is asked to do while Expand All works: the nodes open only
+// once every level has joined the tree, each node that a refill fills once,
+// and a node that no refill gives anything is never opened. Rows are taken away only below the node the walk began at:
+// what stood there, and the placeholder that the collapse of an open node
+// leaves; a node that holds only its placeholder is refilled as it stands.
+// Each row removed costs the view a look at every node it shows open.
+void tst_ObjectMenuCommands::expandAllOpensTheSubtreeOnceItStands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    QFETCH(bool, asks);
+    QFETCH(bool, open);
+    ExplorerTree *tree = Main().tvwExplorer();
+    QVERIFY(MakeCurrent(key));
+    if (!open) {
+        tree->SetExpanded(tree->Find(key), false);
+        QVERIFY(TreeTestSupport::IsPlaceholder(tree->Find(key)->child(0)));
+    }
+    const int before = tree->Find(key)->childCount();
+    if (asks)
+        session_->prompt.Answer(Prompt::Yes);
+
+    int insertions = 0;
+    int removed = 0;
+    QStringList removedBelow;
+    QStringList opened;
+    QList<int> insertionsBeforeOpening;
+    const auto keyOf = [tree](const QModelIndex &index) { return ExplorerTree::Key(tree->itemFromIndex(index)); };
+    const QList<QMetaObject::Connection> watching{
+        connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [&] { ++insertions; }),
+        connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [&](const QModelIndex &parent, int first, int last) {
+                    removed += last - first + 1;
+                    if (!removedBelow.contains(keyOf(parent)))
+                        removedBelow << keyOf(parent);
+                }),
+        connect(tree, &QTreeView::expanded, this, [&](const QModelIndex &index) {
+            opened << keyOf(index);
+            insertionsBeforeOpening << insertions;
+        })};
+    Trigger(item);
+    QCoreApplication::processEvents();
+    for (const QMetaObject::Connection &connection : watching)
+        disconnect(connection);
+
+    QCOMPARE(removedBelow, QStringList{key});
+    QCOMPARE(removed, before + (open ? 1 : 0));
+    QVERIFY(insertions > 1);
+    QCOMPARE(insertionsBeforeOpening, QList<int>(opened.size(), insertions));
+    // The folders and objects, empty or not, open; the fields, columns,
+    // users and Special Columns never.
+    QStringList fillable;
+    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *node) {
+        if (NodeKinds::Find(Nodes().Item(node)->NodeType())->expandable)
+            fillable << ExplorerTree::Key(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(tree->Find(key));
+    opened.sort();
+    fillable.sort();
+    QCOMPARE(opened, fillable);
     QVERIFY(session_->responder.Errors().isEmpty());
 }
 

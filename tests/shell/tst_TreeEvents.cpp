@@ -43,6 +43,8 @@ private slots:
     void dataSourceIsNeverDragged();
     void dropAfterACollapseDropsNothing();
     void enterNeverReachesTheTree();
+    void asteriskOpensNothing_data();
+    void asteriskOpensNothing();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -431,6 +433,39 @@ void tst_TreeEvents::enterNeverReachesTheTree()
     // Keys other than Enter still move the selection.
     QTest::keyClick(tree(), Qt::Key_Down);
     QVERIFY(tree()->SelectedItem() != tree()->Node(Sales));
+}
+
+void tst_TreeEvents::asteriskOpensNothing_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("keypad") << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("typed") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+// The item view would open the whole subtree of the node on "*", each node
+// read from the catalog on its own; the tree opens a node at a time, and a
+// whole subtree only by Expand All from the node's menu.
+void tst_TreeEvents::asteriskOpensNothing()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QVERIFY(TreeTestSupport::Open(tree(), Sales));
+    Click(Sales);
+    QCOMPARE(QApplication::focusWidget(), tree());
+    const QStringList before = TreeTestSupport::Children(tree(), tree()->Node(Databases));
+    const QStringList folders = TreeTestSupport::Children(tree(), tree()->Node(Sales));
+    int opened = 0;
+    connect(tree(), &QTreeWidget::itemExpanded, this, [&] { ++opened; });
+    RecordingPane::Log().clear();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Asterisk, modifiers);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, 0);
+    QCOMPARE(TreeTestSupport::Children(tree(), tree()->Node(Databases)), before);
+    QCOMPARE(TreeTestSupport::Children(tree(), tree()->Node(Sales)), folders);
+    QCOMPARE(tree()->SelectedItem(), tree()->Node(Sales));
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QVERIFY(Displays().isEmpty());
+    QVERIFY(tree()->isEnabled());
 }
 
 KX_TEST_MAIN(tst_TreeEvents)

@@ -6,6 +6,7 @@
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
+#include "shell/explorer/NodeKinds.h"
 
 #include <algorithm>
 
@@ -13,6 +14,18 @@ namespace {
 QString Folded(const QString &key) { return NodeKey::Folded(key); }
 
 [[noreturn]] void ObjectRequired() { ProgramError::Raise(ProgramError::ObjectRequired); }
+
+// A node that holds nothing and that no refill gives anything: a field,
+// column, user or privilege, the Special Columns folder, a placeholder.
+// Collapsed and expanded again it would end as it began, and the view would
+// have looked for its row among all its siblings twice on the way.
+bool StaysEmpty(QTreeWidgetItem *node, const ExplorerTree::Registration &registration)
+{
+    if (node->childCount() > 0)
+        return false;
+    const NodeKinds::Kind *kind = NodeKinds::Find(registration.nodeType);
+    return !kind || !kind->expandable;
+}
 }
 
 CNodes &Nodes()
@@ -235,10 +248,19 @@ void CNodes::ExpandChildren(const CNode *parent, const StatusLine &status)
     tree_->SetExpanded(node, false);
     tree_->SetExpanded(node, true);
     for (int i = 0; i < node->childCount(); ++i) {
-        const Entry child = Item(node->child(i));
-        if (!child)
+        QTreeWidgetItem *child = node->child(i);
+        const ExplorerTree::Registration *registration = ExplorerTree::RegistrationOf(child);
+        if (!registration)
             ObjectRequired();
-        ExpandChildren(child.get(), status);
+        if (StaysEmpty(child, *registration)) {
+            // The walk still tells of it, as of every node it passes.
+            if (status) {
+                status(QStringLiteral("Expanding ") + ExplorerTree::Key(child));
+                status(QStringLiteral("Ready"));
+            }
+            continue;
+        }
+        ExpandChildren(EntryOf(child).get(), status);
     }
     if (status)
         status(QStringLiteral("Ready"));

@@ -77,7 +77,11 @@ public:
 
     // Collapses and re-expands the node and every node below it, so that the
     // tree's expansion builds each level afresh; status hears which node is
-    // being expanded.
+    // being expanded. A node that holds nothing and that no refill fills (a
+    // field, column, user, privilege or Special Columns) is only told of: it
+    // would end as it began, and each opening of it costs the view a search
+    // among its siblings, which would make a long level cost the square of
+    // its length.
     using StatusLine = std::function<void(const QString &)>;
     void ExpandChildren(const CNode *parent, const StatusLine &status = {});
 

@@ -1062,7 +1062,15 @@ void ExplorerTree::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    QTreeWidget::keyPressEvent(event);
+    // The item view opens the whole subtree of the current node on "*",
+    // node after node, each read from the catalog in a refill of its own,
+    // unasked and unheld. The tree has no such key: a whole subtree is
+    // opened by Expand All from the node's menu, which asks first and holds
+    // the tree once. "*" is typed as any other character.
+    if (event->key() == Qt::Key_Asterisk)
+        QAbstractItemView::keyPressEvent(event);
+    else
+        QTreeWidget::keyPressEvent(event);
     // The keys move the selection without showing a pane, and it stays.
     SettleSelection();
 }

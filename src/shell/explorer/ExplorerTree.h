@@ -31,7 +31,9 @@ class ItemPool;
 //
 // Expanding or collapsing a node from code runs the tree's expand or
 // collapse handler at once, before the call returns, also when the node was
-// already in that state; the user's clicks run the same handlers.
+// already in that state; the user's clicks run the same handlers. Keys open
+// and close one node at a time: "*", which has the item view open a whole
+// subtree, is typed as any other character.
 //
 // The mouse reaches the main window as press, move and release with the
 // button masks of the shell (1 left, 2 right, 4 middle; shift 1, ctrl 2,
