@@ -7,9 +7,13 @@
 #include "editors/security/SecurityKeys.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/explorer/ExplorerTree.h"
+#include "shell/panes/ControlArray.h"
 #include "shell/panes/FlexGrid.h"
+#include "shell/window/PaneHost.h"
 #include "shell/window/mdiMain.h"
 
+#include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -46,6 +50,8 @@ private slots:
 
     void theTreeSelectsTheNodeWhosePaneShows_data();
     void theTreeSelectsTheNodeWhosePaneShows();
+    void aClickShowsItsNodesPaneAloneAfterUpdates_data();
+    void aClickShowsItsNodesPaneAloneAfterUpdates();
 
 private:
     ExplorerTree *Tree() const { return editor_.Tree(); }
@@ -101,6 +107,11 @@ private:
     // Press and release on first, then a double click's second press and
     // its release on second, long after the interval.
     void ClickThenLateSecondPress(const QString &first, const QString &second);
+    // A click of the mouse where the window shows the widget's middle: it
+    // lands on whatever the person sees there.
+    void ClickWhereShown(QWidget *widget);
+    // The loaded panes the window shows.
+    QStringList ShownPanes() const;
 
     EditorSession editor_;
 };
@@ -351,6 +362,23 @@ void tst_TreeClicks::ClickThenLateSecondPress(const QString &first, const QStrin
     Deliver(Made(QEvent::MouseButtonDblClick, at, late), {});
     Deliver(Made(QEvent::MouseButtonRelease, at, late + 60), {});
     QTest::lastMouseTimestamp = late + 1000;
+}
+
+void tst_TreeClicks::ClickWhereShown(QWidget *widget)
+{
+    if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(widget))
+        widget = scrolled->viewport();
+    const QPoint at = widget->mapTo(&editor_.Main(), widget->rect().center());
+    QTest::mouseClick(editor_.Main().windowHandle(), Qt::LeftButton, {}, at);
+}
+
+QStringList tst_TreeClicks::ShownPanes() const
+{
+    QStringList shown;
+    for (const QString &form : editor_.Main().LoadedForms())
+        if (editor_.Main().LoadedForm(form)->isVisible())
+            shown << form;
+    return shown;
 }
 
 void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows_data()
@@ -711,6 +739,136 @@ void tst_TreeClicks::theTreeSelectsTheNodeWhosePaneShows()
     }
     QCOMPARE(Tree()->selectedItems(), QList<QTreeWidgetItem *>{Tree()->Find(keys[shown])});
     QCOMPARE(editor_.Questions(), questions);
+}
+
+void tst_TreeClicks::aClickShowsItsNodesPaneAloneAfterUpdates_data()
+{
+    // The records whose remarks a person changes and updates, one after
+    // the other, each opened by a click on its node; then the record whose
+    // node is clicked last, and whose remarks are typed and updated next.
+    QTest::addColumn<QStringList>("updated");
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("two columns, then their table") << QStringList{"credit", "cust_no"} << "customers";
+    QTest::newRow("one column, then its table") << QStringList{"credit"} << "customers";
+    QTest::newRow("two columns, then a file") << QStringList{"credit", "cust_no"} << "orders";
+    QTest::newRow("two fields, then a user") << QStringList{"city field", "opened field"} << "clerk";
+    QTest::newRow("a column, a table, a file, a field and a user, then a column")
+        << QStringList{"credit", "customers", "orders", "city field", "clerk"} << "cust_no";
+    QTest::newRow("two users, then a database") << QStringList{"clerk", "jorg"} << "sales";
+    QTest::newRow("two tables, then a column") << QStringList{"customers", "orders table"} << "credit";
+}
+
+void tst_TreeClicks::aClickShowsItsNodesPaneAloneAfterUpdates()
+{
+    QFETCH(QStringList, updated);
+    QFETCH(QString, clicked);
+    const QString dsn = editor_.dsn;
+    struct Record {
+        QString key;
+        QString form;
+        QString row;
+    };
+    const auto column = [&](const QString &name) {
+        return Record{CatalogKeys::Column(dsn, "SALES", "CUSTOMERS", name), "frmColumn",
+                      "KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = '" +
+                          name + "'"};
+    };
+    const auto field = [&](const QString &name) {
+        return Record{CatalogKeys::Field(dsn, "CUSTOMER", name), "frmField",
+                      "KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = '" + name + "'"};
+    };
+    const auto table = [&](const QString &name) {
+        return Record{CatalogKeys::Table(dsn, "SALES", name), "frmTable",
+                      "KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" + name + "'"};
+    };
+    const auto user = [&](const QString &name) {
+        return Record{SecurityKeys::User(dsn, name), "frmUser", "KX_USER WHERE USER_NAME = '" + name + "'"};
+    };
+    const QHash<QString, Record> records{
+        {"credit", column("CREDIT")},
+        {"cust_no", column("CUST_NO")},
+        {"customers", table("CUSTOMERS")},
+        {"orders table", table("ORDERS")},
+        {"orders", {CatalogKeys::File(dsn, "ORDERS"), "frmFile", "KX_FILE WHERE FILE_NAME = 'ORDERS'"}},
+        {"city field", field("CITY")},
+        {"opened field", field("OPENED")},
+        {"clerk", user("CLERK")},
+        {"jorg", user("JÖRG")},
+        {"sales", {CatalogKeys::Database(dsn, "SALES"), "frmDatabase", "KX_DB WHERE DATABASE_NAME = 'SALES'"}}};
+    const auto remarks = [&](const QString &name) {
+        return editor_.db->Value("SELECT REMARKS FROM " + records[name].row);
+    };
+    // Where the person sees the remarks of the record just clicked: clicked
+    // into and typed at their end, then Update clicked.
+    const auto typeRemarksAndUpdate = [&](const QString &name, const QString &typed) {
+        auto *pane = editor_.Loaded<RecordPane>(records[name].form);
+        QVERIFY(pane);
+        QWidget *box = nullptr;
+        for (QWidget *control : pane->findChildren<QWidget *>())
+            if (ControlArray::Tag(control) == "REMARKS")
+                box = control;
+        QVERIFY(box);
+        ClickWhereShown(box);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        ClickWhereShown(pane->cmdAction());
+    };
+    ShellTestSupport::Store("Options", "Items", "1");
+    QHash<QString, QString> expected;
+    for (const QString &name : updated + QStringList{clicked}) {
+        QVERIFY(editor_.Open(records[name].key));
+        expected.insert(name, remarks(name));
+    }
+
+    for (const QString &name : updated) {
+        Click(records[name].key);
+        editor_.ExpectShown(records[name].key, records[name].form);
+        typeRemarksAndUpdate(name, " " + name);
+        expected[name] += " " + name;
+        QCOMPARE(remarks(name), expected[name]);
+        // The record's pane goes on showing, alone, and the tree stays on
+        // its node, whatever pane the Update's reading of the tree showed
+        // on its way.
+        QCOMPARE(Tree()->selectedItems(), QList<QTreeWidgetItem *>{Tree()->Find(records[name].key)});
+        QCOMPARE(editor_.Main().ActivePane()->FormName(), records[name].form);
+        QCOMPARE(ShownPanes(), QStringList{records[name].form});
+    }
+    QVERIFY(editor_.Open(records[clicked].key));
+    Click(records[clicked].key);
+
+    const QString form = records[clicked].form;
+    editor_.ExpectShown(records[clicked].key, form);
+    QCOMPARE(ShownPanes(), QStringList{form});
+    Pane *shown = editor_.Main().ActivePane();
+    const QPoint middle = editor_.Main().Host().rect().center();
+    QWidget *onTop = editor_.Main().Host().childAt(middle);
+    QVERIFY(onTop && (onTop == shown || shown->isAncestorOf(onTop)));
+    // The keys stay with the tree clicked, or go to the pane opened for
+    // editing.
+    QWidget *keys = QApplication::focusWidget();
+    QVERIFY(keys == Tree() || shown->isAncestorOf(keys));
+    // A pane hidden takes no keys, nor the press of an assistive tool on its
+    // button.
+    for (const QString &loaded : editor_.Main().LoadedForms()) {
+        Pane *hidden = editor_.Main().LoadedForm(loaded);
+        if (hidden == shown)
+            continue;
+        QVERIFY2(!hidden->isEnabled(), qPrintable(loaded));
+        auto *record = qobject_cast<RecordPane *>(hidden);
+        if (!record)
+            continue;
+        QAccessibleInterface *update = QAccessible::queryAccessibleInterface(record->cmdAction());
+        QVERIFY(update && update->actionInterface());
+        QVERIFY(update->state().disabled);
+        update->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY2(!record->cmdAction()->isDown(), qPrintable(loaded));
+    }
+    typeRemarksAndUpdate(clicked, " typed last");
+    expected[clicked] += " typed last";
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(remarks(it.key()), it.value());
+    QCOMPARE(editor_.Questions(), QStringList());
 }
 
 KX_TEST_MAIN(tst_TreeClicks)

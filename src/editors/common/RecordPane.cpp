@@ -851,6 +851,9 @@ QStringList RecordPane::ParentValues() const { return QStringList{dsn_} + parent
 
 QStringList RecordPane::OwnValues() const { return ParentValues() << key_; }
 
+// A record being added has no node yet.
+QStringList RecordPane::NodeValues() const { return key_.isEmpty() ? QStringList() : OwnValues(); }
+
 void RecordPane::FocusColumn(const QString &column)
 {
     if (column.isEmpty())

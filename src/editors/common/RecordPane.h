@@ -68,6 +68,7 @@ public:
     int Delete(const QStringList &values) override;
     void tbr_ButtonClick(QAction *button) override;
     QToolBar *PaneToolbar() const override;
+    QStringList NodeValues() const override;
 
     Mode CurrentMode() const { return mode_; }
     // The action the toolbar's OK commits: "File Add", ..., or empty.

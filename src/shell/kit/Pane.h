@@ -36,6 +36,11 @@ public:
     // name is its key.
     virtual void tbr_ButtonClick(QAction *button) { Q_UNUSED(button); }
 
+    // The values that name the object the pane shows, as the routing passes
+    // them, data source first; none for a pane that shows no node, such as
+    // a record being added.
+    virtual QStringList NodeValues() const { return {}; }
+
     // The pane's band of the main window's toolbars, if it has one.
     virtual QToolBar *PaneToolbar() const { return nullptr; }
 

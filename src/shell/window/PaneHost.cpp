@@ -10,6 +10,7 @@
 #include "shell/kit/PaneRouter.h"
 #include "shell/panes/PaneLook.h"
 
+#include <QEvent>
 #include <QToolBar>
 
 namespace {
@@ -35,7 +36,18 @@ PaneHost::~PaneHost() = default;
 
 Pane *PaneHost::ActivePane() const { return active_; }
 
-void PaneHost::SetActivePane(Pane *pane) { active_ = pane; }
+void PaneHost::SetActivePane(Pane *pane)
+{
+    active_ = pane;
+    for (const QPointer<Pane> &loaded : std::as_const(loaded_)) {
+        if (!loaded || loaded == pane)
+            continue;
+        loaded->hide();
+        loaded->setEnabled(false);
+    }
+    if (pane)
+        pane->setEnabled(true);
+}
 
 Pane *PaneHost::Form(const QString &name)
 {
@@ -46,6 +58,8 @@ Pane *PaneHost::Form(const QString &name)
         return nullptr;
     pane->SetRouter(&router_);
     pane->hide();
+    pane->setEnabled(false);
+    pane->installEventFilter(this);
     loaded_.insert(name, pane);
     return pane;
 }
@@ -94,17 +108,34 @@ void PaneHost::resizeEvent(QResizeEvent *event)
 bool PaneHost::SwitchTo(Pane *pane)
 {
     Pane *active = ActivePane();
-    if (!active) {
-        SetActivePane(pane);
-        return true;
-    }
-    if (active->objectName() != pane->objectName()) {
-        active->hide();
-        SetActivePane(pane);
-        return true;
-    }
     SetActivePane(pane);
-    return false;
+    return !active || active->objectName() != pane->objectName();
+}
+
+bool PaneHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShowToParent) {
+        auto *pane = qobject_cast<Pane *>(watched);
+        if (pane && pane != ActivePane() && Loaded(pane->objectName()) == pane)
+            Adopt(pane);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The tree goes to the node of what the pane shows now, as it does for a
+// pane routed to. A pane that shows no node, such as a record being added
+// anew after its commit, leaves the tree where the commit left it: on the
+// record just written.
+void PaneHost::Adopt(Pane *pane)
+{
+    UnloadPaneLeft();
+    const bool changed = SwitchTo(pane);
+    const QStringList values = pane->NodeValues();
+    if (!values.isEmpty())
+        emit Showing(pane->objectName(), values);
+    Layout();
+    if (changed)
+        CoolbarContextToolbar();
 }
 
 void PaneHost::UnloadPaneLeft()

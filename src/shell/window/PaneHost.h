@@ -15,6 +15,13 @@ class QToolBar;
 // whole area, and routes to the panes: it switches the active pane and the
 // toolbar band that goes with it, and hands each entry point the values it
 // takes. One instance of each pane, known by its form name.
+//
+// The active pane is the only one shown and the only one that takes keys:
+// every other loaded pane is hidden and disabled, so that no key, click or
+// assistive tool's press reaches a pane the person does not see. A pane
+// shows itself from its entry points; one that shows itself while another
+// is active, as a record pane does after its commit read the tree again and
+// the tree showed another pane on its way, becomes the active pane.
 class PaneHost : public QWidget {
     Q_OBJECT
 public:
@@ -53,18 +60,22 @@ public:
 
 signals:
     void Resized();
-    // A pane becomes the one shown, routed with these values; no values for
-    // a record being added, which has no node yet.
+    // A pane becomes the one shown, routed with these values, or shown by
+    // itself with the values of its node; no values for a record being
+    // routed to for adding, which has no node yet.
     void Showing(const QString &form, const QStringList &values);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class RecordOperation { AddNew, Edit, Delete };
 
     void RouteRecord(const QString &form, const QStringList &values, RecordOperation operation);
     bool SwitchTo(Pane *pane);
+    // Makes a pane that showed itself the active pane, as routing to it would.
+    void Adopt(Pane *pane);
     void UnloadPaneLeft();
     void Layout();
     QToolBar *Band(const QString &toolbar) const;

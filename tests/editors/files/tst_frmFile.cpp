@@ -159,6 +159,11 @@ void tst_frmFile::addInsertsAndTheFolderListsTheFile()
     QVERIFY(editor_.Tree()->Find(fileKey(name)));
     QCOMPARE(editor_.Tree()->SelectedItem(), editor_.Tree()->Find(fileKey(name)));
     QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::Adding));
+    // The pane goes on adding, alone, whatever pane the reading of the
+    // folder showed on its way.
+    QCOMPARE(editor_.Main().ActivePane(), pane());
+    for (const QString &form : editor_.Main().LoadedForms())
+        QCOMPARE(editor_.Main().LoadedForm(form)->isVisible(), form == "frmFile");
     QCOMPARE(pane()->Text("FILE_NAME"), QString());
     QVERIFY(pane()->RowKey().isEmpty());
 }
