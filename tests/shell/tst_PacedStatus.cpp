@@ -67,11 +67,11 @@ struct Bar {
 // The first text is painted at once, so that a message before long work
 // shows; the texts that follow within the interval cost no painting and
 // never reach the label, whose every new text is laid out and told to a
-// screen reader. The last of them is painted when the interval ends while
-// control is back in the event loop. Passwords are hidden in what is shown.
+// screen reader. The last of them is painted as soon as control returns
+// to the event loop. Passwords are hidden in what is shown.
 void tst_PacedStatus::theLineShowsTheFirstTextAtOnceAndABurstAtTheEventLoop()
 {
-    Bar status(200);
+    Bar status(60000);
     const PaintCounter paints(&status.bar);
     const PaintedTexts painted(status.label);
     const QString first = QStringLiteral("Clearing the catalog of DSN=SALES;PWD=********;");
@@ -83,7 +83,8 @@ void tst_PacedStatus::theLineShowsTheFirstTextAtOnceAndABurstAtTheEventLoop()
     QCOMPARE(paints.paints, 1);
     QCOMPARE(status.label->text(), first);
     QCOMPARE(status.line.Text(), QStringLiteral("Step 1000"));
-    QTRY_COMPARE(status.label->text(), QStringLiteral("Step 1000"));
+    QCoreApplication::processEvents();
+    QCOMPARE(status.label->text(), QStringLiteral("Step 1000"));
     QCOMPARE(painted.texts, QStringList({first, QStringLiteral("Step 1000")}));
     QCOMPARE(status.line.Text(), QStringLiteral("Step 1000"));
 }

@@ -8,29 +8,30 @@
 StatusLine::StatusLine(QLabel *label, QWidget *bar, int intervalMs)
     : QObject(label), label_(label), bar_(bar), intervalMs_(intervalMs)
 {
-    intervalEnd_.setSingleShot(true);
-    connect(&intervalEnd_, &QTimer::timeout, this, [this] {
+    atEventLoop_.setSingleShot(true);
+    atEventLoop_.setInterval(0);
+    connect(&atEventLoop_, &QTimer::timeout, this, [this] {
         if (held_ == 0)
             Write(true);
     });
 }
 
 // A text given within the interval costs only its keeping: nothing is
-// compared, masked or laid out per step of a loop. The timer shows it when
-// the interval ends, should no text come after it; a loop that lets the
-// event loop run at every step still has its texts shown at the pace.
+// compared, masked or laid out per step of a loop. Work that lets the
+// event loop run to show its step (a command between two long statements)
+// has the step shown then; a loop that let it run at every row would have
+// every row's text shown, and so lets it run at the same pace.
 void StatusLine::Say(const QString &text)
 {
     waiting_ = text;
     if (held_ > 0)
         return;
-    const qint64 stood = sinceWritten_.isValid() ? sinceWritten_.elapsed() : intervalMs_;
-    if (stood >= intervalMs_) {
+    if (!sinceWritten_.isValid() || sinceWritten_.elapsed() >= intervalMs_) {
         Write(true);
         return;
     }
-    if (!intervalEnd_.isActive())
-        intervalEnd_.start(static_cast<int>(intervalMs_ - stood));
+    if (!atEventLoop_.isActive())
+        atEventLoop_.start();
 }
 
 void StatusLine::Hold(bool held)
@@ -51,7 +52,7 @@ QString StatusLine::Text() const { return MaskPasswords(waiting_); }
 // with the window, which the label asks for as it takes the text.
 void StatusLine::Write(bool paintNow)
 {
-    intervalEnd_.stop();
+    atEventLoop_.stop();
     if (waiting_ == shown_)
         return;
     shown_ = waiting_;

@@ -17,9 +17,8 @@ class QWidget;
 // painted at once only when the line has stood for the interval, which
 // keeps a single message before long work in sight; one that comes sooner
 // is only remembered. The text remembered is shown by the first text given
-// once the interval has passed, or when the interval ends while control is
-// back in the event loop, so that the line always ends on the last text
-// given.
+// once the interval has passed, or as soon as control returns to the event
+// loop, so that the line always ends on the last text given.
 class StatusLine : public QObject {
     Q_OBJECT
 public:
@@ -47,5 +46,5 @@ private:
     QString waiting_;
     QElapsedTimer sinceWritten_;
     int held_ = 0;
-    QTimer intervalEnd_;
+    QTimer atEventLoop_;
 };
