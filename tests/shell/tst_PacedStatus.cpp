@@ -1,46 +1,164 @@
+#include "PaintCounter.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
 #include "shell/kit/PacedStatus.h"
+#include "shell/window/StatusLine.h"
 #include "shell/window/mdiMain.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
 
 using namespace ShellTestSupport;
 
 // The progress texts of a long loop reach the status line at a pace, and
-// the last one always arrives.
+// the last one always arrives: the main window's status line paces every
+// text it is given, and a dialog's own label takes its texts through
+// PacedStatus.
 class tst_PacedStatus : public QObject {
     Q_OBJECT
 private slots:
-    void textsWithinTheIntervalWaitAndTheLastArrives();
-    void aTextAfterTheIntervalIsShownAtOnce();
+    void theLineShowsTheFirstTextAtOnceAndABurstAtTheEventLoop();
+    void aTextAfterTheIntervalIsPaintedAtOnce();
+    void heldTextsWaitForTheLetGo();
+    void theMainWindowPaintsAHandfulForThousandsOfTexts();
+    void textsThroughTheRouterGoStraightToTheLine();
     void aDialogsOwnLabelTakesTheTextsAtThePace_data();
     void aDialogsOwnLabelTakesTheTextsAtThePace();
 };
 
-void tst_PacedStatus::textsWithinTheIntervalWaitAndTheLastArrives()
+namespace {
+
+// The texts a label was painted with, each once, in order.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel *label) { label->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QString text = static_cast<QLabel *>(watched)->text();
+            if (texts.isEmpty() || texts.last() != text)
+                texts << text;
+        }
+        return false;
+    }
+};
+
+// A status bar with its line, shown as the main window shows it.
+struct Bar {
+    explicit Bar(int intervalMs) : label(new QLabel(&bar)), line(label, &bar, intervalMs)
+    {
+        bar.addWidget(label, 1);
+        bar.resize(400, 30);
+        bar.show();
+        QCoreApplication::processEvents();
+    }
+    QStatusBar bar;
+    QLabel *label;
+    StatusLine line;
+};
+
+}
+
+// The first text is painted at once, so that a message before long work
+// shows; the texts that follow within the interval cost no painting and
+// never reach the label, whose every new text is laid out and told to a
+// screen reader. The last of them is painted as soon as control returns
+// to the event loop. Passwords are hidden in what is shown.
+void tst_PacedStatus::theLineShowsTheFirstTextAtOnceAndABurstAtTheEventLoop()
+{
+    Bar status(60000);
+    const PaintCounter paints(&status.bar);
+    const PaintedTexts painted(status.label);
+    const QString first = QStringLiteral("Clearing the catalog of DSN=SALES;PWD=********;");
+    status.line.Say(QStringLiteral("Clearing the catalog of DSN=SALES;PWD=secret;"));
+    QCOMPARE(paints.paints, 1);
+    QCOMPARE(status.label->text(), first);
+    for (int i = 1; i <= 1000; ++i)
+        status.line.Say(QStringLiteral("Step %1").arg(i));
+    QCOMPARE(paints.paints, 1);
+    QCOMPARE(status.label->text(), first);
+    QCOMPARE(status.line.Text(), QStringLiteral("Step 1000"));
+    QCoreApplication::processEvents();
+    QCOMPARE(status.label->text(), QStringLiteral("Step 1000"));
+    QCOMPARE(painted.texts, QStringList({first, QStringLiteral("Step 1000")}));
+    QCOMPARE(status.line.Text(), QStringLiteral("Step 1000"));
+}
+
+// Once the line has stood for the interval, a new text is painted at once;
+// the text it shows already costs nothing.
+void tst_PacedStatus::aTextAfterTheIntervalIsPaintedAtOnce()
+{
+    Bar status(0);
+    const PaintCounter paints(&status.bar);
+    status.line.Say(QStringLiteral("one"));
+    status.line.Say(QStringLiteral("two"));
+    QCOMPARE(status.label->text(), QStringLiteral("two"));
+    QCOMPARE(paints.paints, 2);
+    status.line.Say(QStringLiteral("two"));
+    QCOMPARE(paints.paints, 2);
+    status.line.Say(QString());
+    QCOMPARE(status.label->text(), QString());
+    QCOMPARE(status.line.Text(), QString());
+}
+
+// Held texts reach the label only when the outermost hold lets go, and
+// then only the last; the event loop does not write them meanwhile.
+void tst_PacedStatus::heldTextsWaitForTheLetGo()
+{
+    Bar status(0);
+    status.line.Say(QStringLiteral("Ready"));
+    status.line.Hold(true);
+    status.line.Hold(true);
+    status.line.Say(QStringLiteral("Collapse"));
+    status.line.Say(QStringLiteral("Working"));
+    QCoreApplication::processEvents();
+    status.line.Hold(false);
+    QCOMPARE(status.label->text(), QStringLiteral("Ready"));
+    QCOMPARE(status.line.Text(), QStringLiteral("Working"));
+    status.line.Hold(false);
+    QCOMPARE(status.label->text(), QStringLiteral("Working"));
+}
+
+// Through the main window as the program's loops reach it: thousands of
+// texts paint its status bar a handful of times, not once each, and the
+// line ends on the last.
+void tst_PacedStatus::theMainWindowPaintsAHandfulForThousandsOfTexts()
 {
     MainWindowSession session;
-    {
-        PacedStatus progress(&session.Main(), 60000);
-        progress.Say("Copying Table 'A' ...");
-        progress.Say("Copying Table 'B' ...");
-        progress.Say("Copying Table 'C' ...");
-        QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'A' ..."));
-    }
-    QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'C' ..."));
+    mdiMain &main = session.Main();
+    main.resize(800, 600);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto *label = main.findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(label);
+    const PaintCounter paints(main.statusBar());
+    constexpr int Texts = 10000;
+    for (int i = 1; i <= Texts; ++i)
+        main.Status(QStringLiteral("Reording Field 'F%1'").arg(i));
+    QCOMPARE(main.StatusText(), QStringLiteral("Reording Field 'F%1'").arg(Texts));
+    QTRY_COMPARE(label->text(), QStringLiteral("Reording Field 'F%1'").arg(Texts));
+    QVERIFY2(paints.paints <= 10, qPrintable(QString::number(paints.paints)));
     QCOMPARE(session.Close(), 0);
 }
 
-void tst_PacedStatus::aTextAfterTheIntervalIsShownAtOnce()
+// The status line paces itself: PacedStatus passes each text on as it is
+// given, and the line answers the last.
+void tst_PacedStatus::textsThroughTheRouterGoStraightToTheLine()
 {
     MainWindowSession session;
     {
-        PacedStatus progress(&session.Main(), 0);
-        progress.Say("one");
-        QTest::qWait(2);
-        progress.Say("two");
-        QCOMPARE(session.Main().StatusText(), QStringLiteral("two"));
+        PacedStatus progress(&session.Main());
+        progress.Say("Copying Table 'A' ...");
+        progress.Say("Copying Table 'B' ...");
+        QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'B' ..."));
+        progress.Say("Copying Table 'C' ...");
     }
+    QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'C' ..."));
     QCOMPARE(session.Close(), 0);
 }
 

@@ -279,7 +279,8 @@ void tst_TreeEvents::collapseRenewsTheCurrentItem()
 }
 
 // "Collapse" and the "Ready" of the pane shown after it reach the status
-// line together; a status written afterwards is painted at once again.
+// line together; a status written afterwards is painted again, at the
+// line's pace.
 void tst_TreeEvents::aCollapsePaintsItsStatusOnce()
 {
     auto *status = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
@@ -290,13 +291,18 @@ void tst_TreeEvents::aCollapsePaintsItsStatusOnce()
     Click(Sales);
     RecordingPane::Log().clear();
     session_->Main().Status(QStringLiteral("Busy"));
+    QTRY_COMPARE(status->text(), "Busy");
     const PaintCounter counter(status);
     tree()->SetExpanded(tree()->Node(Databases), false);
     QCOMPARE(Displays(), QStringList({"frmDatabases(DEMO)"}));
     QCOMPARE(session_->Main().StatusText(), "Ready");
+    QTRY_COMPARE(counter.paints, 1);
+    QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 1);
+    QCOMPARE(status->text(), "Ready");
     session_->Main().Status(QStringLiteral("Busy"));
-    QCOMPARE(counter.paints, 2);
+    QTRY_COMPARE(status->text(), "Busy");
+    QVERIFY(counter.paints > 1);
 }
 
 // Only the last text given while the status is held reaches the label, when
@@ -307,6 +313,7 @@ void tst_TreeEvents::heldTextsReachTheLabelOnlyWhenLetGo()
     auto *status = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
     QVERIFY(status);
     session_->Main().Status(QStringLiteral("Ready"));
+    QTRY_COMPARE(status->text(), "Ready");
     {
         const PaneRouter::HeldStatus held(session_->Main());
         session_->Main().Status(QStringLiteral("Collapse"));
@@ -320,6 +327,7 @@ void tst_TreeEvents::heldTextsReachTheLabelOnlyWhenLetGo()
     Click(Sales);
     Click(Sales);
     session_->Main().Status(QStringLiteral("Ready"));
+    QTRY_COMPARE(status->text(), "Ready");
     QCoreApplication::processEvents();
     const PaintCounter counter(status);
     tree()->SetExpanded(tree()->Node(Databases), false);

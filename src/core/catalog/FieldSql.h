@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The KX_FIELD statements of the field editors: the field record pane, its
@@ -101,5 +102,11 @@ enum class ListOrder { Number, Name, Offset };
 QString FieldNamesQuery(const QString &file, ListOrder order);
 // Gives the field its place in the file's order.
 QString RenumberField(const QString &file, const QString &field, int number);
+// Numbers the named fields of the file 1, 2, 3 ... in the order given, as
+// one catalog change reported under routine; status is told each field
+// before it is written. True when every number stands; after a failure the
+// old numbers stay where the data source has transactions.
+bool RenumberFields(Database &db, const QString &routine, const QString &file, const QStringList &fields,
+                    const std::function<void(const QString &)> &status = {});
 
 }

@@ -1,7 +1,6 @@
 #include "editors/files/frmFieldReorder.h"
 
 #include "core/AppInfo.h"
-#include "core/CatalogChange.h"
 #include "core/Connections.h"
 #include "core/catalog/FieldSql.h"
 #include "core/errors/CallStack.h"
@@ -52,7 +51,8 @@ QString frmFieldReorder::NamesQuery(Toggle toggle, bool checked) const
 }
 
 // All the numbers or none: a failure part way would leave the file with
-// two fields of one number.
+// two fields of one number. The status line names each field as it is
+// written, and paces itself.
 void frmFieldReorder::cmdOK_Click()
 {
     const QString routine = Routine(QStringLiteral("cmdOK_Click"));
@@ -61,17 +61,11 @@ void frmFieldReorder::cmdOK_Click()
     {
         CMouseSleeper hourglass;
         if (CConnection *connection = Connection()) {
-            Database &db = connection->db();
-            CatalogChange change(db);
-            const QStringList names = Names();
-            for (int i = 0; i < names.size(); ++i) {
+            const auto status = [this](const QString &field) {
                 if (Router())
-                    Router()->Status(QStringLiteral("Reording Field '") + names.at(i) + QStringLiteral("'"));
-                const QString sql = FieldSql::RenumberField(fileName_, names.at(i), i + 1);
-                if (!change.Run(routine, sql, [&] { db.Execute(sql); }))
-                    break;
-            }
-            stood = change.Commit(routine);
+                    Router()->Status(QStringLiteral("Reording Field '") + field + QStringLiteral("'"));
+            };
+            stood = FieldSql::RenumberFields(connection->db(), routine, fileName_, Names(), status);
         }
     }
     if (stood)

@@ -4,12 +4,7 @@
 
 #include <utility>
 
-PacedStatus::PacedStatus(PaneRouter *router, int intervalMs)
-    : PacedStatus(router ? std::function<void(const QString &)>([router](const QString &text) { router->Status(text); })
-                         : std::function<void(const QString &)>(),
-                  intervalMs)
-{
-}
+PacedStatus::PacedStatus(PaneRouter *router) : router_(router), intervalMs_(0) {}
 
 PacedStatus::PacedStatus(std::function<void(const QString &)> show, int intervalMs)
     : show_(std::move(show)), intervalMs_(intervalMs)
@@ -20,7 +15,9 @@ PacedStatus::~PacedStatus() { Flush(); }
 
 void PacedStatus::Say(const QString &text)
 {
-    if (show_)
+    if (router_)
+        router_->Status(text);
+    else if (show_)
         Show([this, text] { show_(text); });
 }
 

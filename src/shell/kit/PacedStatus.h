@@ -7,18 +7,21 @@
 class PaneRouter;
 
 // The progress of a long loop, shown at a person's pace: each step gives
-// what it would show (a text for the status line, or anything a dialog
-// shows, such as its label and progress bar), but it is shown at most once
-// per interval, and the last step given is shown when the loop ends. Steps
-// that would come and go faster than the eye can follow cost no painting.
+// what it would show (a text, or anything a dialog shows, such as its label
+// and progress bar), but it is shown at most once per interval, and the
+// last step given is shown when the loop ends. Steps that would come and go
+// faster than the eye can follow cost no painting.
 class PacedStatus {
 public:
-    // What a person can follow: about twenty showings a second.
+    // What a person can follow: about twenty showings a second. The main
+    // window's status line keeps the same pace.
     static constexpr int IntervalMs = 50;
 
     // For steps that show themselves (Show).
-    PacedStatus() : PacedStatus(nullptr) {}
-    explicit PacedStatus(PaneRouter *router, int intervalMs = IntervalMs);
+    PacedStatus() : PacedStatus(std::function<void(const QString &)>()) {}
+    // The texts go to the status line, which paces them itself: each is
+    // passed on as it is given.
+    explicit PacedStatus(PaneRouter *router);
     // The texts go to show rather than to the status line: a dialog's own
     // label.
     explicit PacedStatus(std::function<void(const QString &)> show, int intervalMs = IntervalMs);
@@ -38,6 +41,7 @@ public:
     void Forget() { pending_ = nullptr; }
 
 private:
+    PaneRouter *router_ = nullptr;
     std::function<void(const QString &)> show_;
     int intervalMs_;
     QElapsedTimer sinceShown_;

@@ -21,11 +21,14 @@ public:
     virtual void PaneEdit(const QString &form, const QStringList &values) = 0;
     virtual void PaneDelete(const QString &form, const QStringList &values) = 0;
 
+    // The status line keeps a person's pace by itself: a loop may tell it
+    // every step, and the last text given always ends up shown.
     virtual void Status(const QString &message) = 0;
+    // The last text given.
     virtual QString StatusText() const = 0;
-    // While the status is held, its texts are written but painted with the
-    // rest of the window rather than each at once: for a short act that
-    // writes more than one, such as a collapse. Holds nest.
+    // While the status is held, its texts are only remembered, and the last
+    // is painted with the rest of the window when it is let go: for a short
+    // act that writes more than one, such as a collapse. Holds nest.
     virtual void HoldStatus(bool held) { static_cast<void>(held); }
     class HeldStatus {
     public:

@@ -4,7 +4,6 @@
 #include "core/ODBCWorkspace.h"
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
-#include "core/errors/PasswordMask.h"
 #include "core/errors/StandardHandler.h"
 #include "shell/explorer/Explorer.h"
 #include "shell/explorer/ExplorerContext.h"
@@ -12,6 +11,7 @@
 #include "shell/window/MainMenu.h"
 #include "shell/kit/Pane.h"
 #include "shell/window/PaneHost.h"
+#include "shell/window/StatusLine.h"
 #include "shell/kit/ShellImages.h"
 #include "shell/window/SplitterBar.h"
 #include "shell/window/ToolbarBands.h"
@@ -93,6 +93,7 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
     statusPanel_->setObjectName(QStringLiteral("Status"));
     statusBar()->setObjectName(QStringLiteral("sbrMain"));
     statusBar()->addWidget(statusPanel_, 1);
+    statusLine_ = new StatusLine(statusPanel_, statusBar());
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("prbMain"));
     progress_->setMaximumWidth(Twips::ToPixels(2400));
@@ -329,39 +330,11 @@ void mdiMain::PaneEdit(const QString &form, const QStringList &values) { host_->
 
 void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_->PaneDelete(form, values); }
 
-// The line is painted at once, so that long work shows where it is, unless
-// it is held; the same text again costs nothing.
-void mdiMain::Status(const QString &text)
-{
-    const QString message = MaskPasswords(text);
-    if (statusHeld_ > 0) {
-        heldStatus_ = message;
-        return;
-    }
-    if (statusPanel_->text() == message)
-        return;
-    statusPanel_->setText(message);
-    statusBar()->repaint();
-}
+void mdiMain::Status(const QString &text) { statusLine_->Say(text); }
 
-// Only the last text given while the status is held reaches the label, and
-// only when it differs from the one shown: texts that come and go unseen
-// cost the status bar no layout and no painting. It is painted by the
-// window's next painting, which the label asked for when it was given it.
-void mdiMain::HoldStatus(bool held)
-{
-    if (held) {
-        if (statusHeld_++ == 0)
-            heldStatus_ = statusPanel_->text();
-        return;
-    }
-    if (statusHeld_ == 0 || --statusHeld_ > 0)
-        return;
-    if (statusPanel_->text() != heldStatus_)
-        statusPanel_->setText(heldStatus_);
-}
+void mdiMain::HoldStatus(bool held) { statusLine_->Hold(held); }
 
-QString mdiMain::StatusText() const { return statusHeld_ > 0 ? heldStatus_ : statusPanel_->text(); }
+QString mdiMain::StatusText() const { return statusLine_->Text(); }
 
 void mdiMain::CoolbarContextToolbar() { host_->CoolbarContextToolbar(); }
 

@@ -22,6 +22,7 @@ class QProgressBar;
 class QToolBar;
 class QTreeWidgetItem;
 class SplitterBar;
+class StatusLine;
 class TreeEvents;
 
 // The main window: the explorer tree pane with its splitter on the left, the
@@ -109,9 +110,7 @@ private:
     SplitterBar *splitter_ = nullptr;
     PaneHost *host_ = nullptr;
     QLabel *statusPanel_ = nullptr;
-    int statusHeld_ = 0;
-    // The text given while the status is held, shown when it is let go.
-    QString heldStatus_;
+    StatusLine *statusLine_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QList<QToolBar *> bands_;
     QHash<QString, QToolBar *> toolbars_;

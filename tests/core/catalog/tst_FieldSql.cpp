@@ -28,6 +28,8 @@ private slots:
     void gridCommitAddsChangesAndRenames_data();
     void gridCommitAddsChangesAndRenames();
     void gridNumberThatIsNoneWritesNothing();
+    void renumberFieldsAsOneChange_data();
+    void renumberFieldsAsOneChange();
 };
 
 namespace {
@@ -369,6 +371,54 @@ void tst_FieldSql::gridNumberThatIsNoneWritesNothing()
     QVERIFY(!FieldSql::CommitGridRow(db, demo.dsn, row, "CUST_NO", true, "test.EnterCell"));
     QCOMPARE(responder.Errors().size(), 2);
     QCOMPARE(demo.direct.Dump(), before);
+}
+
+void tst_FieldSql::renumberFieldsAsOneChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList old{"1|CUST_NO", "2|CUST_NAME", "3|CITY", "4|OPENED", "5|CREDIT"};
+    const QStringList renumbered{"1|OPENED", "2|CUST_NO", "3|CITY", "4|CREDIT", "5|CUST_NAME"};
+    QTest::newRow("every field written") << -1 << renumbered;
+    QTest::newRow("a failure retried") << int(Prompt::Retry) << renumbered;
+    QTest::newRow("a failure ignored") << int(Prompt::Ignore) << old;
+}
+
+// The fields take their places in the order given as one change: a failure
+// names the field's own UPDATE, Retry writes that field again and goes on,
+// Ignore leaves every field with its old number.
+void tst_FieldSql::renumberFieldsAsOneChange()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, numbers);
+    DemoCopy demo;
+    ScriptedResponder responder;
+    const QStringList others = demo.direct.Rows("SELECT * FROM KX_FIELD WHERE FILE_NAME <> 'CUSTOMER' ORDER BY 1, 3");
+    if (answer >= 0) {
+        // CITY's first write fails; the failure leaves its try behind.
+        demo.direct.ExecScript("CREATE TABLE TRIES (N INTEGER);"
+                               "CREATE TRIGGER BLOCK BEFORE UPDATE ON KX_FIELD WHEN NEW.FIELD_NAME = 'CITY' "
+                               "AND (SELECT COUNT(*) FROM TRIES) = 0 "
+                               "BEGIN INSERT INTO TRIES VALUES (1); SELECT RAISE(FAIL, 'blocked here'); END;");
+        responder.Answer(answer);
+    }
+    QStringList told;
+    const QStringList order{"OPENED", "CUST_NO", "CITY", "CREDIT", "CUST_NAME"};
+    QCOMPARE(FieldSql::RenumberFields(demo.db, "frmFieldReorder.cmdOK_Click", "CUSTOMER", order,
+                                      [&](const QString &field) { told << field; }),
+             answer != int(Prompt::Ignore));
+    QCOMPARE(demo.direct.Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' "
+                              "ORDER BY FIELD_NUMBER"),
+             numbers);
+    QCOMPARE(demo.direct.Rows("SELECT * FROM KX_FIELD WHERE FILE_NAME <> 'CUSTOMER' ORDER BY 1, 3"), others);
+    QCOMPARE(told, answer == int(Prompt::Ignore) ? order.mid(0, 3) : order);
+    QCOMPARE(responder.Errors().size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0) {
+        QCOMPARE(responder.Errors().first().routine, QStringLiteral("frmFieldReorder.cmdOK_Click"));
+        QCOMPARE(responder.Errors().first().additional,
+                 QStringLiteral("UPDATE KX_FIELD SET FIELD_NUMBER = 03 WHERE FILE_NAME = 'CUSTOMER' "
+                                "AND FIELD_NAME = 'CITY'"));
+    }
 }
 
 KX_CORE_TEST_MAIN(tst_FieldSql)

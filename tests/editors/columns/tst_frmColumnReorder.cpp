@@ -1,5 +1,6 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "PaintCounter.h"
 #include "RecordingPane.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -7,6 +8,7 @@
 
 #include "core/Connections.h"
 #include "core/Settings.h"
+#include "core/dao/StatementObserver.h"
 #include "editors/columns/frmColumnReorder.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -18,7 +20,10 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +42,7 @@ private slots:
     void listOrdersAndMoves();
     void okAtOnceReversesTheOrder();
     void okRenumbersInListOrder();
+    void oneMoveInATableOfThousandsPaintsTheStatusAtAPersonsPace();
     void offsetOrderLeavesSpecialColumnsAlone();
     void failureHalfWayLeavesTheOldNumbers();
     void cancelWritesNothing();
@@ -160,6 +166,69 @@ void tst_frmColumnReorder::okRenumbersInListOrder()
     const auto &shown = RecordingPane::Log();
     if (!shown.isEmpty() && shown.last().pane == QLatin1String("frmColumns"))
         QCOMPARE(shown.last().values, QStringList({editor_.dsn, "O'HARA", "O'BRIEN'S LOG"}));
+}
+
+// One column moved one place in a table of thousands, as a person does it:
+// the second column clicked, Up, OK. Every column is numbered in the list's
+// order by one statement parsed once, while the status line names each as
+// it is written, and the status bar is painted at a person's pace: far
+// fewer times than there are columns, even on a slow machine.
+void tst_frmColumnReorder::oneMoveInATableOfThousandsPaintsTheStatusAtAPersonsPace()
+{
+    constexpr int Columns = 3000;
+    editor_.db->ExecScript(
+        QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                       "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+                       "SELECT 'SALES', 'WIDE', printf('C%05d', i), i, 0 FROM c;"
+                       "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
+                       "VALUES ('SALES', 'WIDE', 'ROWID', 1, 6);")
+            .arg(Columns));
+    mdiMain &main = editor_.Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    frmColumnReorder reorder(&main);
+    reorder.SetRouter(&main);
+    QStringList told;
+    QSet<QString> statements;
+    QStringList names;
+    int paints = -1;
+    editor_.Prompt().Answer(Prompt::Ok);
+    QTimer::singleShot(0, &reorder, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
+        QListWidget *list = reorder.lstColumn();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdUp"), Qt::LeftButton);
+        names = reorder.Names();
+        StatementObserver::Watch([&](const QString &sql) {
+            if (sql.startsWith(QLatin1String("UPDATE"))) {
+                told << main.StatusText();
+                statements << sql;
+            }
+        });
+        const PaintCounter counter(main.statusBar());
+        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+        paints = counter.paints;
+        StatementObserver::Watch({});
+    });
+    QCOMPARE(reorder.Display({editor_.dsn, "SALES", "WIDE"}), 0);
+
+    QCOMPARE(editor_.Questions(), QStringList{"Column re-ordering complete"});
+    QCOMPARE(names.mid(0, 3), QStringList({"C02999", "C03000", "C02998"}));
+    QStringList expected;
+    for (int i = 0; i < Columns; ++i)
+        expected << QStringLiteral("%1|%2").arg(i + 1).arg(names.at(i));
+    QCOMPARE(editor_.db->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' "
+                              "AND TABLE_NAME = 'WIDE' AND COLUMN_TYPE = 0 ORDER BY COLUMN_NUMBER"),
+             expected);
+    QCOMPARE(editor_.db->Value("SELECT COLUMN_NUMBER FROM KX_COLUMN WHERE TABLE_NAME = 'WIDE' AND COLUMN_TYPE = 6"),
+             QStringLiteral("1"));
+    // One statement, parsed once, writes every number.
+    QCOMPARE(statements.size(), 1);
+    QCOMPARE(told.size(), Columns);
+    QCOMPARE(told.first(), QStringLiteral("Re-ordering column C02999"));
+    QCOMPARE(told.last(), QStringLiteral("Re-ordering column C00001"));
+    QVERIFY2(paints >= 1 && paints <= Columns / 20, qPrintable(QString::number(paints)));
+    expectGridShown();
 }
 
 void tst_frmColumnReorder::offsetOrderLeavesSpecialColumnsAlone()

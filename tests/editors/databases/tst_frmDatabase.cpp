@@ -5,6 +5,7 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "editors/databases/frmDatabase.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolBar>
 
 using namespace EditorTestSupport;
@@ -26,27 +26,22 @@ using namespace TreeTestSupport;
 
 namespace {
 
-// Every text the status line showed, in order: each status message
-// repaints the status bar at once.
-class StatusRecorder : public QObject {
+// The status line's text as each DELETE ran: the status line shows its
+// texts at a person's pace, so what it was told is read, not what it
+// painted.
+class DeleteStatusRecorder {
 public:
-    explicit StatusRecorder(QStatusBar *bar)
+    explicit DeleteStatusRecorder(const PaneRouter &router)
     {
-        for (QLabel *label : bar->findChildren<QLabel *>())
-            label->installEventFilter(this);
+        StatementObserver::Watch([this, &router](const QString &sql) {
+            if (sql.startsWith(QLatin1String("DELETE")))
+                texts << router.StatusText();
+        });
     }
+    ~DeleteStatusRecorder() { StatementObserver::Watch({}); }
+    DeleteStatusRecorder(const DeleteStatusRecorder &) = delete;
+    DeleteStatusRecorder &operator=(const DeleteStatusRecorder &) = delete;
     QStringList texts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const QString text = static_cast<QLabel *>(watched)->text();
-            if (!text.isEmpty() && (texts.isEmpty() || texts.last() != text))
-                texts << text;
-        }
-        return false;
-    }
 };
 
 }
@@ -309,7 +304,7 @@ void tst_frmDatabase::deleteRemovesTheDependentRowsWithItsStatusTexts()
     QVERIFY(editor_.Open(dbKey("O'HARA")));
     const QString otherTables = editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME <> 'O''HARA'");
     const QString files = editor_.db->Value("SELECT COUNT(*) FROM KX_FILE");
-    StatusRecorder status(editor_.Main().statusBar());
+    DeleteStatusRecorder status(editor_.Main());
     editor_.Prompt().Answer(Prompt::Yes);
     editor_.Main().PaneDelete("frmDatabase", {editor_.dsn, "O'HARA"});
 
@@ -322,8 +317,7 @@ void tst_frmDatabase::deleteRemovesTheDependentRowsWithItsStatusTexts()
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FILE"), files);
     const QStringList steps{"Deleting Database", "Deleting Tables", "Deleting Columns",
                             "Deleting Database Privileges", "Deleting Table Privileges"};
-    QVERIFY2(status.texts.mid(status.texts.indexOf(steps.first()), steps.size()) == steps,
-             qPrintable(status.texts.join('|')));
+    QCOMPARE(status.texts, steps);
     QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
     QVERIFY(!editor_.Tree()->Find(dbKey("O'HARA")));
     QCOMPARE(Nodes().Item(dbKey("O'HARA")), nullptr);

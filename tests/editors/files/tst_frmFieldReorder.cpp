@@ -1,10 +1,12 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "PaintCounter.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
+#include "core/dao/StatementObserver.h"
 #include "editors/files/FormatBuilderDialog.h"
 #include "editors/files/frmFieldReorder.h"
 #include "shell/kit/PaneRegistry.h"
@@ -17,6 +19,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +37,7 @@ private slots:
 
     void listOrdersAndMoves();
     void okRenumbersInListOrder();
+    void oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace();
     void cancelWritesNothing();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -124,6 +129,66 @@ void tst_frmFieldReorder::okRenumbersInListOrder()
              QStringLiteral("11"));
     QVERIFY(!reorder->dialog()->isVisible());
     QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Reording Field 'F'8'"));
+}
+
+// One field moved one place in a file of thousands, as a person does it:
+// the second field clicked, Up, OK. Every field is numbered in the list's
+// order by one statement parsed once, while the status line names each as
+// it is written, and the status bar is painted at a person's pace: far
+// fewer times than there are fields, even on a slow machine.
+void tst_frmFieldReorder::oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace()
+{
+    constexpr int Fields = 3000;
+    editor_.db->ExecScript(
+        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);"
+                       "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %2) "
+                       "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH) "
+                       "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10 FROM d;")
+            .arg(10 * Fields)
+            .arg(Fields));
+    mdiMain &main = editor_.Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    frmFieldReorder reorder(&main);
+    reorder.SetRouter(&main);
+    QStringList told;
+    QSet<QString> statements;
+    QStringList names;
+    int paints = -1;
+    editor_.Prompt().Answer(Prompt::Ok);
+    QTimer::singleShot(0, &reorder, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
+        QListWidget *list = reorder.lstField();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdUp"), Qt::LeftButton);
+        names = reorder.Names();
+        StatementObserver::Watch([&](const QString &sql) {
+            if (sql.startsWith(QLatin1String("UPDATE"))) {
+                told << main.StatusText();
+                statements << sql;
+            }
+        });
+        const PaintCounter counter(main.statusBar());
+        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+        paints = counter.paints;
+        StatementObserver::Watch({});
+    });
+    QCOMPARE(reorder.Display({editor_.dsn, "WIDE"}), 0);
+
+    QCOMPARE(editor_.Questions(), QStringList{"Field re-ordering complete"});
+    QCOMPARE(names.mid(0, 3), QStringList({"FIELD-00002", "FIELD-00001", "FIELD-00003"}));
+    QStringList expected;
+    for (int i = 0; i < Fields; ++i)
+        expected << QStringLiteral("%1|%2").arg(i + 1).arg(names.at(i));
+    QCOMPARE(editor_.db->Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'WIDE' "
+                              "ORDER BY FIELD_NUMBER"),
+             expected);
+    // One statement, parsed once, writes every number.
+    QCOMPARE(statements.size(), 1);
+    QCOMPARE(told.size(), Fields);
+    QCOMPARE(told.first(), QStringLiteral("Reording Field 'FIELD-00002'"));
+    QCOMPARE(told.last(), QStringLiteral("Reording Field 'FIELD-03000'"));
+    QVERIFY2(paints >= 1 && paints <= Fields / 20, qPrintable(QString::number(paints)));
 }
 
 void tst_frmFieldReorder::cancelWritesNothing()

@@ -1,0 +1,207 @@
+// Reorder Fields on a file of many fields, as a person meets it: the field
+// reorder dialog shown over the main window, the second field clicked and
+// moved up one place, OK clicked. What is timed runs from the click on OK to
+// the message "Field re-ordering complete": every field numbered again
+// while the status line follows them. Its floor is a plain program of ODBC
+// calls (bench/floors/) that reads the file's field names in the order of
+// their numbers, moves the same field up and numbers them all by one
+// prepared UPDATE in one transaction; every round checks that the floor's
+// catalog holds what the program's holds, row for row.
+//
+// The figures are the CPU time of the program's thread and the wall time,
+// off screen and then on a virtual X server of the benchmark's own, where
+// every synchronous repaint is a round trip to the server; each size runs
+// in a process of its own. "--sizes A,B,..." sets the fields of the file
+// (3000,30000 by default), "--rounds N" the rounds per figure (3),
+// "--x-server" takes only the figures on the X server.
+
+#include "BenchGui.h"
+#include "DirectCatalog.h"
+#include "PaintCounter.h"
+#include "PlainConnection.h"
+#include "ReorderFloor.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+#include "VirtualDisplay.h"
+
+#include "app/AllPanes.h"
+#include "core/Connections.h"
+#include "editors/files/frmFieldReorder.h"
+#include "shell/window/mdiMain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char SizeFlag[] = "--size";
+const QString File = QStringLiteral("WIDE");
+
+// Field i of WIDE is FIELD-i, numbered i, a STRING of ten characters at
+// offset 10 (i - 1).
+void BuildCatalog(const QString &path, int fields)
+{
+    DirectCatalog(path).ExecScript(
+        QStringLiteral("BEGIN;"
+                       "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);")
+            .arg(10 * fields) +
+        BenchSupport::Numbers(QStringLiteral("d"), fields) +
+        QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
+                       "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) "
+                       "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10, 10, 0, 0, '', '', "
+                       "printf('Field %d', i) FROM d;"
+                       "COMMIT;"));
+}
+
+void Click(QWidget *widget, const QPoint &at = QPoint())
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+}
+
+// The figures of one size, in this process.
+int ReorderAtSize(int argc, char **argv, int size, int rounds)
+{
+    TestFixture::Prepare();
+    QApplication app(argc, argv);
+    RegisterAllPanes();
+    ScriptedPrompt prompt;
+    ScriptedResponder responder;
+
+    const QString dsn = QStringLiteral("BENCH");
+    const QString programPath = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh);
+    BuildCatalog(programPath, size);
+    const QString floorPath = TestFixture::AddDataSource(QStringLiteral("FLOOR"), TestFixture::Catalog::Fresh);
+    BuildCatalog(floorPath, size);
+
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+    if (!Connections().Item(dsn)) {
+        std::printf("The data source did not open.\n");
+        return EXIT_FAILURE;
+    }
+    PlainConnection plain("FLOOR");
+    std::vector<double> cpu, wall, floorCpu, floorWall;
+    std::vector<int> paints;
+    bool ok = true;
+    bool same = true;
+    for (int round = 0; round < rounds && ok && same; ++round) {
+        {
+            frmFieldReorder reorder(&main);
+            reorder.SetRouter(&main);
+            ok = reorder.Prepare(dsn, File) && reorder.lstField()->count() == size;
+            if (!ok)
+                break;
+            QDialog *window = reorder.dialog();
+            window->show();
+            QCoreApplication::processEvents();
+            QListWidget *list = reorder.lstField();
+            Click(list->viewport(), list->visualItemRect(list->item(1)).center());
+            Click(window->findChild<QPushButton *>(QStringLiteral("cmdUp")));
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            double start = 0;
+            const PaintCounter statusPaints(main.statusBar());
+            prompt.Answer(Prompt::Ok, [&] {
+                cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+                wall.push_back(BenchSupport::Milliseconds(timer));
+            });
+            QPushButton *cmdOK = window->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            timer.start();
+            start = BenchSupport::ThreadMilliseconds();
+            Click(cmdOK);
+            paints.push_back(statusPaints.paints);
+            QCoreApplication::processEvents();
+        }
+        ok = prompt.Questions().size() == round + 1 &&
+             prompt.Questions().last().text == QLatin1String("Field re-ordering complete") &&
+             static_cast<int>(cpu.size()) == round + 1;
+        QElapsedTimer timer;
+        timer.start();
+        const double start = BenchSupport::ThreadMilliseconds();
+        ok = ReorderFloor::MoveFieldUp(plain, File.toStdString(), 1) == size && ok;
+        floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+        floorWall.push_back(BenchSupport::Milliseconds(timer));
+        same = BenchSupport::SameRows(DirectCatalog(programPath).RawDump(), DirectCatalog(floorPath).RawDump());
+    }
+    if (!same)
+        std::printf("The floor's catalog is NOT the program's!\n");
+    if (ok && same) {
+        const QString at = QStringLiteral("reorder fields, one moved one place of %1, %2")
+                               .arg(size)
+                               .arg(QGuiApplication::platformName() == QLatin1String("xcb")
+                                        ? QStringLiteral("on an X server")
+                                        : QStringLiteral("off screen"));
+        BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
+                                  BenchSupport::Median(floorCpu));
+        BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
+                                  BenchSupport::Median(floorWall));
+        std::printf("  (the status bar painted %d times in the longest round)\n",
+                    *std::max_element(paints.begin(), paints.end()));
+    }
+    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    if (!ok || !clean) {
+        std::printf("Unexpected: a step failed\n");
+        for (const ScriptedPrompt::Asked &asked : prompt.Questions())
+            std::printf("  asked: %s\n", qPrintable(asked.text));
+        for (const ScriptedResponder::Shown &shown : responder.Errors())
+            std::printf("  error: %s\n", qPrintable(shown.description));
+        return EXIT_FAILURE;
+    }
+    return same ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    BenchSupport::FindDefaults();
+    int rounds = 3;
+    int size = 0;
+    QList<int> sizes{3000, 30000};
+    QStringList sizeList{QStringLiteral("3000,30000")};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], SizeFlag) == 0) {
+            size = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--sizes") == 0) {
+            sizeList = QStringList{QString::fromLocal8Bit(argv[i + 1])};
+            sizes = BenchSupport::ReadSizes(argv[++i]);
+        }
+    }
+    if (size > 0)
+        return ReorderAtSize(argc, argv, size, rounds);
+
+    // The runs of the sizes take the server of this run from its
+    // environment.
+    const bool onX = BenchSupport::WantsVirtualDisplay(argc, argv);
+    BenchSupport::VirtualDisplay display;
+    if (onX && !display.Start())
+        return EXIT_FAILURE;
+    QCoreApplication app(argc, argv);
+    if (!onX)
+        std::printf("Medians of %d rounds, from the click on OK to \"Field re-ordering complete\"; CPU time of the "
+                    "program's thread and wall time. The floor reads the file's field names in order and numbers "
+                    "them by one prepared UPDATE in one transaction.\n",
+                    rounds);
+    const QStringList arguments{QStringLiteral("--rounds"), QString::number(rounds)};
+    if (!BenchSupport::RunSizesApart(sizes, SizeFlag, arguments))
+        return EXIT_FAILURE;
+    if (onX)
+        return EXIT_SUCCESS;
+    return BenchSupport::RunOnVirtualDisplay(arguments + QStringList{QStringLiteral("--sizes")} + sizeList)
+               ? EXIT_SUCCESS
+               : EXIT_FAILURE;
+}
