@@ -1,12 +1,8 @@
 #include "core/catalog/ColumnReorderSql.h"
 
-#include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
-#include "core/dao/Database.h"
-#include "core/dao/PreparedStatement.h"
+#include "core/catalog/CatalogRenumber.h"
 #include "core/modDatabase.h"
-
-#include <optional>
 
 namespace ColumnReorderSql {
 
@@ -48,38 +44,16 @@ QString RenumberColumn(const QString &database, const QString &table, const QStr
            CatalogSchema::OrdinaryColumnsOnly();
 }
 
-// Each listed column is given its new number in place: nothing passes
-// through a negated number that a failure could leave behind, and the rows
-// keep every other value. A table of thousands of columns is renumbered by
-// one statement parsed once, its values bound; a failure shows the column's
-// own UPDATE, as the user would read it.
 bool Renumber(Database &db, const QString &routine, const QString &database, const QString &table,
               const QStringList &columns, const std::function<void(const QString &)> &status)
 {
-    CatalogChange change(db);
-    std::optional<PreparedStatement> renumber;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (status)
-            status(columns.at(i));
-        const int number = static_cast<int>(i + 1);
-        const auto shown = [&] { return RenumberColumn(database, table, columns.at(i), number); };
-        const bool stood = change.Run(routine, shown, [&] {
-            if (!renumber) {
-                renumber.emplace(db.Prepare(QStringLiteral("UPDATE KX_COLUMN SET COLUMN_NUMBER = ? ") +
-                                            QStringLiteral("WHERE DATABASE_NAME = ? AND TABLE_NAME = ? ") +
-                                            QStringLiteral("AND COLUMN_NAME = ? ") +
-                                            CatalogSchema::OrdinaryColumnsOnly()));
-                renumber->SetText(1, database);
-                renumber->SetText(2, table);
-            }
-            renumber->SetWhole(0, number);
-            renumber->SetText(3, columns.at(i));
-            renumber->Run(shown);
-        });
-        if (!stood)
-            break;
-    }
-    return change.Commit(routine);
+    const CatalogRenumber::Statement renumber{
+        QStringLiteral("UPDATE KX_COLUMN SET COLUMN_NUMBER = ? ") +
+            QStringLiteral("WHERE DATABASE_NAME = ? AND TABLE_NAME = ? ") + QStringLiteral("AND COLUMN_NAME = ? ") +
+            CatalogSchema::OrdinaryColumnsOnly(),
+        {database, table},
+        [&](const QString &column, int number) { return RenumberColumn(database, table, column, number); }};
+    return CatalogRenumber::InListOrder(db, routine, renumber, columns, status);
 }
 
 }

@@ -1,8 +1,7 @@
 #include "core/catalog/FieldSql.h"
 
-#include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
-#include "core/dao/PreparedStatement.h"
+#include "core/catalog/CatalogRenumber.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
@@ -246,33 +245,14 @@ QString RenumberField(const QString &file, const QString &field, int number)
            QLatin1Char(' ') + WhereField(file, field);
 }
 
-// A file of thousands of fields is renumbered by one statement parsed once,
-// its values bound; a failure shows the field's own UPDATE, as the user
-// would read it.
 bool RenumberFields(Database &db, const QString &routine, const QString &file, const QStringList &fields,
                     const std::function<void(const QString &)> &status)
 {
-    CatalogChange change(db);
-    std::optional<PreparedStatement> renumber;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (status)
-            status(fields.at(i));
-        const int number = static_cast<int>(i + 1);
-        const auto shown = [&] { return RenumberField(file, fields.at(i), number); };
-        const bool stood = change.Run(routine, shown, [&] {
-            if (!renumber) {
-                renumber.emplace(db.Prepare(QStringLiteral("UPDATE KX_FIELD SET FIELD_NUMBER = ? ") +
-                                            QStringLiteral("WHERE FILE_NAME = ? AND FIELD_NAME = ?")));
-                renumber->SetText(1, file);
-            }
-            renumber->SetWhole(0, number);
-            renumber->SetText(2, fields.at(i));
-            renumber->Run(shown);
-        });
-        if (!stood)
-            break;
-    }
-    return change.Commit(routine);
+    const CatalogRenumber::Statement renumber{
+        QStringLiteral("UPDATE KX_FIELD SET FIELD_NUMBER = ? ") + QStringLiteral("WHERE FILE_NAME = ? AND FIELD_NAME = ?"),
+        {file},
+        [&file](const QString &field, int number) { return RenumberField(file, field, number); }};
+    return CatalogRenumber::InListOrder(db, routine, renumber, fields, status);
 }
 
 }
