@@ -186,6 +186,40 @@ inline double ThreadMilliseconds()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The CPU times of the calling thread and the wall times of one side's
+// rounds, in milliseconds.
+struct CpuAndWall {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+};
+
+// Times one round on both clocks at once, from Start to Stop.
+class Stopwatch {
+public:
+    void Start()
+    {
+        timer_.start();
+        start_ = ThreadMilliseconds();
+    }
+    void Stop(CpuAndWall &times) const
+    {
+        times.cpu.push_back(ThreadMilliseconds() - start_);
+        times.wall.push_back(Milliseconds(timer_));
+    }
+
+private:
+    QElapsedTimer timer_;
+    double start_ = 0;
+};
+
+// The two figures of a measure timed on both clocks, each the program's
+// median beside the floor's.
+inline void PrintCpuAndWall(const QString &measure, const CpuAndWall &program, const CpuAndWall &floor)
+{
+    PrintFigure(measure + QStringLiteral(", CPU time / floor"), Median(program.cpu), Median(floor.cpu));
+    PrintFigure(measure + QStringLiteral(", wall time / floor"), Median(program.wall), Median(floor.wall));
+}
+
 // Numbers 1..n as a common table expression named name, so that a catalog
 // of any size is one INSERT ... SELECT per table.
 inline QString Numbers(const QString &name, int n)
@@ -200,6 +234,19 @@ inline QString Numbers(const QString &name, int n)
 inline QString Numbers(const QString &name, int n, const QString &other, int m)
 {
     return Numbers(name, n) + Numbers(other, m).replace(QStringLiteral("WITH RECURSIVE"), QStringLiteral(","));
+}
+
+// The file WIDE of n fields FIELD-00001 ..., numbered in that order, each a
+// STRING of ten characters at offset 10 (i - 1), as the statements of a
+// script whose transaction the caller holds.
+inline QString WideFile(int n)
+{
+    return QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);").arg(10 * n) +
+           Numbers(QStringLiteral("d"), n) +
+           QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
+                          "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) "
+                          "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10, 10, 0, 0, '', '', "
+                          "printf('Field %d', i) FROM d;");
 }
 
 // n users U00001 ... with privileges on the database BIG and on its table

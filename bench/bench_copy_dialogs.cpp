@@ -23,10 +23,7 @@
 #include "BenchGui.h"
 #include "CopyFloor.h"
 #include "PlainConnection.h"
-#include "app/AllPanes.h"
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 
 #include "core/Connections.h"
@@ -37,7 +34,6 @@
 #include "shell/window/mdiMain.h"
 #include "transfer/frmDBCopy.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
@@ -179,11 +175,7 @@ int main(int argc, char **argv)
 {
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString dsn = QStringLiteral("BENCH");
     DirectCatalog direct(TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh));
@@ -250,6 +242,6 @@ int main(int argc, char **argv)
                 static_cast<int>(work.statements.size()), PeakMegabytes(),
                 complete ? "" : "\nSome rows were NOT copied!",
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;
+    const bool clean = process.responder.Unexpected() == 0 && process.prompt.Unanswered() == 0;
     return clean && complete && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
 }

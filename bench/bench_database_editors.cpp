@@ -17,12 +17,9 @@
 // figure (5).
 
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
 
-#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/catalog/TableSql.h"
@@ -34,7 +31,6 @@
 #include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
 
@@ -143,11 +139,7 @@ int main(int argc, char **argv)
 {
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     QElapsedTimer build;
     build.start();
@@ -196,7 +188,7 @@ int main(int argc, char **argv)
     const Medians remove = Time(
         options.rounds,
         [&] {
-            prompt.Answer(Prompt::Yes);
+            process.prompt.Answer(Prompt::Yes);
             main.PaneDelete(QStringLiteral("frmDatabase"), {dsn, QStringLiteral("GONE")});
         },
         [&] { BenchSupport::RunRaw(db, deletes); },
@@ -214,6 +206,6 @@ int main(int argc, char **argv)
                 "the same %d DELETEs in one transaction%s\n",
                 gridRows - 2, static_cast<int>(deletes.size()), allGone ? "" : "\nSome rows were NOT deleted!");
     // Every delete asked its one question, and nothing else was asked.
-    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
     return clean && allGone ? EXIT_SUCCESS : EXIT_FAILURE;
 }

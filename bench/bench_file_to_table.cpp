@@ -18,16 +18,13 @@
 #include "FileToTableFloor.h"
 #include "PlainConnection.h"
 #include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "VirtualDisplay.h"
 
-#include "app/AllPanes.h"
 #include "interchange/frmWizardFileToTable.h"
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -37,21 +34,14 @@
 
 namespace {
 
-// Field i of WIDE is FIELD-i, a STRING of ten characters at offset 10 (i - 1):
-// the wizard's column of it is FIELD_i, of its own length.
+// The database BIG and the file WIDE: the wizard's column of field i,
+// FIELD-i, is FIELD_i, of its own length.
 void BuildCatalog(const QString &path, int fields)
 {
     DirectCatalog(path).ExecScript(
         QStringLiteral("BEGIN;"
-                       "INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY) VALUES ('BIG', '/data/big');"
-                       "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);")
-            .arg(10 * fields) +
-        BenchSupport::Numbers(QStringLiteral("d"), fields) +
-        QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
-                       "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) "
-                       "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10, 10, 0, 0, '', '', "
-                       "printf('Field %d', i) FROM d;"
-                       "COMMIT;"));
+                       "INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY) VALUES ('BIG', '/data/big');") +
+        BenchSupport::WideFile(fields) + QStringLiteral("COMMIT;"));
 }
 
 // The table's name and display name are each round's own.
@@ -66,11 +56,7 @@ int main(int argc, char **argv)
     std::optional<BenchSupport::VirtualDisplay> display;
     if (BenchSupport::WantsVirtualDisplay(argc, argv) && !display.emplace().Start())
         return EXIT_FAILURE;
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString dsn = QStringLiteral("BENCH");
     const QString programPath = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh);
@@ -81,7 +67,7 @@ int main(int argc, char **argv)
     mdiMain main;
     BenchSupport::ShowMainWindow(main);
     PlainConnection plain("FLOOR");
-    std::vector<double> cpu, wall, floorCpu, floorWall;
+    BenchSupport::CpuAndWall program, floor;
     bool ok = true;
     bool same = true;
     for (int round = 0; round < options.rounds; ++round) {
@@ -96,49 +82,35 @@ int main(int argc, char **argv)
             wizard.txtProperty(4)->setText(QString::fromStdString(Made.remarks));
             wizard.dialog()->show();
             QCoreApplication::processEvents();
-            QElapsedTimer timer;
-            double start = 0;
-            prompt.Answer(Prompt::Ok, [&] {
-                cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
-                wall.push_back(BenchSupport::Milliseconds(timer));
-            });
-            timer.start();
-            start = BenchSupport::ThreadMilliseconds();
+            BenchSupport::Stopwatch stopwatch;
+            process.prompt.Answer(Prompt::Ok, [&] { stopwatch.Stop(program); });
+            stopwatch.Start();
             wizard.cmdFinish_Click();
-            ok = prompt.Questions().size() == round + 1 &&
-                 prompt.Questions().last().text == QLatin1String("Table Created") && ok;
+            ok = process.prompt.Questions().size() == round + 1 &&
+                 process.prompt.Questions().last().text == QLatin1String("Table Created") && ok;
         }
         FileToTableFloor::Table floorTable = Made;
         floorTable.name = table.toStdString();
         floorTable.displayName = floorTable.name;
-        QElapsedTimer timer;
-        timer.start();
-        const double start = BenchSupport::ThreadMilliseconds();
+        BenchSupport::Stopwatch stopwatch;
+        stopwatch.Start();
         ok = FileToTableFloor::MakeTable(plain, floorTable) == options.size && ok;
-        floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
-        floorWall.push_back(BenchSupport::Milliseconds(timer));
+        stopwatch.Stop(floor);
         same = BenchSupport::SameRows(DirectCatalog(programPath).RawDump(), DirectCatalog(floorPath).RawDump()) &&
                same;
     }
-    ok = static_cast<int>(cpu.size()) == options.rounds && ok;
+    ok = static_cast<int>(program.cpu.size()) == options.rounds && ok;
     if (ok) {
         const QString at = QStringLiteral("file-to-table wizard, %1 fields, %2")
                                .arg(options.size)
                                .arg(display ? QStringLiteral("on an X server") : QStringLiteral("off screen"));
-        BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
-                                  BenchSupport::Median(floorCpu));
-        BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
-                                  BenchSupport::Median(floorWall));
+        BenchSupport::PrintCpuAndWall(at, program, floor);
     }
     if (!same)
         std::printf("The floor's catalog is NOT the program's!\n");
-    const bool clean = responder.Unexpected() == 0 && prompt.Unanswered() == 0;
+    const bool clean = process.responder.Unexpected() == 0 && process.prompt.Unanswered() == 0;
     if (!ok || !clean) {
-        std::printf("Unexpected: a step failed\n");
-        for (const ScriptedPrompt::Asked &asked : prompt.Questions())
-            std::printf("  asked: %s\n", qPrintable(asked.text));
-        for (const ScriptedResponder::Shown &shown : responder.Errors())
-            std::printf("  error: %s\n", qPrintable(shown.description));
+        BenchSupport::ReportFailedStep(process.prompt, process.responder);
         return EXIT_FAILURE;
     }
     if (!display) {

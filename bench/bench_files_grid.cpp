@@ -8,13 +8,10 @@
 // say otherwise. "--files N" sets the number of files (1000 by default),
 // "--rounds N" the rounds per figure (5).
 
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
 
 #include "DirectCatalog.h"
-#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/catalog/FileSql.h"
 #include "core/dao/Recordset.h"
@@ -25,7 +22,6 @@
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modBoundControls.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
 
@@ -56,11 +52,7 @@ int main(int argc, char **argv)
 {
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--files", 1000);
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString path = TestFixture::AddDataSource(QStringLiteral("BENCH"), TestFixture::Catalog::Fresh);
     DirectCatalog(path).ExecScript(
@@ -106,5 +98,5 @@ int main(int argc, char **argv)
                              .Fields(QStringLiteral("OPEN_STRING"))
                              .Text() == QStringLiteral("/moved/%1").arg(round);
     std::printf("commit of one changed row: %.1f ms%s\n", commit, written ? "" : "  (not written!)");
-    return responder.Unexpected() == 0 ? 0 : 1;
+    return process.responder.Unexpected() == 0 ? 0 : 1;
 }

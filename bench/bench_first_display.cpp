@@ -20,18 +20,13 @@
 
 #include "BenchGui.h"
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 
 #include "PlainConnection.h"
 #include "ShownRowFloor.h"
 
-#include "app/AllPanes.h"
 #include "editors/common/RecordPane.h"
 #include "shell/window/mdiMain.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,11 +118,7 @@ bool Measure(mdiMain &main, PlainConnection &plain, const ShownPane &shown, int 
 // The figures of one size, in this process.
 int ShowAtSize(int argc, char **argv, int size, int rounds)
 {
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString dsn = QStringLiteral("BENCH");
     BuildCatalog(TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh), size);
@@ -162,7 +153,7 @@ int ShowAtSize(int argc, char **argv, int size, int rounds)
     const bool shown = Measure(main, plain, columnPane, rounds) && Measure(main, plain, fieldPane, rounds);
     std::printf("peak memory at %d columns and fields: %.1f MB\n\n", objects * PerTable,
                 BenchSupport::ProcStatus("VmHWM:"));
-    return shown && responder.Unexpected() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    return shown && process.responder.Unexpected() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }

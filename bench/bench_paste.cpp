@@ -18,10 +18,7 @@
 // length of the text (100,000 by default), "--rounds N" the rounds (5).
 
 #include "BenchGui.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
-#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "editors/common/GridPane.h"
 #include "editors/common/RecordPane.h"
@@ -103,11 +100,7 @@ int main(int argc, char **argv)
 {
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--characters", 100000);
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString dsn = QStringLiteral("BENCH");
     TestFixture::AddDataSource(dsn);
@@ -188,5 +181,5 @@ int main(int argc, char **argv)
                                   BenchSupport::Median(program), BenchSupport::Median(floor));
     }
     copy.dialog()->hide();
-    return responder.Unexpected() == 0 ? 0 : 1;
+    return process.responder.Unexpected() == 0 ? 0 : 1;
 }

@@ -21,18 +21,15 @@
 #include "PlainConnection.h"
 #include "ReorderFloor.h"
 #include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "VirtualDisplay.h"
 
-#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "editors/files/frmFieldReorder.h"
 #include "shell/window/mdiMain.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -49,20 +46,10 @@ namespace {
 constexpr char SizeFlag[] = "--size";
 const QString File = QStringLiteral("WIDE");
 
-// Field i of WIDE is FIELD-i, numbered i, a STRING of ten characters at
-// offset 10 (i - 1).
 void BuildCatalog(const QString &path, int fields)
 {
-    DirectCatalog(path).ExecScript(
-        QStringLiteral("BEGIN;"
-                       "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);")
-            .arg(10 * fields) +
-        BenchSupport::Numbers(QStringLiteral("d"), fields) +
-        QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, "
-                       "PRECISION, SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) "
-                       "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10, 10, 0, 0, '', '', "
-                       "printf('Field %d', i) FROM d;"
-                       "COMMIT;"));
+    DirectCatalog(path).ExecScript(QStringLiteral("BEGIN;") + BenchSupport::WideFile(fields) +
+                                   QStringLiteral("COMMIT;"));
 }
 
 void Click(QWidget *widget, const QPoint &at = QPoint())
@@ -73,11 +60,7 @@ void Click(QWidget *widget, const QPoint &at = QPoint())
 // The figures of one size, in this process.
 int ReorderAtSize(int argc, char **argv, int size, int rounds)
 {
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString dsn = QStringLiteral("BENCH");
     const QString programPath = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh);
@@ -92,7 +75,7 @@ int ReorderAtSize(int argc, char **argv, int size, int rounds)
         return EXIT_FAILURE;
     }
     PlainConnection plain("FLOOR");
-    std::vector<double> cpu, wall, floorCpu, floorWall;
+    BenchSupport::CpuAndWall program, floor;
     std::vector<int> paints;
     bool ok = true;
     bool same = true;
@@ -110,29 +93,22 @@ int ReorderAtSize(int argc, char **argv, int size, int rounds)
             Click(list->viewport(), list->visualItemRect(list->item(1)).center());
             Click(window->findChild<QPushButton *>(QStringLiteral("cmdUp")));
             QCoreApplication::processEvents();
-            QElapsedTimer timer;
-            double start = 0;
+            BenchSupport::Stopwatch stopwatch;
             const PaintCounter statusPaints(main.statusBar());
-            prompt.Answer(Prompt::Ok, [&] {
-                cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
-                wall.push_back(BenchSupport::Milliseconds(timer));
-            });
+            process.prompt.Answer(Prompt::Ok, [&] { stopwatch.Stop(program); });
             QPushButton *cmdOK = window->findChild<QPushButton *>(QStringLiteral("cmdOK"));
-            timer.start();
-            start = BenchSupport::ThreadMilliseconds();
+            stopwatch.Start();
             Click(cmdOK);
             paints.push_back(statusPaints.paints);
             QCoreApplication::processEvents();
         }
-        ok = prompt.Questions().size() == round + 1 &&
-             prompt.Questions().last().text == QLatin1String("Field re-ordering complete") &&
-             static_cast<int>(cpu.size()) == round + 1;
-        QElapsedTimer timer;
-        timer.start();
-        const double start = BenchSupport::ThreadMilliseconds();
+        ok = process.prompt.Questions().size() == round + 1 &&
+             process.prompt.Questions().last().text == QLatin1String("Field re-ordering complete") &&
+             static_cast<int>(program.cpu.size()) == round + 1;
+        BenchSupport::Stopwatch stopwatch;
+        stopwatch.Start();
         ok = ReorderFloor::MoveFieldUp(plain, File.toStdString(), 1) == size && ok;
-        floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
-        floorWall.push_back(BenchSupport::Milliseconds(timer));
+        stopwatch.Stop(floor);
         same = BenchSupport::SameRows(DirectCatalog(programPath).RawDump(), DirectCatalog(floorPath).RawDump());
     }
     if (!same)
@@ -143,20 +119,13 @@ int ReorderAtSize(int argc, char **argv, int size, int rounds)
                                .arg(QGuiApplication::platformName() == QLatin1String("xcb")
                                         ? QStringLiteral("on an X server")
                                         : QStringLiteral("off screen"));
-        BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
-                                  BenchSupport::Median(floorCpu));
-        BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
-                                  BenchSupport::Median(floorWall));
+        BenchSupport::PrintCpuAndWall(at, program, floor);
         std::printf("  (the status bar painted %d times in the longest round)\n",
                     *std::max_element(paints.begin(), paints.end()));
     }
-    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
     if (!ok || !clean) {
-        std::printf("Unexpected: a step failed\n");
-        for (const ScriptedPrompt::Asked &asked : prompt.Questions())
-            std::printf("  asked: %s\n", qPrintable(asked.text));
-        for (const ScriptedResponder::Shown &shown : responder.Errors())
-            std::printf("  error: %s\n", qPrintable(shown.description));
+        BenchSupport::ReportFailedStep(process.prompt, process.responder);
         return EXIT_FAILURE;
     }
     return same ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -11,9 +11,6 @@
 // figure (5).
 
 #include "BenchGui.h"
-#include "app/AllPanes.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 
 #include "DirectCatalog.h"
@@ -24,7 +21,6 @@
 #include "shell/window/mdiMain.h"
 #include "shell/panes/FlexGrid.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
 
@@ -70,11 +66,7 @@ int main(int argc, char **argv)
 {
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--users", 5000);
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString path = TestFixture::AddDataSource(QStringLiteral("BENCH"), TestFixture::Catalog::Fresh);
     DirectCatalog direct(path);
@@ -117,7 +109,7 @@ int main(int argc, char **argv)
     Database &smallDb = Connections().Item(small)->db();
     const auto doomed = [&] { smallDirect.ExecScript(DoomedUser(2000, 10000)); };
     const double deletePane = Time(options.rounds, doomed, [&] {
-        prompt.Answer(Prompt::Yes);
+        process.prompt.Answer(Prompt::Yes);
         main.PaneDelete(QStringLiteral("frmUser"), {small, QStringLiteral("DOOMED")});
     });
     const bool gone = smallDirect.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'DOOMED'") == QStringLiteral("0");
@@ -127,5 +119,5 @@ int main(int argc, char **argv)
                               deleteRaw);
     if (!gone)
         std::printf("The user was NOT deleted!\n");
-    return responder.Unexpected() == 0 ? 0 : 1;
+    return process.responder.Unexpected() == 0 ? 0 : 1;
 }

@@ -37,21 +37,16 @@
 // out, "--sizes 0" the table drop.
 
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
 #include "PlainConnection.h"
 #include "TableDropFloor.h"
-#include "app/AllPanes.h"
 
 #include "core/Connections.h"
 #include "shell/window/mdiMain.h"
 #include "transfer/TransferFamilies.h"
 #include "transfer/TransferProtocol.h"
 #include "transfer/frmMoveCopy.h"
-
-#include <QApplication>
 
 #include <malloc.h>
 
@@ -134,11 +129,7 @@ struct Peak {
 // The figures of one size, in this process.
 int DropAtSize(int argc, char **argv, int size, int columns, int rounds)
 {
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString from = QStringLiteral("FROM");
     const QString onto = QStringLiteral("ONTO");
@@ -166,7 +157,7 @@ int DropAtSize(int argc, char **argv, int size, int columns, int rounds)
         QCoreApplication::processEvents();
         peak.Reset();
         double start = BenchSupport::ThreadMilliseconds();
-        prompt.Answer(frmMoveCopy::Copy);
+        process.prompt.Answer(frmMoveCopy::Copy);
         TransferProtocol protocol(&main);
         Database *targetDb = nullptr;
         const bool dropped =
@@ -196,7 +187,7 @@ int DropAtSize(int argc, char **argv, int size, int columns, int rounds)
                               BenchSupport::Median(floor));
     std::printf("table drop at %d tables, peak memory above before: %.1f MB, floor %.1f MB\n\n", size,
                 BenchSupport::Median(programPeak), BenchSupport::Median(floorPeak));
-    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
     return clean ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -210,11 +201,7 @@ QList<int> SizesOrNone(const char *list)
 // process.
 int DatabaseDropAtSize(int argc, char **argv, int files, int tables, int columns, int rounds)
 {
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     const QString from = QStringLiteral("FROM");
     const QString onto = QStringLiteral("ONTO");
@@ -246,7 +233,7 @@ int DatabaseDropAtSize(int argc, char **argv, int files, int tables, int columns
         QCoreApplication::processEvents();
         peak.Reset();
         double start = BenchSupport::ThreadMilliseconds();
-        prompt.Answer(frmMoveCopy::Copy);
+        process.prompt.Answer(frmMoveCopy::Copy);
         TransferProtocol protocol(&main);
         Database *targetDb = nullptr;
         const bool dropped =
@@ -274,7 +261,7 @@ int DatabaseDropAtSize(int argc, char **argv, int files, int tables, int columns
                               BenchSupport::Median(program), BenchSupport::Median(floor));
     std::printf("database drop onto %d files and fields, peak memory above before: %.1f MB, floor %.1f MB\n\n",
                 targetRows, BenchSupport::Median(programPeak), BenchSupport::Median(floorPeak));
-    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
     return clean ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

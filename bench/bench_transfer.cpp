@@ -21,13 +21,10 @@
 // "--floor-only" leaves the old bare sides out, which take most of the run.
 
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
 #include "CopyFloor.h"
 #include "PlainConnection.h"
-#include "app/AllPanes.h"
 
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
@@ -43,7 +40,6 @@
 #include "shell/window/mdiMain.h"
 #include "shell/explorer/modDragAndDrop.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -193,11 +189,7 @@ int main(int argc, char **argv)
     if (!roundsGiven)
         options.rounds = 3;
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     QElapsedTimer build;
     build.start();
@@ -251,7 +243,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         double start = BenchSupport::ThreadMilliseconds();
         if (side == BenchSupport::ProgramSide) {
-            prompt.Answer(2);
+            process.prompt.Answer(2);
             context.CurrentItem() = context.NodeToDragItem(main.tvwExplorer()->Find(big));
             context.SetDragging(true);
             DragItem dropOn = context.NodeToDragItem(main.tvwExplorer()->Find(NodeKey::DataSource(onto)));
@@ -298,6 +290,6 @@ int main(int argc, char **argv)
                 "once per table and run per row; the program's peak memory %.1f MB%s%s\n",
                 static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!",
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
-    const bool clean = BenchSupport::EndedClean(responder, prompt);
+    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
     return clean && copied && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -14,12 +14,9 @@
 // privileges; 2000 by default), "--rounds N" the rounds per figure (5).
 
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
 
-#include "app/AllPanes.h"
 #include "core/Connections.h"
 #include "core/dao/Recordset.h"
 #include "shell/explorer/CNodes.h"
@@ -27,7 +24,6 @@
 #include "shell/explorer/TreeExpansion.h"
 #include "shell/window/mdiMain.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -279,11 +275,7 @@ int main(int argc, char **argv)
 {
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--objects", 2000);
     BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QApplication app(argc, argv);
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
+    BenchSupport::WindowProcess process(argc, argv);
 
     QElapsedTimer build;
     build.start();
@@ -375,9 +367,9 @@ int main(int argc, char **argv)
                 "ratio = tree / bare take; each the median of the rounds' own ratios.\nAim: both ratios <= 1.50 "
                 "for every level of 100 nodes or more: %s\n",
                 options.rounds, metAim ? "met" : "missed");
-    if (responder.Errors().size() > 0 || prompt.Questions().size() > 0) {
-        std::printf("Unexpected: %d errors, %d messages\n", static_cast<int>(responder.Errors().size()),
-                    static_cast<int>(prompt.Questions().size()));
+    if (process.responder.Errors().size() > 0 || process.prompt.Questions().size() > 0) {
+        std::printf("Unexpected: %d errors, %d messages\n", static_cast<int>(process.responder.Errors().size()),
+                    static_cast<int>(process.prompt.Questions().size()));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
