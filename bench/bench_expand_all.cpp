@@ -31,14 +31,11 @@
 // server.
 
 #include "DirectCatalog.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "BenchGui.h"
 #include "VirtualDisplay.h"
 #include "ExpandAllFloor.h"
 #include "PlainConnection.h"
-#include "app/AllPanes.h"
 
 #include "core/Connections.h"
 #include "core/errors/Prompt.h"
@@ -48,7 +45,6 @@
 #include "shell/window/mdiMain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -114,56 +110,66 @@ struct Measure {
     std::function<void()> floorFill;
 };
 
-// The window and the floor's bare tree of one process, and the rounds of
-// each measure against them.
+// The window and the floor's bare tree of one process, over the catalog
+// the data source holds, and the rounds of each measure against them.
 class Bench {
 public:
-    Bench(mdiMain &main, ScriptedPrompt &prompt, int rounds)
-        : main_(main), tree_(main.tvwExplorer()), prompt_(prompt), rounds_(rounds)
+    Bench(BenchSupport::WindowProcess &process, int rounds) : process_(process), rounds_(rounds)
     {
+        BenchSupport::ShowMainWindow(main_);
+        tree_ = main_.tvwExplorer();
         // The floor's tree shows what the program's does around the node, in
         // a window of the tree's size and font.
-        bare.setHeaderHidden(true);
-        bare.setUniformRowHeights(true);
-        bare.setFont(tree_->font());
-        bare.setIconSize(tree_->iconSize());
-        bare.resize(tree_->size());
-        pictures = ExpandAllFloor::Pictures{bare.style()->standardIcon(QStyle::SP_DirIcon),
-                                            bare.style()->standardIcon(QStyle::SP_FileIcon)};
-        bareSource = new QTreeWidgetItem(&bare, QStringList{Source});
-        bareSource->setIcon(0, pictures.object);
+        bare_.setHeaderHidden(true);
+        bare_.setUniformRowHeights(true);
+        bare_.setFont(tree_->font());
+        bare_.setIconSize(tree_->iconSize());
+        bare_.resize(tree_->size());
+        pictures_ = ExpandAllFloor::Pictures{bare_.style()->standardIcon(QStyle::SP_DirIcon),
+                                             bare_.style()->standardIcon(QStyle::SP_FileIcon)};
+        bareSource_ = new QTreeWidgetItem(&bare_, QStringList{Source});
+        bareSource_->setIcon(0, pictures_.object);
     }
 
-    // Opens the program's nodes of these keys, as a person opens them; false
-    // when one is missing.
-    bool Open(const QStringList &keys)
+    const ExpandAllFloor::Pictures &Pictures() const { return pictures_; }
+    // The floor's node of the data source.
+    QTreeWidgetItem *BareSource() const { return bareSource_; }
+
+    // Opens the program's nodes of these keys, as a person opens them, the
+    // data source's first; false when one is missing, the data source did
+    // not open or the last folder does not show the node of key.
+    bool OpenDownTo(const QStringList &keys, const QString &key)
     {
-        for (const QString &key : keys) {
-            QTreeWidgetItem *node = tree_->Find(key);
+        for (const QString &open : keys) {
+            QTreeWidgetItem *node = tree_->Find(open);
             if (!node)
                 return false;
             tree_->SetExpanded(node, true);
         }
-        return true;
+        return Connections().Item(Source) && tree_->Find(key);
     }
 
-    QTreeWidgetItem *Folder(QTreeWidgetItem *parent, const QString &text) const
+    // The floor's tree as the program's stands around the node of object:
+    // the data source's three folders, the one named folder open with the
+    // object in it, the others closed over a child that stands for what
+    // they hold; shown. Gives the object's item.
+    QTreeWidgetItem *ShowBareAround(const QString &folder, const QString &object)
     {
-        auto *item = new QTreeWidgetItem(parent, QStringList{text});
-        item->setIcon(0, pictures.folder);
-        return item;
-    }
-    QTreeWidgetItem *Object(QTreeWidgetItem *parent, const QString &text) const
-    {
-        auto *item = new QTreeWidgetItem(parent, QStringList{text});
-        item->setIcon(0, pictures.object);
-        return item;
-    }
-
-    void ShowBare()
-    {
-        bare.show();
+        QTreeWidgetItem *open = nullptr;
+        for (const QString &name : {QStringLiteral("Files"), QStringLiteral("Databases"), QStringLiteral("Users")}) {
+            QTreeWidgetItem *item = Folder(bareSource_, name);
+            if (name == folder)
+                open = item;
+            else
+                new QTreeWidgetItem(item);
+        }
+        bareSource_->setExpanded(true);
+        open->setExpanded(true);
+        auto *item = new QTreeWidgetItem(open, QStringList{object});
+        item->setIcon(0, pictures_.object);
+        bare_.show();
         QCoreApplication::processEvents();
+        return item;
     }
 
     // The rounds of one measure, then its figure; false, once said, when the
@@ -190,7 +196,7 @@ public:
             QCoreApplication::processEvents();
 
             double start = BenchSupport::ThreadMilliseconds();
-            prompt_.Answer(Prompt::Yes);
+            process_.prompt.Answer(Prompt::Yes);
             main_.Menus().Item(measure.menuItem)->trigger();
             QCoreApplication::processEvents();
             program.push_back(BenchSupport::ThreadMilliseconds() - start);
@@ -219,15 +225,30 @@ public:
         return true;
     }
 
-    QTreeWidget bare;
-    ExpandAllFloor::Pictures pictures;
-    QTreeWidgetItem *bareSource = nullptr;
+    // The end of the process's figures: false, once said, when the window
+    // met a question or an error it was not meant to.
+    bool EndedClean() const
+    {
+        std::printf("\n");
+        return BenchSupport::EndedClean(process_.responder, process_.prompt);
+    }
 
 private:
-    mdiMain &main_;
-    ExplorerTree *tree_;
-    ScriptedPrompt &prompt_;
+    QTreeWidgetItem *Folder(QTreeWidgetItem *parent, const QString &text) const
+    {
+        auto *item = new QTreeWidgetItem(parent, QStringList{text});
+        item->setIcon(0, pictures_.folder);
+        return item;
+    }
+
+    BenchSupport::WindowProcess &process_;
+    mdiMain main_;
+    ExplorerTree *tree_ = nullptr;
     int rounds_;
+    // The floor's tree, a window of its own beside the program's.
+    QTreeWidget bare_;
+    ExpandAllFloor::Pictures pictures_;
+    QTreeWidgetItem *bareSource_ = nullptr;
 };
 
 const QString Dsn = QStringLiteral("DSN=%1:").arg(Source);
@@ -241,81 +262,60 @@ void PrintHeading(const QString &catalog, int rounds)
                 qPrintable(catalog), rounds);
 }
 
+// Makes the data source's catalog by the script.
+void MakeCatalog(const QString &script)
+{
+    DirectCatalog(TestFixture::AddDataSource(Source, TestFixture::Catalog::Fresh)).ExecScript(script);
+}
+
 // The figures of the database and the data source of one size, in this
 // process.
-int ExpandAllAtSize(int size, int rounds)
+int ExpandAllAtSize(BenchSupport::WindowProcess &process, int size, int rounds)
 {
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
-    DirectCatalog(TestFixture::AddDataSource(Source, TestFixture::Catalog::Fresh)).ExecScript(Catalog(size));
-
-    mdiMain main;
-    BenchSupport::ShowMainWindow(main);
-    Bench bench(main, prompt, rounds);
+    MakeCatalog(Catalog(size));
+    Bench bench(process, rounds);
     const QString databases = Dsn + QStringLiteral("DB=%1:").arg(Source);
     const QString big = databases + QStringLiteral("db=BIG:");
-    // The data source open and its databases listed, as a person opens them.
-    if (!bench.Open({Dsn, databases}) || !Connections().Item(Source) || !main.tvwExplorer()->Find(big))
+    if (!bench.OpenDownTo({Dsn, databases}, big))
         return EXIT_FAILURE;
     PlainConnection plain(Source.toStdString());
+    QTreeWidgetItem *bareBig = bench.ShowBareAround(QStringLiteral("Databases"), QStringLiteral("BIG"));
 
-    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Files")));
-    QTreeWidgetItem *bareDatabases = bench.Folder(bench.bareSource, QStringLiteral("Databases"));
-    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Users")));
-    bench.bareSource->setExpanded(true);
-    bareDatabases->setExpanded(true);
-    QTreeWidgetItem *bareBig = bench.Object(bareDatabases, QStringLiteral("BIG"));
-    bench.ShowBare();
-
-    const ExpandAllFloor::Pictures &pictures = bench.pictures;
+    const ExpandAllFloor::Pictures &pictures = bench.Pictures();
     const std::vector<Measure> measures{
         {QStringLiteral("expand all of a database of %1 tables").arg(size), big, QStringLiteral("mnu_DBExpandAll"),
          bareBig, [&] { ExpandAllFloor::FillDatabase(plain, bareBig, "BIG", pictures); }},
         {QStringLiteral("expand all of a data source of %1 tables and %1 files").arg(size), Dsn,
-         QStringLiteral("mnu_DSNExpandAll"), bench.bareSource,
-         [&] { ExpandAllFloor::FillDataSource(plain, bench.bareSource, pictures); }},
+         QStringLiteral("mnu_DSNExpandAll"), bench.BareSource(),
+         [&] { ExpandAllFloor::FillDataSource(plain, bench.BareSource(), pictures); }},
     };
     PrintHeading(QStringLiteral("%1 tables of %2 columns and %1 files of %2 fields").arg(size).arg(Columns), rounds);
     for (const Measure &measure : measures)
         if (!bench.Run(measure))
             return EXIT_FAILURE;
-    std::printf("\n");
-    return BenchSupport::EndedClean(responder, prompt) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return bench.EndedClean() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 // The figure of the one file of as many fields, in this process.
-int ExpandAllOfAFileAtSize(int fields, int rounds)
+int ExpandAllOfAFileAtSize(BenchSupport::WindowProcess &process, int fields, int rounds)
 {
-    ScriptedPrompt prompt;
-    ScriptedResponder responder;
-    DirectCatalog(TestFixture::AddDataSource(Source, TestFixture::Catalog::Fresh)).ExecScript(WideCatalog(fields));
-
-    mdiMain main;
-    BenchSupport::ShowMainWindow(main);
-    Bench bench(main, prompt, rounds);
+    MakeCatalog(WideCatalog(fields));
+    Bench bench(process, rounds);
     const QString files = Dsn + QStringLiteral("FI=%1:").arg(Source);
     const QString wide = files + QStringLiteral("fi=%1:").arg(WideFile);
-    if (!bench.Open({Dsn, files}) || !Connections().Item(Source) || !main.tvwExplorer()->Find(wide))
+    if (!bench.OpenDownTo({Dsn, files}, wide))
         return EXIT_FAILURE;
     PlainConnection plain(Source.toStdString());
-
-    QTreeWidgetItem *bareFiles = bench.Folder(bench.bareSource, QStringLiteral("Files"));
-    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Databases")));
-    new QTreeWidgetItem(bench.Folder(bench.bareSource, QStringLiteral("Users")));
-    bench.bareSource->setExpanded(true);
-    bareFiles->setExpanded(true);
-    QTreeWidgetItem *bareWide = bench.Object(bareFiles, WideFile);
-    bench.ShowBare();
+    QTreeWidgetItem *bareWide = bench.ShowBareAround(QStringLiteral("Files"), WideFile);
 
     const Measure measure{QStringLiteral("expand all of a file of %1 fields").arg(fields), wide,
                           QStringLiteral("mnu_FileExpandAll"), bareWide, [&] {
-                              ExpandAllFloor::FillFile(plain, bareWide, WideFile.toStdString(), bench.pictures);
+                              ExpandAllFloor::FillFile(plain, bareWide, WideFile.toStdString(), bench.Pictures());
                           }};
     PrintHeading(QStringLiteral("one file of %1 fields").arg(fields), rounds);
     if (!bench.Run(measure, true))
         return EXIT_FAILURE;
-    std::printf("\n");
-    return BenchSupport::EndedClean(responder, prompt) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return bench.EndedClean() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 // The sizes of a list, or none for "0".
@@ -352,10 +352,8 @@ int main(int argc, char **argv)
         }
     }
     if (size > 0 || fieldSize > 0) {
-        TestFixture::Prepare();
-        QApplication app(argc, argv);
-        RegisterAllPanes();
-        return size > 0 ? ExpandAllAtSize(size, rounds) : ExpandAllOfAFileAtSize(fieldSize, rounds);
+        BenchSupport::WindowProcess process(argc, argv);
+        return size > 0 ? ExpandAllAtSize(process, size, rounds) : ExpandAllOfAFileAtSize(process, fieldSize, rounds);
     }
 
     // The runs of the sizes take the server of this run from its
