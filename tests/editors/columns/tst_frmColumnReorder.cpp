@@ -1,14 +1,13 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
-#include "PaintCounter.h"
 #include "RecordingPane.h"
+#include "ReorderTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
-#include "core/dao/StatementObserver.h"
 #include "editors/columns/frmColumnReorder.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -20,10 +19,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
-#include <QPushButton>
 #include <QScreen>
-#include <QSet>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -183,51 +179,27 @@ void tst_frmColumnReorder::oneMoveInATableOfThousandsPaintsTheStatusAtAPersonsPa
                        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, COLUMN_TYPE) "
                        "VALUES ('SALES', 'WIDE', 'ROWID', 1, 6);")
             .arg(Columns));
-    mdiMain &main = editor_.Main();
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    frmColumnReorder reorder(&main);
-    reorder.SetRouter(&main);
-    QStringList told;
-    QSet<QString> statements;
-    QStringList names;
-    int paints = -1;
-    editor_.Prompt().Answer(Prompt::Ok);
-    QTimer::singleShot(0, &reorder, [&] {
-        QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
-        QListWidget *list = reorder.lstColumn();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdUp"), Qt::LeftButton);
-        names = reorder.Names();
-        StatementObserver::Watch([&](const QString &sql) {
-            if (sql.startsWith(QLatin1String("UPDATE"))) {
-                told << main.StatusText();
-                statements << sql;
-            }
-        });
-        const PaintCounter counter(main.statusBar());
-        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
-        paints = counter.paints;
-        StatementObserver::Watch({});
-    });
-    QCOMPARE(reorder.Display({editor_.dsn, "SALES", "WIDE"}), 0);
+    ReorderTestSupport::OneMove move;
+    ReorderTestSupport::MoveSecondUp<frmColumnReorder>(editor_, {editor_.dsn, "SALES", "WIDE"}, move);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(editor_.Questions(), QStringList{"Column re-ordering complete"});
-    QCOMPARE(names.mid(0, 3), QStringList({"C02999", "C03000", "C02998"}));
+    QCOMPARE(move.names.mid(0, 3), QStringList({"C02999", "C03000", "C02998"}));
     QStringList expected;
     for (int i = 0; i < Columns; ++i)
-        expected << QStringLiteral("%1|%2").arg(i + 1).arg(names.at(i));
+        expected << QStringLiteral("%1|%2").arg(i + 1).arg(move.names.at(i));
     QCOMPARE(editor_.db->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' "
                               "AND TABLE_NAME = 'WIDE' AND COLUMN_TYPE = 0 ORDER BY COLUMN_NUMBER"),
              expected);
     QCOMPARE(editor_.db->Value("SELECT COLUMN_NUMBER FROM KX_COLUMN WHERE TABLE_NAME = 'WIDE' AND COLUMN_TYPE = 6"),
              QStringLiteral("1"));
     // One statement, parsed once, writes every number.
-    QCOMPARE(statements.size(), 1);
-    QCOMPARE(told.size(), Columns);
-    QCOMPARE(told.first(), QStringLiteral("Re-ordering column C02999"));
-    QCOMPARE(told.last(), QStringLiteral("Re-ordering column C00001"));
-    QVERIFY2(paints >= 1 && paints <= Columns / 20, qPrintable(QString::number(paints)));
+    QCOMPARE(move.statements.size(), 1);
+    QCOMPARE(move.told.size(), Columns);
+    QCOMPARE(move.told.first(), QStringLiteral("Re-ordering column C02999"));
+    QCOMPARE(move.told.last(), QStringLiteral("Re-ordering column C00001"));
+    QVERIFY2(move.paints >= 1 && move.paints <= Columns / 20, qPrintable(QString::number(move.paints)));
     expectGridShown();
 }
 

@@ -1,12 +1,11 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
-#include "PaintCounter.h"
+#include "ReorderTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
-#include "core/dao/StatementObserver.h"
 #include "editors/files/FormatBuilderDialog.h"
 #include "editors/files/frmFieldReorder.h"
 #include "shell/kit/PaneRegistry.h"
@@ -19,8 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -146,49 +143,25 @@ void tst_frmFieldReorder::oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace
                        "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10 FROM d;")
             .arg(10 * Fields)
             .arg(Fields));
-    mdiMain &main = editor_.Main();
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    frmFieldReorder reorder(&main);
-    reorder.SetRouter(&main);
-    QStringList told;
-    QSet<QString> statements;
-    QStringList names;
-    int paints = -1;
-    editor_.Prompt().Answer(Prompt::Ok);
-    QTimer::singleShot(0, &reorder, [&] {
-        QVERIFY(QTest::qWaitForWindowActive(reorder.dialog()));
-        QListWidget *list = reorder.lstField();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdUp"), Qt::LeftButton);
-        names = reorder.Names();
-        StatementObserver::Watch([&](const QString &sql) {
-            if (sql.startsWith(QLatin1String("UPDATE"))) {
-                told << main.StatusText();
-                statements << sql;
-            }
-        });
-        const PaintCounter counter(main.statusBar());
-        QTest::mouseClick(reorder.dialog()->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
-        paints = counter.paints;
-        StatementObserver::Watch({});
-    });
-    QCOMPARE(reorder.Display({editor_.dsn, "WIDE"}), 0);
+    ReorderTestSupport::OneMove move;
+    ReorderTestSupport::MoveSecondUp<frmFieldReorder>(editor_, {editor_.dsn, "WIDE"}, move);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(editor_.Questions(), QStringList{"Field re-ordering complete"});
-    QCOMPARE(names.mid(0, 3), QStringList({"FIELD-00002", "FIELD-00001", "FIELD-00003"}));
+    QCOMPARE(move.names.mid(0, 3), QStringList({"FIELD-00002", "FIELD-00001", "FIELD-00003"}));
     QStringList expected;
     for (int i = 0; i < Fields; ++i)
-        expected << QStringLiteral("%1|%2").arg(i + 1).arg(names.at(i));
+        expected << QStringLiteral("%1|%2").arg(i + 1).arg(move.names.at(i));
     QCOMPARE(editor_.db->Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'WIDE' "
                               "ORDER BY FIELD_NUMBER"),
              expected);
     // One statement, parsed once, writes every number.
-    QCOMPARE(statements.size(), 1);
-    QCOMPARE(told.size(), Fields);
-    QCOMPARE(told.first(), QStringLiteral("Reording Field 'FIELD-00002'"));
-    QCOMPARE(told.last(), QStringLiteral("Reording Field 'FIELD-03000'"));
-    QVERIFY2(paints >= 1 && paints <= Fields / 20, qPrintable(QString::number(paints)));
+    QCOMPARE(move.statements.size(), 1);
+    QCOMPARE(move.told.size(), Fields);
+    QCOMPARE(move.told.first(), QStringLiteral("Reording Field 'FIELD-00002'"));
+    QCOMPARE(move.told.last(), QStringLiteral("Reording Field 'FIELD-03000'"));
+    QVERIFY2(move.paints >= 1 && move.paints <= Fields / 20, qPrintable(QString::number(move.paints)));
 }
 
 void tst_frmFieldReorder::cancelWritesNothing()
