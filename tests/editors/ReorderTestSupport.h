@@ -27,6 +27,16 @@ struct OneMove {
     QSet<QString> statements;
     // The status bar's paintings while OK ran.
     int paints = -1;
+
+    // The rows "number|name" the catalog holds once OK stood: every name
+    // numbered in the list's order.
+    QStringList NumberedRows() const
+    {
+        QStringList rows;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            rows << QStringLiteral("%1|%2").arg(i + 1).arg(names.at(i));
+        return rows;
+    }
 };
 
 // The main window shown and a reorder dialog of class Dialog run over it for

@@ -186,12 +186,9 @@ void tst_frmColumnReorder::oneMoveInATableOfThousandsPaintsTheStatusAtAPersonsPa
 
     QCOMPARE(editor_.Questions(), QStringList{"Column re-ordering complete"});
     QCOMPARE(move.names.mid(0, 3), QStringList({"C02999", "C03000", "C02998"}));
-    QStringList expected;
-    for (int i = 0; i < Columns; ++i)
-        expected << QStringLiteral("%1|%2").arg(i + 1).arg(move.names.at(i));
     QCOMPARE(editor_.db->Rows("SELECT COLUMN_NUMBER, COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' "
                               "AND TABLE_NAME = 'WIDE' AND COLUMN_TYPE = 0 ORDER BY COLUMN_NUMBER"),
-             expected);
+             move.NumberedRows());
     QCOMPARE(editor_.db->Value("SELECT COLUMN_NUMBER FROM KX_COLUMN WHERE TABLE_NAME = 'WIDE' AND COLUMN_TYPE = 6"),
              QStringLiteral("1"));
     // One statement, parsed once, writes every number.

@@ -150,12 +150,9 @@ void tst_frmFieldReorder::oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace
 
     QCOMPARE(editor_.Questions(), QStringList{"Field re-ordering complete"});
     QCOMPARE(move.names.mid(0, 3), QStringList({"FIELD-00002", "FIELD-00001", "FIELD-00003"}));
-    QStringList expected;
-    for (int i = 0; i < Fields; ++i)
-        expected << QStringLiteral("%1|%2").arg(i + 1).arg(move.names.at(i));
     QCOMPARE(editor_.db->Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'WIDE' "
                               "ORDER BY FIELD_NUMBER"),
-             expected);
+             move.NumberedRows());
     // One statement, parsed once, writes every number.
     QCOMPARE(move.statements.size(), 1);
     QCOMPARE(move.told.size(), Fields);
