@@ -101,6 +101,40 @@ inline bool RunSizesApart(const QList<int> &sizes, const char *flag, const QStri
     return true;
 }
 
+// What a benchmark that runs each size in a process of its own reads from
+// its command line: "--rounds N" (at least 1), "--sizes A,B,..." as
+// ReadSizes reads them, and "<sizeFlag> N", with which it runs itself for
+// the one size N; anything else on the line is passed over.
+struct SizesApart {
+    int rounds;
+    QList<int> sizes;
+    // The one size this process runs; 0 in the run of every size.
+    int size = 0;
+
+    // "--sizes" and the sizes, for another run of every size.
+    QStringList SizesArguments() const
+    {
+        QStringList numbers;
+        for (const int n : sizes)
+            numbers << QString::number(n);
+        return {QStringLiteral("--sizes"), numbers.join(QLatin1Char(','))};
+    }
+};
+
+inline SizesApart ReadSizesApart(int argc, char **argv, const char *sizeFlag, int rounds, const QList<int> &sizes)
+{
+    SizesApart options{rounds, sizes};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], sizeFlag) == 0)
+            options.size = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--sizes") == 0)
+            options.sizes = ReadSizes(argv[++i]);
+    }
+    return options;
+}
+
 inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

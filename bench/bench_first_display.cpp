@@ -30,7 +30,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -161,23 +160,14 @@ int ShowAtSize(int argc, char **argv, int size, int rounds)
 int main(int argc, char **argv)
 {
     BenchSupport::FindDefaults();
-    int rounds = 5;
-    int size = 0;
-    QList<int> sizes{10000, 100000, 1000000};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], SizeFlag) == 0) {
-            size = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--sizes") == 0) {
-            sizes = BenchSupport::ReadSizes(argv[++i]);
-        }
-    }
-    if (size > 0)
-        return ShowAtSize(argc, argv, size, rounds);
+    const BenchSupport::SizesApart options =
+        BenchSupport::ReadSizesApart(argc, argv, SizeFlag, 5, {10000, 100000, 1000000});
+    if (options.size > 0)
+        return ShowAtSize(argc, argv, options.size, options.rounds);
 
     QCoreApplication app(argc, argv);
-    return BenchSupport::RunSizesApart(sizes, SizeFlag, {QStringLiteral("--rounds"), QString::number(rounds)})
+    return BenchSupport::RunSizesApart(options.sizes, SizeFlag,
+                                       {QStringLiteral("--rounds"), QString::number(options.rounds)})
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -136,22 +135,9 @@ int ReorderAtSize(int argc, char **argv, int size, int rounds)
 int main(int argc, char **argv)
 {
     BenchSupport::FindDefaults();
-    int rounds = 3;
-    int size = 0;
-    QList<int> sizes{3000, 30000};
-    QStringList sizeList{QStringLiteral("3000,30000")};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], SizeFlag) == 0) {
-            size = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--sizes") == 0) {
-            sizeList = QStringList{QString::fromLocal8Bit(argv[i + 1])};
-            sizes = BenchSupport::ReadSizes(argv[++i]);
-        }
-    }
-    if (size > 0)
-        return ReorderAtSize(argc, argv, size, rounds);
+    const BenchSupport::SizesApart options = BenchSupport::ReadSizesApart(argc, argv, SizeFlag, 3, {3000, 30000});
+    if (options.size > 0)
+        return ReorderAtSize(argc, argv, options.size, options.rounds);
 
     // The runs of the sizes take the server of this run from its
     // environment.
@@ -164,13 +150,11 @@ int main(int argc, char **argv)
         std::printf("Medians of %d rounds, from the click on OK to \"Field re-ordering complete\"; CPU time of the "
                     "program's thread and wall time. The floor reads the file's field names in order and numbers "
                     "them by one prepared UPDATE in one transaction.\n",
-                    rounds);
-    const QStringList arguments{QStringLiteral("--rounds"), QString::number(rounds)};
-    if (!BenchSupport::RunSizesApart(sizes, SizeFlag, arguments))
+                    options.rounds);
+    const QStringList arguments{QStringLiteral("--rounds"), QString::number(options.rounds)};
+    if (!BenchSupport::RunSizesApart(options.sizes, SizeFlag, arguments))
         return EXIT_FAILURE;
     if (onX)
         return EXIT_SUCCESS;
-    return BenchSupport::RunOnVirtualDisplay(arguments + QStringList{QStringLiteral("--sizes")} + sizeList)
-               ? EXIT_SUCCESS
-               : EXIT_FAILURE;
+    return BenchSupport::RunOnVirtualDisplay(arguments + options.SizesArguments()) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
