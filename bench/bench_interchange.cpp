@@ -57,6 +57,8 @@
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
 #include "core/interchange/CatalogKeys.h"
+#include "core/interchange/CatalogLineBatches.h"
+#include "core/interchange/CatalogTargetKeys.h"
 #include "core/interchange/CatalogText.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "interchange/frmCSVValidate.h"
@@ -315,35 +317,40 @@ QList<int> CatalogSizes(int argc, char **argv, const char *flag, const int (&def
 QList<int> ExportSizes(int argc, char **argv) { return CatalogSizes(argc, argv, "--export-sizes", MemoryLines); }
 
 // What the validation window does with a file, without the window: read it
-// once, check every line, import the lines checked as one change, read
-// again from the same text.
+// a batch of lines at a time, the target's keys of each batch read with
+// it, check every line, and import the lines checked as one change, read
+// again from the file, which must be the file checked.
 bool CheckAndImport(CConnection &target, const QString &path, int &errors)
 {
-    CatalogTextReader reader = CatalogTextReader::FromFile(path);
+    CatalogFileStamp stamp;
+    CatalogTextReader reader = CatalogTextReader::FromFile(path, &stamp);
     CatalogKeys keys;
-    keys.ReadCurrentCatalog(target.db());
+    CatalogTargetKeys targetKeys(target.db(), keys);
     CatalogChecker checker(keys, target.LOCDTs(), target.SQLDTs(), [&target](const QString &name) {
         return CatalogChecker::IsValidDriverName(target.db(), name);
     });
-    CatalogTextReader::Line line;
+    checker.SetWidths(CatalogWidths::Read(target.db()));
+    CatalogLineBatches batches(reader, targetKeys);
     errors = 0;
-    while (reader.NextLine(line)) {
-        for (const CatalogText::Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
+    while (const CatalogLineBatches::Line *line = batches.Next()) {
+        for (const CatalogText::Report &report : checker.ValidateRecord(line->record)) {
             if (report.severity == CatalogText::Report::Error)
                 ++errors;
         }
     }
     if (errors > 0)
         return false;
-    reader.Rewind();
+    CatalogTextReader again = CatalogTextReader::FromFile(path, &stamp, CatalogTextReader::Stamping::Compare);
     CatalogImport import(target.db(), target.LOCDTs());
-    return import.ImportLines([&reader](CatalogImport::Line &imported) {
-        CatalogTextReader::Line read;
-        if (!reader.NextLine(read))
-            return false;
-        imported = {read.lineNo, reader.Text(read)};
-        return true;
-    });
+    return import.ImportLines(
+        [&again](CatalogImport::Line &imported) {
+            CatalogTextReader::Line read;
+            if (!again.NextLine(read))
+                return false;
+            imported = {read.lineNo, again.Text(read)};
+            return true;
+        },
+        {}, {}, [&again] { return again.Changed() == CatalogFileStamp::Change::None; });
 }
 
 // The values of one line of a catalog file, cut at the commas outside

@@ -11,6 +11,9 @@
 #include "core/interchange/CatalogChecker.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
+#include "core/interchange/CatalogKeys.h"
+#include "core/interchange/CatalogLineBatches.h"
+#include "core/interchange/CatalogTargetKeys.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "core/transfer/CatalogCopy.h"
 
@@ -46,7 +49,7 @@ private slots:
     void badValuesNeverReachSQL_data();
     void badValuesNeverReachSQL();
     void probeAndDeleteFindTheRow();
-    void currentCatalogKeys();
+    void targetKeysOfTheLinesChecked();
 };
 
 namespace {
@@ -113,29 +116,34 @@ QStringList Sorted(QStringList rows)
     return rows;
 }
 
-// Checks every line as the validation does and imports the lines checked,
-// as one change, when no line failed; returns the errors. imported tells
-// whether the change stood.
-QStringList CheckAndImport(CConnection &target, const QByteArray &bytes, bool *imported = nullptr)
+// Checks every line as the validation does, a batch of lines at a time
+// with the target's keys they need, and imports the lines checked, as one
+// change, when no line failed; returns the errors. imported tells whether
+// the change stood.
+QStringList CheckAndImport(CConnection &target, const QByteArray &bytes, bool *imported = nullptr,
+                           int linesPerBatch = CatalogLineBatches::LinesPerBatch)
 {
     CatalogKeys keys;
-    keys.ReadCurrentCatalog(target.db());
+    CatalogTargetKeys targetKeys(target.db(), keys);
     CatalogChecker checker(keys, target.LOCDTs(), target.SQLDTs(), [&](const QString &name) {
         return CatalogChecker::IsValidDriverName(target.db(), name);
     });
     QStringList errors;
     CatalogTextReader reader(bytes);
-    QList<CatalogImport::Line> lines;
-    CatalogTextReader::Line line;
-    while (reader.NextLine(line)) {
-        lines.append({line.lineNo, reader.Text(line)});
-        for (const Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
+    CatalogLineBatches batches(reader, targetKeys, linesPerBatch);
+    while (const CatalogLineBatches::Line *line = batches.Next()) {
+        for (const Report &report : checker.ValidateRecord(line->record)) {
             if (report.severity == Report::Error)
-                errors << QStringLiteral("%1: %2").arg(line.lineNo).arg(report.text);
+                errors << QStringLiteral("%1: %2").arg(report.lineNo).arg(report.text);
         }
     }
     if (!errors.isEmpty())
         return errors;
+    CatalogTextReader again(bytes);
+    QList<CatalogImport::Line> lines;
+    CatalogTextReader::Line line;
+    while (again.NextLine(line))
+        lines.append({line.lineNo, again.Text(line)});
     CatalogImport import(target.db(), target.LOCDTs());
     const bool stood = import.ImportLines(lines);
     if (imported)
@@ -688,28 +696,58 @@ void tst_CatalogInterchange::probeAndDeleteFindTheRow()
     QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(*) FROM KX_TBLPRV")), QStringLiteral("0"));
 }
 
-void tst_CatalogInterchange::currentCatalogKeys()
+// The keys a batch of lines may need are read from the target by the names
+// the lines give, in whatever case the catalog or the lines write them,
+// and nothing else of the catalog; the next batch forgets them and keeps
+// the keys the file defined.
+void tst_CatalogInterchange::targetKeysOfTheLinesChecked()
 {
     const Source demo = Open(QStringLiteral("KEYS_DEMO"), TestFixture::Catalog::Demo);
     DirectCatalog direct(demo.path);
+    // Names another tool wrote in a case of its own, and one in capitals.
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_USER VALUES ('Kelvin', '', '');"
+                                     "INSERT INTO KX_USER VALUES ('KAPPA', '', '');"
+                                     "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) VALUES ('Customer', 'LOW');"));
     CatalogKeys keys;
-    QStringList statuses;
-    keys.ReadCurrentCatalog(demo.connection->db(), [&](const QString &text) { statuses << text; });
-    int rows = 0;
-    for (const char *table : {"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_DBPRV",
-                              "KX_TBLPRV"})
-        rows += direct.Value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
-    QCOMPARE(statuses.size(), rows);
-    QVERIFY(statuses.contains(QStringLiteral("Reading current catalog File 'O'BRIEN_LOG'")));
-    QVERIFY(statuses.contains(QStringLiteral("Reading current catalog DBPRV 'JÖRG'")));
+    CatalogTargetKeys target(demo.connection->db(), keys);
+    const auto read = [&target](const QStringList &lines) {
+        QList<CatalogText::Record> records;
+        for (const QString &line : lines)
+            records << CatalogText::ParseLine(static_cast<int>(records.size()) + 1, line);
+        target.ReadFor(records);
+    };
+    read({"\"FILE\",\"o'brien_log\",\"INDEXED\",\"FIXED\",10",
+          "\"COLUMN\",\"münchen\",\"kunden\",\"X\",\"city\",\"CHAR\",4,1,1,\"\"",
+          "\"FIELD\",\"customer\",\"low\",\"STRING\",0,4",
+          "\"DBPRV\",\"d'arcy\",\"o'hara\",\"\",\"\",1,1,1,1,\"TABLE\"",
+          "\"TBLPRV\",\"clerk\",\"sales\",\"orders\",1,1,1,1",
+          "\"USER\",\"\u212Aelvin\",\"pw\"", "\"USER\",\"\u212Aappa\",\"pw\""});
     QCOMPARE(keys.FileKeys.Find({"o'brien_log"}), CatalogKeySet::Origin::Catalog);
-    QVERIFY(keys.FileKeys.Exists({"TBLPRV"}));
-    QVERIFY(keys.DatabaseKeys.Exists({"KX"}));
-    QVERIFY(keys.UserKeys.Exists({"ADMIN"}));
     QCOMPARE(keys.TableFiles.Value({"münchen", "kunden"}), QStringLiteral("CUSTOMER"));
     QVERIFY(keys.MappedFieldKeys.Exists({"MÜNCHEN", "KUNDEN", "CITY"}));
+    QVERIFY(keys.ColumnKeys.Exists({"münchen", "kunden", "straße"}));
+    // The column's field, in the file its table reads.
+    QVERIFY(keys.FieldKeys.Exists({"CUSTOMER", "CITY"}));
+    QVERIFY(keys.FieldKeys.Exists({"CUSTOMER", "LOW"}));
     QVERIFY(keys.TblPrivKeys.Exists({"CLERK", "SALES", "ORDERS"}));
     QVERIFY(keys.DbPrivKeys.Exists({"D'ARCY", "O'HARA"}));
+    QVERIFY(keys.UserKeys.Exists({"CLERK"}));
+    QVERIFY(keys.UserKeys.Exists({"KELVIN"}));
+    QVERIFY(keys.UserKeys.Exists({"kappa"}));
+    QVERIFY(keys.DatabaseKeys.Exists({"SALES"}));
+    QVERIFY(keys.TableKeys.Exists({"SALES", "ORDERS"}));
+    // Nothing the lines do not name.
+    QVERIFY(!keys.FileKeys.Exists({"TBLPRV"}));
+    QVERIFY(!keys.DatabaseKeys.Exists({"KX"}));
+    QVERIFY(!keys.UserKeys.Exists({"ADMIN"}));
+    QVERIFY(!keys.FieldKeys.Exists({"CUSTOMER", "CUST_NO"}));
+
+    keys.FileKeys.Add({"MINE"}, CatalogKeySet::Origin::File);
+    read({"\"USER\",\"admin\",\"pw\""});
+    QVERIFY(!keys.FileKeys.Exists({"O'BRIEN_LOG"}));
+    QVERIFY(!keys.UserKeys.Exists({"CLERK"}));
+    QCOMPARE(keys.FileKeys.Find({"mine"}), CatalogKeySet::Origin::File);
+    QCOMPARE(keys.UserKeys.Find({"ADMIN"}), CatalogKeySet::Origin::Catalog);
 
     QVERIFY(CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("DISAM")));
     QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("x' OR '1'='1")));
