@@ -50,6 +50,8 @@ private slots:
     void badValuesNeverReachSQL();
     void probeAndDeleteFindTheRow();
     void targetKeysOfTheLinesChecked();
+    void batchesGiveTheMessagesOfOneReading_data();
+    void batchesGiveTheMessagesOfOneReading();
 };
 
 namespace {
@@ -752,6 +754,72 @@ void tst_CatalogInterchange::targetKeysOfTheLinesChecked()
     QVERIFY(CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("DISAM")));
     QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("x' OR '1'='1")));
     QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("disam")));
+}
+
+void tst_CatalogInterchange::batchesGiveTheMessagesOfOneReading_data()
+{
+    QTest::addColumn<int>("linesPerBatch");
+    QTest::newRow("a line to a batch") << 1;
+    QTest::newRow("two lines") << 2;
+    QTest::newRow("three lines") << 3;
+    QTest::newRow("seven lines") << 7;
+    QTest::newRow("every line in one batch") << CatalogLineBatches::LinesPerBatch;
+}
+
+// Lines checked a batch at a time, the target's keys read for each batch,
+// find what the whole file checked at once finds: duplicates of lines and
+// of catalog rows, and references to lines and rows, whatever batch border
+// lies between them, the catalog's names in any case.
+void tst_CatalogInterchange::batchesGiveTheMessagesOfOneReading()
+{
+    QFETCH(int, linesPerBatch);
+    const Source target = Open(QStringLiteral("BATCHES"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_USER VALUES ('Kelvin', '', '');"
+                                     "INSERT INTO KX_FILE (FILE_NAME) VALUES ('Orders');"
+                                     "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) "
+                                     "VALUES ('Orders', 4, 'Amount');"));
+    const QStringList before = direct.Dump();
+    const QStringList lines{
+        "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10",                            // 1
+        "\"FIELD\",\"A\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"",                  // 2
+        "\"TABLE\",\"KX\",\"T1\",\"TABLE\",\"A\",\"\",\"\",\"T1\"",                  // 3
+        "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"",             // 4
+        "\"FILE\",\"a\",\"INDEXED\",\"FIXED\",10",                            // 5: A again
+        "\"FILE\",\"file\",\"INDEXED\",\"FIXED\",10",                         // 6: the catalog's
+        "\"FIELD\",\"A\",\"x1\",\"STRING\",0,4,4,0,0,\"\",\"\"",                  // 7: X1 again
+        "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"",             // 8: C1 and X1 again
+        "\"COLUMN\",\"KX\",\"T1\",\"C2\",\"NOPE\",\"VARCHAR\",4,1,1,\"\"",           // 9
+        "\"COLUMN\",\"KX\",\"KX_FILE\",\"NEWCOL\",\"FILE_NAME\",\"VARCHAR\",32,1,1,\"\"", // 10
+        "\"COLUMN\",\"KX\",\"T1\",\"RELATIVE_INDEX\",\"\",\"VARCHAR\",4,1,1,\"\",\"c1\",8", // 11
+        "\"USER\",\"KELVIN\",\"pw\"",                                        // 12: the catalog's
+        "\"USER\",\"U1\",\"pw\"",                                            // 13
+        "\"TBLPRV\",\"U1\",\"KX\",\"T1\",1,1,1,1",                              // 14
+        "\"TBLPRV\",\"u1\",\"kx\",\"t1\",1,1,1,1",                              // 15: again
+        "\"FIELD\",\"ORDERS\",\"AMOUNT\",\"STRING\",0,4,4,0,0,\"\",\"\"",         // 16: the catalog's
+        "\"FIELD\",\"ORDERS\",\"TOTAL\",\"STRING\",0,4,4,0,0,\"\",\"\"",          // 17
+        "\"TABLE\",\"KX\",\"T2\",\"TABLE\",\"NOFILE\",\"\",\"\",\"T2\"",             // 18
+        "\"COLUMN\",\"KX\",\"T2\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"",             // 19
+        "\"TABLE\",\"KX\",\"T3\",\"TABLE\",\"ORDERS\",\"\",\"\",\"T3\"",             // 20
+        "\"COLUMN\",\"KX\",\"T3\",\"C1\",\"AMOUNT\",\"VARCHAR\",4,1,1,\"\"",         // 21: the catalog's field
+    };
+    const QStringList errors{
+        "5: 'A' already defined in CSV (Col 2)",
+        "6: 'FILE' already defined in Catalog (Col 2)",
+        "7: 'A.X1' is already defined in CSV (Col 3)",
+        "8: 'KX_T1.C1' is already defined in CSV (Col 4)",
+        "8: 'X1' is already mapped in CSV (Col 5)",
+        "9: Field 'NOPE' does not exist (Col 5)",
+        "10: 'FILE_NAME' is already mapped in Catalog (Col 5)",
+        "12: 'KELVIN' is already defined in Catalog (Col 2)",
+        "15: 'User 'U1', Table 'KX_T1' privileges already defined in CSV (Col 2)",
+        "16: 'ORDERS.AMOUNT' is already defined in Catalog (Col 3)",
+        "18: File 'NOFILE' is not defined (Col 5)",
+        "19: Table 'T2' does not exist (Col 3)",
+    };
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), nullptr, linesPerBatch),
+             errors);
+    QCOMPARE(direct.Dump(), before);
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogInterchange)
