@@ -320,7 +320,7 @@ QList<int> ExportSizes(int argc, char **argv) { return CatalogSizes(argc, argv, 
 // a batch of lines at a time, the target's keys of each batch read with
 // it, check every line, and import the lines checked as one change, read
 // again from the file, which must be the file checked.
-bool CheckAndImport(CConnection &target, const QString &path, int &errors)
+bool CheckAndImport(CConnection &target, const QString &path, int &errors, qsizetype *keyBytes = nullptr)
 {
     CatalogFileStamp stamp;
     CatalogTextReader reader = CatalogTextReader::FromFile(path, &stamp);
@@ -338,6 +338,8 @@ bool CheckAndImport(CConnection &target, const QString &path, int &errors)
                 ++errors;
         }
     }
+    if (keyBytes)
+        *keyBytes = keys.FileBytes();
     if (errors > 0)
         return false;
     CatalogTextReader again = CatalogTextReader::FromFile(path, &stamp, CatalogTextReader::Stamping::Compare);
@@ -846,7 +848,8 @@ int main(int argc, char **argv)
     malloc_trim(0);
     const double before = ProcStatus("VmRSS:");
     ResetPeak();
-    ok = CheckAndImport(*measured, exported, errors) && errors == 0 && ok;
+    qsizetype keyBytes = 0;
+    ok = CheckAndImport(*measured, exported, errors, &keyBytes) && errors == 0 && ok;
     const double peak = ProcStatus("VmHWM:");
 
     // The floors' results are compared with the program's in the first
@@ -942,6 +945,8 @@ int main(int argc, char **argv)
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
                 "under 100 MB)\n\n",
                 peak, peak - before, before);
+    std::printf("The keys the file defines, which the checks hold to the last line: %.1f MB, %.1f bytes a line\n\n",
+                static_cast<double>(keyBytes) / 1e6, static_cast<double>(keyBytes) / lines);
     // Last, as the larger catalogs take a while to make.
     for (const int size : exportSizes)
         ok = PrintExportMemory(size, size == Lines ? sourcePath : QString(), dir) && ok;

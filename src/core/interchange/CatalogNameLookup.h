@@ -37,11 +37,10 @@ public:
     // the caller.
     void Read(Database &db, const QList<QStringList> &keys, const std::function<void(const QStringList &)> &found);
 
+private:
     // The names a data source finds by "=" for a name: the name itself and,
     // where a row in capitals is one with it, that row's name.
     QStringList Asked(const QString &name) const;
-
-private:
     // The form in which keys one with each other are equal.
     QByteArray Same(const QStringList &names) const;
     QString Select() const;

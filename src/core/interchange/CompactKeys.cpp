@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,14 +54,16 @@ void CompactKeys::Clear()
 
 qsizetype CompactKeys::Bytes() const
 {
-    return static_cast<qsizetype>(blocks_.size()) * BlockSize +
-           static_cast<qsizetype>(slots_.capacity() * sizeof(std::uint64_t));
+    qsizetype bytes = static_cast<qsizetype>(slots_.capacity() * sizeof(std::uint64_t));
+    for (const Block &block : blocks_)
+        bytes += block.size;
+    return bytes;
 }
 
 QByteArrayView CompactKeys::KeyAt(std::uint64_t place) const
 {
     const std::uint64_t at = (place & PlaceMask) - 1;
-    const char *block = blocks_[at / BlockSize].get() + at % BlockSize;
+    const char *block = blocks_[at >> OffsetBits].bytes.get() + (at & (LargestBlock - 1));
     qsizetype length = 0;
     const qsizetype skipped = ReadLength(block, length);
     return QByteArrayView(block + skipped, length);
@@ -103,28 +106,20 @@ std::uint64_t CompactKeys::Store(QByteArrayView key)
     char length[10];
     const qsizetype lengthSize = WriteLength(length, key.size());
     const qsizetype size = lengthSize + key.size();
-    // A key never runs from one block into the next; one longer than a block
-    // has a block of its own size.
-    if (blocks_.empty() || used_ + size > BlockSize) {
-        if (size > BlockSize) {
-            // Rare: a name of more than a megabyte, which the checks refuse
-            // anyway; it is kept whole in a block sized for it, counted as
-            // a block of the usual size.
-            blocks_.push_back(std::make_unique<char[]>(static_cast<std::size_t>(size)));
-            const std::uint64_t place = std::uint64_t(blocks_.size() - 1) * BlockSize + 1;
-            std::memcpy(blocks_.back().get(), length, static_cast<std::size_t>(lengthSize));
-            std::memcpy(blocks_.back().get() + lengthSize, key.data(), static_cast<std::size_t>(key.size()));
-            used_ = BlockSize;
-            return place;
-        }
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(BlockSize)));
+    // A key never runs from one block into the next: a new block is taken,
+    // twice the last one's size up to a megabyte, or the key's own size for
+    // a name longer than that, which the checks refuse anyway.
+    if (blocks_.empty() || used_ + size > blocks_.back().size) {
+        const qsizetype grown = blocks_.empty() ? FirstBlock : std::min(2 * blocks_.back().size, LargestBlock);
+        const qsizetype blockSize = std::max(grown, size);
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(blockSize)), blockSize});
         used_ = 0;
     }
-    char *out = blocks_.back().get() + used_;
+    char *out = blocks_.back().bytes.get() + used_;
     std::memcpy(out, length, static_cast<std::size_t>(lengthSize));
     if (!key.isEmpty())
         std::memcpy(out + lengthSize, key.data(), static_cast<std::size_t>(key.size()));
-    const std::uint64_t place = std::uint64_t(blocks_.size() - 1) * BlockSize + static_cast<std::uint64_t>(used_) + 1;
+    const std::uint64_t place = (std::uint64_t(blocks_.size() - 1) << OffsetBits) + static_cast<std::uint64_t>(used_) + 1;
     used_ += size;
     return place;
 }

@@ -22,11 +22,15 @@ public:
     qsizetype Bytes() const;
 
 private:
-    static constexpr qsizetype BlockSize = qsizetype(1) << 20;
-    // A slot holds the key's place in the blocks, counted from 1 (0 is an
-    // empty slot), in its low 40 bits and the high bits of its hash above
-    // them, so that most slots of other keys are passed without a look at
-    // their bytes.
+    // Blocks grow from a few kilobytes to a megabyte, so that a set of a
+    // few keys stays small.
+    static constexpr qsizetype FirstBlock = qsizetype(4) << 10;
+    static constexpr int OffsetBits = 20;
+    static constexpr qsizetype LargestBlock = qsizetype(1) << OffsetBits;
+    // A slot holds the key's place, its block and its offset there, counted
+    // from 1 (0 is an empty slot), in its low 40 bits and the high bits of
+    // its hash above them, so that most slots of other keys are passed
+    // without a look at their bytes.
     static constexpr int PlaceBits = 40;
     static constexpr std::uint64_t PlaceMask = (std::uint64_t(1) << PlaceBits) - 1;
 
@@ -36,7 +40,11 @@ private:
     std::uint64_t Store(QByteArrayView key);
     void Grow();
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        qsizetype size = 0;
+    };
+    std::vector<Block> blocks_;
     qsizetype used_ = 0; // bytes used of the last block
     std::vector<std::uint64_t> slots_;
     qsizetype count_ = 0;
