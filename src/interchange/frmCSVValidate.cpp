@@ -485,16 +485,18 @@ void frmCSVValidate::Import()
             },
             whole);
     }
+    // What may stand of a failed import is said before why it failed.
     if (imported)
         Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());
+    else if (import.EndedUnseen())
+        Prompt::Current().MsgBox(NotImportedSomeMayStand, Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
     else if (!unreadable.isEmpty())
         FileChanged(CatalogFileStamp::Change::Unreadable, unreadable);
     else if (reader.Changed() != CatalogFileStamp::Change::None)
         FileChanged(reader.Changed());
     else
-        Prompt::Current().MsgBox(import.EndedUnseen() ? NotImportedSomeMayStand : NotImported, Prompt::OkOnly,
-                                 Prompt::Exclamation, AppInfo::Title());
+        Prompt::Current().MsgBox(NotImported, Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
     const QString name = connection_->db().Name();
     importing_ = false;
     Unload();

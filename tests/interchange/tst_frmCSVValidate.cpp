@@ -8,6 +8,7 @@
 #include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/interchange/CatalogExport.h"
+#include "core/interchange/CatalogLineBatches.h"
 #include "core/interchange/CatalogText.h"
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/frmCSVImport.h"
@@ -1013,31 +1014,34 @@ void tst_frmCSVValidate::aLargeTargetIsAskedOnlyForTheNamesTheFileGives()
 // border find the lines before it and the catalog as one reading would.
 void tst_frmCSVValidate::linesBeyondOneBatchAreCheckedAsOne()
 {
+    // The lines after the first batch's last line, n, refer to lines before it.
+    const int n = CatalogLineBatches::LinesPerBatch;
     QByteArray file;
-    for (int i = 1; i <= 498; ++i)
+    for (int i = 1; i <= n - 2; ++i)
         file += "\"FILE\",\"F" + QByteArray::number(i).rightJustified(4, '0') + "\",\"INDEXED\",\"FIXED\",10\r\n";
-    file += "\"FIELD\",\"F0001\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"           // 499
-            "\"TABLE\",\"KX\",\"T1\",\"TABLE\",\"F0001\",\"\",\"\",\"T1\"\r\n"            // 500
-            "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"\r\n"             // 501
-            "\"FILE\",\"f0002\",\"INDEXED\",\"FIXED\",10\r\n"                            // 502
-            "\"FILE\",\"file\",\"INDEXED\",\"FIXED\",10\r\n"                             // 503
-            "\"FIELD\",\"F0001\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"           // 504
-            "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"\r\n"             // 505
-            "\"COLUMN\",\"KX\",\"KX_FILE\",\"NEWCOL\",\"FILE_NAME\",\"VARCHAR\",32,1,1,\"\"\r\n" // 506
-            "\"COLUMN\",\"KX\",\"T1\",\"C2\",\"NOPE\",\"VARCHAR\",4,1,1,\"\"\r\n";          // 507
+    file += "\"FIELD\",\"F0001\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"           // n - 1
+            "\"TABLE\",\"KX\",\"T1\",\"TABLE\",\"F0001\",\"\",\"\",\"T1\"\r\n"            // n
+            "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"\r\n"             // n + 1
+            "\"FILE\",\"f0002\",\"INDEXED\",\"FIXED\",10\r\n"                            // n + 2
+            "\"FILE\",\"file\",\"INDEXED\",\"FIXED\",10\r\n"                             // n + 3
+            "\"FIELD\",\"F0001\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"           // n + 4
+            "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"\r\n"             // n + 5
+            "\"COLUMN\",\"KX\",\"KX_FILE\",\"NEWCOL\",\"FILE_NAME\",\"VARCHAR\",32,1,1,\"\"\r\n" // n + 6
+            "\"COLUMN\",\"KX\",\"T1\",\"C2\",\"NOPE\",\"VARCHAR\",4,1,1,\"\"\r\n";          // n + 7
     const QStringList rows = direct_->Dump();
     QVERIFY(window_->Prepare(target_, write("batches.csv", file)));
     window_->show();
     QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
     QStringList errors = listed(window_->lvwErr());
     errors.removeIf([](const QString &row) { return !row.startsWith(QLatin1String("Error|")); });
-    QCOMPARE(errors, (QStringList{"Error|502|ERR|FILE|'F0002' already defined in CSV (Col 2)",
-                                  "Error|503|ERR|FILE|'FILE' already defined in Catalog (Col 2)",
-                                  "Error|504|ERR|FIELD|'F0001.X1' is already defined in CSV (Col 3)",
-                                  "Error|505|ERR|COLUMN|'KX_T1.C1' is already defined in CSV (Col 4)",
-                                  "Error|505|ERR|COLUMN|'X1' is already mapped in CSV (Col 5)",
-                                  "Error|506|ERR|COLUMN|'FILE_NAME' is already mapped in Catalog (Col 5)",
-                                  "Error|507|ERR|COLUMN|Field 'NOPE' does not exist (Col 5)"}));
+    const auto at = [n](int after, const QString &rest) { return QStringLiteral("Error|%1|ERR|").arg(n + after) + rest; };
+    QCOMPARE(errors, (QStringList{at(2, "FILE|'F0002' already defined in CSV (Col 2)"),
+                                  at(3, "FILE|'FILE' already defined in Catalog (Col 2)"),
+                                  at(4, "FIELD|'F0001.X1' is already defined in CSV (Col 3)"),
+                                  at(5, "COLUMN|'KX_T1.C1' is already defined in CSV (Col 4)"),
+                                  at(5, "COLUMN|'X1' is already mapped in CSV (Col 5)"),
+                                  at(6, "COLUMN|'FILE_NAME' is already mapped in Catalog (Col 5)"),
+                                  at(7, "COLUMN|Field 'NOPE' does not exist (Col 5)")}));
     QCOMPARE(window_->lblStatus()->text(), "7 errors found.  Correct the problems and click Restart to retry.");
     QCOMPARE(direct_->Dump(), rows);
 }

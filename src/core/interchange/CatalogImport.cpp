@@ -152,6 +152,8 @@ void CatalogImport::Reset()
     ColumnCounters.clear();
     lastField_ = {};
     lastColumn_ = {};
+    fieldNumbers_.Forget();
+    columnNumbers_.Forget();
     typeAttributes_.clear();
 }
 
@@ -382,9 +384,9 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
     };
 
     int value = 0;
-    // The lines read ahead: the catalog's numbers of their files and tables
-    // are read before the first of them is written, the rows of the lines
-    // before written first, so that the catalog holds every number given.
+    // The lines read ahead: the numbers the catalog gives the files and
+    // tables they name, and no line before them did, are read before the
+    // first of them is written.
     QList<Waiting> ahead;
     qsizetype at = 0;
     const auto readAhead = [&] {
@@ -406,12 +408,6 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
                 change.Fail();
             return false;
         }
-        if (!flush())
-            return false;
-        FieldCounters.clear();
-        ColumnCounters.clear();
-        lastField_ = {};
-        lastColumn_ = {};
         QList<Record> records;
         records.reserve(ahead.size());
         for (const Waiting &line : std::as_const(ahead))

@@ -62,7 +62,7 @@ public:
     bool ImportLines(const LineSource &next, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {}, const std::function<bool()> &sourceWhole = {});
     // Lines read ahead of the one being written.
-    static constexpr int LinesPerBatch = 500;
+    static constexpr int LinesPerBatch = 1000;
     bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {});
     // Whether the last ImportLines failed with its transaction ended by the
@@ -101,7 +101,7 @@ private:
     int Shape(RowWriter &writer, const CatalogText::Block &block);
     const FieldInfos &Fields(const QString &table);
     // Reads the numbers the catalog gives the files and tables named, by
-    // their names; a name read before in this batch is not read again.
+    // their names; a name read before is not read again.
     void ReadCounters(const QList<QStringList> &files, const QList<QStringList> &tables);
     void ReadCountersOf(const QList<CatalogText::Record> &records);
     int &FieldCounter(const QString &file);
@@ -112,9 +112,9 @@ private:
     const CLOCDTs &localTypes_;
     QHash<QString, FieldInfos> fields_;
     // Keys compare without regard to letter case; a table's counter is kept
-    // by its database and table names, never by the two run together. Only
-    // the files and tables of the lines under way are held: the numbers of
-    // the lines before stand in the catalog by then.
+    // by its database and table names, never by the two run together. The
+    // catalog's numbers are read for the files and tables the lines name,
+    // as they come: a name is read before any line gives it a number.
     QHash<QString, int> FieldCounters;
     QHash<QString, int> ColumnCounters;
     CatalogNameLookup fieldNumbers_;

@@ -14,7 +14,7 @@ class CatalogTextReader;
 // grows with a batch, never with either.
 class CatalogLineBatches {
 public:
-    static constexpr int LinesPerBatch = 500;
+    static constexpr int LinesPerBatch = 1000;
 
     // A line as read, with its values as cut.
     struct Line {

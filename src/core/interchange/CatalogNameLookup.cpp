@@ -84,6 +84,9 @@ QByteArray CatalogNameLookup::Same(const QStringList &names) const
 
 QStringList CatalogNameLookup::Asked(const QString &name) const
 {
+    // Nearly every name stands in capitals already.
+    if (Capitals(name))
+        return {name};
     QStringList asked{name};
     const QString capitals = sameness_ == Sameness::Folded
                                  ? AsciiUpper(CatalogNames::Folded(name))
@@ -129,7 +132,13 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
     QList<QStringList> asked;
     QSet<QStringList> seen;
     QSet<QByteArray> same;
+    const QStringList *last = nullptr;
     for (const QStringList &key : keys) {
+        // The lines of one file or table follow one another and give the
+        // same names again.
+        if (last && *last == key)
+            continue;
+        last = &key;
         QList<QStringList> forms{{}};
         for (const QString &name : key) {
             QList<QStringList> longer;

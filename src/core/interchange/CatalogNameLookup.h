@@ -36,6 +36,12 @@ public:
     // as empty. A row may be given more than once. Query failures pass to
     // the caller.
     void Read(Database &db, const QList<QStringList> &keys, const std::function<void(const QStringList &)> &found);
+    // Lets go of the rows held, which the next Read finds again.
+    void Forget()
+    {
+        otherForms_.clear();
+        otherFormsRead_ = false;
+    }
 
 private:
     // The names a data source finds by "=" for a name: the name itself and,
