@@ -539,6 +539,8 @@ void CatalogImport::ReadCounters(const QList<QStringList> &files, const QList<QS
         });
         for (const QStringList &file : std::as_const(unread))
             FieldCounters[CounterKey(file)];
+        // A new entry may move the others.
+        lastField_ = {};
     }
     unread.clear();
     for (const QStringList &table : tables)
@@ -551,6 +553,7 @@ void CatalogImport::ReadCounters(const QList<QStringList> &files, const QList<QS
         });
         for (const QStringList &table : std::as_const(unread))
             ColumnCounters[CounterKey(table)];
+        lastColumn_ = {};
     }
 }
 

@@ -46,6 +46,7 @@ private slots:
     void importStatements_data();
     void importStatements();
     void numbering();
+    void numberingGoesOnOverTheLinesReadAhead();
     void badValuesNeverReachSQL_data();
     void badValuesNeverReachSQL();
     void probeAndDeleteFindTheRow();
@@ -644,6 +645,41 @@ void tst_CatalogInterchange::numbering()
     QCOMPARE(direct.Rows(QStringLiteral("SELECT DATABASE_NAME, COLUMN_NUMBER FROM KX_COLUMN WHERE COLUMN_NAME IN "
                                         "('C3') OR DATABASE_NAME = 'NEW' ORDER BY 1")),
              (QStringList{"A_B|3", "NEW|1"}));
+}
+
+// The import reads its lines ahead, a batch at a time, and reads the
+// numbers the catalog gives the files they name as it comes to them: the
+// numbering of a file goes on over the border, however many files the next
+// batch brings, and after the catalog's own numbers, in any case.
+void tst_CatalogInterchange::numberingGoesOnOverTheLinesReadAhead()
+{
+    const Source target = Open(QStringLiteral("READ_AHEAD"), TestFixture::Catalog::Empty);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral(
+        "INSERT INTO KX_SQLDT VALUES ('CHAR', '1', 254, 254, '', '', '', 1, 1, 3, 0, 0, 0, 0, 'STRING', '');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('Old', 5, 'A');"));
+    const int n = CatalogImport::LinesPerBatch;
+    const QString field = QStringLiteral("\"FIELD\",\"%1\",\"%2\",\"T\",0,1,1,0,0,\"\",\"\"");
+    QStringList texts;
+    for (int i = 1; i <= n + 100; ++i)
+        texts << field.arg(QStringLiteral("X"), QStringLiteral("F%1").arg(i));
+    for (int i = 1; i <= n - 100; ++i)
+        texts << field.arg(QStringLiteral("Y%1").arg(i), QStringLiteral("A"));
+    texts << field.arg(QStringLiteral("OLD"), QStringLiteral("B"));
+    QList<CatalogImport::Line> lines;
+    for (int i = 0; i < texts.size(); ++i)
+        lines.append({i + 1, texts[i]});
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    QVERIFY(import.ImportLines(lines));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(DISTINCT FIELD_NUMBER) || '|' || MIN(FIELD_NUMBER) || '|' || "
+                                         "MAX(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'X'")),
+             QStringLiteral("%1|1|%1").arg(n + 100));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'F%1'").arg(n + 1)),
+             QString::number(n + 1));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME LIKE 'Y%' AND FIELD_NUMBER = 1")),
+             QString::number(n - 100));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'OLD'")),
+             QStringLiteral("6"));
 }
 
 void tst_CatalogInterchange::badValuesNeverReachSQL_data()
