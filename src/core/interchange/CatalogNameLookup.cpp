@@ -102,23 +102,29 @@ QString CatalogNameLookup::Select() const
            table_ + QStringLiteral(" WHERE ");
 }
 
+// The keys are told apart first, each once (a file's name stands on every
+// one of its fields' rows), and only the keys in other forms are looked at
+// further: their rows are read by those keys.
 void CatalogNameLookup::ReadOtherForms(Database &db)
 {
+    const QString keys = keyColumns_.join(QStringLiteral(", "));
     QStringList other;
     for (const QString &column : keyColumns_)
         other << OtherForm(column);
-    QString sql = Select() + other.join(QStringLiteral(" OR "));
-    if (grouped_)
-        sql += QStringLiteral(" GROUP BY ") + keyColumns_.join(QStringLiteral(", "));
-    RowCursor rows = db.OpenCursor(sql);
-    const int count = static_cast<int>(keyColumns_.size() + columns_.size());
-    while (rows.Next()) {
-        QStringList row;
-        row.reserve(count);
+    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT ") + keys + QStringLiteral(" FROM (SELECT DISTINCT ") +
+                                       keys + QStringLiteral(" FROM ") + table_ + QStringLiteral(") WHERE ") +
+                                       other.join(QStringLiteral(" OR ")));
+    QList<QStringList> found;
+    const int count = static_cast<int>(keyColumns_.size());
+    while (distinct.Next()) {
+        QStringList key;
         for (int i = 0; i < count; ++i)
-            row << rows.Value(i).toString();
-        otherForms_[Same(row.mid(0, keyColumns_.size()))] << row;
+            key << distinct.Value(i).toString();
+        found << key;
     }
+    const auto hold = [this](const QStringList &row) { otherForms_[Same(row.mid(0, keyColumns_.size()))] << row; };
+    for (qsizetype from = 0; from < found.size(); from += KeysPerStatement)
+        ReadAsked(db, found.mid(from, KeysPerStatement), hold);
     otherFormsRead_ = true;
 }
 

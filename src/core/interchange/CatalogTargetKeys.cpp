@@ -11,13 +11,13 @@ namespace {
 constexpr auto Catalog = CatalogKeySet::Origin::Catalog;
 
 // The names a line's checks look up, upper-cased as the checks upper-case
-// them, for each catalog table.
+// them, for each catalog table: a key, or the file or table whose rows are
+// read whole.
 struct Asked {
     QList<QStringList> files, fields, databases, tables, columns, users, databasePrivileges, tablePrivileges;
     // The tables the COLUMN lines name, and the files the batch's TABLE
     // lines give them: a column's field is looked for in its table's file.
     QList<QStringList> tablesOfColumns;
-    QList<QString> fieldsOfColumns;
     QHash<QByteArray, QStringList> filesOfBatchTables;
 };
 
@@ -33,7 +33,7 @@ void Gather(const CatalogText::Record &line, Asked &asked)
         asked.files << QStringList{V(line, 2)};
     } else if (id == QLatin1String("FIELD")) {
         asked.files << QStringList{V(line, 2)};
-        asked.fields << QStringList{V(line, 2), V(line, 3)};
+        asked.fields << QStringList{V(line, 2)};
     } else if (id == QLatin1String("DB")) {
         asked.databases << QStringList{V(line, 2)};
     } else if (id == QLatin1String("TABLE")) {
@@ -50,7 +50,6 @@ void Gather(const CatalogText::Record &line, Asked &asked)
         // are compared there.
         asked.columns << table;
         asked.tablesOfColumns << table;
-        asked.fieldsOfColumns << V(line, 5);
     } else if (id == QLatin1String("USER")) {
         asked.users << QStringList{V(line, 2)};
     } else if (id == QLatin1String("DBPRV")) {
@@ -60,7 +59,7 @@ void Gather(const CatalogText::Record &line, Asked &asked)
         asked.users << QStringList{V(line, 2)};
         asked.databases << QStringList{V(line, 3)};
         asked.tables << QStringList{V(line, 3), V(line, 4)};
-        asked.tablePrivileges << QStringList{V(line, 3), V(line, 4), V(line, 2)};
+        asked.tablePrivileges << QStringList{V(line, 3), V(line, 4)};
     }
 }
 
@@ -69,7 +68,7 @@ void Gather(const CatalogText::Record &line, Asked &asked)
 CatalogTargetKeys::CatalogTargetKeys(Database &db, CatalogKeys &keys)
     : db_(db), keys_(keys),
       files_(QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}, {}, Sameness::Folded),
-      fields_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME")}, {},
+      fields_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME")}, {QStringLiteral("FIELD_NAME")},
               Sameness::Folded),
       databases_(QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}, {}, Sameness::Folded),
       tables_(QStringLiteral("KX_TABLE"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
@@ -79,9 +78,8 @@ CatalogTargetKeys::CatalogTargetKeys(Database &db, CatalogKeys &keys)
       users_(QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}, {}, Sameness::Folded),
       databasePrivileges_(QStringLiteral("KX_DBPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("USER_NAME")},
                           {}, Sameness::Folded),
-      tablePrivileges_(QStringLiteral("KX_TBLPRV"),
-                       {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")},
-                       {}, Sameness::Folded)
+      tablePrivileges_(QStringLiteral("KX_TBLPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
+                       {QStringLiteral("USER_NAME")}, Sameness::Folded)
 {
 }
 
@@ -110,7 +108,7 @@ void CatalogTargetKeys::ReadFor(const QList<CatalogText::Record> &lines)
         if (!known.isEmpty())
             files << known;
         for (const QString &file : std::as_const(files))
-            fields << QStringList{file, asked.fieldsOfColumns[i]};
+            fields << QStringList{file};
     }
     fields_.Read(db_, fields, [this](const QStringList &row) { keys_.FieldKeys.Add(row, Catalog); });
     columns_.Read(db_, asked.columns, [this](const QStringList &row) {

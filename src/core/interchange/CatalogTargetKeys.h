@@ -11,9 +11,12 @@ class Database;
 // Enters into the check's keys what the target catalog holds of the names
 // a batch of lines gives, and nothing else of it: the rows each line's
 // checks may consult (its own key, for duplicates, and the parents it
-// refers to), read by their keys, a statement per catalog table. What was
-// entered for the batch before is forgotten first, so that what is held
-// of the target grows with a batch, never with the catalog.
+// refers to), a statement per catalog table. Files, databases, tables and
+// users are read by their keys; fields by their file, columns and table
+// privileges by their table, whose rows are few, so that the names in
+// them are compared as the tree compares them. What was entered for the
+// batch before is forgotten first, so that what is held of the target
+// grows with a batch, never with the catalog.
 class CatalogTargetKeys {
 public:
     CatalogTargetKeys(Database &db, CatalogKeys &keys);

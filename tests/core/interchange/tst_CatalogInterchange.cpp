@@ -778,7 +778,7 @@ void tst_CatalogInterchange::targetKeysOfTheLinesChecked()
     QVERIFY(!keys.FileKeys.Exists({"TBLPRV"}));
     QVERIFY(!keys.DatabaseKeys.Exists({"KX"}));
     QVERIFY(!keys.UserKeys.Exists({"ADMIN"}));
-    QVERIFY(!keys.FieldKeys.Exists({"CUSTOMER", "CUST_NO"}));
+    QVERIFY(!keys.FieldKeys.Exists({"ORDERS", "ORDER_NO"}));
 
     keys.FileKeys.Add({"MINE"}, CatalogKeySet::Origin::File);
     read({"\"USER\",\"admin\",\"pw\""});
