@@ -49,7 +49,9 @@ QString CatalogFileStamp::Reason(Change change)
     return {};
 }
 
+// BLAKE2b: a cryptographic digest, several times as quick here as SHA-256,
+// whose cost a large file would otherwise feel.
 QByteArray CatalogFileStamp::Digest(QByteArrayView block)
 {
-    return QCryptographicHash::hash(block, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(block, QCryptographicHash::Blake2b_256);
 }

@@ -557,6 +557,8 @@ void CatalogImport::ReadCounters(const QList<QStringList> &files, const QList<QS
     }
 }
 
+// The lines of one file or table follow one another: a name is taken once
+// for the lines that give it in a row.
 void CatalogImport::ReadCountersOf(const QList<Record> &records)
 {
     QList<QStringList> files;
@@ -565,10 +567,16 @@ void CatalogImport::ReadCountersOf(const QList<Record> &records)
         const CatalogText::Block *block = record.FindBlock();
         if (!block)
             continue;
-        if (block->lineId == QLatin1String("FIELD"))
-            files << QStringList{record.Value(2)};
-        else if (block->lineId == QLatin1String("COLUMN"))
-            tables << QStringList{record.Value(2), record.Value(3)};
+        if (block->lineId == QLatin1String("FIELD")) {
+            const QString file = record.Value(2);
+            if (files.isEmpty() || files.last().first() != file)
+                files << QStringList{file};
+        } else if (block->lineId == QLatin1String("COLUMN")) {
+            const QString database = record.Value(2);
+            const QString table = record.Value(3);
+            if (tables.isEmpty() || tables.last().at(1) != table || tables.last().first() != database)
+                tables << QStringList{database, table};
+        }
     }
     ReadCounters(files, tables);
 }
