@@ -11,9 +11,9 @@
 // back in this process, warm from the import, is printed beside it. The old bare side, the program's eight SELECTs read
 // through the data layer (every value of every row taken from the
 // snapshot) plus writing the same bytes to a file, is printed beside it.
-// Import: the file read, the current catalog read, every line checked and
-// the checked lines imported as one change, as the validation window does
-// it, against its floor: the file's lines read once (cut at the line ends
+// Import: the file read a batch of lines at a time with the target's keys
+// those lines need, every line checked and the checked lines imported as
+// one change, read again from the file, as the validation window does it, against its floor: the file's lines read once (cut at the line ends
 // and commas outside quotes) and their rows, with the numbers and type
 // attributes the import adds, written by prepared INSERTs holding as many
 // rows per statement as the driver takes, in one transaction. Beside it:
@@ -62,6 +62,8 @@
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
 #include "core/interchange/CatalogKeys.h"
+#include "core/interchange/CatalogLineBatches.h"
+#include "core/interchange/CatalogTargetKeys.h"
 #include "core/interchange/CatalogText.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "interchange/frmCSVValidate.h"
@@ -121,6 +123,10 @@ struct CatalogMakeUp {
     int tablePrivileges;
 };
 
+// The users the table privileges go round, as many as the catalog has up
+// to this: a privilege names a user the catalog holds, whatever its size.
+constexpr int PrivilegedUsers = 1000;
+
 // Table i of database (i % 10) reads file i; its columns map the file's
 // first fields.
 void AddLargeCatalog(const QString &path, int lines)
@@ -158,7 +164,8 @@ void AddLargeCatalog(const QString &path, int lines)
         Numbers("p", makeUp.tablePrivileges) +
         QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
                        "ALLOW_UPDATE, ALLOW_DELETE) SELECT printf('DB%02d', (i % 10) + 1), printf('T%05d', i), "
-                       "printf('U%04d', (i % 1000) + 1), 1, 0, 0, 0 FROM p;") +
+                       "printf('U%04d', (i % ") +
+        QString::number(std::min(makeUp.users, PrivilegedUsers)) + QStringLiteral(") + 1), 1, 0, 0, 0 FROM p;") +
         QStringLiteral("COMMIT;"));
 }
 
@@ -324,35 +331,42 @@ QList<int> CatalogSizes(int argc, char **argv, const char *flag, const int (&def
 QList<int> ExportSizes(int argc, char **argv) { return CatalogSizes(argc, argv, "--export-sizes", MemoryLines); }
 
 // What the validation window does with a file, without the window: read it
-// once, check every line, import the lines checked as one change, read
-// again from the same text.
-bool CheckAndImport(CConnection &target, const QString &path, int &errors)
+// a batch of lines at a time, the target's keys of each batch read with
+// it, check every line, and import the lines checked as one change, read
+// again from the file, which must be the file checked.
+bool CheckAndImport(CConnection &target, const QString &path, int &errors, qsizetype *keyBytes = nullptr)
 {
-    CatalogTextReader reader = CatalogTextReader::FromFile(path);
+    CatalogFileStamp stamp;
+    CatalogTextReader reader = CatalogTextReader::FromFile(path, &stamp);
     CatalogKeys keys;
-    keys.ReadCurrentCatalog(target.db());
+    CatalogTargetKeys targetKeys(target.db(), keys);
     CatalogChecker checker(keys, target.LOCDTs(), target.SQLDTs(), [&target](const QString &name) {
         return CatalogChecker::IsValidDriverName(target.db(), name);
     });
-    CatalogTextReader::Line line;
+    checker.SetWidths(CatalogWidths::Read(target.db()));
+    CatalogLineBatches batches(reader, targetKeys);
     errors = 0;
-    while (reader.NextLine(line)) {
-        for (const CatalogText::Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
+    while (const CatalogLineBatches::Line *line = batches.Next()) {
+        for (const CatalogText::Report &report : checker.ValidateRecord(line->record)) {
             if (report.severity == CatalogText::Report::Error)
                 ++errors;
         }
     }
+    if (keyBytes)
+        *keyBytes = keys.FileBytes();
     if (errors > 0)
         return false;
-    reader.Rewind();
+    CatalogTextReader again = CatalogTextReader::FromFile(path, &stamp, CatalogTextReader::Stamping::Compare);
     CatalogImport import(target.db(), target.LOCDTs());
-    return import.ImportLines([&reader](CatalogImport::Line &imported) {
-        CatalogTextReader::Line read;
-        if (!reader.NextLine(read))
-            return false;
-        imported = {read.lineNo, reader.Text(read)};
-        return true;
-    });
+    return import.ImportLines(
+        [&again](CatalogImport::Line &imported) {
+            CatalogTextReader::Line read;
+            if (!again.NextLine(read))
+                return false;
+            imported = {read.lineNo, again.Text(read)};
+            return true;
+        },
+        {}, {}, [&again] { return again.Changed() == CatalogFileStamp::Change::None; });
 }
 
 // The values of one line of a catalog file, cut at the commas outside
@@ -497,6 +511,17 @@ QStringList InsertsOf(CConnection &target, const QByteArray &bytes)
 }
 
 
+// The peak resident memory an import through its window added, beside its
+// floor's, the ratio last: "at" says the size and where it was shown.
+void PrintImportMemory(const QString &at, int rounds, const std::vector<double> &added,
+                       const std::vector<double> &floorAdded)
+{
+    const double programMb = BenchSupport::Median(added), floorMb = BenchSupport::Median(floorAdded);
+    const QString over = rounds == 1 ? QStringLiteral("one round") : QStringLiteral("medians of %1 rounds").arg(rounds);
+    std::printf("import peak memory %s (%s) / floor: %.1f MB %.1f MB %.2f\n", qPrintable(at), qPrintable(over),
+                programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0);
+}
+
 // Where the window of a figure was shown, as its figure line says: off
 // screen, or on an X server, where every synchronous repaint is a round
 // trip to the server.
@@ -523,7 +548,7 @@ QString WhereShown()
 constexpr char WindowImportFlag[] = "--window-import";
 // The catalog sizes, in lines, of the import through its window
 // ("--import-sizes A,B,..." sets them).
-constexpr int WindowImportLines[] = {100000};
+constexpr int WindowImportLines[] = {100000, 1000000};
 // Rounds of the import through its window; one at sizes above this.
 constexpr int WindowRoundsDefault = 3;
 constexpr int LargeWindowImport = 200000;
@@ -617,9 +642,7 @@ int WindowImport(int lines, int rounds, ScriptedResponder &responder)
                               BenchSupport::Median(floorCpu));
     BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
                               BenchSupport::Median(floorWall));
-    const double programMb = BenchSupport::Median(added), floorMb = BenchSupport::Median(floorAdded);
-    std::printf("import peak memory at %d lines, %s, medians of %d rounds / floor: %.1f MB %.1f MB %.2f\n", lines,
-                qPrintable(where), rounds, programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0);
+    PrintImportMemory(QStringLiteral("at %1 lines, %2").arg(lines).arg(where), rounds, added, floorAdded);
     return EXIT_SUCCESS;
 }
 
@@ -756,6 +779,176 @@ int KnownImport(int lines, int rounds, ScriptedResponder &responder)
     return EXIT_SUCCESS;
 }
 
+
+// The number after flag on the command line, or 0 without it.
+int FlagValue(int argc, char **argv, const char *flag)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return std::atoi(argv[i + 1]);
+    return 0;
+}
+
+
+// The import as a person meets it into a full catalog: the target holds,
+// beside the system's rows, about others rows outside the file's keys
+// ("--full-target N", 1,000,000), files with their fields and tables of
+// the file's own databases with their columns, so that an import which
+// read the target whole, or the names of a database's tables, would show
+// it. Each round imports through the window into a copy of that catalog,
+// then the floor into another copy: a plain program that reads the file
+// once, looks each line's key up in the target and writes the rows by
+// prepared INSERTs in one transaction. Every round checks that the floor's
+// catalog is the program's, row for row, before anything is printed.
+// "--full-target-import N" runs this alone with a file of N lines
+// ("--full-target-lines N" in the parent, 100,000); with "--x-server", on a
+// virtual X server.
+constexpr char FullTargetImportFlag[] = "--full-target-import";
+constexpr int FullTargetRows = 1000000;
+
+// Units of 48 rows: a file XFnnnnnn with 24 fields, and a table XTnnnnnn of
+// one of the ten databases DB01 ... DB10 the benchmark's file defines, on
+// that file, with 22 columns mapping its fields.
+void AddOtherRows(const QString &path, int rows)
+{
+    const int units = std::max(1, rows / (2 + FieldsPerFile + ColumnsPerTable));
+    DirectCatalog(path).ExecScript(
+        QStringLiteral("BEGIN;") + Numbers("f", units) +
+        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
+                       "SELECT printf('XF%06d', i), 240, 'INDEXED', 'FIXED' FROM f;") +
+        Numbers("f", units, "d", FieldsPerFile) +
+        QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH) "
+                       "SELECT printf('XF%06d', f.i), d.i, printf('FIELD_%02d', d.i), 'STRING', (d.i - 1) * 10, 10 "
+                       "FROM f, d;") +
+        Numbers("t", units) +
+        QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME) "
+                       "SELECT printf('DB%02d', (i % 10) + 1), printf('XT%06d', i), 'TABLE', printf('XF%06d', i) "
+                       "FROM t;") +
+        Numbers("t", units, "c", ColumnsPerTable) +
+        QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                       "SQL_TYPE_NAME, LENGTH, UPDATABLE, VISIBLE, COLUMN_TYPE) "
+                       "SELECT printf('DB%02d', (t.i % 10) + 1), printf('XT%06d', t.i), c.i, printf('COLUMN_%02d', c.i), "
+                       "printf('FIELD_%02d', c.i), 'CHAR', 10, 1, 1, 0 FROM t, c;") +
+        QStringLiteral("COMMIT;"));
+}
+
+// Whether two catalogs hold the same rows in every catalog table.
+bool SameCatalogs(const QString &program, const QString &floor)
+{
+    DirectCatalog catalog(program);
+    catalog.Exec(QStringLiteral("ATTACH DATABASE %1 AS floor").arg(QLatin1Char('\'') + floor + QLatin1Char('\'')));
+    for (const char *table : {"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_DBPRV",
+                              "KX_TBLPRV", "KX_SQLDT", "KX_LOCDT", "KX_DRIVER"}) {
+        const QString t = QLatin1String(table);
+        if (catalog.Value(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM main.%1 EXCEPT SELECT * FROM floor.%1)")
+                              .arg(t)) != QLatin1String("0") ||
+            catalog.Value(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM floor.%1 EXCEPT SELECT * FROM main.%1)")
+                              .arg(t)) != QLatin1String("0"))
+            return false;
+    }
+    return true;
+}
+
+int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &responder)
+{
+    if (rounds == 0)
+        rounds = WindowRoundsDefault;
+    RegisterAllPanes();
+    ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
+    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
+    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+        return EXIT_FAILURE;
+    Connections().Clear();
+    const QString full = TestFixture::AddDataSource(QStringLiteral("FULL"), TestFixture::Catalog::Fresh);
+    AddOtherRows(full, others);
+    const int otherRows =
+        DirectCatalog(full).Value(QStringLiteral("SELECT (SELECT COUNT(*) FROM KX_FILE) + (SELECT COUNT(*) FROM "
+                                                 "KX_FIELD) + (SELECT COUNT(*) FROM KX_TABLE) + (SELECT COUNT(*) "
+                                                 "FROM KX_COLUMN)"))
+            .toInt();
+    QStringList targets, floors;
+    for (int round = 0; round < rounds; ++round) {
+        for (auto [name, paths] : {std::pair{QStringLiteral("TARGET%1"), &targets},
+                                   std::pair{QStringLiteral("FLOOR%1"), &floors}}) {
+            const QString path = TestFixture::AddDataSource(name.arg(round), TestFixture::Catalog::Empty);
+            QFile::remove(path);
+            if (!QFile::copy(full, path))
+                return EXIT_FAILURE;
+            *paths << path;
+        }
+    }
+    mdiMain main;
+    BenchSupport::ShowMainWindow(main);
+
+    std::vector<double> cpu, wall, added, floorCpu, floorWall, floorAdded;
+    bool ok = true;
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            frmCSVValidate window(&main);
+            ok = window.Prepare(QStringLiteral("TARGET%1").arg(round), file) && ok;
+            window.show();
+            QCoreApplication::processEvents();
+            prompt.Answer(Prompt::Ok);
+            malloc_trim(0);
+            const double before = ProcStatus("VmRSS:");
+            ResetPeak();
+            QElapsedTimer timer;
+            timer.start();
+            const double start = BenchSupport::ThreadMilliseconds();
+            window.cmdAction()->click();
+            cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+            wall.push_back(Milliseconds(timer));
+            added.push_back(ProcStatus("VmHWM:") - before);
+            ok = !window.isVisible() && !prompt.Questions().isEmpty() &&
+                 prompt.Questions().last().text == QLatin1String("CSV Successfully imported.") && ok;
+        }
+        Connections().Clear();
+        {
+            PlainConnection plain(QStringLiteral("FLOOR%1").arg(round).toStdString());
+            malloc_trim(0);
+            const double before = ProcStatus("VmRSS:");
+            ResetPeak();
+            QElapsedTimer timer;
+            timer.start();
+            const double start = BenchSupport::ThreadMilliseconds();
+            ok = ImportFloor::ImportCatalog(plain, file.toStdString(), true) == lines && ok;
+            floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
+            floorWall.push_back(Milliseconds(timer));
+            floorAdded.push_back(ProcStatus("VmHWM:") - before);
+        }
+        same = SameCatalogs(targets[round], floors[round]) && same;
+    }
+    const bool clean = responder.Errors().isEmpty() && prompt.Unanswered() == 0;
+    if (!ok || !clean || !same) {
+        std::printf("Unexpected: the import into a full catalog failed%s\n",
+                    same ? "" : ", or the floor's catalog is NOT the program's");
+        return EXIT_FAILURE;
+    }
+    const QString where = WhereShown();
+    const QString at =
+        QStringLiteral("Import Catalog window at %1 lines into %2 other rows, %3").arg(lines).arg(otherRows).arg(where);
+    BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
+                              BenchSupport::Median(floorCpu));
+    BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
+                              BenchSupport::Median(floorWall));
+    PrintImportMemory(QStringLiteral("at %1 lines into %2 other rows, %3").arg(lines).arg(otherRows).arg(where), rounds,
+                      added, floorAdded);
+    return EXIT_SUCCESS;
+}
+
+// "--full-target N" and "--full-target-lines N" as the parent passes them
+// on; the defaults otherwise.
+int FullTargetOption(int argc, char **argv, const char *flag, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return std::max(1, std::atoi(argv[i + 1]));
+    return fallback;
+}
+
 // The imports through the window, each size in a process of its own: off
 // screen, or with onX each on a virtual X server of its own. False, once
 // said, when a run failed.
@@ -768,16 +961,13 @@ bool RunWindowImports(int argc, char **argv, bool onX)
         arguments << QStringLiteral("--x-server");
     bool ok = BenchSupport::RunSizesApart(WindowImportSizes(argc, argv), WindowImportFlag, arguments);
     ok = BenchSupport::RunSizesApart(KnownImportSizes(argc, argv), KnownImportFlag, arguments) && ok;
+    // The import into a full catalog, last: its catalog takes a while to
+    // make.
+    const int lines = std::max(FewestLines, FullTargetOption(argc, argv, "--full-target-lines", Lines));
+    arguments << QStringLiteral("--full-target")
+              << QString::number(FullTargetOption(argc, argv, "--full-target", FullTargetRows));
+    ok = BenchSupport::RunSizesApart({lines}, FullTargetImportFlag, arguments) && ok;
     return ok;
-}
-
-// The number after flag on the command line, or 0 without it.
-int FlagValue(int argc, char **argv, const char *flag)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], flag) == 0)
-            return std::atoi(argv[i + 1]);
-    return 0;
 }
 
 }
@@ -788,11 +978,12 @@ int main(int argc, char **argv)
     TestFixture::Prepare();
     const int windowImport = FlagValue(argc, argv, WindowImportFlag);
     const int knownImport = FlagValue(argc, argv, KnownImportFlag);
+    const int fullTargetImport = FlagValue(argc, argv, FullTargetImportFlag);
     const bool onX = BenchSupport::WantsVirtualDisplay(argc, argv);
     // The run of one import through its window shows it on an X server of
     // its own, started before the application, which connects to it.
     std::optional<BenchSupport::VirtualDisplay> display;
-    if (onX && (windowImport > 0 || knownImport > 0) && !display.emplace().Start())
+    if (onX && (windowImport > 0 || knownImport > 0 || fullTargetImport > 0) && !display.emplace().Start())
         return EXIT_FAILURE;
     QApplication app(argc, argv);
     ScriptedResponder responder;
@@ -800,6 +991,10 @@ int main(int argc, char **argv)
         return WindowImport(std::max(FewestLines, windowImport), WindowRounds(argc, argv), responder);
     if (knownImport > 0)
         return KnownImport(std::max(KnownImportFewestLines, knownImport), WindowRounds(argc, argv), responder);
+    if (fullTargetImport > 0)
+        return FullTargetImport(std::max(FewestLines, fullTargetImport),
+                                FullTargetOption(argc, argv, "--full-target", FullTargetRows), WindowRounds(argc, argv),
+                                responder);
     for (const char *flag : {ExportChildFlag, MemoryChildFlag, MemoryByFetchChildFlag}) {
         if (argc == 5 && std::strcmp(argv[1], flag) == 0)
             return ExportChild(flag, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
@@ -850,7 +1045,8 @@ int main(int argc, char **argv)
     malloc_trim(0);
     const double before = ProcStatus("VmRSS:");
     ResetPeak();
-    ok = CheckAndImport(*measured, exported, errors) && errors == 0 && ok;
+    qsizetype keyBytes = 0;
+    ok = CheckAndImport(*measured, exported, errors, &keyBytes) && errors == 0 && ok;
     const double peak = ProcStatus("VmHWM:");
 
     // The floors' results are compared with the program's in the first
@@ -968,6 +1164,8 @@ int main(int argc, char **argv)
     std::printf("\nPeak resident memory during the import: %.1f MB, %.1f MB above the %.1f MB held before it (target "
                 "under 100 MB)\n\n",
                 peak, peak - before, before);
+    std::printf("The keys the file defines, which the checks hold to the last line: %.1f MB, %.1f bytes a line\n\n",
+                static_cast<double>(keyBytes) / 1e6, static_cast<double>(keyBytes) / lines);
     // Last, as the larger catalogs take a while to make.
     for (const int size : exportSizes)
         ok = PrintExportMemory(size, size == Lines ? sourcePath : QString(), dir) && ok;
@@ -982,7 +1180,7 @@ int main(int argc, char **argv)
                 "fresh process, and back to back in this one after the import; its old bare side, back to back, "
                 "runs the program's SELECTs through the data layer taking every value, then writes the same "
                 "bytes. Import: the program reads "
-                "the file and the current catalog, checks every line and imports the lines as one change into a "
+                "the file and the catalog's keys its lines name, checks every line and imports the lines as one change into a "
                 "fresh catalog; its floor reads the file's lines once and writes their rows by prepared INSERTs of "
                 "as many rows as the driver takes, in one transaction; its old floor does the same through the "
                 "data layer; its old bare side sends the program's INSERT texts in one transaction. Export peak "

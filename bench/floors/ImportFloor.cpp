@@ -1,11 +1,13 @@
 #include "ImportFloor.h"
 
 #include "PlainConnection.h"
-#include "PlainFile.h"
 #include "PlainInserts.h"
 #include "PlainRows.h"
 #include "PlainStatement.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +33,8 @@ struct Kind {
     const char *table;
     std::vector<Column> columns;
     Added added;
+    // The values of the line (counted from 1) that make its row's key.
+    std::vector<size_t> key;
 };
 
 const std::vector<Kind> &Kinds()
@@ -39,38 +43,45 @@ const std::vector<Kind> &Kinds()
         {"FILE", "KX_FILE",
          {{"FILE_NAME", Form::Upper}, {"FILE_ORGANISATION", Form::Upper}, {"RECORD_TYPE", Form::Upper},
           {"RECORD_SIZE", Form::Number}},
-         Added::Nothing},
+         Added::Nothing,
+         {1}},
         {"FIELD", "KX_FIELD",
          {{"FILE_NAME", Form::Upper}, {"FIELD_NAME", Form::Upper}, {"LOCAL_TYPE_NAME", Form::Upper},
           {"OFFSET", Form::Number}, {"LENGTH", Form::Number}, {"PRECISION", Form::Number}, {"SCALE", Form::Number},
           {"ENCRYPTED", Form::Number}, {"FORMAT", Form::Upper}, {"DEFAULT_VALUE", Form::Kept}},
-         Added::FieldNumber},
+         Added::FieldNumber,
+         {1, 2}},
         {"DB", "KX_DB",
          {{"DATABASE_NAME", Form::Upper}, {"DEFAULT_DIRECTORY", Form::Kept}, {"DRIVER_NAME", Form::Upper},
           {"CONNECT_STRING", Form::Kept}, {"DISPLAY_NAME", Form::Kept}},
-         Added::Nothing},
+         Added::Nothing,
+         {1}},
         {"TABLE", "KX_TABLE",
          {{"DATABASE_NAME", Form::Upper}, {"TABLE_NAME", Form::Upper}, {"TABLE_TYPE", Form::Upper},
           {"FILE_NAME", Form::Upper}, {"FILE_SPECIFICATION", Form::Kept}, {"CRITERIA", Form::Kept},
           {"DISPLAY_NAME", Form::Kept}},
-         Added::Nothing},
+         Added::Nothing,
+         {1, 2}},
         {"COLUMN", "KX_COLUMN",
          {{"DATABASE_NAME", Form::Upper}, {"TABLE_NAME", Form::Upper}, {"COLUMN_NAME", Form::Upper},
           {"FIELD_NAME", Form::Upper}, {"SQL_TYPE_NAME", Form::Upper}, {"LENGTH", Form::Number},
           {"UPDATABLE", Form::Number}, {"VISIBLE", Form::Number}, {"DEFAULT_VALUE", Form::Kept},
           {"DISPLAY_NAME", Form::Kept}, {"COLUMN_TYPE", Form::Number}},
-         Added::ColumnNumberAndType},
-        {"USER", "KX_USER", {{"USER_NAME", Form::Upper}, {"USER_PASSWORD", Form::Upper}}, Added::Nothing},
+         Added::ColumnNumberAndType,
+         {1, 2, 3}},
+        {"USER", "KX_USER", {{"USER_NAME", Form::Upper}, {"USER_PASSWORD", Form::Upper}}, Added::Nothing, {1}},
         {"DBPRV", "KX_DBPRV",
          {{"USER_NAME", Form::Upper}, {"DATABASE_NAME", Form::Upper}, {"DATABASE_USERNAME", Form::Upper},
           {"DATABASE_PASSWORD", Form::Kept}, {"ALLOW_SELECT", Form::Number}, {"ALLOW_INSERT", Form::Number},
           {"ALLOW_UPDATE", Form::Number}, {"ALLOW_DELETE", Form::Number}, {"SECURITY_LEVEL", Form::Upper}},
-         Added::Nothing},
+         Added::Nothing,
+         {1, 2}},
         {"TBLPRV", "KX_TBLPRV",
          {{"USER_NAME", Form::Upper}, {"DATABASE_NAME", Form::Upper}, {"TABLE_NAME", Form::Upper},
           {"ALLOW_SELECT", Form::Number}, {"ALLOW_INSERT", Form::Number}, {"ALLOW_UPDATE", Form::Number},
           {"ALLOW_DELETE", Form::Number}},
-         Added::Nothing},
+         Added::Nothing,
+         {1, 2, 3}},
     };
     return kinds;
 }
@@ -123,11 +134,47 @@ void Cut(std::string_view line, std::vector<std::string> &values, size_t &count)
     }
 }
 
+// Whether the target holds a row of a key: one prepared query per catalog
+// table, its markers bound once to buffers that each line's key is copied
+// into.
+class KeyCheck {
+public:
+    KeyCheck(PlainConnection &connection, const Kind &kind) : statement_(connection), lengths_(kind.key.size())
+    {
+        std::string sql = std::string("SELECT 1 FROM ") + kind.table;
+        for (size_t i = 0; i < kind.key.size(); ++i)
+            sql += std::string(i == 0 ? " WHERE " : " AND ") + kind.columns[kind.key[i] - 1].name + " = ?";
+        statement_.Prepare(sql);
+        for (size_t i = 0; i < kind.key.size(); ++i)
+            statement_.BindText(static_cast<SQLUSMALLINT>(i + 1), buffers_[i], Room, &lengths_[i]);
+    }
+
+    // names are the key's values, upper-cased.
+    bool Holds(const std::vector<const std::string *> &names)
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const size_t size = std::min(names[i]->size(), static_cast<size_t>(Room - 1));
+            names[i]->copy(buffers_[i], size);
+            lengths_[i] = static_cast<SQLLEN>(size);
+        }
+        statement_.Execute();
+        const bool found = SQL_SUCCEEDED(SQLFetch(statement_.Handle()));
+        SQLFreeStmt(statement_.Handle(), SQL_CLOSE);
+        return found;
+    }
+
+private:
+    static constexpr SQLLEN Room = 256;
+    PlainStatement statement_;
+    char buffers_[3][Room] = {};
+    std::vector<SQLLEN> lengths_;
+};
+
 // The importer's state over one file: the writers of the line kinds met,
 // the numbering of fields and columns, the SQL types' attributes.
 class Import {
 public:
-    explicit Import(PlainConnection &connection) : connection_(connection)
+    Import(PlainConnection &connection, bool checkKeys) : connection_(connection), checkKeys_(checkKeys)
     {
         std::string query = "SELECT SQL_TYPE_NAME";
         for (const char *column : TypeAttributes)
@@ -155,6 +202,10 @@ public:
         if (kind == Kinds().size())
             return;
         const Kind &k = Kinds()[kind];
+        if (checkKeys_ && TargetHolds(kind)) {
+            taken_ = true;
+            return;
+        }
         PlainInserts &inserts = Writer(kind);
         for (size_t i = 0; i < k.columns.size(); ++i) {
             std::string &value = Value(i + 1);
@@ -188,9 +239,22 @@ public:
         }
     }
 
-    int Written() const { return written_; }
+    int Written() const { return taken_ ? -1 : written_; }
 
 private:
+    bool TargetHolds(size_t kind)
+    {
+        if (checks_.size() < Kinds().size())
+            checks_.resize(Kinds().size());
+        std::unique_ptr<KeyCheck> &check = checks_[kind];
+        if (!check)
+            check = std::make_unique<KeyCheck>(connection_, Kinds()[kind]);
+        std::vector<const std::string *> names;
+        for (const size_t k : Kinds()[kind].key)
+            names.push_back(&Upper(Value(k)));
+        return check->Holds(names);
+    }
+
     // Value k of the line, the line ID being 0; nothing past its end.
     std::string &Value(size_t k)
     {
@@ -222,6 +286,9 @@ private:
     }
 
     PlainConnection &connection_;
+    bool checkKeys_;
+    bool taken_ = false;
+    std::vector<std::unique_ptr<KeyCheck>> checks_;
     std::map<std::string, std::vector<std::string>> attributes_;
     std::map<std::string, int> fieldCounters_;
     std::map<std::pair<std::string, std::string>, int> columnCounters_;
@@ -234,27 +301,53 @@ private:
 
 }
 
-int ImportCatalog(PlainConnection &connection, const std::string &path)
+int ImportCatalog(PlainConnection &connection, const std::string &path, bool checkKeys)
 {
-    std::string text;
-    if (!PlainFile::ReadWhole(path, text))
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
         return -1;
-    Import import(connection);
+    Import import(connection, checkKeys);
     connection.Begin();
-    size_t begin = 0;
+    // A line cut by a block's end waits for the next block in line.
+    std::string line;
+    std::vector<char> block(1 << 20);
     bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && (c == '\r' || c == '\n')) {
-            import.Line(std::string_view(text).substr(begin, i - begin));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            begin = i + 1;
+    bool afterCR = false;
+    for (;;) {
+        const size_t read = std::fread(block.data(), 1, block.size(), file);
+        if (read == 0)
+            break;
+        size_t begin = 0;
+        for (size_t i = 0; i < read; ++i) {
+            const char c = block[i];
+            if (afterCR) {
+                afterCR = false;
+                if (c == '\n') {
+                    begin = i + 1;
+                    continue;
+                }
+            }
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (c == '\r' || c == '\n')) {
+                if (line.empty()) {
+                    import.Line(std::string_view(block.data() + begin, i - begin));
+                } else {
+                    line.append(block.data() + begin, i - begin);
+                    import.Line(line);
+                    line.clear();
+                }
+                afterCR = c == '\r';
+                begin = i + 1;
+            }
         }
+        line.append(block.data() + begin, read - begin);
     }
-    import.Line(std::string_view(text).substr(begin));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return -1;
+    import.Line(line);
     import.Finish();
     connection.Commit();
     return import.Written();

@@ -9,6 +9,8 @@
 #include "core/interchange/CatalogChecker.h"
 #include "core/interchange/CatalogImport.h"
 #include "core/interchange/CatalogKeys.h"
+#include "core/interchange/CatalogLineBatches.h"
+#include "core/interchange/CatalogTargetKeys.h"
 #include "core/interchange/CatalogText.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "core/modString.h"
@@ -38,6 +40,8 @@ const QString Stop = QStringLiteral("&Stop");
 const QString Restart = QStringLiteral("&Restart");
 const QString Halted = QStringLiteral("Validation halted - Click Restart to try again");
 const QString NotImported = QStringLiteral("The CSV was not imported: nothing of it was written to the catalog.");
+const QString NotTheFileValidated = QStringLiteral(
+    "The CSV was not imported: %1. Nothing of it was written to the catalog; validate it again to import it.");
 const QString NotImportedSomeMayStand =
     QStringLiteral("The CSV was not imported: the data source ended the transaction by itself before the import was "
                    "done, and the lines after that point may have been written to the catalog one by one.");
@@ -248,16 +252,18 @@ void frmCSVValidate::Unload() { done(QDialog::Rejected); }
 void frmCSVValidate::ReleaseCollections()
 {
     checker_.reset();
+    targetKeys_.reset();
     keys_.reset();
     source_.reset();
 }
 
+// The catalog's keys are read with each batch of lines, by the names the
+// batch gives; here only what every line needs, the widths of the columns.
 bool frmCSVValidate::ReadCatalog()
 {
     return StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ReadCurrentCatalog"), QString(), [&] {
         keys_->Clear();
-        PacedStatus progress([this](const QString &text) { SetStatus(text); });
-        keys_->ReadCurrentCatalog(connection_->db(), [&progress](const QString &text) { progress.Say(text); });
+        targetKeys_ = std::make_unique<CatalogTargetKeys>(connection_->db(), *keys_);
         checker_->SetWidths(CatalogWidths::Read(connection_->db()));
     });
 }
@@ -291,14 +297,17 @@ void frmCSVValidate::Run()
     SetAction(Stop);
     pbrProgress_->setValue(0);
 
-    // The file is read once: the lines checked are the lines imported.
-    if (!StandardHandler::RunStep(QStringLiteral("frmCSVValidate.cmdAction_Click"), path_,
-                                  [&] { source_.emplace(CatalogTextReader::FromFile(path_)); })) {
+    // The lines are counted for the progress bar before they are checked;
+    // the reading that checks them stamps what it reads.
+    int count = 0;
+    if (!StandardHandler::RunStep(QStringLiteral("frmCSVValidate.cmdAction_Click"), path_, [&] {
+            source_.emplace(CatalogTextReader::FromFile(path_, &stamp_));
+            count = source_->CountLines();
+        })) {
         Halt();
         return;
     }
     CatalogTextReader &reader = *source_;
-    const int count = reader.CountLines();
     Yield();
     if (stop_)
         return;
@@ -313,13 +322,24 @@ void frmCSVValidate::Run()
     const QString validating = QStringLiteral("Validating");
     {
         PacedStatus progress;
-        CatalogTextReader::Line line;
-        for (int value = 1; !stop_ && reader.NextLine(line); ++value) {
+        CatalogLineBatches batches(reader, *targetKeys_);
+        // A batch's keys are read from the catalog as its first line is
+        // taken; a failure there, or in reading the file, halts the run
+        // unless the user retries it.
+        const auto nextLine = [&](const CatalogLineBatches::Line *&line) {
+            if (StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ReadCurrentCatalog"), path_,
+                                         [&] { line = batches.Next(); }))
+                return true;
+            Halt();
+            return false;
+        };
+        const CatalogLineBatches::Line *line = nullptr;
+        for (int value = 1; !stop_ && nextLine(line) && line; ++value) {
             progress.Show([this, &validating, value, count] {
                 ShowLine(validating, value, count);
                 ShowGathered();
             });
-            if (!CheckLine(line.lineNo, reader.Text(line)))
+            if (!CheckLine(line->record, line->text))
                 break;
             emit LineDone(value);
             Yield();
@@ -364,14 +384,14 @@ void frmCSVValidate::Run()
 
 // A check that cannot ask the data source halts the run unless the user
 // retries it; false when the run must not go on.
-bool frmCSVValidate::CheckLine(int lineNo, QStringView text)
+bool frmCSVValidate::CheckLine(const CatalogText::Record &record, const QString &text)
 {
     QList<CatalogText::Report> reports;
     // A failing check shows the line: its passwords hidden, whatever cuts it.
     // Nearly every check passes, so the line is masked only when shown.
-    const auto shownLine = [text] { return MaskCatalogTextLine(text.toString()); };
+    const auto shownLine = [&text] { return MaskCatalogTextLine(text); };
     const bool checked = StandardHandler::RunStep(QStringLiteral("frmCSVValidate.ValidateLine"), shownLine,
-                                                  [&] { reports = checker_->ValidateLine(lineNo, text); });
+                                                  [&] { reports = checker_->ValidateRecord(record); });
     if (!checked) {
         Halt();
         return false;
@@ -410,11 +430,40 @@ void frmCSVValidate::AddWarning(int, const QString &, const QString &) {}
 
 void frmCSVValidate::AddInfo(int, const QString &, const QString &) {}
 
-// Stage 2: the lines stage 1 checked, one row each, as one change. The
-// window goes and the data source's node is read again either way, so that
-// the tree shows what the catalog now holds.
+void frmCSVValidate::FileChanged(CatalogFileStamp::Change change, const QString &detail)
+{
+    QString reason = CatalogFileStamp::Reason(change);
+    if (!detail.isEmpty())
+        reason += QStringLiteral(" (") + detail + QLatin1Char(')');
+    Prompt::Current().MsgBox(NotTheFileValidated.arg(reason), Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
+}
+
+// Stage 2: the lines stage 1 checked, one row each, as one change, read
+// again from the file, which must be the file stage 1 read: it is compared
+// with stage 1's stamp as it is opened, and each block as it is read. A
+// file that changed before stage 2 began leaves the window ready for
+// Restart; once the import has begun, the window goes and the data
+// source's node is read again either way, so that the tree shows what the
+// catalog now holds.
 void frmCSVValidate::Import()
 {
+    source_.reset();
+    CatalogFileStamp::Change opened = CatalogFileStamp::Change::None;
+    QString unreadable;
+    try {
+        source_.emplace(CatalogTextReader::FromFile(path_, &stamp_, CatalogTextReader::Stamping::Compare));
+        opened = source_->Changed();
+    } catch (const std::exception &error) {
+        opened = CatalogFileStamp::Change::Unreadable;
+        unreadable = StandardHandler::AsRuntimeError(error).Description();
+    }
+    if (opened != CatalogFileStamp::Change::None) {
+        FileChanged(opened, unreadable);
+        SetStatus(NotTheFileValidated.arg(CatalogFileStamp::Reason(opened)));
+        SetAction(Restart);
+        return;
+    }
+
     importing_ = true;
     cmdCancel_->setEnabled(false);
     cmdAction_->setEnabled(false);
@@ -423,13 +472,21 @@ void frmCSVValidate::Import()
     const QString importing = QStringLiteral("Importing");
     CatalogImport import(connection_->db(), connection_->LOCDTs());
     CatalogTextReader &reader = *source_;
-    reader.Rewind();
-    const auto nextLine = [&reader](CatalogImport::Line &line) {
+    // A file that cannot be read to its end is not imported either.
+    const auto nextLine = [&reader, &unreadable](CatalogImport::Line &line) {
         CatalogTextReader::Line read;
-        if (!reader.NextLine(read))
+        try {
+            if (!reader.NextLine(read))
+                return false;
+        } catch (const std::exception &error) {
+            unreadable = StandardHandler::AsRuntimeError(error).Description();
             return false;
+        }
         line = {read.lineNo, reader.Text(read)};
         return true;
+    };
+    const auto whole = [&reader, &unreadable] {
+        return unreadable.isEmpty() && reader.Changed() == CatalogFileStamp::Change::None;
     };
     bool imported = false;
     {
@@ -445,14 +502,21 @@ void frmCSVValidate::Import()
             [&](int value) {
                 progress.Forget();
                 ShowLine(importing, value, maximum);
-            });
+            },
+            whole);
     }
+    // What may stand of a failed import is said before why it failed.
     if (imported)
         Prompt::Current().MsgBox(QStringLiteral("CSV Successfully imported."), Prompt::OkOnly, Prompt::Information,
                                  AppInfo::Title());
+    else if (import.EndedUnseen())
+        Prompt::Current().MsgBox(NotImportedSomeMayStand, Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
+    else if (!unreadable.isEmpty())
+        FileChanged(CatalogFileStamp::Change::Unreadable, unreadable);
+    else if (reader.Changed() != CatalogFileStamp::Change::None)
+        FileChanged(reader.Changed());
     else
-        Prompt::Current().MsgBox(import.EndedUnseen() ? NotImportedSomeMayStand : NotImported, Prompt::OkOnly,
-                                 Prompt::Exclamation, AppInfo::Title());
+        Prompt::Current().MsgBox(NotImported, Prompt::OkOnly, Prompt::Exclamation, AppInfo::Title());
     const QString name = connection_->db().Name();
     importing_ = false;
     Unload();

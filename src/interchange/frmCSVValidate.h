@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/interchange/CatalogFileStamp.h"
 #include "core/interchange/CatalogImport.h"
 #include "core/interchange/CatalogTextReader.h"
 
@@ -10,6 +11,7 @@
 class CConnection;
 class CatalogChecker;
 class CatalogKeys;
+class CatalogTargetKeys;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -70,12 +72,14 @@ public slots:
 private:
     void Run();
     bool ReadCatalog();
-    bool CheckLine(int lineNo, QStringView text);
+    bool CheckLine(const CatalogText::Record &record, const QString &text);
     // The label and the bar at a line of a stage ("Validating", "Importing").
     void ShowLine(const QString &stage, int value, int count);
     // Adds the rows gathered since the last showing to the list, at once.
     void ShowGathered();
     void Import();
+    // Tells that the file was not imported, as it is not the file checked.
+    void FileChanged(CatalogFileStamp::Change change, const QString &detail = {});
     void Halt();
     void Unload();
     void SetAction(const QString &caption);
@@ -103,9 +107,11 @@ private:
     };
     QList<ErrorRow> gathered_;
     std::unique_ptr<CatalogKeys> keys_;
+    std::unique_ptr<CatalogTargetKeys> targetKeys_;
     std::unique_ptr<CatalogChecker> checker_;
-    // The file as stage 1 read it; stage 2 imports the same text again,
-    // line by line, so that the lines checked are the lines imported and
-    // no line is held twice.
+    // The file is read a batch at a time, by stage 1 and again by stage 2,
+    // so that no more of it is held than a batch; what stage 1 read is
+    // stamped, and stage 2 imports only the bytes stage 1 checked.
     std::optional<CatalogTextReader> source_;
+    CatalogFileStamp stamp_;
 };

@@ -2,11 +2,13 @@
 #include "PaintCounter.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
+#include "UnreadableRows.h"
 
 #include "core/Connections.h"
 #include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/interchange/CatalogExport.h"
+#include "core/interchange/CatalogLineBatches.h"
 #include "core/interchange/CatalogText.h"
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/frmCSVImport.h"
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +68,11 @@ private slots:
     void hostileFilesLeaveTheCatalogUnchanged();
     void strayBytesAreImportedAsTheyStand_data();
     void strayBytesAreImportedAsTheyStand();
+    void aFileChangedSinceItsChecksIsNotImported_data();
+    void aFileChangedSinceItsChecksIsNotImported();
+    void aLargeTargetIsAskedOnlyForTheNamesTheFileGives_data();
+    void aLargeTargetIsAskedOnlyForTheNamesTheFileGives();
+    void linesBeyondOneBatchAreCheckedAsOne();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -912,4 +920,190 @@ void tst_frmCSVValidate::strayBytesAreImportedAsTheyStand()
 }
 
 KX_TEST_MAIN(tst_frmCSVValidate)
+void tst_frmCSVValidate::aFileChangedSinceItsChecksIsNotImported_data()
+{
+    QTest::addColumn<QString>("change");
+    // The stamp's reason, %1 the file's path.
+    QTest::addColumn<QString>("reason");
+    // Whether the change is found before the import begins, which leaves
+    // the window ready for Restart; found while the file is read again, it
+    // undoes what was written, and the window goes.
+    QTest::addColumn<bool>("before");
+    QTest::newRow("a line appended") << "append" << "the file's size has changed since it was validated" << true;
+    QTest::newRow("saved again as it was") << "touch" << "the file was saved again after it was validated" << true;
+    QTest::newRow("removed") << "remove" << "the file could not be read again (Path/File access error: %1)" << true;
+    QTest::newRow("rewritten with the same size and time")
+        << "rewrite" << "the file's content is not the content that was validated" << false;
+    QTest::newRow("a later block rewritten while the first is imported")
+        << "later" << "the file's content is not the content that was validated" << false;
+}
+
+// What stage 2 imports is the file stage 1 checked, byte for byte: a file
+// changed after its checks (here as the last line's check is done, or as
+// the first line is imported) is not imported, nothing of it stays in the
+// catalog, and the window says why.
+void tst_frmCSVValidate::aFileChangedSinceItsChecksIsNotImported()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    QFETCH(bool, before);
+    QByteArray file = demoFile_;
+    if (change == QLatin1String("later")) {
+        // More than one block of the reading, so that the import writes the
+        // lines of the first before it reads the second.
+        for (int i = 0; file.size() <= CatalogFileStamp::BlockSize + 1000; ++i)
+            file += "\"FILE\",\"MORE" + QByteArray::number(i) + "\",\"INDEXED\",\"FIXED\",10\r\n";
+    }
+    const int lines = static_cast<int>(file.count('\n'));
+    const QString path = write("changed.csv", file);
+    const QStringList rows = direct_->Dump();
+    // Rewrites the file in place, its time kept.
+    const auto rewrite = [&path](const QByteArray &bytes) {
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::ReadWrite) && out.write(bytes) == bytes.size());
+        out.close();
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    int done = 0;
+    connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int) {
+        ++done;
+        if (change == QLatin1String("later")) {
+            if (done == lines + 1) {
+                QByteArray later = file;
+                later[CatalogFileStamp::BlockSize + 500] = 'Z';
+                rewrite(later);
+            }
+            return;
+        }
+        if (done != lines)
+            return;
+        if (change == QLatin1String("append")) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::Append) && out.write("\"USER\",\"LATE\",\"PW\"\r\n") > 0);
+        } else if (change == QLatin1String("touch")) {
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+            timespec times[2] = {status.st_atim, status.st_mtim};
+            times[1].tv_sec += 1;
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QByteArray rewritten = file;
+            rewritten[rewritten.indexOf("CUSTOMER") + 1] = 'V';
+            rewrite(rewritten);
+        }
+    });
+    QVERIFY(window_->Prepare(target_, path));
+    window_->show();
+    const QString message = "The CSV was not imported: " + QString(reason).replace("%1", path) +
+                            ". Nothing of it was written to the catalog; validate it again to import it.";
+    session_->prompt.Answer(Prompt::Ok);
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(questions(), QStringList{message});
+    QCOMPARE(direct_->Dump(), rows);
+    QCOMPARE(window_->isVisible(), before);
+    if (before) {
+        QCOMPARE(window_->cmdAction()->text(), "&Restart");
+        QVERIFY(window_->cmdAction()->isEnabled());
+        QVERIFY(window_->lblStatus()->text().startsWith("The CSV was not imported: "));
+    }
+}
+
+void tst_frmCSVValidate::aLargeTargetIsAskedOnlyForTheNamesTheFileGives_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("others");
+    // The key columns, which still read on every row: the import passes
+    // over them once for names in other forms than capitals, which the data
+    // source cannot find by the capitals the file gives.
+    QTest::addColumn<QStringList>("readable");
+    QTest::newRow("other files' fields") << "KX_FIELD" << "FILE_NAME LIKE 'OTHER%'"
+                                         << QStringList{"FILE_NAME", "FIELD_NAME"};
+    QTest::newRow("other tables of the file's own database")
+        << "KX_TABLE" << "TABLE_NAME LIKE 'OTHER%'" << QStringList{"DATABASE_NAME", "TABLE_NAME"};
+    QTest::newRow("their columns") << "KX_COLUMN" << "TABLE_NAME LIKE 'OTHER%'"
+                                   << QStringList{"DATABASE_NAME", "TABLE_NAME", "COLUMN_NAME"};
+}
+
+// The checks and the import ask the target for the names the file gives
+// and read nothing else of a large catalog: the target's other rows fail
+// as their values are read here, so that an import which read them would
+// show an error. The file still finds what it refers to and is imported.
+void tst_frmCSVValidate::aLargeTargetIsAskedOnlyForTheNamesTheFileGives()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, others);
+    QFETCH(QStringList, readable);
+    // Other files with their fields, and other tables of SALES, the file's
+    // own database, with their columns.
+    direct_->ExecScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO KX_FILE (FILE_NAME) SELECT printf('OTHER%03d', i) FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) "
+        "SELECT printf('OTHER%03d', (i + 4) / 5), i, printf('F%04d', i) FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+        "SELECT 'SALES', printf('OTHER%03d', i), printf('OTHER%03d', i) FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+        "SELECT 'SALES', printf('OTHER%03d', (i + 4) / 5), i, printf('C%04d', i), printf('F%04d', i) FROM n;");
+    UnreadableRows::MakeValues(*direct_, table, others, readable);
+    UnreadableRows::TakeWrites(*direct_, table);
+
+    QVERIFY(window_->Prepare(target_, write("demo.csv", demoFile_)));
+    window_->show();
+    session_->prompt.Answer(Prompt::Ok);
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    direct_->ExecScript(QStringLiteral("DROP VIEW %1; ALTER TABLE %1_ROWS RENAME TO %1;").arg(table));
+    QStringList imported = blockRows(*direct_);
+    imported.removeIf([](const QString &row) { return row.contains(QLatin1String("OTHER")); });
+    QCOMPARE(imported, blockRows(*source_, true));
+    QCOMPARE(direct_->Value("SELECT MIN(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"), "1");
+}
+
+// A file of more lines than one batch of the checks: the lines after the
+// border find the lines before it and the catalog as one reading would.
+void tst_frmCSVValidate::linesBeyondOneBatchAreCheckedAsOne()
+{
+    // The lines after the first batch's last line, n, refer to lines before it.
+    const int n = CatalogLineBatches::LinesPerBatch;
+    QByteArray file;
+    for (int i = 1; i <= n - 2; ++i)
+        file += "\"FILE\",\"F" + QByteArray::number(i).rightJustified(4, '0') + "\",\"INDEXED\",\"FIXED\",10\r\n";
+    file += "\"FIELD\",\"F0001\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"           // n - 1
+            "\"TABLE\",\"KX\",\"T1\",\"TABLE\",\"F0001\",\"\",\"\",\"T1\"\r\n"            // n
+            "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"\r\n"             // n + 1
+            "\"FILE\",\"f0002\",\"INDEXED\",\"FIXED\",10\r\n"                            // n + 2
+            "\"FILE\",\"file\",\"INDEXED\",\"FIXED\",10\r\n"                             // n + 3
+            "\"FIELD\",\"F0001\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"\r\n"           // n + 4
+            "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"\r\n"             // n + 5
+            "\"COLUMN\",\"KX\",\"KX_FILE\",\"NEWCOL\",\"FILE_NAME\",\"VARCHAR\",32,1,1,\"\"\r\n" // n + 6
+            "\"COLUMN\",\"KX\",\"T1\",\"C2\",\"NOPE\",\"VARCHAR\",4,1,1,\"\"\r\n";          // n + 7
+    const QStringList rows = direct_->Dump();
+    QVERIFY(window_->Prepare(target_, write("batches.csv", file)));
+    window_->show();
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+    QStringList errors = listed(window_->lvwErr());
+    errors.removeIf([](const QString &row) { return !row.startsWith(QLatin1String("Error|")); });
+    const auto at = [n](int after, const QString &rest) { return QStringLiteral("Error|%1|ERR|").arg(n + after) + rest; };
+    QCOMPARE(errors, (QStringList{at(2, "FILE|'F0002' already defined in CSV (Col 2)"),
+                                  at(3, "FILE|'FILE' already defined in Catalog (Col 2)"),
+                                  at(4, "FIELD|'F0001.X1' is already defined in CSV (Col 3)"),
+                                  at(5, "COLUMN|'KX_T1.C1' is already defined in CSV (Col 4)"),
+                                  at(5, "COLUMN|'X1' is already mapped in CSV (Col 5)"),
+                                  at(6, "COLUMN|'FILE_NAME' is already mapped in Catalog (Col 5)"),
+                                  at(7, "COLUMN|Field 'NOPE' does not exist (Col 5)")}));
+    QCOMPARE(window_->lblStatus()->text(), "7 errors found.  Correct the problems and click Restart to retry.");
+    QCOMPARE(direct_->Dump(), rows);
+}
+
 #include "tst_frmCSVValidate.moc"

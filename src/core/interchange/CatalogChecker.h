@@ -21,8 +21,9 @@ class CatalogChecker {
 public:
     using DriverCheck = std::function<bool(const QString &)>;
 
-    // keys holds what the target catalog holds (CatalogKeys::ReadCurrentCatalog);
-    // the type catalogs are the target's; isValidDriverName answers whether
+    // keys holds what the target catalog holds of the lines under check
+    // (CatalogTargetKeys) and what earlier lines defined; the type catalogs
+    // are the target's; isValidDriverName answers whether
     // the target knows a driver (IsValidDriverName below for a data source).
     CatalogChecker(CatalogKeys &keys, const CLOCDTs &localTypes, const CSQLDTs &sqlTypes,
                    DriverCheck isValidDriverName);

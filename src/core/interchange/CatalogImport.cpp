@@ -137,7 +137,14 @@ QString CounterKey(const QStringList &names)
 
 }
 
-CatalogImport::CatalogImport(Database &db, const CLOCDTs &localTypes) : db_(db), localTypes_(localTypes) {}
+CatalogImport::CatalogImport(Database &db, const CLOCDTs &localTypes)
+    : db_(db), localTypes_(localTypes),
+      fieldNumbers_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME")}, {QStringLiteral("MAX(FIELD_NUMBER)")},
+                    CatalogNameLookup::Sameness::UpperCased, true),
+      columnNumbers_(QStringLiteral("KX_COLUMN"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
+                     {QStringLiteral("MAX(COLUMN_NUMBER)")}, CatalogNameLookup::Sameness::UpperCased, true)
+{
+}
 
 void CatalogImport::Reset()
 {
@@ -145,7 +152,8 @@ void CatalogImport::Reset()
     ColumnCounters.clear();
     lastField_ = {};
     lastColumn_ = {};
-    countersRead_ = false;
+    fieldNumbers_.Forget();
+    columnNumbers_.Forget();
     typeAttributes_.clear();
 }
 
@@ -272,7 +280,7 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
 }
 
 bool CatalogImport::ImportLines(const LineSource &next, const std::function<void(int)> &afterLine,
-                                const std::function<void(int)> &beforeAsking)
+                                const std::function<void(int)> &beforeAsking, const std::function<bool()> &sourceWhole)
 {
     const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
     const QString crlf = QStringLiteral("\r\n");
@@ -376,14 +384,52 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
     };
 
     int value = 0;
-    Line line;
-    while (!change.Failed() && next(line)) {
+    // The lines read ahead: the numbers the catalog gives the files and
+    // tables they name, and no line before them did, are read before the
+    // first of them is written.
+    QList<Waiting> ahead;
+    qsizetype at = 0;
+    const auto readAhead = [&] {
+        ahead.clear();
+        at = 0;
+        Line line;
+        while (ahead.size() < LinesPerBatch && next(line)) {
+            Waiting read;
+            read.value = value + static_cast<int>(ahead.size()) + 1;
+            read.lineNo = line.lineNo;
+            if (!line.text.isEmpty())
+                read.record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
+            ahead.append(std::move(read));
+        }
+        if (ahead.isEmpty()) {
+            // Lines that are not all the source had, as it was checked,
+            // are not imported.
+            if (sourceWhole && !sourceWhole())
+                change.Fail();
+            return false;
+        }
+        QList<Record> records;
+        records.reserve(ahead.size());
+        for (const Waiting &line : std::as_const(ahead))
+            records << line.record;
+        for (;;) {
+            try {
+                ReadCountersOf(records);
+                return true;
+            } catch (const RuntimeError &error) {
+                if (!retry(ahead.first(), error))
+                    break;
+            } catch (const std::exception &error) {
+                if (!retry(ahead.first(), StandardHandler::AsRuntimeError(error)))
+                    break;
+            }
+        }
+        change.Fail();
+        return false;
+    };
+    while (!change.Failed() && (at < ahead.size() || readAhead())) {
         ++value;
-        Waiting current;
-        current.value = value;
-        current.lineNo = line.lineNo;
-        if (!line.text.isEmpty())
-            current.record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
+        Waiting current = std::move(ahead[at++]);
         if (const CatalogText::Block *block = current.record.FindBlock()) {
             // The row is made once, so that Retry writes it again without
             // counting the line a second time; the statements of the error
@@ -477,24 +523,62 @@ const FieldInfos &CatalogImport::Fields(const QString &table)
 }
 
 // The numbers go on after those the catalog gives the file or table
-// already, read once per import for all of them.
-void CatalogImport::ReadCounters()
+// already, read by the names of the files and tables, a batch of lines at
+// a time, never for the whole catalog. A name read gets its counter, 0
+// where the catalog has no row of it.
+void CatalogImport::ReadCounters(const QList<QStringList> &files, const QList<QStringList> &tables)
 {
-    if (countersRead_)
-        return;
-    Recordset fields =
-        db_.OpenRecordset(QStringLiteral("SELECT FILE_NAME, MAX(FIELD_NUMBER) FROM KX_FIELD GROUP BY FILE_NAME"));
-    for (; !fields.EOF_(); fields.MoveNext()) {
-        int &counter = FieldCounters[CounterKey({fields.Fields(0).Text()})];
-        counter = std::max(counter, fields.Fields(1).Text().toInt());
+    QList<QStringList> unread;
+    for (const QStringList &file : files)
+        if (!FieldCounters.contains(CounterKey(file)))
+            unread << file;
+    if (!unread.isEmpty()) {
+        fieldNumbers_.Read(db_, unread, [this](const QStringList &row) {
+            int &counter = FieldCounters[CounterKey({row[0]})];
+            counter = std::max(counter, row[1].toInt());
+        });
+        for (const QStringList &file : std::as_const(unread))
+            FieldCounters[CounterKey(file)];
+        // A new entry may move the others.
+        lastField_ = {};
     }
-    Recordset columns = db_.OpenRecordset(QStringLiteral(
-        "SELECT DATABASE_NAME, TABLE_NAME, MAX(COLUMN_NUMBER) FROM KX_COLUMN GROUP BY DATABASE_NAME, TABLE_NAME"));
-    for (; !columns.EOF_(); columns.MoveNext()) {
-        int &counter = ColumnCounters[CounterKey({columns.Fields(0).Text(), columns.Fields(1).Text()})];
-        counter = std::max(counter, columns.Fields(2).Text().toInt());
+    unread.clear();
+    for (const QStringList &table : tables)
+        if (!ColumnCounters.contains(CounterKey(table)))
+            unread << table;
+    if (!unread.isEmpty()) {
+        columnNumbers_.Read(db_, unread, [this](const QStringList &row) {
+            int &counter = ColumnCounters[CounterKey({row[0], row[1]})];
+            counter = std::max(counter, row[2].toInt());
+        });
+        for (const QStringList &table : std::as_const(unread))
+            ColumnCounters[CounterKey(table)];
+        lastColumn_ = {};
     }
-    countersRead_ = true;
+}
+
+// The lines of one file or table follow one another: a name is taken once
+// for the lines that give it in a row.
+void CatalogImport::ReadCountersOf(const QList<Record> &records)
+{
+    QList<QStringList> files;
+    QList<QStringList> tables;
+    for (const Record &record : records) {
+        const CatalogText::Block *block = record.FindBlock();
+        if (!block)
+            continue;
+        if (block->lineId == QLatin1String("FIELD")) {
+            const QString file = record.Value(2);
+            if (files.isEmpty() || files.last().first() != file)
+                files << QStringList{file};
+        } else if (block->lineId == QLatin1String("COLUMN")) {
+            const QString database = record.Value(2);
+            const QString table = record.Value(3);
+            if (tables.isEmpty() || tables.last().at(1) != table || tables.last().first() != database)
+                tables << QStringList{database, table};
+        }
+    }
+    ReadCounters(files, tables);
 }
 
 // The lines of one file or table follow one another: the counter of the
@@ -503,8 +587,8 @@ void CatalogImport::ReadCounters()
 // each new entry, which may move the others.
 int &CatalogImport::FieldCounter(const QString &file)
 {
-    ReadCounters();
     if (!lastField_.counter || file != lastField_.names.value(0)) {
+        ReadCounters({{file}}, {});
         lastField_.names = {QString(file.constData(), file.size())};
         lastField_.counter = &FieldCounters[CounterKey({file})];
     }
@@ -513,8 +597,8 @@ int &CatalogImport::FieldCounter(const QString &file)
 
 int &CatalogImport::ColumnCounter(const QString &database, const QString &table)
 {
-    ReadCounters();
     if (!lastColumn_.counter || table != lastColumn_.names.value(1) || database != lastColumn_.names.value(0)) {
+        ReadCounters({}, {{database, table}});
         lastColumn_.names = {QString(database.constData(), database.size()), QString(table.constData(), table.size())};
         lastColumn_.counter = &ColumnCounters[CounterKey({database, table})];
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dao/Recordset.h"
+#include "core/interchange/CatalogNameLookup.h"
 #include "core/interchange/CatalogText.h"
 
 #include <QHash>
@@ -53,9 +54,15 @@ public:
     // position from 1, beforeAsking with the position of the line a failure
     // is about to be asked about. True when the change stands.
     // The lines come from next one at a time, so that they need not be held
-    // beside the file they are read from.
+    // beside the file they are read from: a batch of them is read ahead, so
+    // that the numbers the catalog already gives the batch's files and
+    // tables are read together. Once next has given its last line, sourceWhole
+    // tells whether the lines were all the source had, unchanged; when it
+    // says no, nothing of them stands and no question is asked.
     bool ImportLines(const LineSource &next, const std::function<void(int)> &afterLine = {},
-                     const std::function<void(int)> &beforeAsking = {});
+                     const std::function<void(int)> &beforeAsking = {}, const std::function<bool()> &sourceWhole = {});
+    // Lines read ahead of the one being written.
+    static constexpr int LinesPerBatch = 1000;
     bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {});
     // Whether the last ImportLines failed with its transaction ended by the
@@ -93,7 +100,10 @@ private:
     const QStringList &BareColumns(const CatalogText::Record &record);
     int Shape(RowWriter &writer, const CatalogText::Block &block);
     const FieldInfos &Fields(const QString &table);
-    void ReadCounters();
+    // Reads the numbers the catalog gives the files and tables named, by
+    // their names; a name read before is not read again.
+    void ReadCounters(const QList<QStringList> &files, const QList<QStringList> &tables);
+    void ReadCountersOf(const QList<CatalogText::Record> &records);
     int &FieldCounter(const QString &file);
     int &ColumnCounter(const QString &database, const QString &table);
     const QList<QString> &TypeAttributes(const QString &sqlType);
@@ -102,9 +112,13 @@ private:
     const CLOCDTs &localTypes_;
     QHash<QString, FieldInfos> fields_;
     // Keys compare without regard to letter case; a table's counter is kept
-    // by its database and table names, never by the two run together.
+    // by its database and table names, never by the two run together. The
+    // catalog's numbers are read for the files and tables the lines name,
+    // as they come: a name is read before any line gives it a number.
     QHash<QString, int> FieldCounters;
     QHash<QString, int> ColumnCounters;
+    CatalogNameLookup fieldNumbers_;
+    CatalogNameLookup columnNumbers_;
     // The counter of the file or table the last line named.
     struct LastCounter {
         QStringList names;
@@ -112,7 +126,6 @@ private:
     };
     LastCounter lastField_;
     LastCounter lastColumn_;
-    bool countersRead_ = false;
     QHash<QString, QList<QString>> typeAttributes_;
     QHash<QString, QStringList> columns_;
     QHash<QString, QStringList> bareColumns_;

@@ -2,6 +2,53 @@
 
 #include "core/CatalogNames.h"
 
+namespace {
+
+bool Ascii(QStringView name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// A name's folded form, written as bytes behind its length: an ASCII unit
+// as its byte, any other as a marker byte and its two bytes, so that no two
+// texts (not even two carried bytes, which no UTF-8 can tell apart) give
+// the same bytes.
+void AppendName(QByteArray &key, QStringView name)
+{
+    QString folded;
+    QStringView written = name;
+    if (!Ascii(name)) {
+        folded = CatalogNames::Folded(name.toString());
+        written = folded;
+    }
+    qsizetype size = 0;
+    for (const QChar c : written)
+        size += c.unicode() < 0x80 ? 1 : 3;
+    // The length in 7-bit groups, low group first.
+    for (qsizetype length = size;;) {
+        const char byte = static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0));
+        key.append(byte);
+        length >>= 7;
+        if (length == 0)
+            break;
+    }
+    for (const QChar c : written) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            key.append(static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit));
+        } else {
+            key.append('\x80');
+            key.append(static_cast<char>(unit >> 8));
+            key.append(static_cast<char>(unit & 0xFF));
+        }
+    }
+}
+
+}
+
 void CatalogKeySet::Add(const QStringList &names, Origin origin, const QString &value)
 {
     Enter(Key(names), origin, value);
@@ -11,46 +58,58 @@ void CatalogKeySet::Add(Names names, Origin origin, const QString &value) { Ente
 
 CatalogKeySet::Origin CatalogKeySet::Enter(Names names, Origin origin) { return Enter(Key(names), origin, {}); }
 
-// One lookup: a key not yet there comes in empty and is filled.
-CatalogKeySet::Origin CatalogKeySet::Enter(const QString &key, Origin origin, const QString &value)
+void CatalogKeySet::Clear()
 {
-    Origin &entry = entries_[key];
-    const Origin before = entry;
-    if (before == Origin::None) {
-        entry = origin;
+    catalog_.clear();
+    file_.Clear();
+    fileValues_.clear();
+}
+
+qsizetype CatalogKeySet::FileBytes() const { return file_.Bytes(); }
+
+CatalogKeySet::Origin CatalogKeySet::FindKey(const QByteArray &key) const
+{
+    if (catalog_.contains(key))
+        return Origin::Catalog;
+    return file_.Contains(key) ? Origin::File : Origin::None;
+}
+
+QString CatalogKeySet::ValueOf(const QByteArray &key) const
+{
+    const auto inCatalog = catalog_.constFind(key);
+    if (inCatalog != catalog_.cend())
+        return *inCatalog;
+    return fileValues_.value(key);
+}
+
+CatalogKeySet::Origin CatalogKeySet::Enter(const QByteArray &key, Origin origin, const QString &value)
+{
+    const Origin before = FindKey(key);
+    if (before != Origin::None)
+        return before;
+    if (origin == Origin::Catalog) {
+        catalog_.insert(key, value);
+    } else if (origin == Origin::File) {
+        file_.Insert(key);
         if (!value.isEmpty())
-            values_.insert(key, value);
+            fileValues_.insert(key, value);
     }
     return before;
 }
 
-CatalogKeySet::Origin CatalogKeySet::Find(const QStringList &names) const
-{
-    return entries_.value(Key(names), Origin::None);
-}
+QByteArray CatalogKeySet::Key(const QStringList &names) { return KeyOf(names); }
 
-CatalogKeySet::Origin CatalogKeySet::Find(Names names) const { return entries_.value(Key(names), Origin::None); }
-
-QString CatalogKeySet::Value(const QStringList &names) const { return values_.value(Key(names)); }
-
-QString CatalogKeySet::Value(Names names) const { return values_.value(Key(names)); }
-
-QString CatalogKeySet::Key(const QStringList &names) { return KeyOf(names); }
-
-QString CatalogKeySet::Key(Names names) { return KeyOf(names); }
+QByteArray CatalogKeySet::Key(Names names) { return KeyOf(names); }
 
 template <typename Range>
-QString CatalogKeySet::KeyOf(const Range &names)
+QByteArray CatalogKeySet::KeyOf(const Range &names)
 {
-    // Each name folded as the explorer tree folds it, behind its length, so
-    // that no name can run into the next; the length as two characters, not
-    // as digits, as every lookup builds a key.
+    QByteArray key;
     qsizetype size = 0;
     for (QStringView name : names)
-        size += 2 + name.size();
-    QString key;
+        size += 1 + name.size();
     key.reserve(size);
     for (QStringView name : names)
-        CatalogNames::AppendFolded(key, name);
+        AppendName(key, name);
     return key;
 }

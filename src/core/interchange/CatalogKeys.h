@@ -2,14 +2,10 @@
 
 #include "core/interchange/CatalogKeySet.h"
 
-#include <QString>
-#include <functional>
-
-class Database;
-
-// The catalog keys the checks of a catalog text file know: those the target
-// catalog holds, read once per run, and those the lines checked so far have
-// defined.
+// The catalog keys the checks of a catalog text file know: those of the
+// target catalog that the lines under check may need (CatalogTargetKeys
+// enters them, a batch of lines at a time), and those the lines checked so
+// far have defined.
 class CatalogKeys {
 public:
     CatalogKeySet FileKeys;        // file
@@ -24,9 +20,8 @@ public:
     CatalogKeySet TblPrivKeys;     // user, database, table
 
     void Clear();
-
-    // Enters the keys of every row of the catalog tables of db, the system
-    // rows included, calling status with each row's text. A Null name counts
-    // as empty. Query failures pass to the caller.
-    void ReadCurrentCatalog(Database &db, const std::function<void(const QString &)> &status = {});
+    // Forgets the target's keys, keeping those the file defined.
+    void ForgetCatalog();
+    // The bytes the file's keys take.
+    qsizetype FileBytes() const;
 };

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -20,11 +22,12 @@ RuntimeError AccessError(const QString &what)
     return RuntimeError(ProgramError::PathFileAccessError, QStringLiteral("Path/File access error: ") + what);
 }
 
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // A byte-order mark opening the file marks the file; it is no text of it.
-QByteArrayView WithoutByteOrderMark(const QByteArray &bytes)
+QByteArrayView WithoutByteOrderMark(QByteArrayView view)
 {
-    const QByteArrayView view(bytes);
-    return view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
+    return view.startsWith(ByteOrderMark) ? view.sliced(3) : view;
 }
 
 // The length of the run of ASCII bytes at the start of bytes, eight bytes
@@ -45,16 +48,15 @@ qsizetype AsciiRun(const unsigned char *bytes, qsizetype length)
 }
 
 // The text as DriverText::Decode gives it, checked and decoded in one pass
-// over the bytes: a file is megabytes of nearly nothing but ASCII, whose
-// runs are widened whole. A byte outside well-formed UTF-8 is carried as
-// U+DC00 + byte.
-QString Decoded(QByteArrayView bytes)
+// over the bytes and appended to text: a file is megabytes of nearly
+// nothing but ASCII, whose runs are widened whole. A byte outside
+// well-formed UTF-8 is carried as U+DC00 + byte.
+void AppendDecoded(QString &text, QByteArrayView bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype length = bytes.size();
-    QString text;
     // No sequence gives more UTF-16 units than it has bytes.
-    text.reserve(length);
+    text.reserve(text.size() + length);
     qsizetype i = 0;
     while (i < length) {
         const qsizetype run = AsciiRun(data + i, length - i);
@@ -77,12 +79,79 @@ QString Decoded(QByteArrayView bytes)
             i += sequence;
         }
     }
-    return text;
+}
+
+
+// How many bytes at the end of bytes begin a sequence that the bytes after
+// them may complete: they wait for the next block, so that a character cut
+// by a block's end is decoded as it would be in one piece.
+qsizetype OpenSequence(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if (byte < 0x80)
+            return 0;
+        if (byte >= 0xC0) {
+            const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return length > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
+qint64 ModifiedNs(const struct stat &status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 }
 
-CatalogTextReader::CatalogTextReader(const QByteArray &bytes) : text_(Decoded(WithoutByteOrderMark(bytes))) {}
+// The open file a reader reads, with what it has read of it.
+struct CatalogTextReader::File {
+    QString path;
+    int fd = -1;
+    CatalogFileStamp *stamp = nullptr;
+    Stamping stamping = Stamping::Make;
+    // Bytes read and not yet decoded: the start of a sequence cut by a
+    // block's end, or the start of a byte-order mark.
+    QByteArray waiting;
+    bool first = true;
+    qsizetype blocks = 0;
+    qint64 bytes = 0;
+
+    ~File()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // Reads one block, or what is left of the file; empty at its end.
+    QByteArray ReadBlock() const
+    {
+        QByteArray block(CatalogFileStamp::BlockSize, Qt::Uninitialized);
+        qsizetype filled = 0;
+        while (filled < block.size()) {
+            const ssize_t got = ::read(fd, block.data() + filled, static_cast<size_t>(block.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw AccessError(path);
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        block.truncate(filled);
+        return block;
+    }
+};
+
+CatalogTextReader::CatalogTextReader() = default;
+CatalogTextReader::CatalogTextReader(CatalogTextReader &&) noexcept = default;
+CatalogTextReader &CatalogTextReader::operator=(CatalogTextReader &&) noexcept = default;
+CatalogTextReader::~CatalogTextReader() = default;
+
+CatalogTextReader::CatalogTextReader(const QByteArray &bytes) { AppendDecoded(text_, WithoutByteOrderMark(bytes)); }
 
 CatalogTextReader CatalogTextReader::FromDevice(QIODevice &device)
 {
@@ -94,31 +163,99 @@ CatalogTextReader CatalogTextReader::FromDevice(QIODevice &device)
 // Opened without waiting, so that a FIFO chosen by mistake cannot hold the
 // program in its open, and refused unless it is a regular file: a FIFO, a
 // device or a directory is no catalog file.
-CatalogTextReader CatalogTextReader::FromFile(const QString &path)
+CatalogTextReader CatalogTextReader::FromFile(const QString &path, CatalogFileStamp *stamp, Stamping stamping)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    auto file = std::make_unique<File>();
+    file->path = path;
+    file->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file->fd < 0)
         throw AccessError(path);
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw AccessError(path + QStringLiteral(" is not a regular file"));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw AccessError(path);
-    }
-    return FromDevice(file);
+    CatalogTextReader reader;
+    if (stamp && stamping == Stamping::Make)
+        stamp->Opened(status.st_size, ModifiedNs(status));
+    else if (stamp)
+        reader.changed_ = stamp->CompareOpened(status.st_size, ModifiedNs(status));
+    file->stamp = stamp;
+    file->stamping = stamping;
+    reader.file_ = std::move(file);
+    reader.atEnd_ = false;
+    return reader;
 }
 
-bool CatalogTextReader::NextPhysical(qsizetype &begin, qsizetype &end)
+void CatalogTextReader::Decode(QByteArrayView bytes, bool last)
+{
+    File &file = *file_;
+    const QByteArray joined = file.waiting + bytes.toByteArray();
+    file.waiting.clear();
+    QByteArrayView view(joined);
+    if (file.first) {
+        // A mark is known for one only once its three bytes stand.
+        if (!last && view.size() < 3 && QByteArrayView(ByteOrderMark).startsWith(view)) {
+            file.waiting = joined;
+            return;
+        }
+        file.first = false;
+        view = WithoutByteOrderMark(view);
+    }
+    const qsizetype open = last ? 0 : OpenSequence(view);
+    AppendDecoded(text_, view.first(view.size() - open));
+    file.waiting = view.last(open).toByteArray();
+}
+
+bool CatalogTextReader::ReadMore(qsizetype keep, qsizetype bytes)
+{
+    if (atEnd_ || changed_ != CatalogFileStamp::Change::None)
+        return false;
+    // The lines before keep have been given and are let go.
+    text_.remove(0, keep);
+    pos_ -= keep;
+    File &file = *file_;
+    for (qsizetype read = 0; read < bytes;) {
+        const QByteArray block = file.ReadBlock();
+        if (file.stamp && file.stamping == Stamping::Compare) {
+            // Nothing of a block is given before the whole block is known to
+            // be the one the checks read.
+            const bool same = block.isEmpty() ? file.stamp->WholeAt(file.blocks, file.bytes)
+                                              : file.stamp->SameBlock(file.blocks, block);
+            if (!same) {
+                changed_ = CatalogFileStamp::Change::Content;
+                return false;
+            }
+        } else if (file.stamp && !block.isEmpty()) {
+            file.stamp->Stamp(block);
+        }
+        if (block.isEmpty()) {
+            Decode({}, true);
+            atEnd_ = true;
+            return true;
+        }
+        ++file.blocks;
+        file.bytes += block.size();
+        read += block.size();
+        Decode(block, false);
+    }
+    return true;
+}
+
+bool CatalogTextReader::NextPhysical(qsizetype &begin, qsizetype &end, bool &more)
 {
     const qsizetype size = text_.size();
-    if (pos_ >= size)
+    more = false;
+    if (pos_ >= size) {
+        more = !atEnd_;
         return false;
+    }
     begin = pos_;
     end = LineEndBefore(pos_, size);
+    // A line that reaches the end of what is read may go on in what is not,
+    // and a CR there may be followed by its LF.
+    if (!atEnd_ && (end == size || (end + 1 == size && text_.at(end) == QLatin1Char('\r')))) {
+        more = true;
+        return false;
+    }
     pos_ = end;
     if (pos_ < size)
         pos_ += text_.at(pos_) == QLatin1Char('\r') && pos_ + 1 < size && text_.at(pos_ + 1) == QLatin1Char('\n') ? 2 : 1;
@@ -161,12 +298,13 @@ void CatalogTextReader::SkipLinesBefore(qsizetype limit, qsizetype &end)
     }
 }
 
-bool CatalogTextReader::NextLine(Line &line)
+CatalogTextReader::Found CatalogTextReader::TryLine(Line &line)
 {
     qsizetype begin = 0;
     qsizetype end = 0;
-    if (!NextPhysical(begin, end))
-        return false;
+    bool more = false;
+    if (!NextPhysical(begin, end, more))
+        return more ? Found::More : Found::End;
     line.lineNo = physical_;
     line.begin = begin;
     // A line that ends inside a quoted value goes on over its line end, which
@@ -177,13 +315,39 @@ bool CatalogTextReader::NextLine(Line &line)
     qsizetype open = 0;
     while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin), open)) {
         const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
+        if (quote < 0 && !atEnd_)
+            return Found::More;
         SkipLinesBefore(quote < 0 ? text_.size() : quote, end);
         open = pos_ - begin;
-        if (!NextPhysical(moreBegin, end))
+        if (!NextPhysical(moreBegin, end, more)) {
+            if (more)
+                return Found::More;
             break;
+        }
     }
     line.size = end - begin;
-    return true;
+    return Found::Line;
+}
+
+bool CatalogTextReader::NextLine(Line &line)
+{
+    for (;;) {
+        if (changed_ != CatalogFileStamp::Change::None)
+            return false;
+        const qsizetype start = pos_;
+        const int physical = physical_;
+        const Found found = TryLine(line);
+        if (found != Found::More)
+            return found == Found::Line;
+        // The line is looked for again from its start once more of the file
+        // stands: as much again as is held, so that a line of any length is
+        // looked through a few times at most.
+        const qsizetype held = text_.size() - start;
+        pos_ = start;
+        physical_ = physical;
+        if (!ReadMore(start, std::max(held, CatalogFileStamp::BlockSize)))
+            return false;
+    }
 }
 
 bool CatalogTextReader::Next(int &lineNo, QString &text)
@@ -211,11 +375,22 @@ bool CatalogTextReader::NextRecord(CatalogText::Record &record)
 
 int CatalogTextReader::CountLines() const
 {
-    CatalogTextReader copy = *this;
-    copy.Rewind();
+    CatalogTextReader copy;
+    if (file_)
+        copy = FromFile(file_->path);
+    else
+        copy.text_ = text_;
     int count = 0;
     Line line;
     while (copy.NextLine(line))
         ++count;
     return count;
+}
+
+void CatalogTextReader::Rewind()
+{
+    pos_ = 0;
+    physical_ = 0;
+    if (file_)
+        *this = FromFile(file_->path);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/interchange/CatalogFileStamp.h"
 #include "core/interchange/CatalogText.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 class QIODevice;
 
@@ -13,6 +16,10 @@ class QIODevice;
 // a line may span several lines of the file, and keeps its breaks exactly.
 // Lines are numbered from 1 by the file line they start on, empty lines
 // counted.
+//
+// A file is read as its lines are asked for, a block at a time: what the
+// reader holds is the block or two around the line, never the file, which
+// may be far larger than the memory a check should take.
 class CatalogTextReader {
 public:
     // Reads the whole text as UTF-8. A byte that is not part of well-formed
@@ -23,9 +30,19 @@ public:
     // The device's remaining content; a device not open for reading raises
     // the path/file access error.
     static CatalogTextReader FromDevice(QIODevice &device);
-    // The file's content; a file that cannot be opened or read, or that is
-    // not a regular file, raises the path/file access error.
-    static CatalogTextReader FromFile(const QString &path);
+
+    // How a reading of a file uses its stamp: the first reading makes it,
+    // a second one compares the file with it.
+    enum class Stamping { Make, Compare };
+    // The file, read as its lines are asked for; with stamp, stamped or
+    // compared with it as it is read. A file that cannot be opened or read,
+    // or that is not a regular file, raises the path/file access error.
+    static CatalogTextReader FromFile(const QString &path, CatalogFileStamp *stamp = nullptr,
+                                      Stamping stamping = Stamping::Make);
+
+    CatalogTextReader(CatalogTextReader &&) noexcept;
+    CatalogTextReader &operator=(CatalogTextReader &&) noexcept;
+    ~CatalogTextReader();
 
     // Where a line stands in the text the reader holds.
     struct Line {
@@ -34,35 +51,51 @@ public:
         qsizetype size = 0;
     };
 
-    // The next line, empty ones included; false at the end of the file.
+    // The next line, empty ones included; false at the end of the file, and
+    // at the first byte that is not the stamped file's (Changed). A file
+    // that cannot be read raises the path/file access error.
     bool NextLine(Line &line);
     bool Next(int &lineNo, QString &text);
-    // The text of a line this reader returned, valid while the reader lives.
+    // The text of the line this reader returned last, valid until the next
+    // line is asked for (for a reader of bytes given whole, while it lives).
     QStringView Text(const Line &line) const { return QStringView(text_).mid(line.begin, line.size); }
     // The next line that is not empty, cut into values; false at the end.
     bool NextRecord(CatalogText::Record &record);
 
     // The number of lines the file holds, a line that spans several file
-    // lines counted once.
+    // lines counted once: a file is read through once more for it.
     int CountLines() const;
     // Goes back to the first line, so that the text is read again where it
-    // stands rather than kept line by line.
-    void Rewind()
-    {
-        pos_ = 0;
-        physical_ = 0;
-    }
+    // stands rather than kept line by line; a file is no longer stamped.
+    void Rewind();
+
+    // Why the file compared with its stamp is not the stamped file, as far
+    // as it has been read; None while it is.
+    CatalogFileStamp::Change Changed() const { return changed_; }
 
 private:
-    bool NextPhysical(qsizetype &begin, qsizetype &end);
+    struct File;
+    CatalogTextReader();
+
+    enum class Found { Line, More, End };
+    Found TryLine(Line &line);
+    bool NextPhysical(qsizetype &begin, qsizetype &end, bool &more);
     // Where the first line end at or after from stands, limit if none
     // stands before it.
     qsizetype LineEndBefore(qsizetype from, qsizetype limit) const;
     // Passes the file lines that end before limit; end receives where the
     // last of them ends, its line end left out.
     void SkipLinesBefore(qsizetype limit, qsizetype &end);
+    // Reads at least bytes more of the file, unless it ends first; the text
+    // before keep is let go. False when nothing more can be read.
+    bool ReadMore(qsizetype keep, qsizetype bytes);
+    void Decode(QByteArrayView bytes, bool last);
 
     QString text_;
     qsizetype pos_ = 0;
     int physical_ = 0;
+    // Set once the whole text stands in text_.
+    bool atEnd_ = true;
+    std::unique_ptr<File> file_;
+    CatalogFileStamp::Change changed_ = CatalogFileStamp::Change::None;
 };

@@ -21,6 +21,7 @@ private slots:
     void laterLinesSeeEarlierOnes_data();
     void laterLinesSeeEarlierOnes();
     void keysNeverRunTogether();
+    void theFilesKeysStayFoundAsTheyGrow();
     void reportsCarryLineAndKind();
     void typeNamesAreExact();
     void valuesLongerThanTheirColumnsAreRefused_data();
@@ -414,6 +415,32 @@ void tst_CatalogChecker::keysNeverRunTogether()
     QCOMPARE(set.Value({QStringLiteral("münchen"), QStringLiteral("x")}), QString());
     set.Add({QStringLiteral("münchen"), QStringLiteral("x")}, Origin::File, QStringLiteral("kept"));
     QCOMPARE(set.Value({"MÜNCHEN", "X"}), QStringLiteral("kept"));
+}
+
+// The keys a file defines are held compactly for the whole check: each one
+// entered stays found, in any case, through the table's growth, and no
+// other is, however long its names; the catalog's are forgotten alone.
+void tst_CatalogChecker::theFilesKeysStayFoundAsTheyGrow()
+{
+    CatalogKeySet set;
+    const int keys = 50000;
+    for (int i = 0; i < keys; ++i)
+        QCOMPARE(set.Enter({QStringLiteral("FILE%1").arg(i), QStringLiteral("FIELD")}, Origin::File), Origin::None);
+    const QString longName(3 << 20, u'N');
+    set.Add({longName}, Origin::File);
+    set.Add({QStringLiteral("CATALOG")}, Origin::Catalog);
+    QCOMPARE(set.Count(), keys + 2);
+    for (int i = 0; i < keys; ++i) {
+        QCOMPARE(set.Find({QStringLiteral("file%1").arg(i), QStringLiteral("field")}), Origin::File);
+        QVERIFY(!set.Exists({QStringLiteral("FILE%1").arg(i + keys), QStringLiteral("FIELD")}));
+        QVERIFY(!set.Exists({QStringLiteral("FILE%1FIELD").arg(i)}));
+    }
+    QCOMPARE(set.Find({longName.toLower()}), Origin::File);
+    QVERIFY(!set.Exists({longName.left(longName.size() - 1)}));
+    set.ForgetCatalog();
+    QVERIFY(!set.Exists({QStringLiteral("CATALOG")}));
+    QCOMPARE(set.Find({QStringLiteral("FILE0"), QStringLiteral("FIELD")}), Origin::File);
+    QCOMPARE(set.Count(), keys + 1);
 }
 
 void tst_CatalogChecker::reportsCarryLineAndKind()

@@ -11,6 +11,9 @@
 #include "core/interchange/CatalogChecker.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
+#include "core/interchange/CatalogKeys.h"
+#include "core/interchange/CatalogLineBatches.h"
+#include "core/interchange/CatalogTargetKeys.h"
 #include "core/interchange/CatalogTextReader.h"
 #include "core/transfer/CatalogCopy.h"
 
@@ -43,10 +46,13 @@ private slots:
     void importStatements_data();
     void importStatements();
     void numbering();
+    void numberingGoesOnOverTheLinesReadAhead();
     void badValuesNeverReachSQL_data();
     void badValuesNeverReachSQL();
     void probeAndDeleteFindTheRow();
-    void currentCatalogKeys();
+    void targetKeysOfTheLinesChecked();
+    void batchesGiveTheMessagesOfOneReading_data();
+    void batchesGiveTheMessagesOfOneReading();
 };
 
 namespace {
@@ -113,29 +119,34 @@ QStringList Sorted(QStringList rows)
     return rows;
 }
 
-// Checks every line as the validation does and imports the lines checked,
-// as one change, when no line failed; returns the errors. imported tells
-// whether the change stood.
-QStringList CheckAndImport(CConnection &target, const QByteArray &bytes, bool *imported = nullptr)
+// Checks every line as the validation does, a batch of lines at a time
+// with the target's keys they need, and imports the lines checked, as one
+// change, when no line failed; returns the errors. imported tells whether
+// the change stood.
+QStringList CheckAndImport(CConnection &target, const QByteArray &bytes, bool *imported = nullptr,
+                           int linesPerBatch = CatalogLineBatches::LinesPerBatch)
 {
     CatalogKeys keys;
-    keys.ReadCurrentCatalog(target.db());
+    CatalogTargetKeys targetKeys(target.db(), keys);
     CatalogChecker checker(keys, target.LOCDTs(), target.SQLDTs(), [&](const QString &name) {
         return CatalogChecker::IsValidDriverName(target.db(), name);
     });
     QStringList errors;
     CatalogTextReader reader(bytes);
-    QList<CatalogImport::Line> lines;
-    CatalogTextReader::Line line;
-    while (reader.NextLine(line)) {
-        lines.append({line.lineNo, reader.Text(line)});
-        for (const Report &report : checker.ValidateLine(line.lineNo, reader.Text(line))) {
+    CatalogLineBatches batches(reader, targetKeys, linesPerBatch);
+    while (const CatalogLineBatches::Line *line = batches.Next()) {
+        for (const Report &report : checker.ValidateRecord(line->record)) {
             if (report.severity == Report::Error)
-                errors << QStringLiteral("%1: %2").arg(line.lineNo).arg(report.text);
+                errors << QStringLiteral("%1: %2").arg(report.lineNo).arg(report.text);
         }
     }
     if (!errors.isEmpty())
         return errors;
+    CatalogTextReader again(bytes);
+    QList<CatalogImport::Line> lines;
+    CatalogTextReader::Line line;
+    while (again.NextLine(line))
+        lines.append({line.lineNo, again.Text(line)});
     CatalogImport import(target.db(), target.LOCDTs());
     const bool stood = import.ImportLines(lines);
     if (imported)
@@ -636,6 +647,41 @@ void tst_CatalogInterchange::numbering()
              (QStringList{"A_B|3", "NEW|1"}));
 }
 
+// The import reads its lines ahead, a batch at a time, and reads the
+// numbers the catalog gives the files they name as it comes to them: the
+// numbering of a file goes on over the border, however many files the next
+// batch brings, and after the catalog's own numbers, in any case.
+void tst_CatalogInterchange::numberingGoesOnOverTheLinesReadAhead()
+{
+    const Source target = Open(QStringLiteral("READ_AHEAD"), TestFixture::Catalog::Empty);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral(
+        "INSERT INTO KX_SQLDT VALUES ('CHAR', '1', 254, 254, '', '', '', 1, 1, 3, 0, 0, 0, 0, 'STRING', '');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('Old', 5, 'A');"));
+    const int n = CatalogImport::LinesPerBatch;
+    const QString field = QStringLiteral("\"FIELD\",\"%1\",\"%2\",\"T\",0,1,1,0,0,\"\",\"\"");
+    QStringList texts;
+    for (int i = 1; i <= n + 100; ++i)
+        texts << field.arg(QStringLiteral("X"), QStringLiteral("F%1").arg(i));
+    for (int i = 1; i <= n - 100; ++i)
+        texts << field.arg(QStringLiteral("Y%1").arg(i), QStringLiteral("A"));
+    texts << field.arg(QStringLiteral("OLD"), QStringLiteral("B"));
+    QList<CatalogImport::Line> lines;
+    for (int i = 0; i < texts.size(); ++i)
+        lines.append({i + 1, texts[i]});
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    QVERIFY(import.ImportLines(lines));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(DISTINCT FIELD_NUMBER) || '|' || MIN(FIELD_NUMBER) || '|' || "
+                                         "MAX(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = 'X'")),
+             QStringLiteral("%1|1|%1").arg(n + 100));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FIELD_NAME = 'F%1'").arg(n + 1)),
+             QString::number(n + 1));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME LIKE 'Y%' AND FIELD_NUMBER = 1")),
+             QString::number(n - 100));
+    QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'OLD'")),
+             QStringLiteral("6"));
+}
+
 void tst_CatalogInterchange::badValuesNeverReachSQL_data()
 {
     QTest::addColumn<QString>("line");
@@ -688,32 +734,128 @@ void tst_CatalogInterchange::probeAndDeleteFindTheRow()
     QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(*) FROM KX_TBLPRV")), QStringLiteral("0"));
 }
 
-void tst_CatalogInterchange::currentCatalogKeys()
+// The keys a batch of lines may need are read from the target by the names
+// the lines give, in whatever case the catalog or the lines write them,
+// and nothing else of the catalog; the next batch forgets them and keeps
+// the keys the file defined.
+void tst_CatalogInterchange::targetKeysOfTheLinesChecked()
 {
     const Source demo = Open(QStringLiteral("KEYS_DEMO"), TestFixture::Catalog::Demo);
     DirectCatalog direct(demo.path);
+    // Names another tool wrote in a case of its own, and one in capitals.
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_USER VALUES ('Kelvin', '', '');"
+                                     "INSERT INTO KX_USER VALUES ('KAPPA', '', '');"
+                                     "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) VALUES ('Customer', 'LOW');"));
     CatalogKeys keys;
-    QStringList statuses;
-    keys.ReadCurrentCatalog(demo.connection->db(), [&](const QString &text) { statuses << text; });
-    int rows = 0;
-    for (const char *table : {"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_DBPRV",
-                              "KX_TBLPRV"})
-        rows += direct.Value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
-    QCOMPARE(statuses.size(), rows);
-    QVERIFY(statuses.contains(QStringLiteral("Reading current catalog File 'O'BRIEN_LOG'")));
-    QVERIFY(statuses.contains(QStringLiteral("Reading current catalog DBPRV 'JÖRG'")));
+    CatalogTargetKeys target(demo.connection->db(), keys);
+    const auto read = [&target](const QStringList &lines) {
+        QList<CatalogText::Record> records;
+        for (const QString &line : lines)
+            records << CatalogText::ParseLine(static_cast<int>(records.size()) + 1, line);
+        target.ReadFor(records);
+    };
+    read({"\"FILE\",\"o'brien_log\",\"INDEXED\",\"FIXED\",10",
+          "\"COLUMN\",\"münchen\",\"kunden\",\"X\",\"city\",\"CHAR\",4,1,1,\"\"",
+          "\"FIELD\",\"customer\",\"low\",\"STRING\",0,4",
+          "\"DBPRV\",\"d'arcy\",\"o'hara\",\"\",\"\",1,1,1,1,\"TABLE\"",
+          "\"TBLPRV\",\"clerk\",\"sales\",\"orders\",1,1,1,1",
+          "\"USER\",\"\u212Aelvin\",\"pw\"", "\"USER\",\"\u212Aappa\",\"pw\""});
     QCOMPARE(keys.FileKeys.Find({"o'brien_log"}), CatalogKeySet::Origin::Catalog);
-    QVERIFY(keys.FileKeys.Exists({"TBLPRV"}));
-    QVERIFY(keys.DatabaseKeys.Exists({"KX"}));
-    QVERIFY(keys.UserKeys.Exists({"ADMIN"}));
     QCOMPARE(keys.TableFiles.Value({"münchen", "kunden"}), QStringLiteral("CUSTOMER"));
     QVERIFY(keys.MappedFieldKeys.Exists({"MÜNCHEN", "KUNDEN", "CITY"}));
+    QVERIFY(keys.ColumnKeys.Exists({"münchen", "kunden", "straße"}));
+    // The column's field, in the file its table reads.
+    QVERIFY(keys.FieldKeys.Exists({"CUSTOMER", "CITY"}));
+    QVERIFY(keys.FieldKeys.Exists({"CUSTOMER", "LOW"}));
     QVERIFY(keys.TblPrivKeys.Exists({"CLERK", "SALES", "ORDERS"}));
     QVERIFY(keys.DbPrivKeys.Exists({"D'ARCY", "O'HARA"}));
+    QVERIFY(keys.UserKeys.Exists({"CLERK"}));
+    QVERIFY(keys.UserKeys.Exists({"KELVIN"}));
+    QVERIFY(keys.UserKeys.Exists({"kappa"}));
+    QVERIFY(keys.DatabaseKeys.Exists({"SALES"}));
+    QVERIFY(keys.TableKeys.Exists({"SALES", "ORDERS"}));
+    // Nothing the lines do not name.
+    QVERIFY(!keys.FileKeys.Exists({"TBLPRV"}));
+    QVERIFY(!keys.DatabaseKeys.Exists({"KX"}));
+    QVERIFY(!keys.UserKeys.Exists({"ADMIN"}));
+    QVERIFY(!keys.FieldKeys.Exists({"ORDERS", "ORDER_NO"}));
+
+    keys.FileKeys.Add({"MINE"}, CatalogKeySet::Origin::File);
+    read({"\"USER\",\"admin\",\"pw\""});
+    QVERIFY(!keys.FileKeys.Exists({"O'BRIEN_LOG"}));
+    QVERIFY(!keys.UserKeys.Exists({"CLERK"}));
+    QCOMPARE(keys.FileKeys.Find({"mine"}), CatalogKeySet::Origin::File);
+    QCOMPARE(keys.UserKeys.Find({"ADMIN"}), CatalogKeySet::Origin::Catalog);
 
     QVERIFY(CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("DISAM")));
     QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("x' OR '1'='1")));
     QVERIFY(!CatalogChecker::IsValidDriverName(demo.connection->db(), QStringLiteral("disam")));
+}
+
+void tst_CatalogInterchange::batchesGiveTheMessagesOfOneReading_data()
+{
+    QTest::addColumn<int>("linesPerBatch");
+    QTest::newRow("a line to a batch") << 1;
+    QTest::newRow("two lines") << 2;
+    QTest::newRow("three lines") << 3;
+    QTest::newRow("seven lines") << 7;
+    QTest::newRow("every line in one batch") << CatalogLineBatches::LinesPerBatch;
+}
+
+// Lines checked a batch at a time, the target's keys read for each batch,
+// find what the whole file checked at once finds: duplicates of lines and
+// of catalog rows, and references to lines and rows, whatever batch border
+// lies between them, the catalog's names in any case.
+void tst_CatalogInterchange::batchesGiveTheMessagesOfOneReading()
+{
+    QFETCH(int, linesPerBatch);
+    const Source target = Open(QStringLiteral("BATCHES"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_USER VALUES ('Kelvin', '', '');"
+                                     "INSERT INTO KX_FILE (FILE_NAME) VALUES ('Orders');"
+                                     "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) "
+                                     "VALUES ('Orders', 4, 'Amount');"));
+    const QStringList before = direct.Dump();
+    const QStringList lines{
+        "\"FILE\",\"A\",\"INDEXED\",\"FIXED\",10",                            // 1
+        "\"FIELD\",\"A\",\"X1\",\"STRING\",0,4,4,0,0,\"\",\"\"",                  // 2
+        "\"TABLE\",\"KX\",\"T1\",\"TABLE\",\"A\",\"\",\"\",\"T1\"",                  // 3
+        "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"",             // 4
+        "\"FILE\",\"a\",\"INDEXED\",\"FIXED\",10",                            // 5: A again
+        "\"FILE\",\"file\",\"INDEXED\",\"FIXED\",10",                         // 6: the catalog's
+        "\"FIELD\",\"A\",\"x1\",\"STRING\",0,4,4,0,0,\"\",\"\"",                  // 7: X1 again
+        "\"COLUMN\",\"KX\",\"T1\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"",             // 8: C1 and X1 again
+        "\"COLUMN\",\"KX\",\"T1\",\"C2\",\"NOPE\",\"VARCHAR\",4,1,1,\"\"",           // 9
+        "\"COLUMN\",\"KX\",\"KX_FILE\",\"NEWCOL\",\"FILE_NAME\",\"VARCHAR\",32,1,1,\"\"", // 10
+        "\"COLUMN\",\"KX\",\"T1\",\"RELATIVE_INDEX\",\"\",\"VARCHAR\",4,1,1,\"\",\"c1\",8", // 11
+        "\"USER\",\"KELVIN\",\"pw\"",                                        // 12: the catalog's
+        "\"USER\",\"U1\",\"pw\"",                                            // 13
+        "\"TBLPRV\",\"U1\",\"KX\",\"T1\",1,1,1,1",                              // 14
+        "\"TBLPRV\",\"u1\",\"kx\",\"t1\",1,1,1,1",                              // 15: again
+        "\"FIELD\",\"ORDERS\",\"AMOUNT\",\"STRING\",0,4,4,0,0,\"\",\"\"",         // 16: the catalog's
+        "\"FIELD\",\"ORDERS\",\"TOTAL\",\"STRING\",0,4,4,0,0,\"\",\"\"",          // 17
+        "\"TABLE\",\"KX\",\"T2\",\"TABLE\",\"NOFILE\",\"\",\"\",\"T2\"",             // 18
+        "\"COLUMN\",\"KX\",\"T2\",\"C1\",\"X1\",\"VARCHAR\",4,1,1,\"\"",             // 19
+        "\"TABLE\",\"KX\",\"T3\",\"TABLE\",\"ORDERS\",\"\",\"\",\"T3\"",             // 20
+        "\"COLUMN\",\"KX\",\"T3\",\"C1\",\"AMOUNT\",\"VARCHAR\",4,1,1,\"\"",         // 21: the catalog's field
+    };
+    const QStringList errors{
+        "5: 'A' already defined in CSV (Col 2)",
+        "6: 'FILE' already defined in Catalog (Col 2)",
+        "7: 'A.X1' is already defined in CSV (Col 3)",
+        "8: 'KX_T1.C1' is already defined in CSV (Col 4)",
+        "8: 'X1' is already mapped in CSV (Col 5)",
+        "9: Field 'NOPE' does not exist (Col 5)",
+        "10: 'FILE_NAME' is already mapped in Catalog (Col 5)",
+        "12: 'KELVIN' is already defined in Catalog (Col 2)",
+        "15: 'User 'U1', Table 'KX_T1' privileges already defined in CSV (Col 2)",
+        "16: 'ORDERS.AMOUNT' is already defined in Catalog (Col 3)",
+        "18: File 'NOFILE' is not defined (Col 5)",
+        "19: Table 'T2' does not exist (Col 3)",
+    };
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), nullptr, linesPerBatch),
+             errors);
+    QCOMPARE(direct.Dump(), before);
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogInterchange)

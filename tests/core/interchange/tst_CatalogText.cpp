@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <fcntl.h>
 
 using CatalogText::Report;
 
@@ -35,6 +36,10 @@ private slots:
     void readerRefusesAMissingFile();
     void readerRefusesWhatIsNoRegularFile_data();
     void readerRefusesWhatIsNoRegularFile();
+    void aFileIsReadAsItsBytesGivenWhole_data();
+    void aFileIsReadAsItsBytesGivenWhole();
+    void aSecondReadingGivesNothingOfABlockChanged_data();
+    void aSecondReadingGivesNothingOfABlockChanged();
     void completion_data();
     void completion();
     void isValidNumeric_data();
@@ -315,6 +320,123 @@ void tst_CatalogText::readerRefusesWhatIsNoRegularFile()
         QCOMPARE(error.Number(), 75L);
         QCOMPARE(error.Description(), "Path/File access error: " + path + " is not a regular file");
     }
+}
+
+namespace {
+
+constexpr qsizetype Block = CatalogFileStamp::BlockSize;
+
+// Ordinary lines up to at, so that what follows them starts there.
+QByteArray LinesUpTo(qsizetype at)
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() + 48 < at; ++i)
+        bytes += "\"FILE\",\"F" + QByteArray::number(i).rightJustified(6, '0') + "\",\"INDEXED\",\"FIXED\",10\r\n";
+    return bytes + QByteArray(at - bytes.size() - 2, 'x') + "\r\n";
+}
+
+QStringList Lines(CatalogTextReader &reader)
+{
+    QStringList lines;
+    CatalogTextReader::Line line;
+    while (reader.NextLine(line))
+        lines << QString::number(line.lineNo) + QLatin1Char(':') + reader.Text(line).toString();
+    return lines;
+}
+
+QString Written(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("catalog.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the file");
+    return path;
+}
+
+}
+
+void tst_CatalogText::aFileIsReadAsItsBytesGivenWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a character cut by a block's end") << LinesUpTo(Block - 2) + "\"\xe2\x82\xac\",1\r\nlast";
+    QTest::newRow("a character of four bytes cut after three")
+        << LinesUpTo(Block - 3) + "\"\xf0\x9f\x99\x82\",1\r\nlast";
+    QTest::newRow("a bad byte at a block's end") << LinesUpTo(Block - 2) + "\xff\xe2\r\nlast";
+    QTest::newRow("CR at a block's end, LF after it") << LinesUpTo(Block - 6) + "\"A\",1\r\n\"B\",2\r\n";
+    QTest::newRow("a quoted value over three blocks")
+        << LinesUpTo(Block - 10) + "\"DB\",\"" + QByteArray(2 * Block + 5, 'q').replace(Block, 2, "\r\n") +
+               "\",1\r\nlast\r\n";
+    QTest::newRow("a quote never closed") << LinesUpTo(Block - 10) + "\"DB\",\"open\r\n" + LinesUpTo(Block);
+    QTest::newRow("a line of three blocks") << QByteArray(3 * Block + 7, 'L') + "\r\nlast";
+    QTest::newRow("a byte-order mark, then nothing but a line end") << QByteArray("\xef\xbb\xbf\r\n");
+    QTest::newRow("part of a byte-order mark") << QByteArray("\xef\xbb");
+    QTest::newRow("nothing") << QByteArray();
+}
+
+// A file is read a block at a time: its lines must be the lines of its
+// bytes read whole, whatever a block's end cuts.
+void tst_CatalogText::aFileIsReadAsItsBytesGivenWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    CatalogTextReader whole(bytes);
+    CatalogFileStamp stamp;
+    const QString path = Written(dir, bytes);
+    CatalogTextReader read = CatalogTextReader::FromFile(path, &stamp);
+    const QStringList lines = Lines(whole);
+    QCOMPARE(Lines(read), lines);
+    QCOMPARE(read.CountLines(), lines.size());
+    // Read again, compared with what the first reading stamped.
+    CatalogTextReader again = CatalogTextReader::FromFile(path, &stamp, CatalogTextReader::Stamping::Compare);
+    QCOMPARE(Lines(again), lines);
+    QCOMPARE(again.Changed(), CatalogFileStamp::Change::None);
+}
+
+void tst_CatalogText::aSecondReadingGivesNothingOfABlockChanged_data()
+{
+    QTest::addColumn<QByteArray>("changed");
+    QTest::addColumn<bool>("keepTime");
+    QTest::addColumn<int>("linesGiven");
+    QTest::addColumn<CatalogFileStamp::Change>("change");
+    const QByteArray bytes = LinesUpTo(3 * Block);
+    const int firstBlock = static_cast<int>(bytes.left(Block).count('\n'));
+    QByteArray second = bytes;
+    second[Block + 10] = 'Z';
+    QTest::newRow("a byte of the second block, the size and time kept") << second << true << firstBlock
+                                                                         << CatalogFileStamp::Change::Content;
+    QByteArray first = bytes;
+    first[3] = 'Z';
+    QTest::newRow("a byte of the first block") << first << true << 0 << CatalogFileStamp::Change::Content;
+    QTest::newRow("a line added") << bytes + "\"FILE\",\"MORE\"\r\n" << true << 0 << CatalogFileStamp::Change::Size;
+    QTest::newRow("the last line cut") << bytes.left(bytes.size() - 5) << true << 0 << CatalogFileStamp::Change::Size;
+    QTest::newRow("saved again as it was") << bytes << false << 0 << CatalogFileStamp::Change::Time;
+}
+
+// The import reads the file again: nothing of a block that is not the
+// block the checks read is given, and the reader tells why it stopped.
+void tst_CatalogText::aSecondReadingGivesNothingOfABlockChanged()
+{
+    QFETCH(QByteArray, changed);
+    QFETCH(bool, keepTime);
+    QFETCH(int, linesGiven);
+    QFETCH(CatalogFileStamp::Change, change);
+    QTemporaryDir dir;
+    const QString path = Written(dir, LinesUpTo(3 * Block));
+    CatalogFileStamp stamp;
+    CatalogTextReader first = CatalogTextReader::FromFile(path, &stamp);
+    Lines(first);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    Written(dir, changed);
+    // The file system's clock may be coarser than the test is quick: the
+    // time is set, kept or a second later.
+    timespec times[2] = {status.st_atim, status.st_mtim};
+    if (!keepTime)
+        times[1].tv_sec += 1;
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    CatalogTextReader again = CatalogTextReader::FromFile(path, &stamp, CatalogTextReader::Stamping::Compare);
+    QCOMPARE(Lines(again).size(), linesGiven);
+    QCOMPARE(again.Changed(), change);
 }
 
 void tst_CatalogText::completion_data()

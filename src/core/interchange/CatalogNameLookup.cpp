@@ -1,0 +1,210 @@
+#include "core/interchange/CatalogNameLookup.h"
+
+#include "core/CatalogNames.h"
+#include "core/dao/Database.h"
+#include "core/dao/RowCursor.h"
+#include "core/interchange/CatalogKeySet.h"
+#include "core/interchange/CatalogText.h"
+#include "core/modDatabase.h"
+
+#include <QSet>
+
+namespace {
+
+// Keys asked for by one statement at most: the statement stays of a size
+// every data source takes.
+constexpr qsizetype KeysPerStatement = 500;
+
+bool Capitals(QStringView name)
+{
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80 || (unit >= u'a' && unit <= u'z'))
+            return false;
+    }
+    return true;
+}
+
+QString AsciiUpper(QString name)
+{
+    for (QChar &c : name) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(static_cast<char16_t>(c.unicode() - (u'a' - u'A')));
+    }
+    return name;
+}
+
+// A name not in ASCII capitals: one with a small ASCII letter, or with a
+// character beyond ASCII, whose bytes outnumber its characters.
+QString OtherForm(const QString &column)
+{
+    return QStringLiteral("(%1 <> UPPER(%1) OR LENGTH(CAST(%1 AS BLOB)) <> LENGTH(%1))").arg(column);
+}
+
+// "column = 'name'"; an empty name finds a Null too, which counts as empty.
+QString Equals(const QString &column, const QString &name)
+{
+    const QString equal = column + QStringLiteral(" = ") + modDatabase::SQLLiteral(name);
+    return name.isEmpty() ? QLatin1Char('(') + equal + QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL)")
+                          : equal;
+}
+
+QString Among(const QString &column, const QStringList &names)
+{
+    if (names.size() == 1)
+        return Equals(column, names.first());
+    QStringList literals;
+    bool empty = false;
+    for (const QString &name : names) {
+        literals << modDatabase::SQLLiteral(name);
+        empty = empty || name.isEmpty();
+    }
+    const QString among = column + QStringLiteral(" IN (") + literals.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return empty ? QLatin1Char('(') + among + QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL)") : among;
+}
+
+}
+
+CatalogNameLookup::CatalogNameLookup(QString table, QStringList keyColumns, QStringList columns, Sameness sameness,
+                                     bool grouped)
+    : table_(std::move(table)), keyColumns_(std::move(keyColumns)), columns_(std::move(columns)), sameness_(sameness),
+      grouped_(grouped)
+{
+}
+
+QByteArray CatalogNameLookup::Same(const QStringList &names) const
+{
+    if (sameness_ == Sameness::Folded)
+        return CatalogKeySet::Key(names);
+    QStringList upper;
+    for (const QString &name : names)
+        upper << CatalogText::UpperCase(name);
+    return CatalogKeySet::Key(upper);
+}
+
+QStringList CatalogNameLookup::Asked(const QString &name) const
+{
+    // Nearly every name stands in capitals already.
+    if (Capitals(name))
+        return {name};
+    QStringList asked{name};
+    const QString capitals = sameness_ == Sameness::Folded
+                                 ? AsciiUpper(CatalogNames::Folded(name))
+                                 : CatalogText::UpperCase(name);
+    if (capitals != name && Capitals(capitals))
+        asked << capitals;
+    return asked;
+}
+
+QString CatalogNameLookup::Select() const
+{
+    return QStringLiteral("SELECT ") + (keyColumns_ + columns_).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           table_ + QStringLiteral(" WHERE ");
+}
+
+// The keys are told apart first, each once (a file's name stands on every
+// one of its fields' rows), and only the keys in other forms are looked at
+// further: their rows are read by those keys.
+void CatalogNameLookup::ReadOtherForms(Database &db)
+{
+    const QString keys = keyColumns_.join(QStringLiteral(", "));
+    QStringList other;
+    for (const QString &column : keyColumns_)
+        other << OtherForm(column);
+    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT ") + keys + QStringLiteral(" FROM (SELECT DISTINCT ") +
+                                       keys + QStringLiteral(" FROM ") + table_ + QStringLiteral(") WHERE ") +
+                                       other.join(QStringLiteral(" OR ")));
+    QList<QStringList> found;
+    const int count = static_cast<int>(keyColumns_.size());
+    while (distinct.Next()) {
+        QStringList key;
+        for (int i = 0; i < count; ++i)
+            key << distinct.Value(i).toString();
+        found << key;
+    }
+    const auto hold = [this](const QStringList &row) { otherForms_[Same(row.mid(0, keyColumns_.size()))] << row; };
+    for (qsizetype from = 0; from < found.size(); from += KeysPerStatement)
+        ReadAsked(db, found.mid(from, KeysPerStatement), hold);
+    otherFormsRead_ = true;
+}
+
+void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
+                             const std::function<void(const QStringList &)> &found)
+{
+    if (!otherFormsRead_)
+        ReadOtherForms(db);
+    // Each key as the data source is asked for it, every combination of
+    // its names' asked forms, once.
+    QList<QStringList> asked;
+    QSet<QStringList> seen;
+    QSet<QByteArray> same;
+    const QStringList *last = nullptr;
+    for (const QStringList &key : keys) {
+        // The lines of one file or table follow one another and give the
+        // same names again.
+        if (last && *last == key)
+            continue;
+        last = &key;
+        QList<QStringList> forms{{}};
+        for (const QString &name : key) {
+            QList<QStringList> longer;
+            for (const QString &form : Asked(name))
+                for (const QStringList &begun : std::as_const(forms))
+                    longer << begun + QStringList{form};
+            forms = longer;
+        }
+        for (const QStringList &form : std::as_const(forms))
+            if (!seen.contains(form)) {
+                seen.insert(form);
+                asked << form;
+            }
+        if (!otherForms_.isEmpty())
+            same.insert(Same(key));
+    }
+    for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement)
+        ReadAsked(db, asked.mid(from, KeysPerStatement), found);
+    for (const QByteArray &key : std::as_const(same))
+        for (const QStringList &row : otherForms_.value(key))
+            found(row);
+}
+
+// One statement: the keys that share all names but the last are asked for
+// together, "(A = 'a' AND B IN ('b1', 'b2')) OR ...".
+void CatalogNameLookup::ReadAsked(Database &db, const QList<QStringList> &asked,
+                                  const std::function<void(const QStringList &)> &found)
+{
+    if (asked.isEmpty())
+        return;
+    const qsizetype leading = keyColumns_.size() - 1;
+    QList<QStringList> prefixes;
+    QHash<QStringList, QStringList> lasts;
+    for (const QStringList &key : asked) {
+        const QStringList prefix = key.mid(0, leading);
+        auto at = lasts.find(prefix);
+        if (at == lasts.end()) {
+            prefixes << prefix;
+            at = lasts.insert(prefix, {});
+        }
+        *at << key.last();
+    }
+    QStringList terms;
+    for (const QStringList &prefix : std::as_const(prefixes)) {
+        QStringList parts;
+        for (qsizetype i = 0; i < leading; ++i)
+            parts << Equals(keyColumns_[i], prefix[i]);
+        parts << Among(keyColumns_.last(), lasts.value(prefix));
+        terms << (parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+    }
+    QString sql = Select() + terms.join(QStringLiteral(" OR "));
+    if (grouped_)
+        sql += QStringLiteral(" GROUP BY ") + keyColumns_.join(QStringLiteral(", "));
+    RowCursor rows = db.OpenCursor(sql);
+    const int count = static_cast<int>(keyColumns_.size() + columns_.size());
+    QStringList row;
+    while (rows.Next()) {
+        row.clear();
+        for (int i = 0; i < count; ++i)
+            row << rows.Value(i).toString();
+        found(row);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/interchange/CatalogNameLookup.h"
+#include "core/interchange/CatalogText.h"
+
+#include <QList>
+
+class CatalogKeys;
+class Database;
+
+// Enters into the check's keys what the target catalog holds of the names
+// a batch of lines gives, and nothing else of it: the rows each line's
+// checks may consult (its own key, for duplicates, and the parents it
+// refers to), a statement per catalog table. Files, databases, tables and
+// users are read by their keys; fields by their file, columns and table
+// privileges by their table, whose rows are few, so that the names in
+// them are compared as the tree compares them. What was entered for the
+// batch before is forgotten first, so that what is held of the target
+// grows with a batch, never with the catalog.
+class CatalogTargetKeys {
+public:
+    CatalogTargetKeys(Database &db, CatalogKeys &keys);
+
+    // The lines as cut, not yet completed. Query failures pass to the
+    // caller; the same call may be made again.
+    void ReadFor(const QList<CatalogText::Record> &lines);
+
+private:
+    Database &db_;
+    CatalogKeys &keys_;
+    CatalogNameLookup files_;
+    CatalogNameLookup fields_;
+    CatalogNameLookup databases_;
+    CatalogNameLookup tables_;
+    CatalogNameLookup columns_;
+    CatalogNameLookup users_;
+    CatalogNameLookup databasePrivileges_;
+    CatalogNameLookup tablePrivileges_;
+};
