@@ -566,23 +566,20 @@ QList<int> WindowImportSizes(int argc, char **argv)
     return CatalogSizes(argc, argv, "--import-sizes", WindowImportLines);
 }
 
-int WindowImport(int lines, int rounds, ScriptedResponder &responder)
+// The rounds of an import as a person meets it: the Import Catalog window
+// over the main window, shown, Start clicked, and the window left to check
+// and import the file into TARGETn and close, its closing message
+// answered; then the floor into FLOORn, looking each line's key up in the
+// target first when floorLooksUp. sameAsFloor(n) compares the two catalogs
+// of round n. The figures are the CPU time of the program's thread and the
+// wall time (on an X server a synchronous repaint waits for the server),
+// and the peak resident memory the import adds to what the process held
+// before it, its freed memory given back; none is printed unless every
+// round did what its floor did. "at" names the catalog for the figures.
+int ImportRoundsThroughWindow(const QString &at, const QString &file, int lines, int rounds, bool floorLooksUp,
+                              const std::function<bool(int)> &sameAsFloor, ScriptedPrompt &prompt,
+                              ScriptedResponder &responder)
 {
-    if (rounds == 0)
-        rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
-    RegisterAllPanes();
-    ScriptedPrompt prompt;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
-    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
-    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
-        return EXIT_FAILURE;
-    Connections().Clear();
-    QStringList targets, floors;
-    for (int round = 0; round < rounds; ++round) {
-        targets << TestFixture::AddDataSource(QStringLiteral("TARGET%1").arg(round), TestFixture::Catalog::Fresh);
-        floors << TestFixture::AddDataSource(QStringLiteral("FLOOR%1").arg(round), TestFixture::Catalog::Fresh);
-    }
     mdiMain main;
     BenchSupport::ShowMainWindow(main);
 
@@ -609,6 +606,7 @@ int WindowImport(int lines, int rounds, ScriptedResponder &responder)
             ok = !window.isVisible() && !prompt.Questions().isEmpty() &&
                  prompt.Questions().last().text == QLatin1String("CSV Successfully imported.") && ok;
         }
+        Connections().Clear();
         {
             PlainConnection plain(QStringLiteral("FLOOR%1").arg(round).toStdString());
             malloc_trim(0);
@@ -617,33 +615,55 @@ int WindowImport(int lines, int rounds, ScriptedResponder &responder)
             QElapsedTimer timer;
             timer.start();
             const double start = BenchSupport::ThreadMilliseconds();
-            ok = ImportFloor::ImportCatalog(plain, file.toStdString()) == lines && ok;
+            ok = ImportFloor::ImportCatalog(plain, file.toStdString(), floorLooksUp) == lines && ok;
             floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
             floorWall.push_back(Milliseconds(timer));
             floorAdded.push_back(ProcStatus("VmHWM:") - before);
         }
-        same = BenchSupport::SameRows(DirectCatalog(targets[round]).RawDump(), DirectCatalog(floors[round]).RawDump()) &&
-               same;
+        same = sameAsFloor(round) && same;
     }
-    // A figure only for an import that did what its floor did.
     const QString where = WhereShown();
     const bool clean = responder.Errors().isEmpty() && prompt.Unanswered() == 0;
     if (!ok || !clean) {
-        std::printf("Unexpected: the import through its window at %d lines, %s, failed\n", lines, qPrintable(where));
+        std::printf("Unexpected: the import through its window %s, %s, failed\n", qPrintable(at), qPrintable(where));
         return EXIT_FAILURE;
     }
     if (!same) {
-        std::printf("The floor's catalog is NOT the program's: the import through its window at %d lines, %s\n",
-                    lines, qPrintable(where));
+        std::printf("The floor's catalog is NOT the program's: the import through its window %s, %s\n",
+                    qPrintable(at), qPrintable(where));
         return EXIT_FAILURE;
     }
-    const QString at = QStringLiteral("Import Catalog window at %1 lines, %2").arg(lines).arg(where);
-    BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
+    const QString figure = QStringLiteral("Import Catalog window %1, %2").arg(at, where);
+    BenchSupport::PrintFigure(figure + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
                               BenchSupport::Median(floorCpu));
-    BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
+    BenchSupport::PrintFigure(figure + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
                               BenchSupport::Median(floorWall));
-    PrintImportMemory(QStringLiteral("at %1 lines, %2").arg(lines).arg(where), rounds, added, floorAdded);
+    PrintImportMemory(at + QStringLiteral(", ") + where, rounds, added, floorAdded);
     return EXIT_SUCCESS;
+}
+
+int WindowImport(int lines, int rounds, ScriptedResponder &responder)
+{
+    if (rounds == 0)
+        rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
+    RegisterAllPanes();
+    ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
+    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
+    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+        return EXIT_FAILURE;
+    Connections().Clear();
+    QStringList targets, floors;
+    for (int round = 0; round < rounds; ++round) {
+        targets << TestFixture::AddDataSource(QStringLiteral("TARGET%1").arg(round), TestFixture::Catalog::Fresh);
+        floors << TestFixture::AddDataSource(QStringLiteral("FLOOR%1").arg(round), TestFixture::Catalog::Fresh);
+    }
+    return ImportRoundsThroughWindow(
+        QStringLiteral("at %1 lines").arg(lines), file, lines, rounds, false,
+        [&](int round) { return BenchSupport::SameRows(DirectCatalog(targets[round]).RawDump(),
+                                                       DirectCatalog(floors[round]).RawDump()); },
+        prompt, responder);
 }
 
 // A file already in the catalog, imported back into it through the Import
@@ -879,64 +899,9 @@ int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &respo
             *paths << path;
         }
     }
-    mdiMain main;
-    BenchSupport::ShowMainWindow(main);
-
-    std::vector<double> cpu, wall, added, floorCpu, floorWall, floorAdded;
-    bool ok = true;
-    bool same = true;
-    for (int round = 0; round < rounds; ++round) {
-        {
-            frmCSVValidate window(&main);
-            ok = window.Prepare(QStringLiteral("TARGET%1").arg(round), file) && ok;
-            window.show();
-            QCoreApplication::processEvents();
-            prompt.Answer(Prompt::Ok);
-            malloc_trim(0);
-            const double before = ProcStatus("VmRSS:");
-            ResetPeak();
-            QElapsedTimer timer;
-            timer.start();
-            const double start = BenchSupport::ThreadMilliseconds();
-            window.cmdAction()->click();
-            cpu.push_back(BenchSupport::ThreadMilliseconds() - start);
-            wall.push_back(Milliseconds(timer));
-            added.push_back(ProcStatus("VmHWM:") - before);
-            ok = !window.isVisible() && !prompt.Questions().isEmpty() &&
-                 prompt.Questions().last().text == QLatin1String("CSV Successfully imported.") && ok;
-        }
-        Connections().Clear();
-        {
-            PlainConnection plain(QStringLiteral("FLOOR%1").arg(round).toStdString());
-            malloc_trim(0);
-            const double before = ProcStatus("VmRSS:");
-            ResetPeak();
-            QElapsedTimer timer;
-            timer.start();
-            const double start = BenchSupport::ThreadMilliseconds();
-            ok = ImportFloor::ImportCatalog(plain, file.toStdString(), true) == lines && ok;
-            floorCpu.push_back(BenchSupport::ThreadMilliseconds() - start);
-            floorWall.push_back(Milliseconds(timer));
-            floorAdded.push_back(ProcStatus("VmHWM:") - before);
-        }
-        same = SameCatalogs(targets[round], floors[round]) && same;
-    }
-    const bool clean = responder.Errors().isEmpty() && prompt.Unanswered() == 0;
-    if (!ok || !clean || !same) {
-        std::printf("Unexpected: the import into a full catalog failed%s\n",
-                    same ? "" : ", or the floor's catalog is NOT the program's");
-        return EXIT_FAILURE;
-    }
-    const QString where = WhereShown();
-    const QString at =
-        QStringLiteral("Import Catalog window at %1 lines into %2 other rows, %3").arg(lines).arg(otherRows).arg(where);
-    BenchSupport::PrintFigure(at + QStringLiteral(", CPU time / floor"), BenchSupport::Median(cpu),
-                              BenchSupport::Median(floorCpu));
-    BenchSupport::PrintFigure(at + QStringLiteral(", wall time / floor"), BenchSupport::Median(wall),
-                              BenchSupport::Median(floorWall));
-    PrintImportMemory(QStringLiteral("at %1 lines into %2 other rows, %3").arg(lines).arg(otherRows).arg(where), rounds,
-                      added, floorAdded);
-    return EXIT_SUCCESS;
+    return ImportRoundsThroughWindow(
+        QStringLiteral("at %1 lines into %2 other rows").arg(lines).arg(otherRows), file, lines, rounds, true,
+        [&](int round) { return SameCatalogs(targets[round], floors[round]); }, prompt, responder);
 }
 
 // "--full-target N" and "--full-target-lines N" as the parent passes them

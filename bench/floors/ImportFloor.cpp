@@ -2,6 +2,7 @@
 
 #include "PlainConnection.h"
 #include "PlainInserts.h"
+#include "PlainLineValues.h"
 #include "PlainRows.h"
 #include "PlainStatement.h"
 
@@ -98,39 +99,15 @@ std::string &Upper(std::string &text)
     return text;
 }
 
-// Cuts a line at the commas outside quotes into values; a quoted value
-// loses its quotes, a doubled quote inside it reads as one.
+// Cuts a line into its values (PlainLineValues), count of them.
 void Cut(std::string_view line, std::vector<std::string> &values, size_t &count)
 {
     count = 0;
-    size_t i = 0;
-    for (;;) {
+    size_t at = 0;
+    for (bool more = true; more;) {
         if (values.size() == count)
             values.emplace_back();
-        std::string &value = values[count++];
-        value.clear();
-        if (i < line.size() && line[i] == '"') {
-            for (++i; i < line.size(); ++i) {
-                if (line[i] != '"') {
-                    value += line[i];
-                } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                    value += '"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        } else {
-            size_t comma = line.find(',', i);
-            if (comma == std::string_view::npos)
-                comma = line.size();
-            value.assign(line.substr(i, comma - i));
-            i = comma;
-        }
-        if (i >= line.size())
-            return;
-        ++i; // the comma
+        more = PlainLineValues::Next(line, at, values[count++]);
     }
 }
 

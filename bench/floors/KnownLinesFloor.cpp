@@ -3,6 +3,7 @@
 #include "PlainCall.h"
 #include "PlainConnection.h"
 #include "PlainFile.h"
+#include "PlainLineValues.h"
 #include "PlainStatement.h"
 
 #include <QList>
@@ -89,41 +90,19 @@ private:
     std::array<Marker, MostKeyValues> markers_;
 };
 
-// Cuts the first count values of a line at the commas outside quotes into
-// values, upper-cased as the import takes names; a quoted value loses its
-// quotes, a doubled quote inside it reads as one. Returns the values cut.
+// Cuts the first count values of a line (PlainLineValues) into values,
+// upper-cased as the import takes names. Returns the values cut.
 size_t CutFirst(std::string_view line, size_t count, std::string *values)
 {
-    size_t i = 0;
+    size_t at = 0;
     for (size_t n = 0; n < count; ++n) {
-        std::string &value = values[n];
-        value.clear();
-        if (i < line.size() && line[i] == '"') {
-            for (++i; i < line.size(); ++i) {
-                if (line[i] != '"') {
-                    value += line[i];
-                } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                    value += '"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        } else {
-            size_t comma = line.find(',', i);
-            if (comma == std::string_view::npos)
-                comma = line.size();
-            value.assign(line.substr(i, comma - i));
-            i = comma;
-        }
-        for (char &c : value) {
+        const bool more = PlainLineValues::Next(line, at, values[n]);
+        for (char &c : values[n]) {
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
         }
-        if (i >= line.size())
+        if (!more)
             return n + 1;
-        ++i; // the comma
     }
     return count;
 }
