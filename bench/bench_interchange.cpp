@@ -566,6 +566,21 @@ QList<int> WindowImportSizes(int argc, char **argv)
     return CatalogSizes(argc, argv, "--import-sizes", WindowImportLines);
 }
 
+// The catalog of an import through the window: the data source SOURCE
+// made with a catalog of lines lines and exported to a file of a temporary
+// folder, which ends with it.
+struct ExportedSource {
+    explicit ExportedSource(int lines)
+        : file(dir.filePath(QStringLiteral("catalog.txt")))
+    {
+        AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
+        exported = ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file);
+    }
+    QTemporaryDir dir;
+    QString file;
+    bool exported = false;
+};
+
 // The rounds of an import as a person meets it: the Import Catalog window
 // over the main window, shown, Start clicked, and the window left to check
 // and import the file into TARGETn and close, its closing message
@@ -648,11 +663,10 @@ int WindowImport(int lines, int rounds, ScriptedResponder &responder)
         rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
     RegisterAllPanes();
     ScriptedPrompt prompt;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
-    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
-    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+    const ExportedSource source(lines);
+    if (!source.exported)
         return EXIT_FAILURE;
+    const QString &file = source.file;
     Connections().Clear();
     QStringList targets, floors;
     for (int round = 0; round < rounds; ++round) {
@@ -710,11 +724,10 @@ int KnownImport(int lines, int rounds, ScriptedResponder &responder)
         rounds = lines > LargeWindowImport ? 1 : WindowRoundsDefault;
     RegisterAllPanes();
     ScriptedPrompt prompt;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
-    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
-    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+    const ExportedSource source(lines);
+    if (!source.exported)
         return EXIT_FAILURE;
+    const QString &file = source.file;
     mdiMain main;
     BenchSupport::ShowMainWindow(main);
     // The floor's window: a plain list of the lines found, as large as the
@@ -875,11 +888,10 @@ int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &respo
         rounds = WindowRoundsDefault;
     RegisterAllPanes();
     ScriptedPrompt prompt;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("catalog.txt"));
-    AddLargeCatalog(TestFixture::AddDataSource(QStringLiteral("SOURCE"), TestFixture::Catalog::Fresh), lines);
-    if (!ExportTo(Connections().Item(QStringLiteral("SOURCE"))->db(), file))
+    const ExportedSource source(lines);
+    if (!source.exported)
         return EXIT_FAILURE;
+    const QString &file = source.file;
     Connections().Clear();
     const QString full = TestFixture::AddDataSource(QStringLiteral("FULL"), TestFixture::Catalog::Fresh);
     AddOtherRows(full, others);
