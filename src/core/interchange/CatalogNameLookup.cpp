@@ -34,13 +34,6 @@ QString AsciiUpper(QString name)
     return name;
 }
 
-// A name not in ASCII capitals: one with a small ASCII letter, or with a
-// character beyond ASCII, whose bytes outnumber its characters.
-QString OtherForm(const QString &column)
-{
-    return QStringLiteral("(%1 <> UPPER(%1) OR LENGTH(CAST(%1 AS BLOB)) <> LENGTH(%1))").arg(column);
-}
-
 // "column = 'name'"; an empty name finds a Null too, which counts as empty.
 QString Equals(const QString &column, const QString &name)
 {
@@ -103,24 +96,23 @@ QString CatalogNameLookup::Select() const
 }
 
 // The keys are told apart first, each once (a file's name stands on every
-// one of its fields' rows), and only the keys in other forms are looked at
-// further: their rows are read by those keys.
+// one of its fields' rows), by plain SQL that every data source takes, and
+// only the keys in other forms are kept: their rows are read by those keys.
 void CatalogNameLookup::ReadOtherForms(Database &db)
 {
     const QString keys = keyColumns_.join(QStringLiteral(", "));
-    QStringList other;
-    for (const QString &column : keyColumns_)
-        other << OtherForm(column);
-    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT ") + keys + QStringLiteral(" FROM (SELECT DISTINCT ") +
-                                       keys + QStringLiteral(" FROM ") + table_ + QStringLiteral(") WHERE ") +
-                                       other.join(QStringLiteral(" OR ")));
+    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") + keys + QStringLiteral(" FROM ") + table_);
     QList<QStringList> found;
     const int count = static_cast<int>(keyColumns_.size());
     while (distinct.Next()) {
         QStringList key;
-        for (int i = 0; i < count; ++i)
+        bool capitals = true;
+        for (int i = 0; i < count; ++i) {
             key << distinct.Value(i).toString();
-        found << key;
+            capitals = capitals && Capitals(key.last());
+        }
+        if (!capitals)
+            found << key;
     }
     const auto hold = [this](const QStringList &row) { otherForms_[Same(row.mid(0, keyColumns_.size()))] << row; };
     for (qsizetype from = 0; from < found.size(); from += KeysPerStatement)
