@@ -7,7 +7,6 @@
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 #include "core/transfer/CatalogCopy.h"
-#include "shell/kit/PacedStatus.h"
 #include "shell/panes/modGUI.h"
 
 #include <QDialog>
@@ -130,9 +129,7 @@ void CopyDialog::ProposeOnDisplay(const NameListing &names, const QString &base)
 
 void CopyDialog::Say(const QString &text)
 {
-    if (paced_)
-        paced_->Say(text);
-    else if (Router())
+    if (Router())
         Router()->Status(text);
 }
 
@@ -167,12 +164,7 @@ void CopyDialog::cmdOK_Click()
     // ends the dialog whatever the answer.
     dialog()->hide();
     bool stood = false;
-    {
-        PacedStatus progress(Router());
-        paced_ = &progress;
-        stood = Copy(connection->db(), name);
-        paced_ = nullptr;
-    }
+    stood = Copy(connection->db(), name);
     dialog()->done(stood ? QDialog::Accepted : QDialog::Rejected);
     if (stood)
         Copied(name);

@@ -14,7 +14,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class PacedStatus;
 
 // A modal dialog that copies one catalog object under a new name inside its
 // data source: the labels of the original, the new name's box, OK and
@@ -108,6 +107,5 @@ private:
     QPushButton *ok_;
     QPushButton *cancel_;
     int rows_ = 0;
-    PacedStatus *paced_ = nullptr;  // while a copy runs
     QString proposing_ = QStringLiteral("cmdOK_Click");
 };

@@ -146,18 +146,16 @@ void tst_PacedStatus::theMainWindowPaintsAHandfulForThousandsOfTexts()
     QCOMPARE(session.Close(), 0);
 }
 
-// The status line paces itself: PacedStatus passes each text on as it is
-// given, and the line answers the last.
+// The status line paces itself: a loop tells the router each text as it
+// comes, and the line answers the last.
 void tst_PacedStatus::textsThroughTheRouterGoStraightToTheLine()
 {
     MainWindowSession session;
-    {
-        PacedStatus progress(&session.Main());
-        progress.Say("Copying Table 'A' ...");
-        progress.Say("Copying Table 'B' ...");
-        QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'B' ..."));
-        progress.Say("Copying Table 'C' ...");
-    }
+    PaneRouter &router = session.Main();
+    router.Status("Copying Table 'A' ...");
+    router.Status("Copying Table 'B' ...");
+    QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'B' ..."));
+    router.Status("Copying Table 'C' ...");
     QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'C' ..."));
     QCOMPARE(session.Close(), 0);
 }

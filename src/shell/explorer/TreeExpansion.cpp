@@ -15,7 +15,6 @@
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/explorer/NodeKinds.h"
-#include "shell/kit/PacedStatus.h"
 #include "shell/kit/PaneRouter.h"
 
 #include <QCoreApplication>
@@ -288,8 +287,9 @@ void TreeExpansion::ExpandAll(const CNode *entry)
     tree()->repaint();
     hold.Suspend();
     const HeldOpening opening(tree(), entry ? entry->Key : QString());
-    PacedStatus progress(&context_.Router());
-    Nodes().ExpandChildren(entry, [&progress](const QString &text) { progress.Say(text); });
+    // The status line paces the walk's texts itself.
+    PaneRouter &router = context_.Router();
+    Nodes().ExpandChildren(entry, [&router](const QString &text) { router.Status(text); });
 }
 
 void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)

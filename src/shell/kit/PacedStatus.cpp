@@ -1,10 +1,6 @@
 #include "shell/kit/PacedStatus.h"
 
-#include "shell/kit/PaneRouter.h"
-
 #include <utility>
-
-PacedStatus::PacedStatus(PaneRouter *router) : router_(router), intervalMs_(0) {}
 
 PacedStatus::PacedStatus(std::function<void(const QString &)> show, int intervalMs)
     : show_(std::move(show)), intervalMs_(intervalMs)
@@ -15,9 +11,7 @@ PacedStatus::~PacedStatus() { Flush(); }
 
 void PacedStatus::Say(const QString &text)
 {
-    if (router_)
-        router_->Status(text);
-    else if (show_)
+    if (show_)
         Show([this, text] { show_(text); });
 }
 

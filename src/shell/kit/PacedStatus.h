@@ -4,8 +4,6 @@
 #include <QString>
 #include <functional>
 
-class PaneRouter;
-
 // The progress of a long loop, shown at a person's pace: each step gives
 // what it would show (a text, or anything a dialog shows, such as its label
 // and progress bar), but it is shown at most once per interval, and the
@@ -19,9 +17,6 @@ public:
 
     // For steps that show themselves (Show).
     PacedStatus() : PacedStatus(std::function<void(const QString &)>()) {}
-    // The texts go to the status line, which paces them itself: each is
-    // passed on as it is given.
-    explicit PacedStatus(PaneRouter *router);
     // The texts go to show rather than to the status line: a dialog's own
     // label.
     explicit PacedStatus(std::function<void(const QString &)> show, int intervalMs = IntervalMs);
@@ -41,7 +36,6 @@ public:
     void Forget() { pending_ = nullptr; }
 
 private:
-    PaneRouter *router_ = nullptr;
     std::function<void(const QString &)> show_;
     int intervalMs_;
     QElapsedTimer sinceShown_;
