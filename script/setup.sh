@@ -4,7 +4,18 @@
 KX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
 KX_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins unixodbc unixodbc-dev odbcinst
-             libsqliteodbc libsqlite3-dev sqlite3 xvfb)
+             libsqliteodbc libsqlite3-dev sqlite3 xvfb ccache)
+
+# One compiler cache for every checkout of the project on this machine: the
+# paths below the checkout are taken as relative, so a second clone (CI's, a
+# work tree beside this one) builds from what the first compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KX_ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+kx_cache_flags() {
+    if command -v ccache >/dev/null 2>&1; then
+        echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+}
 
 kx_install_packages() {
     # One dpkg call answers for all of them when nothing is missing.
@@ -34,7 +45,8 @@ kx_configure() {
         echo "Configuring $KX_BUILD again, for Ninja in place of Make."
         rm -rf "$KX_BUILD/CMakeCache.txt" "$KX_BUILD/CMakeFiles" "$KX_BUILD/Makefile"
     fi
-    cmake -S "$KX_ROOT" -B "$KX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # shellcheck disable=SC2046
+    cmake -S "$KX_ROOT" -B "$KX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(kx_cache_flags) >/dev/null
 }
 
 # Builds the given targets, or everything. A build folder already configured
