@@ -51,6 +51,8 @@ kx_configure() {
 
 # Builds the given targets, or everything. A build folder already configured
 # is not configured again: the build itself notices a changed CMakeLists.txt.
+# A build of everything builds the program too, so it stamps it as
+# kx_build_program does: script/run after script/test builds nothing.
 kx_build() {
     if ! kx_is_configured; then
         kx_configure
@@ -59,7 +61,16 @@ kx_build() {
     if [ $# -gt 0 ]; then
         targets=(--target "$@")
     fi
+    local stamp="$KX_BUILD/.program-built"
+    # Stamped before the build starts, so that a file saved during the build
+    # counts as changed next time.
+    if [ $# -eq 0 ]; then
+        touch "$stamp.new"
+    fi
     cmake --build "$KX_BUILD" -j"$(nproc)" "${targets[@]}"
+    if [ $# -eq 0 ]; then
+        mv "$stamp.new" "$stamp"
+    fi
 }
 
 # The program and the stand-in driver alone, skipped when no source changed
@@ -78,8 +89,6 @@ kx_build_program() {
         echo "script/run: building the program and the stand-in driver in $KX_BUILD; the first build takes a few minutes."
     fi
     mkdir -p "$KX_BUILD"
-    # Stamped before the build starts, so that a file saved during the build
-    # counts as changed next time.
     touch "$stamp.new"
     kx_build tolvaris-admin standin-driver
     mv "$stamp.new" "$stamp"

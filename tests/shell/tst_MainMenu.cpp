@@ -153,23 +153,39 @@ void tst_MainMenu::menusAsCreated()
 
 void tst_MainMenu::refreshListsAfresh_data()
 {
-    QTest::addColumn<bool>("fromToolbar");
-    QTest::newRow("File, Refresh Datasources") << false;
-    QTest::newRow("DSN Refresh") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("File, Refresh Datasources") << "menu";
+    QTest::newRow("DSN Refresh") << "toolbar";
+    // The menu hands the focus back to the tree as it closes.
+    QTest::newRow("Alt+F, R from the tree") << "keys";
 }
 
 void tst_MainMenu::refreshListsAfresh()
 {
-    QFETCH(bool, fromToolbar);
+    QFETCH(QString, how);
     MakeCurrent(Customers);
     QVERIFY(Connections().Exists("DEMO"));
+    // The data source's own node, clicked: its key is listed again.
+    ExplorerTree *before = Main().tvwExplorer();
+    QTest::mouseClick(before->viewport(), Qt::LeftButton, {}, before->visualItemRect(before->Find(Demo)).center());
+    QCOMPARE(Main().CurrentItem().Node->Key, Demo);
     Main().PaneDisplay("frmAbout");
     Nodes().Remove(QStringLiteral("DSN=SPARE:"));
 
-    if (fromToolbar)
+    if (how == "toolbar") {
         MainButton("DSN Refresh")->trigger();
-    else
+    } else if (how == "menu") {
         MenuItem("mnuFileRefresh")->trigger();
+    } else {
+        Main().show();
+        Main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Main()));
+        Main().tvwExplorer()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
     FlushDeletes();
 
     QVERIFY(!Connections().Exists("DEMO"));
@@ -182,6 +198,10 @@ void tst_MainMenu::refreshListsAfresh()
     QVERIFY(!tree->Find(Customers));
     QCOMPARE(ActivePaneName(), "frmWelcome");
     QCOMPARE(Main().LoadedForms(), QStringList({"frmWelcome"}));
+    // As at start, the Welcome pane stands for no node.
+    QCoreApplication::processEvents();
+    QVERIFY(!tree->currentItem());
+    QVERIFY(tree->selectedItems().isEmpty());
 }
 
 void tst_MainMenu::importExportNeedADataSource_data()

@@ -37,6 +37,7 @@ protected:
     bool RefuseRename(const QString &oldKey, const QString &newKey) override;
     void AfterAdd() override;
     void AfterEdit() override;
+    QString OpeningFocus(Mode mode) const override;
 
 private:
     UserSql::Values Values() const;

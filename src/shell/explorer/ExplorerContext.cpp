@@ -65,8 +65,8 @@ void ExplorerContext::ChooseShownNode(const QString &form, const QStringList &va
         break;
     }
     // A current item left from before the data sources were listed afresh
-    // names no node.
-    if (key.isEmpty() && currentItem_.Node && tree_.Exists(currentItem_.Node->Key))
+    // names no node, though a node listed anew may have its key.
+    if (key.isEmpty() && currentItem_.Node && Nodes().Item(currentItem_.Node->Key) == currentItem_.Node)
         key = currentItem_.Node->Key;
     tree_.Choose(key);
 }

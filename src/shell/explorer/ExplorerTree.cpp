@@ -460,6 +460,10 @@ void ExplorerTree::ClearNodes()
     lastRelative_ = nullptr;
     lastAdded_ = nullptr;
     dropHighlight_ = nullptr;
+    // The nodes listed anew stand for nothing a pane shows yet, even where a
+    // key is spelled as before.
+    chosen_ = QPersistentModelIndex();
+    chosenKey_.clear();
     clear();
     contentWidth_ = 0;
     FitColumn();

@@ -155,16 +155,25 @@ void tst_frmUser::addWithoutPasswordAsksFirst()
     QFETCH(int, answer);
     QFETCH(QString, stored);
     editor_.Main().PaneAddNew("frmUser", {editor_.dsn});
-    pane()->SetText("USER_NAME", "NEWBIE");
+    QTest::keyClicks(QApplication::focusWidget(), "newbie");
     editor_.Prompt().Answer(answer);
-    click("OK");
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
     QCOMPARE(editor_.Questions(), QStringList{"The password will be re-set to blank unless you specify a new one.\r\n"
                                               "Do you wish to specify a new password now?"});
     QCOMPARE(editor_.Prompt().Questions().first().icon, Prompt::Question);
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_USER WHERE USER_NAME = 'NEWBIE'"),
              stored.isEmpty() ? QStringList() : QStringList{stored});
-    if (stored.isEmpty())
+    if (stored.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(1));
+        return;
+    }
+    // The pane waits for the next user, and what the person types next is
+    // that user's name.
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
+    QCOMPARE(QApplication::focusWidget(), pane()->txtProperty(0));
+    QTest::keyClicks(QApplication::focusWidget(), "second");
+    QCOMPARE(pane()->Text("USER_NAME"), QStringLiteral("SECOND"));
+    QCOMPARE(pane()->PendingAction(), QStringLiteral("User Add"));
 }
 
 void tst_frmUser::editRemarksKeepsThePasswordByteForByte()
