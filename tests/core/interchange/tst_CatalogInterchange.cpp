@@ -331,9 +331,9 @@ void tst_CatalogInterchange::exportImportExportGivesTheSameLines()
              QString::fromUtf8(first).split(QStringLiteral("\r\n")));
 }
 
-// Names the catalog can hold though no editor writes them: bytes that are
-// no UTF-8 (two users apart only by such a byte), a NUL, a leading
-// byte-order mark. The file carries the stored bytes, and the import into a
+// Values the catalog can hold though no editor writes them: bytes that are
+// no UTF-8 (two users apart only by such a byte), a NUL in a directory (a
+// name holding one is refused), a leading byte-order mark. The file carries the stored bytes, and the import into a
 // fresh catalog writes the same rows again, byte for byte.
 void tst_CatalogInterchange::exportAndImportKeepEveryStoredByte()
 {
