@@ -373,6 +373,10 @@ void tst_CatalogText::aFileIsReadAsItsBytesGivenWhole_data()
     QTest::newRow("a quoted value over three blocks")
         << LinesUpTo(Block - 10) + "\"DB\",\"" + QByteArray(2 * Block + 5, 'q').replace(Block, 2, "\r\n") +
                "\",1\r\nlast\r\n";
+    QTest::newRow("a lone CR in a quoted value at a block's end")
+        << LinesUpTo(Block - 8) + "\"DB\",\"a\rb\",1\r\nlast\r\n";
+    QTest::newRow("a CR in a quoted value at a block's end, LF after it")
+        << LinesUpTo(Block - 8) + "\"DB\",\"a\r\nb\",1\r\nlast\r\n";
     QTest::newRow("a quote never closed") << LinesUpTo(Block - 10) + "\"DB\",\"open\r\n" + LinesUpTo(Block);
     QTest::newRow("a line of three blocks") << QByteArray(3 * Block + 7, 'L') + "\r\nlast";
     QTest::newRow("a byte-order mark, then nothing but a line end") << QByteArray("\xef\xbb\xbf\r\n");
