@@ -8,6 +8,7 @@
 #include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/interchange/CatalogExport.h"
+#include "core/interchange/CatalogFileStamp.h"
 #include "core/interchange/CatalogLineBatches.h"
 #include "core/interchange/CatalogText.h"
 #include "interchange/CatalogFileDialog.h"
@@ -73,6 +74,9 @@ private slots:
     void aLargeTargetIsAskedOnlyForTheNamesTheFileGives_data();
     void aLargeTargetIsAskedOnlyForTheNamesTheFileGives();
     void linesBeyondOneBatchAreCheckedAsOne();
+    void theChecksReadTheTargetABatchOfLinesAtATime();
+    void errorsNameTheLinesAsTheReaderCutsThem_data();
+    void errorsNameTheLinesAsTheReaderCutsThem();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -830,6 +834,11 @@ void tst_frmCSVValidate::hostileFilesLeaveTheCatalogUnchanged_data()
     QTest::newRow("password one character too long")
         << "bytes" << "\"USER\",\"U\",\"" + QByteArray(33, 'P') + "\"\r\n"
         << "Error|1|ERR|USER|Value longer than the 32 characters of USER_PASSWORD (Col 3)" << "";
+    // Written, the NUL would make the name bytes beside the same name as
+    // text.
+    QTest::newRow("a NUL inside a name")
+        << "bytes" << QByteArray("\"USER\",\"N\0L\",\"PW\"\r\n", 19)
+        << "Error|1|ERR|USER|NUL character in the value of USER_NAME (Col 2)" << "";
     QTest::newRow("FIFO") << "fifo" << QByteArray() << ""
                           << "Path/File access error: %1 is not a regular file";
     QTest::newRow("directory") << "directory" << QByteArray() << ""
@@ -898,8 +907,6 @@ void tst_frmCSVValidate::strayBytesAreImportedAsTheyStand_data()
     QTest::newRow("one byte that is no UTF-8 beside good text")
         << QByteArray("\"USER\",\"\xc3\x84RGER\",\"PW\"\r\n\"USER\",\"B\xff" "D\",\"PW\"\r\n")
         << QStringList{"42FF44", "C38452474552"};
-    QTest::newRow("a NUL inside a name") << QByteArray("\"USER\",\"N\0L\",\"PW\"\r\n", 19)
-                                         << QStringList{"4E004C"};
     QTest::newRow("a byte-order mark opening a name")
         << QByteArray("\"USER\",\"\xef\xbb\xbf" "BOM\",\"PW\"\r\n") << QStringList{"EFBBBF424F4D"};
     QTest::newRow("a byte-order mark opening the file")
@@ -936,6 +943,10 @@ void tst_frmCSVValidate::aFileChangedSinceItsChecksIsNotImported_data()
         << "rewrite" << "the file's content is not the content that was validated" << false;
     QTest::newRow("a later block rewritten while the first is imported")
         << "later" << "the file's content is not the content that was validated" << false;
+    // The file ends where a block ends, so that every block read is the
+    // one checked: only the blocks missing tell.
+    QTest::newRow("cut short at a block's end while the first is imported")
+        << "cut" << "the file's content is not the content that was validated" << false;
 }
 
 // What stage 2 imports is the file stage 1 checked, byte for byte: a file
@@ -948,7 +959,8 @@ void tst_frmCSVValidate::aFileChangedSinceItsChecksIsNotImported()
     QFETCH(QString, reason);
     QFETCH(bool, before);
     QByteArray file = demoFile_;
-    if (change == QLatin1String("later")) {
+    const bool whileImported = change == QLatin1String("later") || change == QLatin1String("cut");
+    if (whileImported) {
         // More than one block of the reading, so that the import writes the
         // lines of the first before it reads the second.
         for (int i = 0; file.size() <= CatalogFileStamp::BlockSize + 1000; ++i)
@@ -970,8 +982,10 @@ void tst_frmCSVValidate::aFileChangedSinceItsChecksIsNotImported()
     int done = 0;
     connect(window_.get(), &frmCSVValidate::LineDone, this, [&](int) {
         ++done;
-        if (change == QLatin1String("later")) {
-            if (done == lines + 1) {
+        if (whileImported) {
+            if (done == lines + 1 && change == QLatin1String("cut")) {
+                QVERIFY(QFile::resize(path, CatalogFileStamp::BlockSize));
+            } else if (done == lines + 1) {
                 QByteArray later = file;
                 later[CatalogFileStamp::BlockSize + 500] = 'Z';
                 rewrite(later);
@@ -1104,6 +1118,88 @@ void tst_frmCSVValidate::linesBeyondOneBatchAreCheckedAsOne()
                                   at(7, "COLUMN|Field 'NOPE' does not exist (Col 5)")}));
     QCOMPARE(window_->lblStatus()->text(), "7 errors found.  Correct the problems and click Restart to retry.");
     QCOMPARE(direct_->Dump(), rows);
+}
+
+// The target's names are read for a batch of lines together, never line by
+// line: a file of three batches of users reads the target's users a few
+// times, however many lines it has.
+void tst_frmCSVValidate::theChecksReadTheTargetABatchOfLinesAtATime()
+{
+    const int batches = 3;
+    const int lines = batches * CatalogLineBatches::LinesPerBatch;
+    QByteArray file;
+    for (int i = 1; i < lines; ++i)
+        file += "\"USER\",\"U" + QByteArray::number(i) + "\",\"PW\"\r\n";
+    // The last line fails, so that nothing is imported.
+    file += "\"USER\",\"LAST\"\r\n";
+    QVERIFY(window_->Prepare(target_, write("users.csv", file)));
+    window_->show();
+    int reads = 0;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (sql.contains(QLatin1String("KX_USER")))
+            ++reads;
+    });
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+    StatementObserver::Watch({});
+    QCOMPARE(listed(window_->lvwErr()),
+             QStringList{QStringLiteral("Error|%1|ERR|USER|Insufficient information to describe a User").arg(lines)});
+    // A few statements a batch (8 for the three today), where a line at a
+    // time would send thousands.
+    QVERIFY2(reads > 0 && reads <= 10 * batches, qPrintable(QString::number(reads)));
+}
+
+void tst_frmCSVValidate::errorsNameTheLinesAsTheReaderCutsThem_data()
+{
+    QTest::addColumn<QString>("connect");
+    // The file lines the connect string's breaks add.
+    QTest::addColumn<int>("added");
+    QTest::newRow("a lone CR") << "DSN=A\rPWD=B" << 0;
+    QTest::newRow("two lone CRs") << "DSN=A\r\rPWD=B" << 0;
+    QTest::newRow("a lone CR ending the value") << "DSN=A\r" << 0;
+    QTest::newRow("a CR LF") << "DSN=A\r\nPWD=B" << 1;
+    QTest::newRow("a lone LF") << "DSN=A\nPWD=B" << 1;
+    QTest::newRow("a lone CR before a CR LF") << "DSN=A\r\r\nPWD=B" << 1;
+}
+
+// The program's own export of a catalog whose connect string holds line
+// breaks, checked against that catalog: every line is already there. Each
+// error names the file line its line starts on, as it does for the same
+// file with the breaks left out, the lines after the connect string moved
+// on by the file lines its breaks end, which a lone CR does not.
+void tst_frmCSVValidate::errorsNameTheLinesAsTheReaderCutsThem()
+{
+    QFETCH(QString, connect);
+    QFETCH(int, added);
+    const QString name = target_ + QStringLiteral("DEMO");
+    DirectCatalog demo(TestFixture::AddDataSource(name, TestFixture::Catalog::Demo));
+    demo.Exec(QStringLiteral("UPDATE KX_DB SET CONNECT_STRING = '%1' WHERE DATABASE_NAME = 'SALES'").arg(connect));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CatalogExport::Export(Connections().Item(name)->db(), buffer);
+    const QByteArray file = buffer.data();
+    QByteArray plain = file;
+    plain.replace(connect.toUtf8(), "DSN=A PWD=B");
+    QVERIFY(plain != file);
+    const int sales = int(plain.left(plain.indexOf("\"DB\",\"SALES\"")).count('\n')) + 1;
+
+    const QString path = write("again.csv", plain);
+    QVERIFY(window_->Prepare(name, path));
+    window_->show();
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+    QStringList expected;
+    for (const QString &row : listed(window_->lvwErr())) {
+        QStringList values = row.split(QLatin1Char('|'));
+        if (values[1].toInt() > sales)
+            values[1] = QString::number(values[1].toInt() + added);
+        expected << values.join(QLatin1Char('|'));
+    }
+    QVERIFY(expected.size() > 40);
+    // The last line of the file is its last error's.
+    QVERIFY(expected.last().startsWith(QStringLiteral("Error|%1|").arg(plain.count('\n') + added)));
+
+    write("again.csv", file);
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+    QCOMPARE(listed(window_->lvwErr()), expected);
 }
 
 #include "tst_frmCSVValidate.moc"

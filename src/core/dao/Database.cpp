@@ -208,6 +208,7 @@ qint64 Database::Execute(const QString &sql)
 
 OdbcHandle Database::Prepared(const QString &sql)
 {
+    StatementObserver::SawPrepared(sql);
     OdbcHandle statement = NewStatement();
     QByteArray text = OdbcCall::ToDriver(sql);
     OdbcCall::Check(SQLPrepare(statement.get(), reinterpret_cast<SQLCHAR *>(text.data()),

@@ -10,6 +10,12 @@ Watcher &Current()
     return watcher;
 }
 
+Watcher &Preparing()
+{
+    static Watcher watcher;
+    return watcher;
+}
+
 }
 
 void Watch(Watcher watcher) { Current() = std::move(watcher); }
@@ -18,6 +24,14 @@ void Saw(const QString &sql)
 {
     if (Current())
         Current()(sql);
+}
+
+void WatchPreparing(Watcher watcher) { Preparing() = std::move(watcher); }
+
+void SawPrepared(const QString &sql)
+{
+    if (Preparing())
+        Preparing()(sql);
 }
 
 }

@@ -13,4 +13,10 @@ using Watcher = std::function<void(const QString &sql)>;
 void Watch(Watcher watcher);
 void Saw(const QString &sql);
 
+// The same for the statements a driver is given to prepare, each seen as
+// it is prepared, however often it then runs (a test counting how often a
+// piece of work has the same statement parsed).
+void WatchPreparing(Watcher watcher);
+void SawPrepared(const QString &sql);
+
 }

@@ -7,6 +7,8 @@
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 
+#include <algorithm>
+
 using CatalogText::IsValidWholeNumber;
 using CatalogText::Report;
 using Origin = CatalogKeySet::Origin;
@@ -19,6 +21,21 @@ QString Col(int k) { return QStringLiteral(" (Col %1)").arg(k); }
 QString Invalid(const char *what, const QString &value, int k)
 {
     return QStringLiteral("Invalid ") + QLatin1String(what) + QLatin1Char(' ') + Quoted(value) + Col(k);
+}
+
+// The first value k (from 2) that holds a NUL in a name that makes a row's
+// key or points at one; 0 when none does. Other text keeps its bytes,
+// NULs too.
+int FirstNameWithNul(const CatalogText::Record &record)
+{
+    static const QStringList names{"FILE_NAME",  "FIELD_NAME",  "DATABASE_NAME",
+                                   "TABLE_NAME", "COLUMN_NAME", "USER_NAME"};
+    const QStringList &columns = record.FindBlock()->columns;
+    for (int k = 2; k <= std::min(record.Count(), static_cast<int>(columns.size()) + 1); ++k) {
+        if (names.contains(columns.at(k - 2)) && record.Value(k).contains(QChar(u'\0')))
+            return k;
+    }
+    return 0;
 }
 
 }
@@ -112,6 +129,14 @@ QList<Report> CatalogChecker::ValidateRecord(CatalogText::Record record, Catalog
     if (completed)
         *completed = record;
     line.record = std::move(record);
+    // A name holding a NUL would reach the catalog as bytes, which stand
+    // apart from the same name as text: the catalog would hold it twice.
+    // Every box refuses it as a control character.
+    if (const int k = FirstNameWithNul(line.record)) {
+        line.Error(QStringLiteral("NUL character in the value of %1").arg(line.record.FindBlock()->columns.value(k - 2)) +
+                   Col(k));
+        return line.reports;
+    }
     if (const int k = widths_.FirstTooLong(line.record)) {
         const CatalogText::Block &block = *line.record.FindBlock();
         line.Error(QStringLiteral("Value longer than the %1 characters of %2")

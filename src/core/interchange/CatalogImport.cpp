@@ -8,6 +8,7 @@
 #include "core/modDatabase.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
+#include "core/interchange/CatalogLineBatches.h"
 
 #include <algorithm>
 #include <optional>
@@ -293,17 +294,26 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
     QStringList undo;
 
     // A line whose row waits to be written with the rows of the lines
-    // before it of the same shape; a line without a row waits only for its
-    // turn to be reported.
+    // before it of the same shape. The lines without a row that follow it
+    // are only counted, to be reported after it: a file of millions of
+    // empty lines holds none of them.
     struct Waiting {
         int value = 0;
         int lineNo = 0;
         Record record;
         std::optional<RowWriter::Row> row;
+        int rowlessAfter = 0;
     };
     QList<Waiting> waiting;
     int waitingShape = -1;
     int waitingRows = 0;
+    mostLinesHeld_ = 0;
+    // The lines read ahead and those waiting for their rows, counted as
+    // either list grows.
+    QList<Waiting> ahead;
+    const auto held = [&] {
+        mostLinesHeld_ = std::max(mostLinesHeld_, static_cast<int>(ahead.size() + waiting.size()));
+    };
 
     // Asks about a failure of the lines from first to last, which the status
     // line is brought to first; true when the user chose Retry.
@@ -337,8 +347,10 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
     const auto stood = [&](const Waiting &line) {
         if (line.row && !change.Transactional())
             undo << DeleteStatement(line.record);
-        if (afterLine)
-            afterLine(line.value);
+        if (afterLine) {
+            for (int value = line.value; value <= line.value + line.rowlessAfter; ++value)
+                afterLine(value);
+        }
     };
     // Writes the waiting rows with as few statements as the data source
     // takes; when it refuses them, nothing of them stands and they are
@@ -387,13 +399,12 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
     // The lines read ahead: the numbers the catalog gives the files and
     // tables they name, and no line before them did, are read before the
     // first of them is written.
-    QList<Waiting> ahead;
     qsizetype at = 0;
     const auto readAhead = [&] {
         ahead.clear();
         at = 0;
         Line line;
-        while (ahead.size() < LinesPerBatch && next(line)) {
+        while (ahead.size() < CatalogLineBatches::LinesPerBatch && next(line)) {
             Waiting read;
             read.value = value + static_cast<int>(ahead.size()) + 1;
             read.lineNo = line.lineNo;
@@ -401,6 +412,7 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
                 read.record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
             ahead.append(std::move(read));
         }
+        held();
         if (ahead.isEmpty()) {
             // Lines that are not all the source had, as it was checked,
             // are not imported.
@@ -461,8 +473,13 @@ bool CatalogImport::ImportLines(const LineSource &next, const std::function<void
                 waitingShape = current.row->shape;
             }
             ++waitingRows;
+            waiting.append(std::move(current));
+            held();
+        } else if (waiting.isEmpty()) {
+            stood(current);
+        } else {
+            ++waiting.last().rowlessAfter;
         }
-        waiting.append(std::move(current));
     }
     if (!change.Failed())
         flush();

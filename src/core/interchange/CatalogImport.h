@@ -61,14 +61,16 @@ public:
     // says no, nothing of them stands and no question is asked.
     bool ImportLines(const LineSource &next, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {}, const std::function<bool()> &sourceWhole = {});
-    // Lines read ahead of the one being written.
-    static constexpr int LinesPerBatch = 1000;
     bool ImportLines(const QList<Line> &lines, const std::function<void(int)> &afterLine = {},
                      const std::function<void(int)> &beforeAsking = {});
     // Whether the last ImportLines failed with its transaction ended by the
     // data source at a point that went unnoticed: the lines after that
     // point may have been written one by one.
     bool EndedUnseen() const { return endedUnseen_; }
+    // The most lines the last ImportLines held at once: those read ahead
+    // and those whose rows wait to be written together. A line that writes
+    // no row is never held beyond its batch.
+    int MostLinesHeld() const { return mostLinesHeld_; }
 
     // The statements of a completed line, numbering it as ImportLine does.
     Statements Build(const CatalogText::Record &record);
@@ -132,6 +134,7 @@ private:
     // The writer's shape of each block, for the import under way.
     QHash<const CatalogText::Block *, int> shapes_;
     bool endedUnseen_ = false;
+    int mostLinesHeld_ = 0;
 };
 
 // The lines of a large file are held in one list: they move as a block when

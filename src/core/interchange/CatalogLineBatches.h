@@ -14,6 +14,8 @@ class CatalogTextReader;
 // grows with a batch, never with either.
 class CatalogLineBatches {
 public:
+    // The lines of a batch, for the checks and for the import alike, which
+    // reads as many ahead of the one it writes.
     static constexpr int LinesPerBatch = 1000;
 
     // A line as read, with its values as cut.

@@ -294,8 +294,14 @@ void CatalogTextReader::SkipLinesBefore(qsizetype limit, qsizetype &end)
                                   text_.at(lineEnd + 1) == QLatin1Char('\n')
                               ? 2
                               : 1);
-        ++physical_;
+        if (!LoneCarriageReturn(lineEnd))
+            ++physical_;
     }
+}
+
+bool CatalogTextReader::LoneCarriageReturn(qsizetype at) const
+{
+    return text_.at(at) == QLatin1Char('\r') && (at + 1 == text_.size() || text_.at(at + 1) != QLatin1Char('\n'));
 }
 
 CatalogTextReader::Found CatalogTextReader::TryLine(Line &line)
@@ -310,10 +316,14 @@ CatalogTextReader::Found CatalogTextReader::TryLine(Line &line)
     // A line that ends inside a quoted value goes on over its line end, which
     // stays part of the value. Only a quote can close the value: the file
     // lines before the next one are part of it whatever they hold, and are
-    // passed without a look at their values.
+    // passed without a look at their values. A lone CR there is a character
+    // of the value, as the export wrote it, and ends no file line: the lines
+    // after it keep the numbers the file's own line ends give them.
     qsizetype moreBegin = 0;
     qsizetype open = 0;
     while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin), open)) {
+        if (LoneCarriageReturn(end))
+            --physical_;
         const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
         if (quote < 0 && !atEnd_)
             return Found::More;

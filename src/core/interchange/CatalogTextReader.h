@@ -15,7 +15,8 @@ class QIODevice;
 // a quoted value that holds line breaks carries the line on over them, so
 // a line may span several lines of the file, and keeps its breaks exactly.
 // Lines are numbered from 1 by the file line they start on, empty lines
-// counted.
+// counted; inside a quoted value a lone CR is a character of the value, and
+// only CR LF and LF end a file line.
 //
 // A file is read as its lines are asked for, a block at a time: what the
 // reader holds is the block or two around the line, never the file, which
@@ -86,6 +87,8 @@ private:
     // Passes the file lines that end before limit; end receives where the
     // last of them ends, its line end left out.
     void SkipLinesBefore(qsizetype limit, qsizetype &end);
+    // Whether the line end at at is a CR with no LF behind it.
+    bool LoneCarriageReturn(qsizetype at) const;
     // Reads at least bytes more of the file, unless it ends first; the text
     // before keep is let go. False when nothing more can be read.
     bool ReadMore(qsizetype keep, qsizetype bytes);

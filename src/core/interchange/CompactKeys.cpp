@@ -36,13 +36,11 @@ qsizetype ReadLength(const char *in, qsizetype &length)
     }
 }
 
-// Seeded per run, as QHash is, so that no file can be made to fill one run
-// of slots.
-std::size_t HashOf(QByteArrayView key) { return qHash(key, QHashSeed::globalSeed()); }
-
 std::uint64_t Tag(std::size_t hash) { return std::uint64_t(hash) >> 40 << 40; }
 
 }
+
+std::size_t CompactKeys::SeededHash(QByteArrayView key) { return qHash(key, QHashSeed::globalSeed()); }
 
 void CompactKeys::Clear()
 {
@@ -84,7 +82,7 @@ bool CompactKeys::Contains(QByteArrayView key) const
 {
     if (slots_.empty())
         return false;
-    return slots_[SlotOf(key, HashOf(key))] != 0;
+    return slots_[SlotOf(key, hash_(key))] != 0;
 }
 
 bool CompactKeys::Insert(QByteArrayView key)
@@ -92,7 +90,7 @@ bool CompactKeys::Insert(QByteArrayView key)
     // At most three slots in four are taken, so that a search ends soon.
     if ((count_ + 1) * 4 > static_cast<qsizetype>(slots_.size()) * 3)
         Grow();
-    const std::size_t hash = HashOf(key);
+    const std::size_t hash = hash_(key);
     const std::size_t slot = SlotOf(key, hash);
     if (slots_[slot] != 0)
         return false;
@@ -133,7 +131,7 @@ void CompactKeys::Grow()
     for (const std::uint64_t entry : old) {
         if (entry == 0)
             continue;
-        std::size_t slot = HashOf(KeyAt(entry)) & mask;
+        std::size_t slot = hash_(KeyAt(entry)) & mask;
         while (slots_[slot] != 0)
             slot = (slot + 1) & mask;
         slots_[slot] = entry;

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,13 @@
 // check, where a hash of strings spent several times their bytes on each.
 class CompactKeys {
 public:
+    // The hash that places a key: seeded per run by default, as QHash is,
+    // so that no file can be made to fill one run of slots. A test gives
+    // its own to make keys meet.
+    using Hash = std::size_t (*)(QByteArrayView key);
+    static std::size_t SeededHash(QByteArrayView key);
+    explicit CompactKeys(Hash hash = SeededHash) : hash_(hash) {}
+
     // Adds the key; false when it was there already.
     bool Insert(QByteArrayView key);
     bool Contains(QByteArrayView key) const;
@@ -44,6 +52,7 @@ private:
         std::unique_ptr<char[]> bytes;
         qsizetype size = 0;
     };
+    Hash hash_;
     std::vector<Block> blocks_;
     qsizetype used_ = 0; // bytes used of the last block
     std::vector<std::uint64_t> slots_;

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/catalog/FieldSql.h"
 #include "core/dao/RuntimeError.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/Prompt.h"
 #include "core/modDatabase.h"
 
@@ -404,9 +405,14 @@ void tst_FieldSql::renumberFieldsAsOneChange()
     }
     QStringList told;
     const QStringList order{"OPENED", "CUST_NO", "CITY", "CREDIT", "CUST_NAME"};
+    QStringList prepared;
+    StatementObserver::WatchPreparing([&](const QString &sql) { prepared << sql; });
     QCOMPARE(FieldSql::RenumberFields(demo.db, "frmFieldReorder.cmdOK_Click", "CUSTOMER", order,
                                       [&](const QString &field) { told << field; }),
              answer != int(Prompt::Ignore));
+    StatementObserver::WatchPreparing({});
+    // One UPDATE, parsed once, numbers every field, a retried one too.
+    QCOMPARE(prepared, QStringList{"UPDATE KX_FIELD SET FIELD_NUMBER = ? WHERE FILE_NAME = ? AND FIELD_NAME = ?"});
     QCOMPARE(demo.direct.Rows("SELECT FIELD_NUMBER, FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' "
                               "ORDER BY FIELD_NUMBER"),
              numbers);

@@ -26,6 +26,8 @@ private slots:
     void typeNamesAreExact();
     void valuesLongerThanTheirColumnsAreRefused_data();
     void valuesLongerThanTheirColumnsAreRefused();
+    void aNulInAValueIsRefused_data();
+    void aNulInAValueIsRefused();
 
 private:
     QStringList Errors(const QStringList &lines);
@@ -490,6 +492,43 @@ void tst_CatalogChecker::valuesLongerThanTheirColumnsAreRefused()
     }
     QCOMPARE(found, errors);
     QCOMPARE(keys_.FileKeys.Exists({QString(33, u'N')}), false);
+}
+
+void tst_CatalogChecker::aNulInAValueIsRefused_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("errors");
+    const QChar nul(u'\0');
+    QTest::newRow("inside a file's name") << QStringLiteral("\"FILE\",\"N%1L\",\"INDEXED\",\"FIXED\",10").arg(nul)
+                                          << QStringList{"1: NUL character in the value of FILE_NAME (Col 2)"};
+    QTest::newRow("at the end of a user's name") << QStringLiteral("\"USER\",\"BOB%1\",\"PW\"").arg(nul)
+                                                 << QStringList{"1: NUL character in the value of USER_NAME (Col 2)"};
+    QTest::newRow("inside a field's name, the file's name clean")
+        << QStringLiteral("\"FIELD\",\"CUSTOMER\",\"X%1Y\",\"CHARACTER\",0,4,4,0,0,\"\",\"\"").arg(nul)
+        << QStringList{"1: NUL character in the value of FIELD_NAME (Col 3)"};
+    QTest::newRow("in the file a table reads")
+        << QStringLiteral("\"TABLE\",\"SALES\",\"NEWTABLE\",\"TABLE\",\"CUSTOMER%1\",\"\",\"\",\"T\"").arg(nul)
+        << QStringList{"1: NUL character in the value of FILE_NAME (Col 5)"};
+    QTest::newRow("in a directory, which is no name")
+        << QStringLiteral("\"DB\",\"NEWDB\",\"/a%1b\",\"DISAM\",\"DSN=%1\",\"\"").arg(nul) << QStringList{};
+    QTest::newRow("the first of two") << QStringLiteral("\"USER\",\"A%1\",\"P%1\"").arg(nul)
+                                      << QStringList{"1: NUL character in the value of USER_NAME (Col 2)"};
+}
+
+// A name holding a NUL would reach the catalog as bytes, where the same
+// name as text stands apart from it: the line is refused before anything of
+// it is entered, named by its line and column. Other text keeps its NULs.
+void tst_CatalogChecker::aNulInAValueIsRefused()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, errors);
+    const auto keys = [this] {
+        return keys_.FileKeys.Count() + keys_.FieldKeys.Count() + keys_.TableKeys.Count() + keys_.UserKeys.Count();
+    };
+    const int before = keys();
+    QCOMPARE(Errors({line}), errors);
+    if (!errors.isEmpty())
+        QCOMPARE(keys(), before);
 }
 
 // Type names are matched exactly; the lines upper-case them first.

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <numeric>
+
 using CatalogText::Report;
 
 // Export, checks and import against real fixture catalogs over the stand-in
@@ -47,6 +49,8 @@ private slots:
     void importStatements();
     void numbering();
     void numberingGoesOnOverTheLinesReadAhead();
+    void linesThatWriteNoRowAreNotHeld_data();
+    void linesThatWriteNoRowAreNotHeld();
     void badValuesNeverReachSQL_data();
     void badValuesNeverReachSQL();
     void probeAndDeleteFindTheRow();
@@ -327,9 +331,9 @@ void tst_CatalogInterchange::exportImportExportGivesTheSameLines()
              QString::fromUtf8(first).split(QStringLiteral("\r\n")));
 }
 
-// Names the catalog can hold though no editor writes them: bytes that are
-// no UTF-8 (two users apart only by such a byte), a NUL, a leading
-// byte-order mark. The file carries the stored bytes, and the import into a
+// Values the catalog can hold though no editor writes them: bytes that are
+// no UTF-8 (two users apart only by such a byte), a NUL in a directory (a
+// name holding one is refused), a leading byte-order mark. The file carries the stored bytes, and the import into a
 // fresh catalog writes the same rows again, byte for byte.
 void tst_CatalogInterchange::exportAndImportKeepEveryStoredByte()
 {
@@ -658,7 +662,7 @@ void tst_CatalogInterchange::numberingGoesOnOverTheLinesReadAhead()
     direct.ExecScript(QStringLiteral(
         "INSERT INTO KX_SQLDT VALUES ('CHAR', '1', 254, 254, '', '', '', 1, 1, 3, 0, 0, 0, 0, 'STRING', '');"
         "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('Old', 5, 'A');"));
-    const int n = CatalogImport::LinesPerBatch;
+    const int n = CatalogLineBatches::LinesPerBatch;
     const QString field = QStringLiteral("\"FIELD\",\"%1\",\"%2\",\"T\",0,1,1,0,0,\"\",\"\"");
     QStringList texts;
     for (int i = 1; i <= n + 100; ++i)
@@ -680,6 +684,44 @@ void tst_CatalogInterchange::numberingGoesOnOverTheLinesReadAhead()
              QString::number(n - 100));
     QCOMPARE(direct.Value(QStringLiteral("SELECT FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'OLD'")),
              QStringLiteral("6"));
+}
+
+void tst_CatalogInterchange::linesThatWriteNoRowAreNotHeld_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    const int n = CatalogLineBatches::LinesPerBatch;
+    const QString user = QStringLiteral("\"USER\",\"%1\",\"PW\"");
+    const QStringList empty(5 * n, QString());
+    QTest::newRow("empty lines between two rows") << QStringList{user.arg("FIRST")} + empty + QStringList{user.arg("LAST")};
+    QTest::newRow("empty lines before the first row") << empty + QStringList{user.arg("LAST")};
+    QTest::newRow("empty lines after the last row") << QStringList{user.arg("FIRST")} + empty;
+    QTest::newRow("empty lines alone") << empty;
+}
+
+// A line that writes no row is reported in its turn, after the rows before
+// it stand, but never held until the next row: what the import holds stays
+// within a batch read ahead and the rows waiting beside it.
+void tst_CatalogInterchange::linesThatWriteNoRowAreNotHeld()
+{
+    QFETCH(QStringList, texts);
+    const Source target = Open(QStringLiteral("ROWLESS"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    QList<CatalogImport::Line> lines;
+    QStringList users;
+    for (int i = 0; i < texts.size(); ++i) {
+        lines.append({i + 1, texts[i]});
+        if (!texts[i].isEmpty())
+            users << texts[i].section(QLatin1Char('"'), 3, 3);
+    }
+    CatalogImport import(target.connection->db(), target.connection->LOCDTs());
+    QList<int> reported;
+    QVERIFY(import.ImportLines(lines, [&](int value) { reported << value; }));
+    QList<int> everyLine(texts.size());
+    std::iota(everyLine.begin(), everyLine.end(), 1);
+    QCOMPARE(reported, everyLine);
+    QVERIFY2(import.MostLinesHeld() <= CatalogLineBatches::LinesPerBatch + 1, qPrintable(QString::number(import.MostLinesHeld())));
+    users.sort();
+    QCOMPARE(direct.Rows(QStringLiteral("SELECT USER_NAME FROM KX_USER WHERE USER_NAME <> 'ADMIN' ORDER BY 1")), users);
 }
 
 void tst_CatalogInterchange::badValuesNeverReachSQL_data()

@@ -194,6 +194,13 @@ void tst_CatalogText::lineEnds_data()
         << QStringList{"abcdefg\thij\x0b\x0c", "klmnopqrs", "tuvwxyz12", "\x01"} << QList<int>{1, 2, 3, 4};
     QTest::newRow("quoted break carries the line on")
         << QByteArray("\"a\r\nb\",c\r\nd") << QStringList{"\"a\r\nb\",c", "d"} << QList<int>{1, 3};
+    QTest::newRow("a lone CR in a quoted value ends no file line")
+        << QByteArray("\"a\rb\",c\r\nd") << QStringList{"\"a\rb\",c", "d"} << QList<int>{1, 2};
+    QTest::newRow("a lone LF in a quoted value ends a file line")
+        << QByteArray("\"a\nb\",c\r\nd") << QStringList{"\"a\nb\",c", "d"} << QList<int>{1, 3};
+    QTest::newRow("lone CRs among the lines a quoted value passes")
+        << QByteArray("\"a\rb\r\nc\rd\r\r\ne\r\",f\r\ng") << QStringList{"\"a\rb\r\nc\rd\r\r\ne\r\",f", "g"}
+        << QList<int>{1, 4};
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf\"USER\"\r\n") << QStringList{"\"USER\""}
                                      << QList<int>{1};
     QTest::newRow("doubled quotes at the ends of a value's lines keep it open")
@@ -366,6 +373,10 @@ void tst_CatalogText::aFileIsReadAsItsBytesGivenWhole_data()
     QTest::newRow("a quoted value over three blocks")
         << LinesUpTo(Block - 10) + "\"DB\",\"" + QByteArray(2 * Block + 5, 'q').replace(Block, 2, "\r\n") +
                "\",1\r\nlast\r\n";
+    QTest::newRow("a lone CR in a quoted value at a block's end")
+        << LinesUpTo(Block - 8) + "\"DB\",\"a\rb\",1\r\nlast\r\n";
+    QTest::newRow("a CR in a quoted value at a block's end, LF after it")
+        << LinesUpTo(Block - 8) + "\"DB\",\"a\r\nb\",1\r\nlast\r\n";
     QTest::newRow("a quote never closed") << LinesUpTo(Block - 10) + "\"DB\",\"open\r\n" + LinesUpTo(Block);
     QTest::newRow("a line of three blocks") << QByteArray(3 * Block + 7, 'L') + "\r\nlast";
     QTest::newRow("a byte-order mark, then nothing but a line end") << QByteArray("\xef\xbb\xbf\r\n");
