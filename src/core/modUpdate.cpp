@@ -160,6 +160,15 @@ public:
         texts.query = QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + table + QLatin1Char(' ') + where;
         if (!Step([&] { old = db().OpenRecordset(texts.query); }))
             return false;
+        return Move(table, where, keyChanges, old, values, bareColumns);
+    }
+
+    // Moves the row at old's current row, already read by a query of many
+    // rows (whose text the caller leaves in texts.query), as Rekey does;
+    // where selects that one row.
+    bool Move(const QString &table, const QString &where, bool keyChanges, const Recordset &old,
+              const std::function<QStringList(const Recordset &)> &values, const QStringList &bareColumns = {})
+    {
         texts.remove = QStringLiteral("DELETE FROM ") + table + QLatin1Char(' ') + where;
         RowWriter &writer = writer_->writer();
         RowWriter::Row row;
@@ -250,6 +259,57 @@ private:
 
 }
 
+namespace {
+
+// A field's row under its new file, name and offset, every other value
+// copied from the old row.
+QStringList FieldValues(const Recordset &old, const QString &newFile, const QString &newField, int newOffset)
+{
+    return QStringList{newFile,
+                       Value(old, "FIELD_NUMBER"),
+                       newField,
+                       Value(old, "LOCAL_TYPE_NAME"),
+                       QString::number(newOffset),
+                       Value(old, "LENGTH"),
+                       Value(old, "PRECISION"),
+                       Value(old, "SCALE"),
+                       Value(old, "ENCRYPTED"),
+                       Value(old, "FORMAT"),
+                       Value(old, "DEFAULT_VALUE"),
+                       Value(old, "REMARKS")};
+}
+
+// The cascade of one field, set up as UpdateField sets it up: its failures
+// are the field's, shown with its statements a blank line apart.
+class FieldCascade : public Cascade {
+public:
+    FieldCascade() : Cascade(QStringLiteral("UpdateField")) { texts.separator = QStringLiteral("\r\n\r\n"); }
+};
+
+QString FieldWhere(const QString &file, const QString &field)
+{
+    return Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
+}
+
+// Moves the field at fields' current row, one of every field of oldFile
+// read by query, to newFile under its own name and offset. A field that
+// keeps its name leaves every column that presents it as it is, so no
+// column is visited: the move costs the field's own row alone.
+bool MoveFieldToFile(const QString &dsn, const QString &query, const Recordset &fields, const QString &oldFile,
+                     const QString &newFile, const QString &name, int offset)
+{
+    FieldCascade c;
+    if (!c.Open(dsn))
+        return false;
+    c.texts.query = query;
+    if (!c.Move(QStringLiteral("KX_FIELD"), FieldWhere(oldFile, name), oldFile != newFile, fields,
+                [&](const Recordset &old) { return FieldValues(old, newFile, name, offset); }))
+        return false;
+    return c.Finish();
+}
+
+}
+
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile)
 {
     Cascade c(QStringLiteral("UpdateFile"));
@@ -266,15 +326,19 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     if (!c.Execute(QStringLiteral("UPDATE KX_TABLE SET ") + QStringLiteral("FILE_NAME = '") +
                    modDatabase::SQLQuote(newFile) + QStringLiteral("' ") + where))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT FIELD_NAME, OFFSET ") + QStringLiteral("FROM KX_FIELD ") + where,
-                   [&](const Recordset &field) {
-                       QString name;
-                       int offset = 0;
-                       return c.Read([&] {
-                           name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
-                           offset = Int32(field, "OFFSET");
-                       }) && UpdateField(dsn, oldFile, newFile, name, name, offset);
-                   }))
+    // Every field of the file is read by one query, taken before the first
+    // one moves, and each is moved from the row read there. Its columns are
+    // not visited: a field keeps its name when its file is renamed, and a
+    // column names only its field.
+    const QString fields = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + where;
+    if (!c.ForEach(fields, [&](const Recordset &field) {
+            QString name;
+            int offset = 0;
+            return c.Read([&] {
+                name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
+                offset = Int32(field, "OFFSET");
+            }) && MoveFieldToFile(dsn, fields, field, oldFile, newFile, name, offset);
+        }))
         return false;
     return c.Finish();
 }
@@ -282,26 +346,12 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
 bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newFile, const QString &oldField,
                  const QString &newField, int newOffset)
 {
-    Cascade c(QStringLiteral("UpdateField"));
-    c.texts.separator = QStringLiteral("\r\n\r\n");
+    FieldCascade c;
     if (!c.Open(dsn))
         return false;
-    if (!c.Rekey(QStringLiteral("KX_FIELD"),
-                 Where({{"FILE_NAME", oldFile}, {"FIELD_NAME", oldField}}),
-                 oldFile != newFile || oldField != newField, [&](const Recordset &old) {
-                     return QStringList{newFile,
-                                        Value(old, "FIELD_NUMBER"),
-                                        newField,
-                                        Value(old, "LOCAL_TYPE_NAME"),
-                                        QString::number(newOffset),
-                                        Value(old, "LENGTH"),
-                                        Value(old, "PRECISION"),
-                                        Value(old, "SCALE"),
-                                        Value(old, "ENCRYPTED"),
-                                        Value(old, "FORMAT"),
-                                        Value(old, "DEFAULT_VALUE"),
-                                        Value(old, "REMARKS")};
-                 }))
+    if (!c.Rekey(QStringLiteral("KX_FIELD"), FieldWhere(oldFile, oldField),
+                 oldFile != newFile || oldField != newField,
+                 [&](const Recordset &old) { return FieldValues(old, newFile, newField, newOffset); }))
         return false;
     // Only the columns of tables that present this file take the new field
     // name; a same-named table of another file keeps its columns.
