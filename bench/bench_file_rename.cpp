@@ -51,7 +51,7 @@ void BuildCatalog(const QString &path, int fields)
         QStringLiteral("BEGIN;"
                        "INSERT INTO KX_DB (DATABASE_NAME, DEFAULT_DIRECTORY) VALUES ('BIG', '/data/big');") +
         BenchSupport::WideFile(fields) +
-        QStringLiteral("UPDATE KX_FILE SET OPEN_STRING = '/data/big/wide.dat', FILE_ORGANISATION = 'INDEXED', "
+        QStringLiteral("UPDATE KX_FILE SET OPEN_STRING = '/data/big/wide.dat', RECORD_SIZE = 65535, FILE_ORGANISATION = 'INDEXED', "
                        "RECORD_TYPE = 'FIXED', REMARKS = 'A file of many fields' WHERE FILE_NAME = 'WIDE';"
                        "INSERT INTO KX_TABLE VALUES ('BIG', 'WIDE', 'TABLE', 'WIDE', '/data/big/wide.dat', %1, '', "
                        "'', 'WIDE');")

@@ -70,13 +70,15 @@ int Int32(const Recordset &rs, const char *column)
 }
 
 // The statement texts of one cascade, as its error reports show them: the
-// last query or UPDATE, the INSERT and the DELETE.
+// last query or UPDATE, the INSERT and the DELETE. The INSERT, with every
+// value written in, is made only when a report shows it: a rename moves
+// many rows and shows none of them as a rule.
 struct Texts {
     QString separator = QStringLiteral("\r\n");
     QString query;
-    QString insert;
+    std::function<QString()> insert;
     QString remove;
-    QString Joined() const { return query + separator + insert + separator + remove; }
+    QString Joined() const { return query + separator + (insert ? insert() : QString()) + separator + remove; }
 };
 
 // The row writer of the outermost cascade on a database, shared by the
@@ -129,7 +131,8 @@ public:
     bool Open(const QString &dsn)
     {
         Database *db = nullptr;
-        const bool opened = StandardHandler::RunStep(routine_, texts.Joined(), [&] {
+        const auto joined = [this] { return texts.Joined(); };
+        const bool opened = StandardHandler::RunStep(routine_, joined, [&] {
             CConnection *connection = Connections().Item(dsn);
             if (!connection)
                 ProgramError::Raise(ProgramError::ObjectNotSet);
@@ -145,7 +148,13 @@ public:
 
     Database &db() { return *db_; }
 
-    bool Step(const std::function<void()> &step) { return change_->Run(routine_, texts.Joined(), step); }
+    bool Transactional() const { return change_->Transactional(); }
+
+    bool Step(const std::function<void()> &step)
+    {
+        const auto joined = [this] { return texts.Joined(); };
+        return change_->Run(routine_, joined, step);
+    }
 
     // Moves one row to its new identity: its old row is read before
     // anything changes, and values gives the new row's values from it, one
@@ -170,17 +179,11 @@ public:
               const std::function<QStringList(const Recordset &)> &values, const QStringList &bareColumns = {})
     {
         texts.remove = QStringLiteral("DELETE FROM ") + table + QLatin1Char(' ') + where;
-        RowWriter &writer = writer_->writer();
-        RowWriter::Row row;
-        if (!Step([&] {
-                if (old.EOF_())
-                    ProgramError::Raise(ProgramError::NoCurrentRecord);
-                row = writer.Checked(writer.Shape(table, CatalogSchema::Columns(table), old.Columns()), values(old));
-                texts.insert = writer.Statement(row, bareColumns);
-            }))
+        if (!MakeRow(table, old, values, bareColumns))
             return false;
+        RowWriter &writer = writer_->writer();
         const auto remove = [&] { modDatabase::ExecuteOnRow(db(), texts.remove); };
-        const auto insert = [&] { writer.Insert(row); };
+        const auto insert = [&] { writer.Insert(*row_); };
         if (change_->InsertFirst(keyChanges))
             return Step(insert) && Step(remove);
         if (!Step(remove))
@@ -193,6 +196,19 @@ public:
         if (!change_->Transactional())
             PutBack(table, old);
         return false;
+    }
+
+    // Writes the row at old's current row anew, as Move does, and leaves the
+    // old row to the caller, who removes it with the other rows it copies
+    // by remove, inside the same transaction.
+    bool Copy(const QString &table, const QString &remove, const Recordset &old,
+              const std::function<QStringList(const Recordset &)> &values)
+    {
+        texts.remove = remove;
+        if (!MakeRow(table, old, values))
+            return false;
+        RowWriter &writer = writer_->writer();
+        return Step([&] { writer.Insert(*row_); });
     }
 
     // Opens a dependent query and runs each for every row, stopping at the
@@ -230,6 +246,19 @@ public:
     bool Finish() { return change_->Commit(routine_); }
 
 private:
+    // The new row from old's current row, its numbers checked.
+    bool MakeRow(const QString &table, const Recordset &old,
+                 const std::function<QStringList(const Recordset &)> &values, const QStringList &bareColumns = {})
+    {
+        RowWriter &writer = writer_->writer();
+        return Step([&] {
+            if (old.EOF_())
+                ProgramError::Raise(ProgramError::NoCurrentRecord);
+            row_ = writer.Checked(writer.Shape(table, CatalogSchema::Columns(table), old.Columns()), values(old));
+            texts.insert = [this, bareColumns] { return writer_->writer().Statement(*row_, bareColumns); };
+        });
+    }
+
     // Best effort on a path that has already failed and been answered: a
     // failure here changes nothing more and is not asked about again.
     void PutBack(const QString &table, const Recordset &old)
@@ -252,6 +281,8 @@ private:
     ProcedureScope scope_;
     Database *db_ = nullptr;
     std::optional<CatalogChange> change_;
+    // The row being moved, kept for the INSERT its failure shows.
+    std::optional<RowWriter::Row> row_;
     // After the change, so that its prepared statements are let go first.
     std::optional<SharedWriter> writer_;
 };
@@ -291,21 +322,35 @@ QString FieldWhere(const QString &file, const QString &field)
     return Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
 }
 
-// Moves the field at fields' current row, one of every field of oldFile
-// read by query, to newFile under its own name and offset. A field that
-// keeps its name leaves every column that presents it as it is, so no
-// column is visited: the move costs the field's own row alone.
-bool MoveFieldToFile(const QString &dsn, const QString &query, const Recordset &fields, const QString &oldFile,
-                     const QString &newFile, const QString &name, int offset)
+// How a file's rename moves its fields: each one's new row written, and
+// either its old row removed right after, or all the old rows by one
+// DELETE when every new row stands.
+struct FieldMove {
+    QString oldFile;
+    QString newFile;
+    // The query that read every field of the old file.
+    QString query;
+    // The DELETE of every old row, or empty to remove each after its copy.
+    QString removeAll;
+};
+
+// Moves the field at fields' current row, one of every field of the old
+// file, to the new file under its own name and offset. A field that keeps
+// its name leaves every column that presents it as it is, so no column is
+// visited: the move costs the field's own row alone.
+bool MoveFieldToFile(const QString &dsn, const FieldMove &move, const Recordset &fields, const QString &name,
+                     int offset)
 {
     FieldCascade c;
     if (!c.Open(dsn))
         return false;
-    c.texts.query = query;
-    if (!c.Move(QStringLiteral("KX_FIELD"), FieldWhere(oldFile, name), oldFile != newFile, fields,
-                [&](const Recordset &old) { return FieldValues(old, newFile, name, offset); }))
-        return false;
-    return c.Finish();
+    c.texts.query = move.query;
+    const auto values = [&](const Recordset &old) { return FieldValues(old, move.newFile, name, offset); };
+    const bool moved = move.removeAll.isEmpty()
+                           ? c.Move(QStringLiteral("KX_FIELD"), FieldWhere(move.oldFile, name),
+                                    move.oldFile != move.newFile, fields, values)
+                           : c.Copy(QStringLiteral("KX_FIELD"), move.removeAll, fields, values);
+    return moved && c.Finish();
 }
 
 }
@@ -329,16 +374,23 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     // Every field of the file is read by one query, taken before the first
     // one moves, and each is moved from the row read there. Its columns are
     // not visited: a field keeps its name when its file is renamed, and a
-    // column names only its field.
-    const QString fields = QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + where;
-    if (!c.ForEach(fields, [&](const Recordset &field) {
+    // column names only its field. Inside a transaction the old rows, which
+    // no new row can meet under a new file name, go by one DELETE at the
+    // end; without one, each goes as soon as its copy stands, so that a
+    // failure loses no field and doubles none.
+    FieldMove move{oldFile, newFile, QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + where, {}};
+    if (oldFile != newFile && c.Transactional())
+        move.removeAll = QStringLiteral("DELETE FROM KX_FIELD ") + where;
+    if (!c.ForEach(move.query, [&](const Recordset &field) {
             QString name;
             int offset = 0;
             return c.Read([&] {
                 name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
                 offset = Int32(field, "OFFSET");
-            }) && MoveFieldToFile(dsn, fields, field, oldFile, newFile, name, offset);
+            }) && MoveFieldToFile(dsn, move, field, name, offset);
         }))
+        return false;
+    if (!move.removeAll.isEmpty() && !c.Execute(move.removeAll))
         return false;
     return c.Finish();
 }
