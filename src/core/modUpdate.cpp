@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace modUpdate {
 
@@ -198,18 +199,29 @@ public:
         return false;
     }
 
-    // Writes the row at old's current row anew, as Move does, and leaves the
-    // old row to the caller, who removes it with the other rows it copies
-    // by remove, inside the same transaction.
-    bool Copy(const QString &table, const QString &remove, const Recordset &old,
-              const std::function<QStringList(const Recordset &)> &values)
+    // The new row that Move would write from old's current row, for a
+    // caller that writes many rows at once and removes the old ones itself
+    // (by remove, as the error reports show).
+    std::optional<RowWriter::Row> NewRow(const QString &table, const QString &remove, const Recordset &old,
+                                         const std::function<QStringList(const Recordset &)> &values)
     {
         texts.remove = remove;
         if (!MakeRow(table, old, values))
-            return false;
+            return std::nullopt;
+        return row_;
+    }
+
+    // Writes a row that NewRow made, on its own.
+    bool Write(const RowWriter::Row &row, const QString &remove)
+    {
+        texts.remove = remove;
+        row_ = row;
+        texts.insert = [this] { return writer_->writer().Statement(*row_); };
         RowWriter &writer = writer_->writer();
         return Step([&] { writer.Insert(*row_); });
     }
+
+    RowWriter &Writer() { return writer_->writer(); }
 
     // Opens a dependent query and runs each for every row, stopping at the
     // first failure.
@@ -323,8 +335,8 @@ QString FieldWhere(const QString &file, const QString &field)
 }
 
 // How a file's rename moves its fields: each one's new row written, and
-// either its old row removed right after, or all the old rows by one
-// DELETE when every new row stands.
+// either its old row removed right after, or all the new rows written
+// together and the old rows removed by one DELETE.
 struct FieldMove {
     QString oldFile;
     QString newFile;
@@ -332,25 +344,56 @@ struct FieldMove {
     QString query;
     // The DELETE of every old row, or empty to remove each after its copy.
     QString removeAll;
+    // The new rows waiting to be written together.
+    std::vector<RowWriter::Row> rows;
 };
 
 // Moves the field at fields' current row, one of every field of the old
-// file, to the new file under its own name and offset. A field that keeps
-// its name leaves every column that presents it as it is, so no column is
-// visited: the move costs the field's own row alone.
-bool MoveFieldToFile(const QString &dsn, const FieldMove &move, const Recordset &fields, const QString &name,
-                     int offset)
+// file, to the new file under its own name and offset, or makes its new
+// row to be written with the others. A field that keeps its name leaves
+// every column that presents it as it is, so no column is visited: the
+// move costs the field's own row alone.
+bool MoveFieldToFile(const QString &dsn, FieldMove &move, const Recordset &fields, const QString &name, int offset)
 {
     FieldCascade c;
     if (!c.Open(dsn))
         return false;
     c.texts.query = move.query;
     const auto values = [&](const Recordset &old) { return FieldValues(old, move.newFile, name, offset); };
-    const bool moved = move.removeAll.isEmpty()
-                           ? c.Move(QStringLiteral("KX_FIELD"), FieldWhere(move.oldFile, name),
-                                    move.oldFile != move.newFile, fields, values)
-                           : c.Copy(QStringLiteral("KX_FIELD"), move.removeAll, fields, values);
-    return moved && c.Finish();
+    if (move.removeAll.isEmpty()) {
+        if (!c.Move(QStringLiteral("KX_FIELD"), FieldWhere(move.oldFile, name), move.oldFile != move.newFile, fields,
+                    values))
+            return false;
+    } else {
+        std::optional<RowWriter::Row> row = c.NewRow(QStringLiteral("KX_FIELD"), move.removeAll, fields, values);
+        if (!row)
+            return false;
+        move.rows.push_back(std::move(*row));
+    }
+    return c.Finish();
+}
+
+// Writes the new rows of the fields as few statements as the data source
+// takes; when it refuses one, nothing of them stays, and they are written
+// one by one, so that the field refused fails as its own move would.
+bool WriteFieldRows(const QString &dsn, FieldMove &move, Cascade &file)
+{
+    QList<const RowWriter::Row *> rows;
+    rows.reserve(static_cast<qsizetype>(move.rows.size()));
+    for (const RowWriter::Row &row : move.rows)
+        rows << &row;
+    bool written = false;
+    if (!file.Step([&] { written = file.Writer().InsertAllOrNone(rows); }))
+        return false;
+    for (qsizetype i = 0; !written && i < rows.size(); ++i) {
+        FieldCascade c;
+        if (!c.Open(dsn))
+            return file.Fail();
+        c.texts.query = move.query;
+        if (!c.Write(*rows[i], move.removeAll) || !c.Finish())
+            return file.Fail();
+    }
+    return true;
 }
 
 }
@@ -378,7 +421,7 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     // no new row can meet under a new file name, go by one DELETE at the
     // end; without one, each goes as soon as its copy stands, so that a
     // failure loses no field and doubles none.
-    FieldMove move{oldFile, newFile, QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + where, {}};
+    FieldMove move{oldFile, newFile, QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + where, {}, {}};
     if (oldFile != newFile && c.Transactional())
         move.removeAll = QStringLiteral("DELETE FROM KX_FIELD ") + where;
     if (!c.ForEach(move.query, [&](const Recordset &field) {
@@ -390,7 +433,7 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
             }) && MoveFieldToFile(dsn, move, field, name, offset);
         }))
         return false;
-    if (!move.removeAll.isEmpty() && !c.Execute(move.removeAll))
+    if (!move.removeAll.isEmpty() && !(WriteFieldRows(dsn, move, c) && c.Execute(move.removeAll)))
         return false;
     return c.Finish();
 }
