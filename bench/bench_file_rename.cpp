@@ -16,13 +16,12 @@
 // (3000,30000 by default), "--rounds N" the rounds per figure (3),
 // "--x-server" takes only the figures on the X server.
 
-#include "BenchGui.h"
 #include "DirectCatalog.h"
 #include "FileRenameFloor.h"
 #include "PlainConnection.h"
 #include "TestFixture.h"
 #include "TreeTestSupport.h"
-#include "VirtualDisplay.h"
+#include "WindowBenchSizes.h"
 
 #include "core/Connections.h"
 #include "editors/files/frmFile.h"
@@ -75,18 +74,12 @@ int RenameAtSize(int argc, char **argv, int size, int rounds)
 {
     BenchSupport::WindowProcess process(argc, argv);
 
-    const QString dsn = QStringLiteral("BENCH");
-    const QString programPath = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh);
-    BuildCatalog(programPath, size);
-    const QString floorPath = TestFixture::AddDataSource(QStringLiteral("FLOOR"), TestFixture::Catalog::Fresh);
-    BuildCatalog(floorPath, size);
+    const BenchSupport::SideCatalogs catalogs([size](const QString &path) { BuildCatalog(path, size); });
+    const QString &dsn = catalogs.dsn;
 
     mdiMain main;
-    BenchSupport::ShowMainWindow(main);
-    if (!Connections().Item(dsn)) {
-        std::printf("The data source did not open.\n");
+    if (!BenchSupport::ShownWithSource(main, dsn))
         return EXIT_FAILURE;
-    }
     PlainConnection plain("FLOOR");
     BenchSupport::CpuAndWall program, floor;
     bool ok = true;
@@ -121,51 +114,27 @@ int RenameAtSize(int argc, char **argv, int size, int rounds)
         stopwatch.Start();
         FileRenameFloor::Rename(plain, from.toStdString(), to.toStdString());
         stopwatch.Stop(floor);
-        same = BenchSupport::SameRows(DirectCatalog(programPath).RawDump(), DirectCatalog(floorPath).RawDump());
+        same = catalogs.Same();
     }
-    if (!same)
-        std::printf("The floor's catalog is NOT the program's!\n");
-    if (ok && same) {
-        const QString at = QStringLiteral("rename of a file of %1 fields presented by a table, %2")
-                               .arg(size)
-                               .arg(QGuiApplication::platformName() == QLatin1String("xcb")
-                                        ? QStringLiteral("on an X server")
-                                        : QStringLiteral("off screen"));
-        BenchSupport::PrintCpuAndWall(at, program, floor);
-    }
-    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
-    if (!ok || !clean) {
-        BenchSupport::ReportFailedStep(process.prompt, process.responder);
-        return EXIT_FAILURE;
-    }
-    return same ? EXIT_SUCCESS : EXIT_FAILURE;
+    return BenchSupport::EndOfSize(process, ok, same, [&] {
+        BenchSupport::PrintCpuAndWall(QStringLiteral("rename of a file of %1 fields presented by a table, %2")
+                                          .arg(size)
+                                          .arg(BenchSupport::WhereShown()),
+                                      program, floor);
+    });
 }
 
 }
 
 int main(int argc, char **argv)
 {
-    BenchSupport::FindDefaults();
-    const BenchSupport::SizesApart options = BenchSupport::ReadSizesApart(argc, argv, SizeFlag, 3, {3000, 30000});
-    if (options.size > 0)
-        return RenameAtSize(argc, argv, options.size, options.rounds);
-
-    // The runs of the sizes take the server of this run from its
-    // environment.
-    const bool onX = BenchSupport::WantsVirtualDisplay(argc, argv);
-    BenchSupport::VirtualDisplay display;
-    if (onX && !display.Start())
-        return EXIT_FAILURE;
-    QCoreApplication app(argc, argv);
-    if (!onX)
-        std::printf("Medians of %d rounds, the click on OK in the file's pane with the new name typed; CPU time of "
-                    "the program's thread and wall time. The floor gives the file, its table and its fields the new "
-                    "name by one UPDATE each in one transaction.\n",
-                    options.rounds);
-    const QStringList arguments{QStringLiteral("--rounds"), QString::number(options.rounds)};
-    if (!BenchSupport::RunSizesApart(options.sizes, SizeFlag, arguments))
-        return EXIT_FAILURE;
-    if (onX)
-        return EXIT_SUCCESS;
-    return BenchSupport::RunOnVirtualDisplay(arguments + options.SizesArguments()) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return BenchSupport::RunSizesApart(
+        argc, argv, SizeFlag, {3000, 30000},
+        [](int rounds) {
+            std::printf("Medians of %d rounds, the click on OK in the file's pane with the new name typed; CPU time "
+                        "of the program's thread and wall time. The floor gives the file, its table and its fields "
+                        "the new name by one UPDATE each in one transaction.\n",
+                        rounds);
+        },
+        RenameAtSize);
 }
