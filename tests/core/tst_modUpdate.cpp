@@ -633,18 +633,26 @@ void tst_modUpdate::fileRenameLeavesWhatMovingEachFieldLeaves()
 
 void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn_data()
 {
+    QTest::addColumn<bool>("transactions");
     QTest::addColumn<int>("fields");
-    QTest::newRow("50 fields") << 50;
-    QTest::newRow("500 fields") << 500;
+    for (const bool transactions : {true, false}) {
+        for (const int fields : {50, 500})
+            QTest::addRow("%d fields, %s", fields, transactions ? "in a transaction" : "without transactions")
+                << transactions << fields;
+    }
 }
 
 // A field keeps its name when its file is renamed, so its columns have
-// nothing to take: the rename sends a statement or two per field it moves,
-// however many tables present the file.
+// nothing to take: the rename sends at most two statements per field it
+// moves (its new row and the removal of the old one; in a transaction,
+// fewer, as the new rows go several to a statement and the old ones by one
+// DELETE), however many tables present the file.
 void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn()
 {
+    QFETCH(bool, transactions);
     QFETCH(int, fields);
 
+    SetTransactions(transactions);
     QList<int> sent;
     for (const int tables : {1, 3}) {
         QString setup = QStringLiteral("INSERT INTO KX_FILE VALUES ('WIDE', '', 0, 'INDEXED', 'FIXED', '');");
@@ -676,8 +684,8 @@ void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn()
                  QString::number(fields));
         sent << statements;
     }
-    // Each field's new row and the removal of its old one; the file's own
-    // move, its tables and the query of its fields besides.
+    // Besides the fields: the file's own move, its tables and the query of
+    // its fields.
     QCOMPARE(sent[1], sent[0]);
     QVERIFY2(sent[0] <= 2 * fields + 10, qPrintable(QString::number(sent[0])));
 }
