@@ -15,14 +15,13 @@
 // (3000,30000 by default), "--rounds N" the rounds per figure (3),
 // "--x-server" takes only the figures on the X server.
 
-#include "BenchGui.h"
 #include "DirectCatalog.h"
 #include "PaintCounter.h"
 #include "PlainConnection.h"
 #include "ReorderFloor.h"
 #include "ScriptedPrompt.h"
 #include "TestFixture.h"
-#include "VirtualDisplay.h"
+#include "WindowBenchSizes.h"
 
 #include "core/Connections.h"
 #include "editors/files/frmFieldReorder.h"
@@ -61,18 +60,12 @@ int ReorderAtSize(int argc, char **argv, int size, int rounds)
 {
     BenchSupport::WindowProcess process(argc, argv);
 
-    const QString dsn = QStringLiteral("BENCH");
-    const QString programPath = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh);
-    BuildCatalog(programPath, size);
-    const QString floorPath = TestFixture::AddDataSource(QStringLiteral("FLOOR"), TestFixture::Catalog::Fresh);
-    BuildCatalog(floorPath, size);
+    const BenchSupport::SideCatalogs catalogs([size](const QString &path) { BuildCatalog(path, size); });
+    const QString &dsn = catalogs.dsn;
 
     mdiMain main;
-    BenchSupport::ShowMainWindow(main);
-    if (!Connections().Item(dsn)) {
-        std::printf("The data source did not open.\n");
+    if (!BenchSupport::ShownWithSource(main, dsn))
         return EXIT_FAILURE;
-    }
     PlainConnection plain("FLOOR");
     BenchSupport::CpuAndWall program, floor;
     std::vector<int> paints;
@@ -108,53 +101,28 @@ int ReorderAtSize(int argc, char **argv, int size, int rounds)
         stopwatch.Start();
         ok = ReorderFloor::MoveFieldUp(plain, File.toStdString(), 1) == size && ok;
         stopwatch.Stop(floor);
-        same = BenchSupport::SameRows(DirectCatalog(programPath).RawDump(), DirectCatalog(floorPath).RawDump());
+        same = catalogs.Same();
     }
-    if (!same)
-        std::printf("The floor's catalog is NOT the program's!\n");
-    if (ok && same) {
-        const QString at = QStringLiteral("reorder fields, one moved one place of %1, %2")
-                               .arg(size)
-                               .arg(QGuiApplication::platformName() == QLatin1String("xcb")
-                                        ? QStringLiteral("on an X server")
-                                        : QStringLiteral("off screen"));
-        BenchSupport::PrintCpuAndWall(at, program, floor);
+    return BenchSupport::EndOfSize(process, ok, same, [&] {
+        BenchSupport::PrintCpuAndWall(
+            QStringLiteral("reorder fields, one moved one place of %1, %2").arg(size).arg(BenchSupport::WhereShown()),
+            program, floor);
         std::printf("  (the status bar painted %d times in the longest round)\n",
                     *std::max_element(paints.begin(), paints.end()));
-    }
-    const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
-    if (!ok || !clean) {
-        BenchSupport::ReportFailedStep(process.prompt, process.responder);
-        return EXIT_FAILURE;
-    }
-    return same ? EXIT_SUCCESS : EXIT_FAILURE;
+    });
 }
 
 }
 
 int main(int argc, char **argv)
 {
-    BenchSupport::FindDefaults();
-    const BenchSupport::SizesApart options = BenchSupport::ReadSizesApart(argc, argv, SizeFlag, 3, {3000, 30000});
-    if (options.size > 0)
-        return ReorderAtSize(argc, argv, options.size, options.rounds);
-
-    // The runs of the sizes take the server of this run from its
-    // environment.
-    const bool onX = BenchSupport::WantsVirtualDisplay(argc, argv);
-    BenchSupport::VirtualDisplay display;
-    if (onX && !display.Start())
-        return EXIT_FAILURE;
-    QCoreApplication app(argc, argv);
-    if (!onX)
-        std::printf("Medians of %d rounds, from the click on OK to \"Field re-ordering complete\"; CPU time of the "
-                    "program's thread and wall time. The floor reads the file's field names in order and numbers "
-                    "them by one prepared UPDATE in one transaction.\n",
-                    options.rounds);
-    const QStringList arguments{QStringLiteral("--rounds"), QString::number(options.rounds)};
-    if (!BenchSupport::RunSizesApart(options.sizes, SizeFlag, arguments))
-        return EXIT_FAILURE;
-    if (onX)
-        return EXIT_SUCCESS;
-    return BenchSupport::RunOnVirtualDisplay(arguments + options.SizesArguments()) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return BenchSupport::RunSizesApart(
+        argc, argv, SizeFlag, {3000, 30000},
+        [](int rounds) {
+            std::printf("Medians of %d rounds, from the click on OK to \"Field re-ordering complete\"; CPU time of "
+                        "the program's thread and wall time. The floor reads the file's field names in order and "
+                        "numbers them by one prepared UPDATE in one transaction.\n",
+                        rounds);
+        },
+        ReorderAtSize);
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace modUpdate {
 
@@ -70,13 +71,15 @@ int Int32(const Recordset &rs, const char *column)
 }
 
 // The statement texts of one cascade, as its error reports show them: the
-// last query or UPDATE, the INSERT and the DELETE.
+// last query or UPDATE, the INSERT and the DELETE. The INSERT, with every
+// value written in, is made only when a report shows it: a rename moves
+// many rows and shows none of them as a rule.
 struct Texts {
     QString separator = QStringLiteral("\r\n");
     QString query;
-    QString insert;
+    std::function<QString()> insert;
     QString remove;
-    QString Joined() const { return query + separator + insert + separator + remove; }
+    QString Joined() const { return query + separator + (insert ? insert() : QString()) + separator + remove; }
 };
 
 // The row writer of the outermost cascade on a database, shared by the
@@ -129,7 +132,8 @@ public:
     bool Open(const QString &dsn)
     {
         Database *db = nullptr;
-        const bool opened = StandardHandler::RunStep(routine_, texts.Joined(), [&] {
+        const auto joined = [this] { return texts.Joined(); };
+        const bool opened = StandardHandler::RunStep(routine_, joined, [&] {
             CConnection *connection = Connections().Item(dsn);
             if (!connection)
                 ProgramError::Raise(ProgramError::ObjectNotSet);
@@ -145,7 +149,13 @@ public:
 
     Database &db() { return *db_; }
 
-    bool Step(const std::function<void()> &step) { return change_->Run(routine_, texts.Joined(), step); }
+    bool Transactional() const { return change_->Transactional(); }
+
+    bool Step(const std::function<void()> &step)
+    {
+        const auto joined = [this] { return texts.Joined(); };
+        return change_->Run(routine_, joined, step);
+    }
 
     // Moves one row to its new identity: its old row is read before
     // anything changes, and values gives the new row's values from it, one
@@ -160,18 +170,21 @@ public:
         texts.query = QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + table + QLatin1Char(' ') + where;
         if (!Step([&] { old = db().OpenRecordset(texts.query); }))
             return false;
+        return Move(table, where, keyChanges, old, values, bareColumns);
+    }
+
+    // Moves the row at old's current row, already read by a query of many
+    // rows (whose text the caller leaves in texts.query), as Rekey does;
+    // where selects that one row.
+    bool Move(const QString &table, const QString &where, bool keyChanges, const Recordset &old,
+              const std::function<QStringList(const Recordset &)> &values, const QStringList &bareColumns = {})
+    {
         texts.remove = QStringLiteral("DELETE FROM ") + table + QLatin1Char(' ') + where;
-        RowWriter &writer = writer_->writer();
-        RowWriter::Row row;
-        if (!Step([&] {
-                if (old.EOF_())
-                    ProgramError::Raise(ProgramError::NoCurrentRecord);
-                row = writer.Checked(writer.Shape(table, CatalogSchema::Columns(table), old.Columns()), values(old));
-                texts.insert = writer.Statement(row, bareColumns);
-            }))
+        if (!MakeRow(table, old, values, bareColumns))
             return false;
+        RowWriter &writer = writer_->writer();
         const auto remove = [&] { modDatabase::ExecuteOnRow(db(), texts.remove); };
-        const auto insert = [&] { writer.Insert(row); };
+        const auto insert = [&] { writer.Insert(*row_); };
         if (change_->InsertFirst(keyChanges))
             return Step(insert) && Step(remove);
         if (!Step(remove))
@@ -185,6 +198,30 @@ public:
             PutBack(table, old);
         return false;
     }
+
+    // The new row that Move would write from old's current row, for a
+    // caller that writes many rows at once and removes the old ones itself
+    // (by remove, as the error reports show).
+    std::optional<RowWriter::Row> NewRow(const QString &table, const QString &remove, const Recordset &old,
+                                         const std::function<QStringList(const Recordset &)> &values)
+    {
+        texts.remove = remove;
+        if (!MakeRow(table, old, values))
+            return std::nullopt;
+        return row_;
+    }
+
+    // Writes a row that NewRow made, on its own.
+    bool Write(const RowWriter::Row &row, const QString &remove)
+    {
+        texts.remove = remove;
+        row_ = row;
+        texts.insert = [this] { return writer_->writer().Statement(*row_); };
+        RowWriter &writer = writer_->writer();
+        return Step([&] { writer.Insert(*row_); });
+    }
+
+    RowWriter &Writer() { return writer_->writer(); }
 
     // Opens a dependent query and runs each for every row, stopping at the
     // first failure.
@@ -221,6 +258,19 @@ public:
     bool Finish() { return change_->Commit(routine_); }
 
 private:
+    // The new row from old's current row, its numbers checked.
+    bool MakeRow(const QString &table, const Recordset &old,
+                 const std::function<QStringList(const Recordset &)> &values, const QStringList &bareColumns = {})
+    {
+        RowWriter &writer = writer_->writer();
+        return Step([&] {
+            if (old.EOF_())
+                ProgramError::Raise(ProgramError::NoCurrentRecord);
+            row_ = writer.Checked(writer.Shape(table, CatalogSchema::Columns(table), old.Columns()), values(old));
+            texts.insert = [this, bareColumns] { return writer_->writer().Statement(*row_, bareColumns); };
+        });
+    }
+
     // Best effort on a path that has already failed and been answered: a
     // failure here changes nothing more and is not asked about again.
     void PutBack(const QString &table, const Recordset &old)
@@ -243,10 +293,108 @@ private:
     ProcedureScope scope_;
     Database *db_ = nullptr;
     std::optional<CatalogChange> change_;
+    // The row being moved, kept for the INSERT its failure shows.
+    std::optional<RowWriter::Row> row_;
     // After the change, so that its prepared statements are let go first.
     std::optional<SharedWriter> writer_;
 };
 
+
+}
+
+namespace {
+
+// A field's row under its new file, name and offset, every other value
+// copied from the old row.
+QStringList FieldValues(const Recordset &old, const QString &newFile, const QString &newField, int newOffset)
+{
+    return QStringList{newFile,
+                       Value(old, "FIELD_NUMBER"),
+                       newField,
+                       Value(old, "LOCAL_TYPE_NAME"),
+                       QString::number(newOffset),
+                       Value(old, "LENGTH"),
+                       Value(old, "PRECISION"),
+                       Value(old, "SCALE"),
+                       Value(old, "ENCRYPTED"),
+                       Value(old, "FORMAT"),
+                       Value(old, "DEFAULT_VALUE"),
+                       Value(old, "REMARKS")};
+}
+
+// The cascade of one field, set up as UpdateField sets it up: its failures
+// are the field's, shown with its statements a blank line apart.
+class FieldCascade : public Cascade {
+public:
+    FieldCascade() : Cascade(QStringLiteral("UpdateField")) { texts.separator = QStringLiteral("\r\n\r\n"); }
+};
+
+QString FieldWhere(const QString &file, const QString &field)
+{
+    return Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
+}
+
+// How a file's rename moves its fields: each one's new row written, and
+// either its old row removed right after, or all the new rows written
+// together and the old rows removed by one DELETE.
+struct FieldMove {
+    QString oldFile;
+    QString newFile;
+    // The query that read every field of the old file.
+    QString query;
+    // The DELETE of every old row, or empty to remove each after its copy.
+    QString removeAll;
+    // The new rows waiting to be written together.
+    std::vector<RowWriter::Row> rows;
+};
+
+// Moves the field at fields' current row, one of every field of the old
+// file, to the new file under its own name and offset, or makes its new
+// row to be written with the others. A field that keeps its name leaves
+// every column that presents it as it is, so no column is visited: the
+// move costs the field's own row alone.
+bool MoveFieldToFile(const QString &dsn, FieldMove &move, const Recordset &fields, const QString &name, int offset)
+{
+    FieldCascade c;
+    if (!c.Open(dsn))
+        return false;
+    c.texts.query = move.query;
+    const auto values = [&](const Recordset &old) { return FieldValues(old, move.newFile, name, offset); };
+    if (move.removeAll.isEmpty()) {
+        if (!c.Move(QStringLiteral("KX_FIELD"), FieldWhere(move.oldFile, name), move.oldFile != move.newFile, fields,
+                    values))
+            return false;
+    } else {
+        std::optional<RowWriter::Row> row = c.NewRow(QStringLiteral("KX_FIELD"), move.removeAll, fields, values);
+        if (!row)
+            return false;
+        move.rows.push_back(std::move(*row));
+    }
+    return c.Finish();
+}
+
+// Writes the new rows of the fields as few statements as the data source
+// takes; when it refuses one, nothing of them stays, and they are written
+// one by one, so that the field refused fails as its own move would.
+bool WriteFieldRows(const QString &dsn, FieldMove &move, Cascade &file)
+{
+    QList<const RowWriter::Row *> rows;
+    rows.reserve(static_cast<qsizetype>(move.rows.size()));
+    for (const RowWriter::Row &row : move.rows)
+        rows << &row;
+    bool written = false;
+    if (!file.Step([&] { written = file.Writer().InsertAllOrNone(rows); }))
+        return false;
+    for (qsizetype i = 0; !written && i < rows.size(); ++i) {
+        FieldCascade c;
+        if (!c.Open(dsn))
+            return file.Fail();
+        c.texts.query = move.query;
+        if (!c.Write(*rows[i], move.removeAll) || !c.Finish())
+            return file.Fail();
+    }
+    return true;
+}
 
 }
 
@@ -266,15 +414,26 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
     if (!c.Execute(QStringLiteral("UPDATE KX_TABLE SET ") + QStringLiteral("FILE_NAME = '") +
                    modDatabase::SQLQuote(newFile) + QStringLiteral("' ") + where))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT FIELD_NAME, OFFSET ") + QStringLiteral("FROM KX_FIELD ") + where,
-                   [&](const Recordset &field) {
-                       QString name;
-                       int offset = 0;
-                       return c.Read([&] {
-                           name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
-                           offset = Int32(field, "OFFSET");
-                       }) && UpdateField(dsn, oldFile, newFile, name, name, offset);
-                   }))
+    // Every field of the file is read by one query, taken before the first
+    // one moves, and each is moved from the row read there. Its columns are
+    // not visited: a field keeps its name when its file is renamed, and a
+    // column names only its field. Inside a transaction the old rows, which
+    // no new row can meet under a new file name, go by one DELETE at the
+    // end; without one, each goes as soon as its copy stands, so that a
+    // failure loses no field and doubles none.
+    FieldMove move{oldFile, newFile, QStringLiteral("SELECT * ") + QStringLiteral("FROM KX_FIELD ") + where, {}, {}};
+    if (oldFile != newFile && c.Transactional())
+        move.removeAll = QStringLiteral("DELETE FROM KX_FIELD ") + where;
+    if (!c.ForEach(move.query, [&](const Recordset &field) {
+            QString name;
+            int offset = 0;
+            return c.Read([&] {
+                name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
+                offset = Int32(field, "OFFSET");
+            }) && MoveFieldToFile(dsn, move, field, name, offset);
+        }))
+        return false;
+    if (!move.removeAll.isEmpty() && !(WriteFieldRows(dsn, move, c) && c.Execute(move.removeAll)))
         return false;
     return c.Finish();
 }
@@ -282,26 +441,12 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
 bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newFile, const QString &oldField,
                  const QString &newField, int newOffset)
 {
-    Cascade c(QStringLiteral("UpdateField"));
-    c.texts.separator = QStringLiteral("\r\n\r\n");
+    FieldCascade c;
     if (!c.Open(dsn))
         return false;
-    if (!c.Rekey(QStringLiteral("KX_FIELD"),
-                 Where({{"FILE_NAME", oldFile}, {"FIELD_NAME", oldField}}),
-                 oldFile != newFile || oldField != newField, [&](const Recordset &old) {
-                     return QStringList{newFile,
-                                        Value(old, "FIELD_NUMBER"),
-                                        newField,
-                                        Value(old, "LOCAL_TYPE_NAME"),
-                                        QString::number(newOffset),
-                                        Value(old, "LENGTH"),
-                                        Value(old, "PRECISION"),
-                                        Value(old, "SCALE"),
-                                        Value(old, "ENCRYPTED"),
-                                        Value(old, "FORMAT"),
-                                        Value(old, "DEFAULT_VALUE"),
-                                        Value(old, "REMARKS")};
-                 }))
+    if (!c.Rekey(QStringLiteral("KX_FIELD"), FieldWhere(oldFile, oldField),
+                 oldFile != newFile || oldField != newField,
+                 [&](const Recordset &old) { return FieldValues(old, newFile, newField, newOffset); }))
         return false;
     // Only the columns of tables that present this file take the new field
     // name; a same-named table of another file keeps its columns.

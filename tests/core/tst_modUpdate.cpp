@@ -7,7 +7,9 @@
 #include "core/Connections.h"
 #include "core/Settings.h"
 #include "core/dao/DriverText.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/CallStack.h"
+#include "core/modDatabase.h"
 #include "core/modUpdate.h"
 
 #include <QProcess>
@@ -29,6 +31,10 @@ private slots:
     void renameKeepsBytesThatAreNotUtf8();
     void renameKeepsOddValuesExactly_data();
     void renameKeepsOddValuesExactly();
+    void fileRenameLeavesWhatMovingEachFieldLeaves_data();
+    void fileRenameLeavesWhatMovingEachFieldLeaves();
+    void fileRenameSendsStatementsPerFieldNotPerColumn_data();
+    void fileRenameSendsStatementsPerFieldNotPerColumn();
     void putBackKeepsTheRowAsItWas();
     void failedMoveShowsItsStatements_data();
     void failedMoveShowsItsStatements();
@@ -51,6 +57,7 @@ private:
     static bool Rename(const QString &dsn, const QString &kind, const QStringList &a);
     static void SetTransactions(bool on);
     static QStringList Counts(DirectCatalog &catalog);
+    static bool RenameFieldByField(const QString &dsn, const QString &oldFile, const QString &newFile);
 };
 
 namespace {
@@ -505,6 +512,182 @@ void tst_modUpdate::renameKeepsOddValuesExactly()
     DirectCatalog expectedCatalog(c.expected);
     expectedCatalog.ExecScript(expected);
     QCOMPARE(DirectCatalog(c.actual).RawDump(), expectedCatalog.RawDump());
+}
+
+// The file rename as each of its fields was moved before: by UpdateField,
+// field by field with the same name and its offset, which also visited
+// every column of every table presenting the file; the file's own row and
+// its tables then follow by UpdateFile, which finds no field left to move.
+bool tst_modUpdate::RenameFieldByField(const QString &dsn, const QString &oldFile, const QString &newFile)
+{
+    Recordset fields = Connections().Item(dsn)->db().OpenRecordset(
+        QStringLiteral("SELECT FIELD_NAME, OFFSET FROM KX_FIELD WHERE FILE_NAME = ") + modDatabase::SQLLiteral(oldFile));
+    for (; !fields.EOF_(); fields.MoveNext()) {
+        const QString field = fields.Fields(QStringLiteral("FIELD_NAME")).Text();
+        const int offset = static_cast<int>(qRound64(fields.Fields(QStringLiteral("OFFSET")).Text().toDouble()));
+        if (!modUpdate::UpdateField(dsn, oldFile, newFile, field, field, offset))
+            return false;
+    }
+    return modUpdate::UpdateFile(dsn, oldFile, newFile);
+}
+
+void tst_modUpdate::fileRenameLeavesWhatMovingEachFieldLeaves_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("oldFile");
+    QTest::addColumn<QString>("newFile");
+    // A field with Nulls, one with an offset that is no whole number, and a
+    // column of each in whatever tables present the file.
+    const auto oddFields = [](const QString &file, const QStringList &tables) {
+        QString script = QStringLiteral(
+                             "INSERT INTO KX_FIELD VALUES (%1, NULL, 'NULLS', NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "NULL, NULL, NULL);"
+                             "INSERT INTO KX_FIELD VALUES (%1, 7, 'HALF', 'STRING', 2.5, 4, 4, 0, 0, '', '', '');")
+                             .arg(modDatabase::SQLLiteral(file));
+        for (const QString &table : tables) {
+            for (const char *field : {"NULLS", "HALF"})
+                script += QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+                                         "VALUES (%1, '%2', '%2');")
+                              .arg(table, QLatin1String(field));
+        }
+        return script;
+    };
+    struct Case {
+        const char *name;
+        QString setup;
+        QString oldFile;
+        QString newFile;
+    };
+    const QList<Case> cases{
+        {"file presented by no table",
+         "INSERT INTO KX_FILE VALUES ('LONELY', NULL, NULL, 'INDEXED', 'FIXED', NULL);"
+         "INSERT INTO KX_FIELD VALUES ('LONELY', 1, 'ONLY', 'STRING', 0, 8, 8, 0, 0, '', '', '');" +
+             oddFields("LONELY", {}),
+         "LONELY", "ALONE"},
+        {"file presented by one table", oddFields("ORDERS", {"'SALES', 'ORDERS'"}), "ORDERS", "ORDERS_2026"},
+        {"file presented by several tables",
+         "INSERT INTO KX_TABLE VALUES ('O''HARA', 'CUSTOMERS', 'TABLE', 'CUSTOMER', '', 1, '', '', 'CUSTOMERS');"
+         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+         "VALUES ('O''HARA', 'CUSTOMERS', 'CITY', 'CITY');" +
+             oddFields("CUSTOMER", {"'SALES', 'CUSTOMERS'", "'MÜNCHEN', 'KUNDEN'", "'O''HARA', 'CUSTOMERS'"}),
+         "CUSTOMER", "CLIENT"},
+        {"fields whose names differ only in case",
+         "INSERT INTO KX_FIELD VALUES ('ORDERS', 11, 'Amount', 'STRING', 30, 4, 4, 0, 0, '', '', 'mixed');"
+         "INSERT INTO KX_FIELD VALUES ('ORDERS', 12, 'amount', 'STRING', 34, 4, 4, 0, 0, '', '', 'small');"
+         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+         "VALUES ('SALES', 'ORDERS', 'MIXED', 'Amount');"
+         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+         "VALUES ('SALES', 'ORDERS', 'SMALL', 'amount');",
+         "ORDERS", "Orders"},
+        {"file renamed in other capitals", {}, "CUSTOMER", "Customer"},
+        {"empty field name and empty file name",
+         "INSERT INTO KX_FILE VALUES ('', '', 0, 'INDEXED', 'FIXED', 'no name');"
+         "INSERT INTO KX_FIELD VALUES ('', 1, '', 'STRING', 0, 8, 8, 0, 0, '', '', 'no name');"
+         "INSERT INTO KX_FIELD VALUES ('', 2, ' ', 'STRING', 8, 8, 8, 0, 0, '', '', 'a blank');"
+         "INSERT INTO KX_TABLE VALUES ('SALES', 'NAMELESS', 'TABLE', '', '', 1, '', '', 'NAMELESS');"
+         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+         "VALUES ('SALES', 'NAMELESS', 'EMPTY', '');",
+         "", "NAMED"},
+        {"file renamed to the empty name",
+         "INSERT INTO KX_FIELD VALUES ('ORDERS', 13, '', 'STRING', 40, 4, 4, 0, 0, '', '', '');", "ORDERS", ""},
+        {"file with apostrophes", {}, "O'BRIEN_LOG", "O'NEIL'S_LOG"},
+        {"file kept under its own name", oddFields("ORDERS", {"'SALES', 'ORDERS'"}), "ORDERS", "ORDERS"},
+    };
+    for (const bool transactions : {true, false}) {
+        for (const Case &c : cases) {
+            QTest::addRow("%s, %s", c.name, transactions ? "in a transaction" : "without transactions")
+                << transactions << c.setup << c.oldFile << c.newFile;
+        }
+    }
+}
+
+// A file's rename moves its fields without visiting their columns, and
+// leaves every row of the catalog as moving each field on its own did.
+void tst_modUpdate::fileRenameLeavesWhatMovingEachFieldLeaves()
+{
+    QFETCH(bool, transactions);
+    QFETCH(QString, setup);
+    QFETCH(QString, oldFile);
+    QFETCH(QString, newFile);
+
+    SetTransactions(transactions);
+    const Catalogs renamed = Make(setup);
+    const Catalogs fieldByField = Make(setup);
+    DirectCatalog catalog(renamed.actual);
+    const QStringList unchanged = catalog.RawDump();
+    ScriptedResponder responder;
+
+    QVERIFY(modUpdate::UpdateFile(renamed.dsn, oldFile, newFile));
+    QVERIFY(RenameFieldByField(fieldByField.dsn, oldFile, newFile));
+
+    QCOMPARE(responder.Errors().size(), 0);
+    const QStringList rows = catalog.RawDump();
+    QCOMPARE(rows, DirectCatalog(fieldByField.actual).RawDump());
+    if (oldFile != newFile) {
+        QVERIFY(rows != unchanged);
+        QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = " + modDatabase::SQLLiteral(oldFile)),
+                 QStringLiteral("0"));
+    }
+}
+
+void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("fields");
+    for (const bool transactions : {true, false}) {
+        for (const int fields : {50, 500})
+            QTest::addRow("%d fields, %s", fields, transactions ? "in a transaction" : "without transactions")
+                << transactions << fields;
+    }
+}
+
+// A field keeps its name when its file is renamed, so its columns have
+// nothing to take: the rename sends at most two statements per field it
+// moves (its new row and the removal of the old one; in a transaction,
+// fewer, as the new rows go several to a statement and the old ones by one
+// DELETE), however many tables present the file.
+void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn()
+{
+    QFETCH(bool, transactions);
+    QFETCH(int, fields);
+
+    SetTransactions(transactions);
+    QList<int> sent;
+    for (const int tables : {1, 3}) {
+        QString setup = QStringLiteral("INSERT INTO KX_FILE VALUES ('WIDE', '', 0, 'INDEXED', 'FIXED', '');");
+        for (int table = 1; table <= tables; ++table)
+            setup += QStringLiteral("INSERT INTO KX_TABLE VALUES ('SALES', 'WIDE%1', 'TABLE', 'WIDE', '', %2, '', '', "
+                                    "'WIDE%1');")
+                         .arg(table)
+                         .arg(fields);
+        for (int field = 1; field <= fields; ++field) {
+            setup += QStringLiteral("INSERT INTO KX_FIELD VALUES ('WIDE', %1, 'F%1', 'STRING', %2, 4, 4, 0, 0, '', '', "
+                                    "'');")
+                         .arg(field)
+                         .arg((field - 1) * 4);
+            for (int table = 1; table <= tables; ++table)
+                setup += QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                                        "FIELD_NAME) VALUES ('SALES', 'WIDE%1', %2, 'C%2', 'F%2');")
+                                 .arg(table)
+                                 .arg(field);
+        }
+        const Catalogs c = Make(setup);
+        ScriptedResponder responder;
+        Connections().Item(c.dsn);
+        int statements = 0;
+        StatementObserver::Watch([&](const QString &) { ++statements; });
+        const bool renamed = modUpdate::UpdateFile(c.dsn, QStringLiteral("WIDE"), QStringLiteral("BROAD"));
+        StatementObserver::Watch({});
+        QVERIFY(renamed);
+        QCOMPARE(DirectCatalog(c.actual).Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BROAD'"),
+                 QString::number(fields));
+        sent << statements;
+    }
+    // Besides the fields: the file's own move, its tables and the query of
+    // its fields.
+    QCOMPARE(sent[1], sent[0]);
+    QVERIFY2(sent[0] <= 2 * fields + 10, qPrintable(QString::number(sent[0])));
 }
 
 // A row whose new copy is refused after the old one was deleted, without a

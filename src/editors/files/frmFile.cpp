@@ -7,6 +7,7 @@
 #include "core/modString.h"
 #include "core/modUpdate.h"
 #include "editors/common/TreeSync.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/UpDown.h"
@@ -102,9 +103,18 @@ QString frmFile::UpdateSql() const
     return FileSql::UpdateFile(values);
 }
 
+// A file of many fields takes a while to move: the window shows that it is
+// busy and with what until the cascade is done.
 bool frmFile::Rename(const QString &oldKey, const QString &newKey)
 {
-    return modUpdate::UpdateFile(DataSource(), oldKey, newKey);
+    CMouseSleeper hourglass;
+    if (Router())
+        Router()->Status(QStringLiteral("Renaming File '") + oldKey + QStringLiteral("' to '") + newKey +
+                         QStringLiteral("'"));
+    const bool stood = modUpdate::UpdateFile(DataSource(), oldKey, newKey);
+    if (Router())
+        Router()->Status(QStringLiteral("Ready"));
+    return stood;
 }
 
 QStringList frmFile::DeleteSql() const { return FileSql::DeleteFile(RowKey()); }

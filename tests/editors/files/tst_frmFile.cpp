@@ -5,6 +5,7 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/dao/StatementObserver.h"
 #include "editors/files/frmFile.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +42,7 @@ private slots:
     void renameCarriesTheNameIntoFieldsAndTables_data();
     void renameCarriesTheNameIntoFieldsAndTables();
     void renameWhoseInsertFailsLeavesEverythingAsBefore();
+    void renameShowsTheHourglassAndWhatItDoes();
     void deleteAsksItsQuestions_data();
     void deleteAsksItsQuestions();
     void systemFileIsLockedForEditAndDelete_data();
@@ -302,6 +306,34 @@ void tst_frmFile::renameWhoseInsertFailsLeavesEverythingAsBefore()
     QCOMPARE(pane()->Text("FILE_NAME"), QStringLiteral("CLIENT"));
     QVERIFY(editor_.Tree()->Find(fileKey("CUSTOMER")));
     QVERIFY(!editor_.Tree()->Find(fileKey("CLIENT")));
+}
+
+// While the fields move, the window shows the hourglass and says what it is
+// doing; both are gone when the rename is done.
+void tst_frmFile::renameShowsTheHourglassAndWhatItDoes()
+{
+    QVERIFY(editor_.Open(fileKey("CUSTOMER")));
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "CUSTOMER"});
+    QWidget *name = QApplication::focusWidget();
+    QCOMPARE(name, pane()->txtProperty(0));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "CLIENT");
+    QStringList seen;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (!sql.contains(QLatin1String("KX_FIELD")))
+            return;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
+    });
+    click("OK");
+    StatementObserver::Watch({});
+
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CLIENT'"), QStringLiteral("5"));
+    const QString moving = QString::number(int(Qt::WaitCursor)) + QStringLiteral(" Renaming File 'CUSTOMER' to 'CLIENT'");
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList(seen.size(), moving));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
 }
 
 void tst_frmFile::deleteAsksItsQuestions_data()
