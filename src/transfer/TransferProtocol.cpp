@@ -268,8 +268,7 @@ void TransferProtocol::ShowStatus()
         return;
     statusWaiting_ = false;
     // The line may be keeping the text back for its pace: it is written to
-    // the line now, and painted by the window's next painting, which what is
-    // shown next brings.
+    // the label now, to be painted with whatever is shown next.
     const PaneRouter::HeldStatus held(*router_);
     router_->Status(status_);
 }
