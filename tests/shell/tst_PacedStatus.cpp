@@ -183,14 +183,14 @@ void tst_PacedStatus::theMainWindowPaintsAHandfulForThousandsOfTexts()
     QCOMPARE(session.Close(), 0);
 }
 
-// The status line paces itself: a loop tells the router each text as it
-// comes, and the line answers the last.
+// A loop tells the router each text as it comes, and a command each step:
+// the line answers the last, whether it is shown yet or not.
 void tst_PacedStatus::textsThroughTheRouterGoStraightToTheLine()
 {
     MainWindowSession session;
     PaneRouter &router = session.Main();
-    router.Status("Copying Table 'A' ...");
-    router.Status("Copying Table 'B' ...");
+    router.LoopStatus("Copying Table 'A' ...");
+    router.LoopStatus("Copying Table 'B' ...");
     QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'B' ..."));
     router.Status("Copying Table 'C' ...");
     QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'C' ..."));
