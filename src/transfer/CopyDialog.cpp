@@ -130,7 +130,7 @@ void CopyDialog::ProposeOnDisplay(const NameListing &names, const QString &base)
 void CopyDialog::Say(const QString &text)
 {
     if (Router())
-        Router()->Status(text);
+        Router()->LoopStatus(text);
 }
 
 bool CopyDialog::Ask(const QString &question)

@@ -17,13 +17,9 @@
 #include "transfer/frmMoveCopy.h"
 #include "transfer/frmYesToAll.h"
 
-#include <QCoreApplication>
 #include <optional>
 
 namespace {
-
-// How often a long transfer lets the window paint its status line.
-constexpr qint64 PaintEveryMs = 100;
 
 // How many files of the tables it carries a transfer asks the target about
 // with one query.
@@ -43,7 +39,7 @@ int MoveOrCopy(const QString &prompt)
 
 }
 
-TransferProtocol::TransferProtocol(PaneRouter *router) : router_(router) { painted_.start(); }
+TransferProtocol::TransferProtocol(PaneRouter *router) : router_(router) {}
 
 namespace {
 
@@ -261,14 +257,9 @@ void TransferProtocol::Status(const QString &text)
         return;
     status_ = text;
     statusWaiting_ = true;
-    // Painted with the rest of the window at most every PaintEveryMs:
-    // painting the line for every object would cost a long transfer more
-    // than some of its statements.
-    if (painted_.elapsed() >= PaintEveryMs) {
-        ShowStatus();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        painted_.restart();
-    }
+    // A text per object and per row: painting the line for each would cost
+    // a long transfer more than some of its statements.
+    router_->LoopStatus(text);
 }
 
 void TransferProtocol::ShowStatus()
@@ -276,7 +267,8 @@ void TransferProtocol::ShowStatus()
     if (!router_ || !statusWaiting_)
         return;
     statusWaiting_ = false;
-    // Written at once, painted by the window's next painting.
+    // The line may be keeping the text back for its pace: it is written to
+    // the label now, to be painted with whatever is shown next.
     const PaneRouter::HeldStatus held(*router_);
     router_->Status(status_);
 }

@@ -6,7 +6,6 @@
 #include "transfer/MoveReport.h"
 #include "shell/explorer/DragItem.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <memory>
 #include <QString>
@@ -87,8 +86,8 @@ private:
         TransferProtocol &protocol_;
     };
 
-    // The status text of the object now carried, written to the status line
-    // when the window next paints or anything is shown.
+    // The status text of the object now carried, shown on the status line
+    // at its pace for a loop's texts, and at once before anything is shown.
     void Status(const QString &text);
     // The files whose rows on the target are read together with file's:
     // the batch that holds it of the files of the tables the transfer
@@ -98,7 +97,6 @@ private:
     static Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
-    QElapsedTimer painted_;
     QString status_;
     bool statusWaiting_ = false;
     // While the outermost call runs: shows the status before an error.

@@ -13,14 +13,16 @@
 using namespace ShellTestSupport;
 
 // The progress texts of a long loop reach the status line at a pace, and
-// the last one always arrives: the main window's status line paces every
-// text it is given, and a dialog's own label takes its texts through
-// PacedStatus.
+// the last one always arrives, while each step of the work is painted
+// before it runs: the main window's status line and a dialog's own label
+// take their texts through PacedStatus.
 class tst_PacedStatus : public QObject {
     Q_OBJECT
 private slots:
     void theLineShowsTheFirstTextAtOnceAndABurstAtTheEventLoop();
     void aTextAfterTheIntervalIsPaintedAtOnce();
+    void eachStepIsPaintedBeforeItRuns_data();
+    void eachStepIsPaintedBeforeItRuns();
     void heldTextsWaitForTheLetGo();
     void theMainWindowPaintsAHandfulForThousandsOfTexts();
     void textsThroughTheRouterGoStraightToTheLine();
@@ -64,8 +66,9 @@ struct Bar {
 
 }
 
-// The first text is painted at once, so that a message before long work
-// shows; the texts that follow within the interval cost no painting and
+// The first text of a loop is painted at once, so that a message before
+// long work shows; the texts that follow within the interval cost no
+// painting and
 // never reach the label, whose every new text is laid out and told to a
 // screen reader. The last of them is painted as soon as control returns
 // to the event loop. Passwords are hidden in what is shown.
@@ -75,11 +78,11 @@ void tst_PacedStatus::theLineShowsTheFirstTextAtOnceAndABurstAtTheEventLoop()
     const PaintCounter paints(&status.bar);
     const PaintedTexts painted(status.label);
     const QString first = QStringLiteral("Clearing the catalog of DSN=SALES;PWD=********;");
-    status.line.Say(QStringLiteral("Clearing the catalog of DSN=SALES;PWD=secret;"));
+    status.line.SayInLoop(QStringLiteral("Clearing the catalog of DSN=SALES;PWD=secret;"));
     QCOMPARE(paints.paints, 1);
     QCOMPARE(status.label->text(), first);
     for (int i = 1; i <= 1000; ++i)
-        status.line.Say(QStringLiteral("Step %1").arg(i));
+        status.line.SayInLoop(QStringLiteral("Step %1").arg(i));
     QCOMPARE(paints.paints, 1);
     QCOMPARE(status.label->text(), first);
     QCOMPARE(status.line.Text(), QStringLiteral("Step 1000"));
@@ -95,15 +98,49 @@ void tst_PacedStatus::aTextAfterTheIntervalIsPaintedAtOnce()
 {
     Bar status(0);
     const PaintCounter paints(&status.bar);
-    status.line.Say(QStringLiteral("one"));
-    status.line.Say(QStringLiteral("two"));
+    status.line.SayInLoop(QStringLiteral("one"));
+    status.line.SayInLoop(QStringLiteral("two"));
     QCOMPARE(status.label->text(), QStringLiteral("two"));
     QCOMPARE(paints.paints, 2);
-    status.line.Say(QStringLiteral("two"));
+    status.line.SayInLoop(QStringLiteral("two"));
     QCOMPARE(paints.paints, 2);
-    status.line.Say(QString());
+    status.line.SayInLoop(QString());
     QCOMPARE(status.label->text(), QString());
     QCOMPARE(status.line.Text(), QString());
+}
+
+// A step of the work is painted as it is given, whatever came just before
+// it: a command gives its steps within moments of each other, and the
+// statement that follows the last may run for seconds with no event loop,
+// so a step kept back for the pace would stand unseen behind the one
+// before it. A loop's text still waiting is dropped, never painted over
+// the step.
+void tst_PacedStatus::eachStepIsPaintedBeforeItRuns_data()
+{
+    QTest::addColumn<QStringList>("loop");
+    QTest::newRow("after a step") << QStringList();
+    QTest::newRow("after a loop's burst") << QStringList({"Row 1", "Row 2", "Row 3"});
+}
+
+void tst_PacedStatus::eachStepIsPaintedBeforeItRuns()
+{
+    QFETCH(QStringList, loop);
+    Bar status(60000);
+    const PaintedTexts painted(status.label);
+    status.line.Say(QStringLiteral("Ready"));
+    QCOMPARE(painted.texts, QStringList{"Ready"});
+    for (const QString &text : loop)
+        status.line.SayInLoop(text);
+    const QStringList steps{"Deleting Database", "Deleting Tables", "Deleting Columns"};
+    QStringList seen;
+    for (const QString &step : steps) {
+        status.line.Say(step);
+        seen << painted.texts.last();
+    }
+    QCOMPARE(seen, steps);
+    QCoreApplication::processEvents();
+    QCOMPARE(painted.texts, QStringList{"Ready"} + steps);
+    QCOMPARE(status.line.Text(), steps.last());
 }
 
 // Held texts reach the label only when the outermost hold lets go, and
@@ -139,21 +176,21 @@ void tst_PacedStatus::theMainWindowPaintsAHandfulForThousandsOfTexts()
     const PaintCounter paints(main.statusBar());
     constexpr int Texts = 10000;
     for (int i = 1; i <= Texts; ++i)
-        main.Status(QStringLiteral("Reording Field 'F%1'").arg(i));
+        main.LoopStatus(QStringLiteral("Reording Field 'F%1'").arg(i));
     QCOMPARE(main.StatusText(), QStringLiteral("Reording Field 'F%1'").arg(Texts));
     QTRY_COMPARE(label->text(), QStringLiteral("Reording Field 'F%1'").arg(Texts));
     QVERIFY2(paints.paints <= 10, qPrintable(QString::number(paints.paints)));
     QCOMPARE(session.Close(), 0);
 }
 
-// The status line paces itself: a loop tells the router each text as it
-// comes, and the line answers the last.
+// A loop tells the router each text as it comes, and a command each step:
+// the line answers the last, whether it is shown yet or not.
 void tst_PacedStatus::textsThroughTheRouterGoStraightToTheLine()
 {
     MainWindowSession session;
     PaneRouter &router = session.Main();
-    router.Status("Copying Table 'A' ...");
-    router.Status("Copying Table 'B' ...");
+    router.LoopStatus("Copying Table 'A' ...");
+    router.LoopStatus("Copying Table 'B' ...");
     QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'B' ..."));
     router.Status("Copying Table 'C' ...");
     QCOMPARE(session.Main().StatusText(), QStringLiteral("Copying Table 'C' ..."));
@@ -162,7 +199,8 @@ void tst_PacedStatus::textsThroughTheRouterGoStraightToTheLine()
 
 // Texts shown through a function of the caller's, as a dialog shows them
 // in its own label: the first at once, the last when the loop ends or is
-// flushed, none when the loop ended on something else to show.
+// flushed, none when the loop ended on something else to show, and a step
+// at once in place of the one waiting.
 void tst_PacedStatus::aDialogsOwnLabelTakesTheTextsAtThePace_data()
 {
     QTest::addColumn<QString>("end");
@@ -170,6 +208,7 @@ void tst_PacedStatus::aDialogsOwnLabelTakesTheTextsAtThePace_data()
     QTest::newRow("the loop ends") << "ends" << QStringList{"Line 1", "Line 3"};
     QTest::newRow("flushed") << "flush" << QStringList{"Line 1", "Line 3"};
     QTest::newRow("halted") << "forget" << QStringList{"Line 1"};
+    QTest::newRow("a step") << "step" << QStringList{"Line 1", "Summary"};
 }
 
 void tst_PacedStatus::aDialogsOwnLabelTakesTheTextsAtThePace()
@@ -188,6 +227,9 @@ void tst_PacedStatus::aDialogsOwnLabelTakesTheTextsAtThePace()
             QCOMPARE(label, shown);
         } else if (end == "forget") {
             progress.Forget();
+        } else if (end == "step") {
+            progress.SayNow("Summary");
+            QCOMPARE(label, shown);
         }
     }
     QCOMPARE(label, shown);

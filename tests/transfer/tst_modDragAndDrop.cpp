@@ -1,6 +1,7 @@
 #include "CarriedValues.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "PaintCounter.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "ShellTestSupport.h"
@@ -25,6 +26,7 @@
 #include "transfer/frmYesToAll.h"
 
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <memory>
 
 using namespace ShellTestSupport;
@@ -84,6 +86,7 @@ private slots:
     void aDropOfManyReadsNoOtherFileOfTheTarget_data();
     void aDropOfManyReadsNoOtherFileOfTheTarget();
     void aDropOfManyTablesWarnsOfWhatTheTargetLacks();
+    void aDropOfManyTablesPaintsTheStatusAtAPersonsPace();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime();
     void aTransferWritesManyRowsToAStatement_data();
@@ -1219,6 +1222,36 @@ void tst_modDragAndDrop::aDropOfManyTablesWarnsOfWhatTheTargetLacks()
         "Do you want to Move or Copy the Database 'BIG' from Datasource '" + src_ + "' to Datasource '" + dst_ + "'?";
     QCOMPARE(Questions(session_->prompt), QStringList{moveOrCopy} + due);
     QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG'"), QString::number(ManyTables));
+}
+
+// The status line names each table and column a drop carries, and the
+// status bar is painted at a person's pace: far fewer times than there are
+// objects. The
+// line paints itself, so the carrying lets nothing else that waits for the
+// event loop run meanwhile.
+void tst_modDragAndDrop::aDropOfManyTablesPaintsTheStatusAtAPersonsPace()
+{
+    MakeManyTables();
+    mdiMain &main = session_->Main();
+    int arrived = 0;
+    session_->prompt.Answer(2, [&] { QMetaObject::invokeMethod(&main, [&] { ++arrived; }, Qt::QueuedConnection); });
+    for (qsizetype i = 0; i < WarningsDueForManyTables().size(); ++i)
+        session_->prompt.Answer(Prompt::Ok);
+    bool arrivedWhileCarrying = false;
+    StatementObserver::Watch([&](const QString &) {
+        if (arrived > 0 && main.StatusText().startsWith(QLatin1String("Processing ")))
+            arrivedWhileCarrying = true;
+    });
+    const PaintCounter paints(main.statusBar());
+    const bool dropped = Drop(Key(src_, "DB=" + src_ + ":db=BIG:"), Key(dst_));
+    StatementObserver::Watch({});
+    QVERIFY(dropped);
+
+    QVERIFY(!arrivedWhileCarrying);
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'BIG'"), QString::number(ManyTables));
+    QVERIFY2(paints.paints >= 1 && paints.paints <= ManyTables / 20, qPrintable(QString::number(paints.paints)));
+    QCOMPARE(main.StatusText(), "Ready");
+    QTRY_COMPARE(arrived, 1);
 }
 
 void tst_modDragAndDrop::aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data()

@@ -72,7 +72,7 @@ void frmColumnReorder::cmdOK_Click()
         stood = ColumnReorderSql::Renumber(connection->db(), routine, databaseName_, tableName_, Names(),
                                            [this](const QString &column) {
                                                if (Router())
-                                                   Router()->Status(QStringLiteral("Re-ordering column ") + column);
+                                                   Router()->LoopStatus(QStringLiteral("Re-ordering column ") + column);
                                            });
     }
     dialog()->hide();

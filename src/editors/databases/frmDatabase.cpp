@@ -109,8 +109,9 @@ QStringList frmDatabase::DeleteSql() const
     return statements;
 }
 
-// Each statement names its step on the status line; the five are one
-// change, so a failure leaves the database whole.
+// Each statement names its step on the status line, shown before it runs:
+// the columns of a large database take seconds. The five are one change,
+// so a failure leaves the database whole.
 bool frmDatabase::CommitDelete()
 {
     const QString routine = Routine("tbr_ButtonClick");

@@ -52,7 +52,7 @@ QString frmFieldReorder::NamesQuery(Toggle toggle, bool checked) const
 
 // All the numbers or none: a failure part way would leave the file with
 // two fields of one number. The status line names each field as it is
-// written, and paces itself.
+// written, at a person's pace.
 void frmFieldReorder::cmdOK_Click()
 {
     const QString routine = Routine(QStringLiteral("cmdOK_Click"));
@@ -63,7 +63,7 @@ void frmFieldReorder::cmdOK_Click()
         if (CConnection *connection = Connection()) {
             const auto status = [this](const QString &field) {
                 if (Router())
-                    Router()->Status(QStringLiteral("Reording Field '") + field + QStringLiteral("'"));
+                    Router()->LoopStatus(QStringLiteral("Reording Field '") + field + QStringLiteral("'"));
             };
             stood = FieldSql::RenumberFields(connection->db(), routine, fileName_, Names(), status);
         }

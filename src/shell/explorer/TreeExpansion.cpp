@@ -287,9 +287,9 @@ void TreeExpansion::ExpandAll(const CNode *entry)
     tree()->repaint();
     hold.Suspend();
     const HeldOpening opening(tree(), entry ? entry->Key : QString());
-    // The status line paces the walk's texts itself.
+    // The walk gives texts per node, faster than anyone reads them.
     PaneRouter &router = context_.Router();
-    Nodes().ExpandChildren(entry, [&router](const QString &text) { router.Status(text); });
+    Nodes().ExpandChildren(entry, [&router](const QString &text) { router.LoopStatus(text); });
 }
 
 void TreeExpansion::AddFixedFolders(QTreeWidgetItem *node, const CNode &entry)

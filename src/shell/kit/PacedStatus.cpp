@@ -15,6 +15,14 @@ void PacedStatus::Say(const QString &text)
         Show([this, text] { show_(text); });
 }
 
+void PacedStatus::SayNow(const QString &text)
+{
+    pending_ = nullptr;
+    if (show_)
+        show_(text);
+    sinceShown_.start();
+}
+
 void PacedStatus::Show(std::function<void()> step)
 {
     if (sinceShown_.isValid() && sinceShown_.elapsed() < intervalMs_) {

@@ -21,9 +21,14 @@ public:
     virtual void PaneEdit(const QString &form, const QStringList &values) = 0;
     virtual void PaneDelete(const QString &form, const QStringList &values) = 0;
 
-    // The status line keeps a person's pace by itself: a loop may tell it
-    // every step, and the last text given always ends up shown.
+    // A step of the work, shown at once: the statement that follows may run
+    // long without letting the window paint, and the line names that step
+    // meanwhile.
     virtual void Status(const QString &message) = 0;
+    // A text of a loop that gives one per row, shown at a person's pace:
+    // texts that come faster than anyone reads them cost no painting, and
+    // the last one given always ends up shown.
+    virtual void LoopStatus(const QString &message) { Status(message); }
     // The last text given.
     virtual QString StatusText() const = 0;
     // While the status is held, its texts are only remembered, and the last

@@ -6,31 +6,44 @@
 #include <QWidget>
 
 StatusLine::StatusLine(QLabel *label, QWidget *bar, int intervalMs)
-    : QObject(label), label_(label), bar_(bar), intervalMs_(intervalMs)
+    : QObject(label), label_(label), bar_(bar),
+      pace_([this](const QString &text) { Write(text, true); }, intervalMs)
 {
     atEventLoop_.setSingleShot(true);
     atEventLoop_.setInterval(0);
     connect(&atEventLoop_, &QTimer::timeout, this, [this] {
         if (held_ == 0)
-            Write(true);
+            pace_.Flush();
     });
 }
 
-// A text given within the interval costs only its keeping: nothing is
-// compared, masked or laid out per step of a loop. Work that lets the
-// event loop run to show its step (a command between two long statements)
-// has the step shown then; a loop that let it run at every row would have
-// every row's text shown, and so lets it run at the same pace.
+// The line goes with its label: a text still waiting has nowhere to go.
+StatusLine::~StatusLine() { pace_.Forget(); }
+
 void StatusLine::Say(const QString &text)
 {
-    waiting_ = text;
-    if (held_ > 0)
-        return;
-    if (!sinceWritten_.isValid() || sinceWritten_.elapsed() >= intervalMs_) {
-        Write(true);
+    given_ = text;
+    if (held_ > 0) {
+        pace_.Forget();
         return;
     }
-    if (!atEventLoop_.isActive())
+    pace_.SayNow(text);
+}
+
+// A text given within the interval costs only its keeping: nothing is
+// compared, masked or laid out per row of a loop. Work that lets the event
+// loop run has the loop's last text shown then; a loop that let it run at
+// every row would have every row's text shown, and so lets it run at the
+// same pace.
+void StatusLine::SayInLoop(const QString &text)
+{
+    given_ = text;
+    if (held_ > 0) {
+        pace_.Forget();
+        return;
+    }
+    pace_.Say(text);
+    if (pace_.Waiting() && !atEventLoop_.isActive())
         atEventLoop_.start();
 }
 
@@ -42,22 +55,22 @@ void StatusLine::Hold(bool held)
     }
     if (held_ == 0 || --held_ > 0)
         return;
-    Write(false);
+    pace_.Forget();
+    Write(given_, false);
 }
 
-QString StatusLine::Text() const { return MaskPasswords(waiting_); }
+QString StatusLine::Text() const { return MaskPasswords(given_); }
 
 // The same text again is not written: it would cost a layout and an
 // accessibility event for nothing. A text not painted at once is painted
 // with the window, which the label asks for as it takes the text.
-void StatusLine::Write(bool paintNow)
+void StatusLine::Write(const QString &text, bool paintNow)
 {
     atEventLoop_.stop();
-    if (waiting_ == shown_)
+    if (text == shown_)
         return;
-    shown_ = waiting_;
+    shown_ = text;
     label_->setText(MaskPasswords(shown_));
     if (paintNow)
         bar_->repaint();
-    sinceWritten_.start();
 }

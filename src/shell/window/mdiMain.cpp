@@ -332,6 +332,8 @@ void mdiMain::PaneDelete(const QString &form, const QStringList &values) { host_
 
 void mdiMain::Status(const QString &text) { statusLine_->Say(text); }
 
+void mdiMain::LoopStatus(const QString &text) { statusLine_->SayInLoop(text); }
+
 void mdiMain::HoldStatus(bool held) { statusLine_->Hold(held); }
 
 QString mdiMain::StatusText() const { return statusLine_->Text(); }

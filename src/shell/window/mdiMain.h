@@ -51,6 +51,7 @@ public:
     void PaneEdit(const QString &form, const QStringList &values) override;
     void PaneDelete(const QString &form, const QStringList &values) override;
     void Status(const QString &message) override;
+    void LoopStatus(const QString &message) override;
     QString StatusText() const override;
     void HoldStatus(bool held) override;
     DragItem &CurrentItem() override;

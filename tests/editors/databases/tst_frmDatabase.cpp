@@ -26,22 +26,34 @@ using namespace TreeTestSupport;
 
 namespace {
 
-// The status line's text as each DELETE ran: the status line shows its
-// texts at a person's pace, so what it was told is read, not what it
-// painted.
-class DeleteStatusRecorder {
+// The text the status line was last painted with as each DELETE was sent:
+// what a person sees on it while the statement runs, which may be seconds
+// with no event loop.
+class DeleteStatusRecorder : public QObject {
 public:
-    explicit DeleteStatusRecorder(const PaneRouter &router)
+    explicit DeleteStatusRecorder(QLabel *label)
     {
-        StatementObserver::Watch([this, &router](const QString &sql) {
+        label->installEventFilter(this);
+        StatementObserver::Watch([this](const QString &sql) {
             if (sql.startsWith(QLatin1String("DELETE")))
-                texts << router.StatusText();
+                texts << painted_;
         });
     }
-    ~DeleteStatusRecorder() { StatementObserver::Watch({}); }
+    ~DeleteStatusRecorder() override { StatementObserver::Watch({}); }
     DeleteStatusRecorder(const DeleteStatusRecorder &) = delete;
     DeleteStatusRecorder &operator=(const DeleteStatusRecorder &) = delete;
     QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted_ = static_cast<QLabel *>(watched)->text();
+        return false;
+    }
+
+private:
+    QString painted_;
 };
 
 }
@@ -299,12 +311,19 @@ void tst_frmDatabase::aRenameTheDataSourceEndsKeepsEveryRow()
     QVERIFY(!editor_.Tree()->Find(dbKey("SALES2")));
 }
 
+// The database goes with its tables, columns and privileges, and the
+// status bar is painted with each step's text before its statement runs:
+// the five come within moments of each other with no event loop between
+// them, and the statement of one, the columns of a large database, may
+// run for seconds.
 void tst_frmDatabase::deleteRemovesTheDependentRowsWithItsStatusTexts()
 {
     QVERIFY(editor_.Open(dbKey("O'HARA")));
     const QString otherTables = editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME <> 'O''HARA'");
     const QString files = editor_.db->Value("SELECT COUNT(*) FROM KX_FILE");
-    DeleteStatusRecorder status(editor_.Main());
+    editor_.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor_.Main()));
+    DeleteStatusRecorder status(editor_.Main().findChild<QLabel *>(QStringLiteral("Status")));
     editor_.Prompt().Answer(Prompt::Yes);
     editor_.Main().PaneDelete("frmDatabase", {editor_.dsn, "O'HARA"});
 
