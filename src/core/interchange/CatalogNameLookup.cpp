@@ -4,35 +4,17 @@
 #include "core/dao/Database.h"
 #include "core/dao/RowCursor.h"
 #include "core/interchange/CatalogKeySet.h"
-#include "core/interchange/CatalogText.h"
 #include "core/modDatabase.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 // Keys asked for by one statement at most: the statement stays of a size
 // every data source takes.
 constexpr qsizetype KeysPerStatement = 500;
-
-bool Capitals(QStringView name)
-{
-    for (const QChar c : name) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0x80 || (unit >= u'a' && unit <= u'z'))
-            return false;
-    }
-    return true;
-}
-
-QString AsciiUpper(QString name)
-{
-    for (QChar &c : name) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(static_cast<char16_t>(c.unicode() - (u'a' - u'A')));
-    }
-    return name;
-}
 
 // "column = 'name'"; an empty name finds a Null too, which counts as empty.
 QString Equals(const QString &column, const QString &name)
@@ -71,20 +53,19 @@ QByteArray CatalogNameLookup::Same(const QStringList &names) const
         return CatalogKeySet::Key(names);
     QStringList upper;
     for (const QString &name : names)
-        upper << CatalogText::UpperCase(name);
+        upper << CatalogNames::UpperCased(name);
     return CatalogKeySet::Key(upper);
 }
 
 QStringList CatalogNameLookup::Asked(const QString &name) const
 {
     // Nearly every name stands in capitals already.
-    if (Capitals(name))
+    if (CatalogNames::InCapitals(name))
         return {name};
     QStringList asked{name};
-    const QString capitals = sameness_ == Sameness::Folded
-                                 ? AsciiUpper(CatalogNames::Folded(name))
-                                 : CatalogText::UpperCase(name);
-    if (capitals != name && Capitals(capitals))
+    const QString capitals = sameness_ == Sameness::Folded ? CatalogNames::FoldedCapitals(name)
+                                                           : CatalogNames::UpperCased(name);
+    if (capitals != name && CatalogNames::InCapitals(capitals))
         asked << capitals;
     return asked;
 }
@@ -95,41 +76,94 @@ QString CatalogNameLookup::Select() const
            table_ + QStringLiteral(" WHERE ");
 }
 
-// The keys are told apart first, each once (a file's name stands on every
+void CatalogNameLookup::OtherForms::Add(const QByteArray &same, const QStringList &key)
+{
+    entries_.push_back({qHash(same), names_.size()});
+    names_ += QChar(static_cast<char16_t>(key.size()));
+    for (const QString &name : key) {
+        const auto size = static_cast<quint32>(name.size());
+        names_ += QChar(static_cast<char16_t>(size >> 16));
+        names_ += QChar(static_cast<char16_t>(size & 0xFFFF));
+        names_ += name;
+    }
+}
+
+void CatalogNameLookup::OtherForms::Seal()
+{
+    std::sort(entries_.begin(), entries_.end(), [](const Entry &a, const Entry &b) { return a.hash < b.hash; });
+    entries_.shrink_to_fit();
+    names_.squeeze();
+}
+
+QList<QStringList> CatalogNameLookup::OtherForms::Of(const QByteArray &same) const
+{
+    const size_t hash = qHash(same);
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), hash,
+                               [](const Entry &entry, size_t h) { return entry.hash < h; });
+    QList<QStringList> keys;
+    for (; at != entries_.end() && at->hash == hash; ++at) {
+        const QChar *read = names_.constData() + at->at;
+        const int count = read++->unicode();
+        QStringList key;
+        for (int i = 0; i < count; ++i) {
+            const qsizetype size = (qsizetype(read[0].unicode()) << 16) | read[1].unicode();
+            read += 2;
+            key << QString(read, size);
+            read += size;
+        }
+        keys << key;
+    }
+    return keys;
+}
+
+void CatalogNameLookup::OtherForms::Clear()
+{
+    entries_ = {};
+    names_ = {};
+}
+
+// The keys are told apart once, each once (a file's name stands on every
 // one of its fields' rows), by plain SQL that every data source takes, and
-// only the keys in other forms are kept: their rows are read by those keys.
+// only the keys in other forms are kept, without their rows.
 void CatalogNameLookup::ReadOtherForms(Database &db)
 {
     const QString keys = keyColumns_.join(QStringLiteral(", "));
     RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") + keys + QStringLiteral(" FROM ") + table_);
-    QList<QStringList> found;
     const int count = static_cast<int>(keyColumns_.size());
+    QStringList key;
     while (distinct.Next()) {
-        QStringList key;
+        key.clear();
         bool capitals = true;
         for (int i = 0; i < count; ++i) {
             key << distinct.Value(i).toString();
-            capitals = capitals && Capitals(key.last());
+            capitals = capitals && CatalogNames::InCapitals(key.last());
         }
         if (!capitals)
-            found << key;
+            otherForms_.Add(Same(key), key);
     }
-    const auto hold = [this](const QStringList &row) { otherForms_[Same(row.mid(0, keyColumns_.size()))] << row; };
-    for (qsizetype from = 0; from < found.size(); from += KeysPerStatement)
-        ReadAsked(db, found.mid(from, KeysPerStatement), hold);
+    otherForms_.Seal();
     otherFormsRead_ = true;
 }
 
 void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
                              const std::function<void(const QStringList &)> &found)
 {
+    // A lookup no line asks anything of reads nothing of its table.
+    if (keys.isEmpty())
+        return;
     if (!otherFormsRead_)
         ReadOtherForms(db);
     // Each key as the data source is asked for it, every combination of
-    // its names' asked forms, once.
+    // its names' asked forms and every spelling of it in another form,
+    // once.
     QList<QStringList> asked;
     QSet<QStringList> seen;
-    QSet<QByteArray> same;
+    const auto ask = [&asked, &seen](const QStringList &form) {
+        if (!seen.contains(form)) {
+            seen.insert(form);
+            asked << form;
+        }
+    };
     const QStringList *last = nullptr;
     for (const QStringList &key : keys) {
         // The lines of one file or table follow one another and give the
@@ -146,18 +180,13 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
             forms = longer;
         }
         for (const QStringList &form : std::as_const(forms))
-            if (!seen.contains(form)) {
-                seen.insert(form);
-                asked << form;
-            }
-        if (!otherForms_.isEmpty())
-            same.insert(Same(key));
+            ask(form);
+        if (!otherForms_.IsEmpty())
+            for (const QStringList &form : otherForms_.Of(Same(key)))
+                ask(form);
     }
     for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement)
         ReadAsked(db, asked.mid(from, KeysPerStatement), found);
-    for (const QByteArray &key : std::as_const(same))
-        for (const QStringList &row : otherForms_.value(key))
-            found(row);
 }
 
 // One statement: the keys that share all names but the last are asked for
