@@ -884,6 +884,23 @@ bool SameCatalogs(const QString &program, const QString &floor)
     return true;
 }
 
+// A copy of the catalog at full for each round's import through the
+// window (TARGETn) and for its floor's (FLOORn).
+bool CopiesForRounds(const QString &full, int rounds, QStringList &targets, QStringList &floors)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (auto [name, paths] : {std::pair{QStringLiteral("TARGET%1"), &targets},
+                                   std::pair{QStringLiteral("FLOOR%1"), &floors}}) {
+            const QString path = TestFixture::AddDataSource(name.arg(round), TestFixture::Catalog::Empty);
+            QFile::remove(path);
+            if (!QFile::copy(full, path))
+                return false;
+            *paths << path;
+        }
+    }
+    return true;
+}
+
 int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &responder)
 {
     if (rounds == 0)
@@ -903,16 +920,8 @@ int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &respo
                                                  "FROM KX_COLUMN)"))
             .toInt();
     QStringList targets, floors;
-    for (int round = 0; round < rounds; ++round) {
-        for (auto [name, paths] : {std::pair{QStringLiteral("TARGET%1"), &targets},
-                                   std::pair{QStringLiteral("FLOOR%1"), &floors}}) {
-            const QString path = TestFixture::AddDataSource(name.arg(round), TestFixture::Catalog::Empty);
-            QFile::remove(path);
-            if (!QFile::copy(full, path))
-                return EXIT_FAILURE;
-            *paths << path;
-        }
-    }
+    if (!CopiesForRounds(full, rounds, targets, floors))
+        return EXIT_FAILURE;
     return ImportRoundsThroughWindow(
         QStringLiteral("at %1 lines into %2 other rows").arg(lines).arg(otherRows), file, lines, rounds, true,
         [&](int round) { return SameCatalogs(targets[round], floors[round]); }, prompt, responder);
@@ -959,16 +968,8 @@ int ManyFieldsImport(int added, int held, bool lowerCase, int rounds, ScriptedRe
                        "SELECT 'BIG', i, printf('%1%07d', i), 'STRING', 0, 10 FROM f;COMMIT;")
             .arg(lowerCase ? QStringLiteral("field_") : QStringLiteral("FIELD_")));
     QStringList targets, floors;
-    for (int round = 0; round < rounds; ++round) {
-        for (auto [name, paths] : {std::pair{QStringLiteral("TARGET%1"), &targets},
-                                   std::pair{QStringLiteral("FLOOR%1"), &floors}}) {
-            const QString path = TestFixture::AddDataSource(name.arg(round), TestFixture::Catalog::Empty);
-            QFile::remove(path);
-            if (!QFile::copy(full, path))
-                return EXIT_FAILURE;
-            *paths << path;
-        }
-    }
+    if (!CopiesForRounds(full, rounds, targets, floors))
+        return EXIT_FAILURE;
     return ImportRoundsThroughWindow(
         QStringLiteral("of %1 new fields into a file of %2 named in %3")
             .arg(added)
