@@ -76,6 +76,35 @@ QString CatalogNameLookup::Select() const
            table_ + QStringLiteral(" WHERE ");
 }
 
+// The keys (or leading parts of keys, all of one length) asked for by one
+// condition: those that share all names but the last together,
+// "(A = 'a' AND B IN ('b1', 'b2')) OR ...".
+QString CatalogNameLookup::Where(const QList<QStringList> &asked) const
+{
+    const qsizetype leading = asked.first().size() - 1;
+    QList<QStringList> prefixes;
+    QHash<QStringList, QStringList> lasts;
+    for (const QStringList &key : asked) {
+        const QStringList prefix = key.mid(0, leading);
+        auto at = lasts.find(prefix);
+        if (at == lasts.end()) {
+            prefixes << prefix;
+            at = lasts.insert(prefix, {});
+        }
+        *at << key.last();
+    }
+    QStringList terms;
+    for (const QStringList &prefix : std::as_const(prefixes)) {
+        QStringList parts;
+        for (qsizetype i = 0; i < leading; ++i)
+            parts << Equals(keyColumns_[i], prefix[i]);
+        parts << Among(keyColumns_[leading], lasts.value(prefix));
+        terms << (parts.size() == 1 ? parts.first()
+                                    : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+    }
+    return terms.join(QStringLiteral(" OR "));
+}
+
 void CatalogNameLookup::OtherForms::Add(const QByteArray &same, const QStringList &key)
 {
     entries_.push_back({qHash(same), names_.size()});
@@ -90,9 +119,11 @@ void CatalogNameLookup::OtherForms::Add(const QByteArray &same, const QStringLis
 
 void CatalogNameLookup::OtherForms::Seal()
 {
-    std::sort(entries_.begin(), entries_.end(), [](const Entry &a, const Entry &b) { return a.hash < b.hash; });
-    entries_.shrink_to_fit();
-    names_.squeeze();
+    const auto byHash = [](const Entry &a, const Entry &b) { return a.hash < b.hash; };
+    const auto added = entries_.begin() + static_cast<std::ptrdiff_t>(sealed_);
+    std::sort(added, entries_.end(), byHash);
+    std::inplace_merge(entries_.begin(), added, entries_.end(), byHash);
+    sealed_ = entries_.size();
 }
 
 QList<QStringList> CatalogNameLookup::OtherForms::Of(const QByteArray &same) const
@@ -119,30 +150,82 @@ QList<QStringList> CatalogNameLookup::OtherForms::Of(const QByteArray &same) con
 void CatalogNameLookup::OtherForms::Clear()
 {
     entries_ = {};
+    sealed_ = 0;
     names_ = {};
 }
 
-// The keys are told apart once, each once (a file's name stands on every
-// one of its fields' rows), by plain SQL that every data source takes, and
-// only the keys in other forms are kept, without their rows.
-void CatalogNameLookup::ReadOtherForms(Database &db)
+// Holds the keys of the rows that are not all in capitals, each once.
+void CatalogNameLookup::HoldOtherForms(RowCursor &rows, int count, OtherForms &held) const
 {
-    const QString keys = keyColumns_.join(QStringLiteral(", "));
-    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") + keys + QStringLiteral(" FROM ") + table_);
-    const int count = static_cast<int>(keyColumns_.size());
     QStringList key;
-    while (distinct.Next()) {
+    while (rows.Next()) {
         key.clear();
         bool capitals = true;
         for (int i = 0; i < count; ++i) {
-            key << distinct.Value(i).toString();
+            key << rows.Value(i).toString();
             capitals = capitals && CatalogNames::InCapitals(key.last());
         }
         if (!capitals)
-            otherForms_.Add(Same(key), key);
+            held.Add(Same(key), key);
     }
-    otherForms_.Seal();
+    held.Seal();
+}
+
+// The first names of the keys are told apart once a run, each once (a
+// file's name stands on every one of its fields' rows), by plain SQL that
+// every data source takes; a key of one name is all of its key.
+void CatalogNameLookup::ReadOtherLeadingForms(Database &db)
+{
+    const int count = static_cast<int>(std::max<qsizetype>(1, keyColumns_.size() - 1));
+    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") +
+                                       keyColumns_.mid(0, count).join(QStringLiteral(", ")) +
+                                       QStringLiteral(" FROM ") + table_);
+    HoldOtherForms(distinct, count, keyColumns_.size() == 1 ? otherForms_ : otherLeadingForms_);
     otherFormsRead_ = true;
+}
+
+// The names under each file or table the keys name, in every spelling it
+// has, read the first time one of its keys is asked for and never again in
+// the run; only those in other forms than capitals are held.
+void CatalogNameLookup::ReadOtherFormsUnder(Database &db, const QList<QStringList> &keys)
+{
+    const qsizetype leading = keyColumns_.size() - 1;
+    QList<QStringList> asked;
+    QSet<QStringList> seen;
+    for (const QStringList &key : keys) {
+        const QStringList prefix = key.mid(0, leading);
+        const QByteArray same = Same(prefix);
+        if (leadingRead_.contains(same))
+            continue;
+        leadingRead_.insert(same);
+        QList<QStringList> forms = Forms(prefix);
+        if (!otherLeadingForms_.IsEmpty())
+            forms << otherLeadingForms_.Of(same);
+        for (const QStringList &form : std::as_const(forms))
+            if (!seen.contains(form)) {
+                seen.insert(form);
+                asked << form;
+            }
+    }
+    const QString select = QStringLiteral("SELECT DISTINCT ") + keyColumns_.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ");
+    for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement) {
+        RowCursor rows = db.OpenCursor(select + Where(asked.mid(from, KeysPerStatement)));
+        HoldOtherForms(rows, static_cast<int>(keyColumns_.size()), otherForms_);
+    }
+}
+
+QList<QStringList> CatalogNameLookup::Forms(const QStringList &key) const
+{
+    QList<QStringList> forms{{}};
+    for (const QString &name : key) {
+        QList<QStringList> longer;
+        for (const QString &form : Asked(name))
+            for (const QStringList &begun : std::as_const(forms))
+                longer << begun + QStringList{form};
+        forms = longer;
+    }
+    return forms;
 }
 
 void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
@@ -152,7 +235,9 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
     if (keys.isEmpty())
         return;
     if (!otherFormsRead_)
-        ReadOtherForms(db);
+        ReadOtherLeadingForms(db);
+    if (keyColumns_.size() > 1)
+        ReadOtherFormsUnder(db, keys);
     // Each key as the data source is asked for it, every combination of
     // its names' asked forms and every spelling of it in another form,
     // once.
@@ -171,15 +256,7 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
         if (last && *last == key)
             continue;
         last = &key;
-        QList<QStringList> forms{{}};
-        for (const QString &name : key) {
-            QList<QStringList> longer;
-            for (const QString &form : Asked(name))
-                for (const QStringList &begun : std::as_const(forms))
-                    longer << begun + QStringList{form};
-            forms = longer;
-        }
-        for (const QStringList &form : std::as_const(forms))
+        for (const QStringList &form : Forms(key))
             ask(form);
         if (!otherForms_.IsEmpty())
             for (const QStringList &form : otherForms_.Of(Same(key)))
@@ -189,34 +266,13 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
         ReadAsked(db, asked.mid(from, KeysPerStatement), found);
 }
 
-// One statement: the keys that share all names but the last are asked for
-// together, "(A = 'a' AND B IN ('b1', 'b2')) OR ...".
+// One statement for the keys asked.
 void CatalogNameLookup::ReadAsked(Database &db, const QList<QStringList> &asked,
                                   const std::function<void(const QStringList &)> &found)
 {
     if (asked.isEmpty())
         return;
-    const qsizetype leading = keyColumns_.size() - 1;
-    QList<QStringList> prefixes;
-    QHash<QStringList, QStringList> lasts;
-    for (const QStringList &key : asked) {
-        const QStringList prefix = key.mid(0, leading);
-        auto at = lasts.find(prefix);
-        if (at == lasts.end()) {
-            prefixes << prefix;
-            at = lasts.insert(prefix, {});
-        }
-        *at << key.last();
-    }
-    QStringList terms;
-    for (const QStringList &prefix : std::as_const(prefixes)) {
-        QStringList parts;
-        for (qsizetype i = 0; i < leading; ++i)
-            parts << Equals(keyColumns_[i], prefix[i]);
-        parts << Among(keyColumns_.last(), lasts.value(prefix));
-        terms << (parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
-    }
-    QString sql = Select() + terms.join(QStringLiteral(" OR "));
+    QString sql = Select() + Where(asked);
     if (grouped_)
         sql += QStringLiteral(" GROUP BY ") + keyColumns_.join(QStringLiteral(", "));
     RowCursor rows = db.OpenCursor(sql);

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
 class Database;
+class RowCursor;
 
 // Reads the rows of one catalog table by the names of their key, for the
 // names a batch of lines gives, so that no more of a large catalog is read
@@ -15,11 +17,13 @@ class Database;
 // letter case (or upper-cases them, for the import's numbering), while the
 // data source's "=" tells cases apart: the rows whose key names stand in
 // ASCII capitals, as the program writes every name, are asked for by those
-// names, which the data source finds by its key; for the keys in any other
-// form (written by another tool) one pass over the key columns, the first
-// time the lookup is asked anything, tells which they are and how they are
-// spelt, and a key a batch names is then asked for in those spellings too.
-// Only the spellings are held, never the values of their rows.
+// names, which the data source finds by its key. The keys in any other form
+// (written by another tool) are told apart by their key columns alone: the
+// first names of every key once a run (the files, databases, users), and
+// the names under a file or table (its fields, its columns) the first time
+// a batch names it, never again in the run. A key a batch names is then
+// asked for in those spellings too. Only which keys stand in other forms
+// is held, never the values of their rows.
 class CatalogNameLookup {
 public:
     // When two names are one (CatalogNames): as the explorer tree folds
@@ -43,6 +47,8 @@ public:
     void Forget()
     {
         otherForms_.Clear();
+        otherLeadingForms_.Clear();
+        leadingRead_.clear();
         otherFormsRead_ = false;
     }
 
@@ -67,6 +73,8 @@ private:
             qsizetype at;
         };
         std::vector<Entry> entries_;
+        // The entries sorted, the first so many.
+        size_t sealed_ = 0;
         // Each key's names, every one behind its length.
         QString names_;
     };
@@ -74,10 +82,15 @@ private:
     // The names a data source finds by "=" for a name: the name itself and,
     // where a row in capitals is one with it, that row's name.
     QStringList Asked(const QString &name) const;
+    // Every combination of the key's names' asked forms.
+    QList<QStringList> Forms(const QStringList &key) const;
     // The form in which keys one with each other are equal.
     QByteArray Same(const QStringList &names) const;
     QString Select() const;
-    void ReadOtherForms(Database &db);
+    QString Where(const QList<QStringList> &asked) const;
+    void HoldOtherForms(RowCursor &rows, int count, OtherForms &held) const;
+    void ReadOtherLeadingForms(Database &db);
+    void ReadOtherFormsUnder(Database &db, const QList<QStringList> &keys);
     void ReadAsked(Database &db, const QList<QStringList> &asked, const std::function<void(const QStringList &)> &found);
 
     QString table_;
@@ -86,5 +99,11 @@ private:
     Sameness sameness_;
     bool grouped_;
     bool otherFormsRead_ = false;
+    // The keys in other forms found so far.
     OtherForms otherForms_;
+    // The first names of the keys of more than one name (the files, the
+    // tables) in other forms.
+    OtherForms otherLeadingForms_;
+    // The files or tables whose names were read, by Same.
+    QSet<QByteArray> leadingRead_;
 };

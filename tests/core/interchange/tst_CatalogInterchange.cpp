@@ -988,9 +988,10 @@ void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName_data()
 // Each batch asks the target for the keys its lines name, hundreds to a
 // statement, and reads no more rows than those keys: a file that holds
 // many fields, a table of many columns and privileges, are not read whole
-// for every batch that names them. The one pass that tells which keys
-// stand in other forms than capitals is made once a run, for the lookups
-// a line needs.
+// for every batch that names them. The passes that tell which keys stand
+// in other forms than capitals are made once a run: over the first names
+// of a lookup's keys, and over the names under a file or table a line
+// names.
 void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
 {
     QFETCH(QString, file);
@@ -1032,15 +1033,12 @@ void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
     const QStringList scanned{"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_TBLPRV"};
     for (int batch = 0; batch < 3; ++batch) {
         const BatchReads &read = reads[batch];
-        // The keys in other forms told apart once: the file's, the
-        // fields' and the columns' and the privileges' by the file or table
-        // in the lower-case case, each lookup of them once.
-        QStringList scans = read.scans;
-        scans.removeDuplicates();
-        QCOMPARE(read.scans.size(), batch == 0 ? 8 : 0);
-        if (batch == 0)
-            for (const QString &table : scanned)
-                QVERIFY2(scans.contains(table), qPrintable(table));
+        // The keys in other forms told apart by their key columns in the
+        // first batch that names them, the file's fields and the table's
+        // columns and privileges read whole then, and never again.
+        QCOMPARE(read.scans.isEmpty(), batch > 0);
+        for (const QString &table : scanned)
+            QVERIFY2(read.scans.contains(table) == (batch == 0), qPrintable(table));
         // The rows of the keys named, of hundreds the target holds: the
         // field the column maps, its column by that field, and the one
         // privilege.
