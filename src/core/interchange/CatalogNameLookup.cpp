@@ -41,9 +41,9 @@ QString Among(const QString &column, const QStringList &names)
 }
 
 CatalogNameLookup::CatalogNameLookup(QString table, QStringList keyColumns, QStringList columns, Sameness sameness,
-                                     bool grouped)
+                                     bool grouped, Rows rows)
     : table_(std::move(table)), keyColumns_(std::move(keyColumns)), columns_(std::move(columns)), sameness_(sameness),
-      grouped_(grouped)
+      grouped_(grouped), rows_(rows)
 {
 }
 
@@ -155,7 +155,8 @@ void CatalogNameLookup::OtherForms::Clear()
 }
 
 // Holds the keys of the rows that are not all in capitals, each once.
-void CatalogNameLookup::HoldOtherForms(RowCursor &rows, int count, OtherForms &held) const
+void CatalogNameLookup::HoldOtherForms(RowCursor &rows, int count, OtherForms &held,
+                                       const std::function<void(const QStringList &)> &each) const
 {
     QStringList key;
     while (rows.Next()) {
@@ -167,6 +168,8 @@ void CatalogNameLookup::HoldOtherForms(RowCursor &rows, int count, OtherForms &h
         }
         if (!capitals)
             held.Add(Same(key), key);
+        if (each)
+            each(key);
     }
     held.Seal();
 }
@@ -180,7 +183,7 @@ void CatalogNameLookup::ReadOtherLeadingForms(Database &db)
     RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") +
                                        keyColumns_.mid(0, count).join(QStringLiteral(", ")) +
                                        QStringLiteral(" FROM ") + table_);
-    HoldOtherForms(distinct, count, keyColumns_.size() == 1 ? otherForms_ : otherLeadingForms_);
+    HoldOtherForms(distinct, count, keyColumns_.size() == 1 ? otherForms_ : otherLeadingForms_, {});
     otherFormsRead_ = true;
 }
 
@@ -192,12 +195,14 @@ void CatalogNameLookup::ReadOtherFormsUnder(Database &db, const QList<QStringLis
     const qsizetype leading = keyColumns_.size() - 1;
     QList<QStringList> asked;
     QSet<QStringList> seen;
+    QSet<QByteArray> empty;
     for (const QStringList &key : keys) {
         const QStringList prefix = key.mid(0, leading);
         const QByteArray same = Same(prefix);
         if (leadingRead_.contains(same))
             continue;
         leadingRead_.insert(same);
+        empty.insert(same);
         QList<QStringList> forms = Forms(prefix);
         if (!otherLeadingForms_.IsEmpty())
             forms << otherLeadingForms_.Of(same);
@@ -211,8 +216,11 @@ void CatalogNameLookup::ReadOtherFormsUnder(Database &db, const QList<QStringLis
                            QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ");
     for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement) {
         RowCursor rows = db.OpenCursor(select + Where(asked.mid(from, KeysPerStatement)));
-        HoldOtherForms(rows, static_cast<int>(keyColumns_.size()), otherForms_);
+        HoldOtherForms(rows, static_cast<int>(keyColumns_.size()), otherForms_,
+                       [&](const QStringList &key) { empty.remove(Same(key.mid(0, leading))); });
     }
+    if (rows_ == Rows::Unchanged)
+        emptyLeading_.unite(empty);
 }
 
 QList<QStringList> CatalogNameLookup::Forms(const QStringList &key) const
@@ -256,6 +264,8 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
         if (last && *last == key)
             continue;
         last = &key;
+        if (!emptyLeading_.isEmpty() && emptyLeading_.contains(Same(key.mid(0, keyColumns_.size() - 1))))
+            continue;
         for (const QStringList &form : Forms(key))
             ask(form);
         if (!otherForms_.IsEmpty())

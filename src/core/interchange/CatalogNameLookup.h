@@ -31,12 +31,18 @@ public:
     // upper-cased as the import writes them.
     enum class Sameness { Folded, UpperCased };
 
+    // Whether the run writes rows of the table while it reads them (the
+    // import's numbering) or only reads them (the checks): in a table that
+    // stays as it is, a file or table found without rows under it has none
+    // for the whole run, and its keys are asked for no more.
+    enum class Rows { Written, Unchanged };
+
     // table's rows are asked for by keyColumns, the columns of its key in
     // their order (or a leading part of them); each row read gives the key
     // columns' values and then those of columns. grouped reads one row per
     // key, columns being aggregates (MAX(...)).
     CatalogNameLookup(QString table, QStringList keyColumns, QStringList columns, Sameness sameness,
-                      bool grouped = false);
+                      bool grouped = false, Rows rows = Rows::Written);
 
     // Calls found with the values of every row whose key names are one with
     // those of a key of keys (each in the order of the key columns), a Null
@@ -49,6 +55,7 @@ public:
         otherForms_.Clear();
         otherLeadingForms_.Clear();
         leadingRead_.clear();
+        emptyLeading_.clear();
         otherFormsRead_ = false;
     }
 
@@ -88,7 +95,10 @@ private:
     QByteArray Same(const QStringList &names) const;
     QString Select() const;
     QString Where(const QList<QStringList> &asked) const;
-    void HoldOtherForms(RowCursor &rows, int count, OtherForms &held) const;
+    // Holds the keys of the rows read that are not all in capitals, and
+    // calls each, if any, with every key read.
+    void HoldOtherForms(RowCursor &rows, int count, OtherForms &held,
+                        const std::function<void(const QStringList &)> &each) const;
     void ReadOtherLeadingForms(Database &db);
     void ReadOtherFormsUnder(Database &db, const QList<QStringList> &keys);
     void ReadAsked(Database &db, const QList<QStringList> &asked, const std::function<void(const QStringList &)> &found);
@@ -98,12 +108,15 @@ private:
     QStringList columns_;
     Sameness sameness_;
     bool grouped_;
+    Rows rows_;
     bool otherFormsRead_ = false;
     // The keys in other forms found so far.
     OtherForms otherForms_;
     // The first names of the keys of more than one name (the files, the
     // tables) in other forms.
     OtherForms otherLeadingForms_;
-    // The files or tables whose names were read, by Same.
+    // The files or tables whose names were read, by Same, and of those the
+    // ones without a row, in a table that stays as it is.
     QSet<QByteArray> leadingRead_;
+    QSet<QByteArray> emptyLeading_;
 };

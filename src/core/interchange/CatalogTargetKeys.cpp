@@ -6,6 +6,8 @@
 #include <QHash>
 
 using Sameness = CatalogNameLookup::Sameness;
+// The checks read the target and write nothing to it.
+constexpr auto Unchanged = CatalogNameLookup::Rows::Unchanged;
 
 namespace {
 
@@ -72,24 +74,24 @@ void Gather(const CatalogText::Record &line, Asked &asked)
 
 CatalogTargetKeys::CatalogTargetKeys(Database &db, CatalogKeys &keys)
     : db_(db), keys_(keys),
-      files_(QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}, {}, Sameness::Folded),
+      files_(QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}, {}, Sameness::Folded, false, Unchanged),
       fields_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME")}, {},
-              Sameness::Folded),
-      databases_(QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}, {}, Sameness::Folded),
+              Sameness::Folded, false, Unchanged),
+      databases_(QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}, {}, Sameness::Folded, false, Unchanged),
       tables_(QStringLiteral("KX_TABLE"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
-              {QStringLiteral("FILE_NAME")}, Sameness::Folded),
+              {QStringLiteral("FILE_NAME")}, Sameness::Folded, false, Unchanged),
       columns_(QStringLiteral("KX_COLUMN"),
                {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME")}, {},
-               Sameness::Folded),
+               Sameness::Folded, false, Unchanged),
       mappedFields_(QStringLiteral("KX_COLUMN"),
                     {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("FIELD_NAME")}, {},
-                    Sameness::Folded),
-      users_(QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}, {}, Sameness::Folded),
+                    Sameness::Folded, false, Unchanged),
+      users_(QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}, {}, Sameness::Folded, false, Unchanged),
       databasePrivileges_(QStringLiteral("KX_DBPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("USER_NAME")},
-                          {}, Sameness::Folded),
+                          {}, Sameness::Folded, false, Unchanged),
       tablePrivileges_(QStringLiteral("KX_TBLPRV"),
                        {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")}, {},
-                       Sameness::Folded)
+                       Sameness::Folded, false, Unchanged)
 {
 }
 

@@ -59,6 +59,7 @@ private slots:
     void eachBatchReadsTheKeysItsLinesName_data();
     void eachBatchReadsTheKeysItsLinesName();
     void otherFormsAreFoundByTheirKeysAlone();
+    void aFileTheTargetLacksIsAskedNoMore();
 };
 
 namespace {
@@ -1076,6 +1077,25 @@ void tst_CatalogInterchange::otherFormsAreFoundByTheirKeysAlone()
     QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8()),
              QStringList({"2: 'LOW.FIELD_7' is already defined in Catalog (Col 3)",
                           "3: 'LOW.FIELD_9' is already defined in Catalog (Col 3)"}));
+}
+
+// The fields of a file the target holds no field of are asked for no more
+// once its names were read: the target stays as it is while it is checked.
+void tst_CatalogInterchange::aFileTheTargetLacksIsAskedNoMore()
+{
+    const Source target = Open(QStringLiteral("NEW_FILE"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    QStringList lines{"\"FILE\",\"NEW\",\"INDEXED\",\"FIXED\",10"};
+    for (int field = 1; field < 20; ++field)
+        lines << FieldLine(QStringLiteral("NEW"), field);
+    const QList<BatchReads> reads = ReadsOfEachBatch(*target.connection, direct, lines, 10);
+    QCOMPARE(reads.size(), 2);
+    QCOMPARE(reads[0].scans.count(QStringLiteral("KX_FIELD")), 2);
+    QCOMPARE(reads[0].statements.value(QStringLiteral("KX_FIELD")), 0);
+    QVERIFY(reads[1].scans.isEmpty());
+    QCOMPARE(reads[1].statements.value(QStringLiteral("KX_FIELD")), 0);
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), nullptr, 10),
+             QStringList());
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogInterchange)
