@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -214,10 +215,18 @@ void CatalogNameLookup::ReadOtherFormsUnder(Database &db, const QList<QStringLis
     }
     const QString select = QStringLiteral("SELECT DISTINCT ") + keyColumns_.join(QStringLiteral(", ")) +
                            QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ");
+    // The rows under one file or table mostly come together: its name is
+    // taken once for them.
+    std::optional<QStringList> lastPrefix;
+    const auto found = [&](const QStringList &key) {
+        if (empty.isEmpty() || (lastPrefix && std::equal(lastPrefix->cbegin(), lastPrefix->cend(), key.cbegin())))
+            return;
+        lastPrefix = key.mid(0, leading);
+        empty.remove(Same(*lastPrefix));
+    };
     for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement) {
         RowCursor rows = db.OpenCursor(select + Where(asked.mid(from, KeysPerStatement)));
-        HoldOtherForms(rows, static_cast<int>(keyColumns_.size()), otherForms_,
-                       [&](const QStringList &key) { empty.remove(Same(key.mid(0, leading))); });
+        HoldOtherForms(rows, static_cast<int>(keyColumns_.size()), otherForms_, found);
     }
     if (rows_ == Rows::Unchanged)
         emptyLeading_.unite(empty);
