@@ -35,7 +35,9 @@
 // each size in a process of its own, off screen and then on a virtual X
 // server, where every synchronous repaint is a round trip to the server.
 // Each figure line names where its window was shown; "--x-server" takes
-// only the figures on the X server.
+// only the figures on the X server. New fields into a file that already
+// holds many, its names in capitals or in lower case (ManyFieldsImport),
+// run only when asked for, by "--many-fields N".
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless

@@ -14,9 +14,11 @@ class Database;
 // refers to), asked for by those keys, a statement per catalog table and
 // hundreds of keys. A file's fields, a table's columns and privileges are
 // asked for one by one like the rest, however many the file or table has,
-// so that a batch reads no more than its lines name. What was entered for
-// the batch before is forgotten first, so that what is held of the target
-// grows with a batch, never with the catalog.
+// so that a batch reads no more than its lines name; a file's or table's
+// names are read whole at most once a run, to tell those another tool
+// wrote in other forms than capitals (CatalogNameLookup). What was entered
+// for the batch before is forgotten first, so that what is held of the
+// target grows with a batch, beside the spellings of those other forms.
 class CatalogTargetKeys {
 public:
     CatalogTargetKeys(Database &db, CatalogKeys &keys);
