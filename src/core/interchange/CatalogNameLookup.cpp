@@ -106,15 +106,28 @@ QString CatalogNameLookup::Where(const QList<QStringList> &asked) const
     return terms.join(QStringLiteral(" OR "));
 }
 
+// Each name behind its length in 7-bit groups, low group first; a key whose
+// units all fit a byte (nearly every name) a byte a unit, any other two.
 void CatalogNameLookup::OtherForms::Add(const QByteArray &same, const QStringList &key)
 {
     entries_.push_back({qHash(same), names_.size()});
-    names_ += QChar(static_cast<char16_t>(key.size()));
+    bool narrow = true;
+    for (const QString &name : key)
+        for (const QChar c : name)
+            narrow = narrow && c.unicode() < 0x100;
+    names_.append(static_cast<char>(narrow ? 0x80 | key.size() : key.size()));
     for (const QString &name : key) {
-        const auto size = static_cast<quint32>(name.size());
-        names_ += QChar(static_cast<char16_t>(size >> 16));
-        names_ += QChar(static_cast<char16_t>(size & 0xFFFF));
-        names_ += name;
+        for (qsizetype length = name.size();;) {
+            names_.append(static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
+            length >>= 7;
+            if (length == 0)
+                break;
+        }
+        for (const QChar c : name) {
+            if (!narrow)
+                names_.append(static_cast<char>(c.unicode() >> 8));
+            names_.append(static_cast<char>(c.unicode() & 0xFF));
+        }
     }
 }
 
@@ -134,14 +147,26 @@ QList<QStringList> CatalogNameLookup::OtherForms::Of(const QByteArray &same) con
                                [](const Entry &entry, size_t h) { return entry.hash < h; });
     QList<QStringList> keys;
     for (; at != entries_.end() && at->hash == hash; ++at) {
-        const QChar *read = names_.constData() + at->at;
-        const int count = read++->unicode();
+        const auto *read = reinterpret_cast<const uchar *>(names_.constData() + at->at);
+        const bool narrow = (*read & 0x80) != 0;
+        const int count = *read++ & 0x7F;
         QStringList key;
         for (int i = 0; i < count; ++i) {
-            const qsizetype size = (qsizetype(read[0].unicode()) << 16) | read[1].unicode();
-            read += 2;
-            key << QString(read, size);
-            read += size;
+            qsizetype size = 0;
+            for (int shift = 0;; shift += 7) {
+                const uchar group = *read++;
+                size |= qsizetype(group & 0x7F) << shift;
+                if ((group & 0x80) == 0)
+                    break;
+            }
+            QString name(size, Qt::Uninitialized);
+            for (QChar &c : name) {
+                char16_t unit = *read++;
+                if (!narrow)
+                    unit = static_cast<char16_t>((unit << 8) | *read++);
+                c = QChar(unit);
+            }
+            key << name;
         }
         keys << key;
     }

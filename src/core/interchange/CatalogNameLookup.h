@@ -83,7 +83,7 @@ private:
         // The entries sorted, the first so many.
         size_t sealed_ = 0;
         // Each key's names, every one behind its length.
-        QString names_;
+        QByteArray names_;
     };
 
     // The names a data source finds by "=" for a name: the name itself and,

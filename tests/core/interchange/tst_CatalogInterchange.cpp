@@ -1066,17 +1066,24 @@ void tst_CatalogInterchange::otherFormsAreFoundByTheirKeysAlone()
         "INSERT INTO KX_FILE (FILE_NAME) VALUES ('low');"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
         "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) SELECT 'low', i, 'field_' || i FROM n;"
-        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 301, 'Field_7');"));
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 301, 'Field_7');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 302, 'ωmega');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 303, printf('%.200c', 'x'));"));
+    const QString longName = QString(200, QLatin1Char('X'));
     const QStringList lines{FieldLine(QStringLiteral("LOW"), 1), "\"FIELD\",\"low\",\"FIELD_7\",\"STRING\",0,4,4,0,0,\"\",\"\"",
-                            "\"FIELD\",\"Low\",\"field_9\",\"STRING\",0,4,4,0,0,\"\",\"\""};
+                            "\"FIELD\",\"Low\",\"field_9\",\"STRING\",0,4,4,0,0,\"\",\"\"",
+                            "\"FIELD\",\"LOW\",\"ΩMEGA\",\"STRING\",0,4,4,0,0,\"\",\"\"",
+                            QStringLiteral("\"FIELD\",\"LOW\",\"%1\",\"STRING\",0,4,4,0,0,\"\",\"\"").arg(longName)};
     const QList<BatchReads> reads = ReadsOfEachBatch(*target.connection, direct, lines, 10);
     QCOMPARE(reads.size(), 1);
-    // field_7 and Field_7, field_9.
-    QCOMPARE(reads[0].rows.value(QStringLiteral("KX_FIELD")), 3);
+    // field_7 and Field_7, field_9, ωmega and the long one.
+    QCOMPARE(reads[0].rows.value(QStringLiteral("KX_FIELD")), 5);
     QCOMPARE(reads[0].statements.value(QStringLiteral("KX_FIELD")), 1);
     QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8()),
              QStringList({"2: 'LOW.FIELD_7' is already defined in Catalog (Col 3)",
-                          "3: 'LOW.FIELD_9' is already defined in Catalog (Col 3)"}));
+                          "3: 'LOW.FIELD_9' is already defined in Catalog (Col 3)",
+                          "4: 'LOW.ΩMEGA' is already defined in Catalog (Col 3)",
+                          QStringLiteral("5: 'LOW.%1' is already defined in Catalog (Col 3)").arg(longName)}));
 }
 
 // The fields of a file the target holds no field of are asked for no more
