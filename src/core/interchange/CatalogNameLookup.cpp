@@ -222,7 +222,12 @@ void CatalogNameLookup::ReadOtherFormsUnder(Database &db, const QList<QStringLis
     QList<QStringList> asked;
     QSet<QStringList> seen;
     QSet<QByteArray> empty;
+    const QStringList *last = nullptr;
     for (const QStringList &key : keys) {
+        // The lines of one file or table follow one another.
+        if (last && std::equal(key.cbegin(), key.cbegin() + leading, last->cbegin()))
+            continue;
+        last = &key;
         const QStringList prefix = key.mid(0, leading);
         const QByteArray same = Same(prefix);
         if (leadingRead_.contains(same))
@@ -291,15 +296,24 @@ void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
             asked << form;
         }
     };
+    const qsizetype leading = keyColumns_.size() - 1;
     const QStringList *last = nullptr;
+    const QStringList *lastOfPrefix = nullptr;
+    bool emptyPrefix = false;
     for (const QStringList &key : keys) {
         // The lines of one file or table follow one another and give the
         // same names again.
         if (last && *last == key)
             continue;
         last = &key;
-        if (!emptyLeading_.isEmpty() && emptyLeading_.contains(Same(key.mid(0, keyColumns_.size() - 1))))
-            continue;
+        if (!emptyLeading_.isEmpty()) {
+            if (!lastOfPrefix || !std::equal(key.cbegin(), key.cbegin() + leading, lastOfPrefix->cbegin())) {
+                lastOfPrefix = &key;
+                emptyPrefix = emptyLeading_.contains(Same(key.mid(0, leading)));
+            }
+            if (emptyPrefix)
+                continue;
+        }
         for (const QStringList &form : Forms(key))
             ask(form);
         if (!otherForms_.IsEmpty())
