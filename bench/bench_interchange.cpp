@@ -35,7 +35,9 @@
 // each size in a process of its own, off screen and then on a virtual X
 // server, where every synchronous repaint is a round trip to the server.
 // Each figure line names where its window was shown; "--x-server" takes
-// only the figures on the X server.
+// only the figures on the X server. New fields into a file that already
+// holds many, its names in capitals or in lower case (ManyFieldsImport),
+// run only when asked for, by "--many-fields N".
 //
 // Runs with no arguments: the stand-in driver is found in its build folder
 // and the catalog SQL in the source tree it was built from, unless
@@ -81,8 +83,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -882,6 +886,23 @@ bool SameCatalogs(const QString &program, const QString &floor)
     return true;
 }
 
+// A copy of the catalog at full for each round's import through the
+// window (TARGETn) and for its floor's (FLOORn).
+bool CopiesForRounds(const QString &full, int rounds, QStringList &targets, QStringList &floors)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (auto [name, paths] : {std::pair{QStringLiteral("TARGET%1"), &targets},
+                                   std::pair{QStringLiteral("FLOOR%1"), &floors}}) {
+            const QString path = TestFixture::AddDataSource(name.arg(round), TestFixture::Catalog::Empty);
+            QFile::remove(path);
+            if (!QFile::copy(full, path))
+                return false;
+            *paths << path;
+        }
+    }
+    return true;
+}
+
 int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &responder)
 {
     if (rounds == 0)
@@ -901,19 +922,63 @@ int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &respo
                                                  "FROM KX_COLUMN)"))
             .toInt();
     QStringList targets, floors;
-    for (int round = 0; round < rounds; ++round) {
-        for (auto [name, paths] : {std::pair{QStringLiteral("TARGET%1"), &targets},
-                                   std::pair{QStringLiteral("FLOOR%1"), &floors}}) {
-            const QString path = TestFixture::AddDataSource(name.arg(round), TestFixture::Catalog::Empty);
-            QFile::remove(path);
-            if (!QFile::copy(full, path))
-                return EXIT_FAILURE;
-            *paths << path;
-        }
-    }
+    if (!CopiesForRounds(full, rounds, targets, floors))
+        return EXIT_FAILURE;
     return ImportRoundsThroughWindow(
         QStringLiteral("at %1 lines into %2 other rows").arg(lines).arg(otherRows), file, lines, rounds, true,
         [&](int round) { return SameCatalogs(targets[round], floors[round]); }, prompt, responder);
+}
+
+// New fields into a file that already holds many, as a person meets it
+// through the Import Catalog window: the target holds the file BIG with
+// "--held-fields N" fields (100,000), named in capitals or, with
+// "--lower-case", in lower case as another tool may write them, and the
+// file imported adds "--many-fields N" new ones to it (1 shows what the
+// names held cost before a line is checked). Against the floor that looks
+// each line's key up in the target and numbers the file's fields on from
+// its greatest there; every round checks that the floor's catalog is the
+// program's, row for row, before anything is printed.
+constexpr char ManyFieldsFlag[] = "--many-fields";
+constexpr int HeldFields = 100000;
+
+int ManyFieldsImport(int added, int held, bool lowerCase, int rounds, ScriptedResponder &responder)
+{
+    if (rounds == 0)
+        rounds = WindowRoundsDefault;
+    RegisterAllPanes();
+    ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fields.txt"));
+    {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return EXIT_FAILURE;
+        for (int i = 1; i <= added; ++i)
+            out.write(QStringLiteral("\"FIELD\",\"BIG\",\"NEW_%1\",\"STRING\",0,10,10,0,0,\"\",\"\"\r\n")
+                          .arg(i, 7, 10, QLatin1Char('0'))
+                          .toUtf8());
+        if (!out.commit())
+            return EXIT_FAILURE;
+    }
+    Connections().Clear();
+    const QString full = TestFixture::AddDataSource(QStringLiteral("HELD"), TestFixture::Catalog::Fresh);
+    DirectCatalog(full).ExecScript(
+        QStringLiteral("BEGIN;INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
+                       "VALUES ('BIG', 10, 'INDEXED', 'FIXED');") +
+        Numbers("f", held) +
+        QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH) "
+                       "SELECT 'BIG', i, printf('%1%07d', i), 'STRING', 0, 10 FROM f;COMMIT;")
+            .arg(lowerCase ? QStringLiteral("field_") : QStringLiteral("FIELD_")));
+    QStringList targets, floors;
+    if (!CopiesForRounds(full, rounds, targets, floors))
+        return EXIT_FAILURE;
+    return ImportRoundsThroughWindow(
+        QStringLiteral("of %1 new fields into a file of %2 named in %3")
+            .arg(added)
+            .arg(held)
+            .arg(lowerCase ? QStringLiteral("lower case") : QStringLiteral("capitals")),
+        file, added, rounds, true, [&](int round) { return SameCatalogs(targets[round], floors[round]); }, prompt,
+        responder);
 }
 
 // "--full-target N" and "--full-target-lines N" as the parent passes them
@@ -956,11 +1021,13 @@ int main(int argc, char **argv)
     const int windowImport = FlagValue(argc, argv, WindowImportFlag);
     const int knownImport = FlagValue(argc, argv, KnownImportFlag);
     const int fullTargetImport = FlagValue(argc, argv, FullTargetImportFlag);
+    const int manyFields = FlagValue(argc, argv, ManyFieldsFlag);
     const bool onX = BenchSupport::WantsVirtualDisplay(argc, argv);
     // The run of one import through its window shows it on an X server of
     // its own, started before the application, which connects to it.
     std::optional<BenchSupport::VirtualDisplay> display;
-    if (onX && (windowImport > 0 || knownImport > 0 || fullTargetImport > 0) && !display.emplace().Start())
+    if (onX && (windowImport > 0 || knownImport > 0 || fullTargetImport > 0 || manyFields > 0) &&
+        !display.emplace().Start())
         return EXIT_FAILURE;
     QApplication app(argc, argv);
     ScriptedResponder responder;
@@ -972,6 +1039,11 @@ int main(int argc, char **argv)
         return FullTargetImport(std::max(FewestLines, fullTargetImport),
                                 FullTargetOption(argc, argv, "--full-target", FullTargetRows), WindowRounds(argc, argv),
                                 responder);
+    if (manyFields > 0) {
+        const bool lowerCase = std::any_of(argv, argv + argc, [](const char *a) { return std::strcmp(a, "--lower-case") == 0; });
+        return ManyFieldsImport(manyFields, FullTargetOption(argc, argv, "--held-fields", HeldFields), lowerCase,
+                                WindowRounds(argc, argv), responder);
+    }
     for (const char *flag : {ExportChildFlag, MemoryChildFlag, MemoryByFetchChildFlag}) {
         if (argc == 5 && std::strcmp(argv[1], flag) == 0)
             return ExportChild(flag, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),

@@ -193,7 +193,7 @@ public:
             }
         }
         if (k.added == Added::FieldNumber) {
-            inserts.Add(std::to_string(++fieldCounters_[Value(1)]));
+            inserts.Add(std::to_string(++FieldCounter(Value(1))));
         } else if (k.added == Added::ColumnNumberAndType) {
             // Special columns are all numbered 1 and leave the ordinary
             // numbering alone.
@@ -230,6 +230,27 @@ private:
         for (const size_t k : Kinds()[kind].key)
             names.push_back(&Upper(Value(k)));
         return check->Holds(names);
+    }
+
+    // The last number of the file's fields: into a catalog that may hold
+    // the file, its greatest number there, read once.
+    int &FieldCounter(const std::string &file)
+    {
+        auto at = fieldCounters_.find(file);
+        if (at != fieldCounters_.end())
+            return at->second;
+        int last = 0;
+        if (checkKeys_) {
+            std::string quoted;
+            for (const char c : file)
+                quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            PlainStatement select(connection_);
+            select.ExecuteDirect("SELECT MAX(FIELD_NUMBER) FROM KX_FIELD WHERE FILE_NAME = '" + quoted + "'");
+            PlainRows rows(select);
+            if (rows.Next() && !rows.IsNull(0))
+                last = std::stoi(std::string(rows.Text(0)));
+        }
+        return fieldCounters_.emplace(file, last).first->second;
     }
 
     // Value k of the line, the line ID being 0; nothing past its end.

@@ -10,8 +10,9 @@ class PlainConnection;
 // what the import adds to it (names upper case, a field's number in its
 // file, a column's number in its table and its SQL type's attributes, read
 // once), by PlainInserts in one transaction. With checkKeys, each line's
-// key is first looked for in the target by a prepared query, as an import
-// into a catalog that holds other rows must. The file is taken as the
+// key is first looked for in the target by a prepared query, and a file's
+// fields numbered on from its greatest number there, as an import into a
+// catalog that holds other rows must. The file is taken as the
 // export writes it: every line whole, no blanks around its values, names
 // in ASCII.
 namespace ImportFloor {

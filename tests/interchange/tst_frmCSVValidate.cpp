@@ -1040,8 +1040,9 @@ void tst_frmCSVValidate::aLargeTargetIsAskedOnlyForTheNamesTheFileGives_data()
                                          << QStringList{"FILE_NAME", "FIELD_NAME"};
     QTest::newRow("other tables of the file's own database")
         << "KX_TABLE" << "TABLE_NAME LIKE 'OTHER%'" << QStringList{"DATABASE_NAME", "TABLE_NAME"};
+    // Columns are asked for by their names and by the fields they map.
     QTest::newRow("their columns") << "KX_COLUMN" << "TABLE_NAME LIKE 'OTHER%'"
-                                   << QStringList{"DATABASE_NAME", "TABLE_NAME", "COLUMN_NAME"};
+                                   << QStringList{"DATABASE_NAME", "TABLE_NAME", "COLUMN_NAME", "FIELD_NAME"};
 }
 
 // The checks and the import ask the target for the names the file gives

@@ -4,14 +4,6 @@
 
 namespace {
 
-bool Ascii(QStringView name)
-{
-    for (const QChar c : name)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 // A name's folded form, written as bytes behind its length: an ASCII unit
 // as its byte, any other as a marker byte and its two bytes, so that no two
 // texts (not even two carried bytes, which no UTF-8 can tell apart) give
@@ -20,7 +12,7 @@ void AppendName(QByteArray &key, QStringView name)
 {
     QString folded;
     QStringView written = name;
-    if (!Ascii(name)) {
+    if (!CatalogNames::IsAscii(name)) {
         folded = CatalogNames::Folded(name.toString());
         written = folded;
     }
@@ -38,7 +30,7 @@ void AppendName(QByteArray &key, QStringView name)
     for (const QChar c : written) {
         const char16_t unit = c.unicode();
         if (unit < 0x80) {
-            key.append(static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit));
+            key.append(static_cast<char>(CatalogNames::FoldedAscii(unit)));
         } else {
             key.append('\x80');
             key.append(static_cast<char>(unit >> 8));

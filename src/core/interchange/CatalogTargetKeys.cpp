@@ -1,23 +1,28 @@
 #include "core/interchange/CatalogTargetKeys.h"
 
+#include "core/CatalogSchema.h"
 #include "core/interchange/CatalogKeys.h"
 
 #include <QHash>
 
 using Sameness = CatalogNameLookup::Sameness;
+// The checks read the target and write nothing to it.
+constexpr auto Unchanged = CatalogNameLookup::Rows::Unchanged;
 
 namespace {
 
 constexpr auto Catalog = CatalogKeySet::Origin::Catalog;
+constexpr double RelativeIndex = CatalogSchema::ColumnType::RelativeIndex;
 
-// The names a line's checks look up, upper-cased as the checks upper-case
-// them, for each catalog table: a key, or the file or table whose rows are
-// read whole.
+// The keys a line's checks look up, upper-cased as the checks upper-case
+// them, for each catalog table.
 struct Asked {
-    QList<QStringList> files, fields, databases, tables, columns, users, databasePrivileges, tablePrivileges;
-    // The tables the COLUMN lines name, and the files the batch's TABLE
-    // lines give them: a column's field is looked for in its table's file.
-    QList<QStringList> tablesOfColumns;
+    QList<QStringList> files, fields, databases, tables, columns, mappedFields, users, databasePrivileges,
+        tablePrivileges;
+    // A COLUMN line's field is looked for in its table's file, known only
+    // once the tables are read: the table and the field's name.
+    QList<QStringList> fieldsOfColumns;
+    // The files the batch's TABLE lines give their tables.
     QHash<QByteArray, QStringList> filesOfBatchTables;
 };
 
@@ -33,7 +38,7 @@ void Gather(const CatalogText::Record &line, Asked &asked)
         asked.files << QStringList{V(line, 2)};
     } else if (id == QLatin1String("FIELD")) {
         asked.files << QStringList{V(line, 2)};
-        asked.fields << QStringList{V(line, 2)};
+        asked.fields << QStringList{V(line, 2), V(line, 3)};
     } else if (id == QLatin1String("DB")) {
         asked.databases << QStringList{V(line, 2)};
     } else if (id == QLatin1String("TABLE")) {
@@ -46,10 +51,12 @@ void Gather(const CatalogText::Record &line, Asked &asked)
         const QStringList table{V(line, 2), V(line, 3)};
         asked.databases << QStringList{table[0]};
         asked.tables << table;
-        // Every column of the table: its names and the fields they map
-        // are compared there.
-        asked.columns << table;
-        asked.tablesOfColumns << table;
+        asked.columns << table + QStringList{V(line, 4)};
+        // The column a relative index names.
+        if (CatalogText::IsValidNumeric(line.Value(12), RelativeIndex, RelativeIndex))
+            asked.columns << table + QStringList{V(line, 11)};
+        asked.mappedFields << table + QStringList{V(line, 5)};
+        asked.fieldsOfColumns << table + QStringList{V(line, 5)};
     } else if (id == QLatin1String("USER")) {
         asked.users << QStringList{V(line, 2)};
     } else if (id == QLatin1String("DBPRV")) {
@@ -59,7 +66,7 @@ void Gather(const CatalogText::Record &line, Asked &asked)
         asked.users << QStringList{V(line, 2)};
         asked.databases << QStringList{V(line, 3)};
         asked.tables << QStringList{V(line, 3), V(line, 4)};
-        asked.tablePrivileges << QStringList{V(line, 3), V(line, 4)};
+        asked.tablePrivileges << QStringList{V(line, 3), V(line, 4), V(line, 2)};
     }
 }
 
@@ -67,19 +74,24 @@ void Gather(const CatalogText::Record &line, Asked &asked)
 
 CatalogTargetKeys::CatalogTargetKeys(Database &db, CatalogKeys &keys)
     : db_(db), keys_(keys),
-      files_(QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}, {}, Sameness::Folded),
-      fields_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME")}, {QStringLiteral("FIELD_NAME")},
-              Sameness::Folded),
-      databases_(QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}, {}, Sameness::Folded),
+      files_(QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}, {}, Sameness::Folded, false, Unchanged),
+      fields_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME")}, {},
+              Sameness::Folded, false, Unchanged),
+      databases_(QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}, {}, Sameness::Folded, false, Unchanged),
       tables_(QStringLiteral("KX_TABLE"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
-              {QStringLiteral("FILE_NAME")}, Sameness::Folded),
-      columns_(QStringLiteral("KX_COLUMN"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
-               {QStringLiteral("COLUMN_NAME"), QStringLiteral("FIELD_NAME")}, Sameness::Folded),
-      users_(QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}, {}, Sameness::Folded),
+              {QStringLiteral("FILE_NAME")}, Sameness::Folded, false, Unchanged),
+      columns_(QStringLiteral("KX_COLUMN"),
+               {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME")}, {},
+               Sameness::Folded, false, Unchanged),
+      mappedFields_(QStringLiteral("KX_COLUMN"),
+                    {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("FIELD_NAME")}, {},
+                    Sameness::Folded, false, Unchanged),
+      users_(QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}, {}, Sameness::Folded, false, Unchanged),
       databasePrivileges_(QStringLiteral("KX_DBPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("USER_NAME")},
-                          {}, Sameness::Folded),
-      tablePrivileges_(QStringLiteral("KX_TBLPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
-                       {QStringLiteral("USER_NAME")}, Sameness::Folded)
+                          {}, Sameness::Folded, false, Unchanged),
+      tablePrivileges_(QStringLiteral("KX_TBLPRV"),
+                       {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")}, {},
+                       Sameness::Folded, false, Unchanged)
 {
 }
 
@@ -99,22 +111,21 @@ void CatalogTargetKeys::ReadFor(const QList<CatalogText::Record> &lines)
         keys_.TableFiles.Add(table, Catalog, row[2]);
     });
     // A column's field is looked for in the file its table reads, which
-    // the catalog, an earlier line or a TABLE line of the batch gives.
+    // the catalog, an earlier line or a TABLE line of the batch gives: a
+    // file whose name is empty is a file like any other.
     QList<QStringList> fields = asked.fields;
-    for (qsizetype i = 0; i < asked.tablesOfColumns.size(); ++i) {
-        const QStringList &table = asked.tablesOfColumns[i];
+    for (const QStringList &column : std::as_const(asked.fieldsOfColumns)) {
+        const QStringList table = column.mid(0, 2);
         QStringList files = asked.filesOfBatchTables.value(CatalogKeySet::Key(table));
-        const QString known = keys_.TableFiles.Value(table);
-        if (!known.isEmpty())
-            files << known;
+        if (keys_.TableFiles.Find(table) != CatalogKeySet::Origin::None)
+            files << keys_.TableFiles.Value(table);
         for (const QString &file : std::as_const(files))
-            fields << QStringList{file};
+            fields << QStringList{file, column[2]};
     }
     fields_.Read(db_, fields, [this](const QStringList &row) { keys_.FieldKeys.Add(row, Catalog); });
-    columns_.Read(db_, asked.columns, [this](const QStringList &row) {
-        keys_.ColumnKeys.Add({row[0], row[1], row[2]}, Catalog);
-        keys_.MappedFieldKeys.Add({row[0], row[1], row[3]}, Catalog);
-    });
+    columns_.Read(db_, asked.columns, [this](const QStringList &row) { keys_.ColumnKeys.Add(row, Catalog); });
+    mappedFields_.Read(db_, asked.mappedFields,
+                       [this](const QStringList &row) { keys_.MappedFieldKeys.Add(row, Catalog); });
     databasePrivileges_.Read(db_, asked.databasePrivileges,
                              [this](const QStringList &row) { keys_.DbPrivKeys.Add({row[1], row[0]}, Catalog); });
     tablePrivileges_.Read(db_, asked.tablePrivileges, [this](const QStringList &row) {

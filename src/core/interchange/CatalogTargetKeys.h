@@ -11,12 +11,14 @@ class Database;
 // Enters into the check's keys what the target catalog holds of the names
 // a batch of lines gives, and nothing else of it: the rows each line's
 // checks may consult (its own key, for duplicates, and the parents it
-// refers to), a statement per catalog table. Files, databases, tables and
-// users are read by their keys; fields by their file, columns and table
-// privileges by their table, whose rows are few, so that the names in
-// them are compared as the tree compares them. What was entered for the
-// batch before is forgotten first, so that what is held of the target
-// grows with a batch, never with the catalog.
+// refers to), asked for by those keys, a statement per catalog table and
+// hundreds of keys. A file's fields, a table's columns and privileges are
+// asked for one by one like the rest, however many the file or table has,
+// so that a batch reads no more than its lines name; a file's or table's
+// names are read whole at most once a run, to tell those another tool
+// wrote in other forms than capitals (CatalogNameLookup). What was entered
+// for the batch before is forgotten first, so that what is held of the
+// target grows with a batch, beside the spellings of those other forms.
 class CatalogTargetKeys {
 public:
     CatalogTargetKeys(Database &db, CatalogKeys &keys);
@@ -33,6 +35,8 @@ private:
     CatalogNameLookup databases_;
     CatalogNameLookup tables_;
     CatalogNameLookup columns_;
+    // The columns by the field each maps.
+    CatalogNameLookup mappedFields_;
     CatalogNameLookup users_;
     CatalogNameLookup databasePrivileges_;
     CatalogNameLookup tablePrivileges_;

@@ -1,6 +1,7 @@
 #include "core/interchange/CatalogText.h"
 
 #include "core/CLOCDTs.h"
+#include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/dao/FieldType.h"
 #include "core/dao/RuntimeError.h"
@@ -165,35 +166,7 @@ const Block *FindBlock(const QString &lineId)
 
 QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
 
-QString UpperCase(const QString &text)
-{
-    // Names mostly stand upper-cased already: those are shared, not copied.
-    // Nearly every character is ASCII, which needs no look into Unicode's
-    // tables.
-    qsizetype first = 0;
-    const QChar *chars = text.constData();
-    for (; first < text.size(); ++first) {
-        const char16_t c = chars[first].unicode();
-        if (c < 0x80 ? (c >= u'a' && c <= u'z') : (QChar::isSurrogate(c) || QChar::toUpper(c) != c))
-            break;
-    }
-    if (first == text.size())
-        return text;
-    QString upper = text;
-    QChar *out = upper.data();
-    for (qsizetype i = first; i < upper.size(); ++i) {
-        const QChar c = out[i];
-        if (c.isHighSurrogate() && i + 1 < upper.size() && out[i + 1].isLowSurrogate()) {
-            const char32_t mapped = QChar::toUpper(QChar::surrogateToUcs4(c, out[i + 1]));
-            out[i] = QChar::highSurrogate(mapped);
-            out[i + 1] = QChar::lowSurrogate(mapped);
-            ++i;
-        } else {
-            out[i] = c.toUpper();
-        }
-    }
-    return upper;
-}
+QString UpperCase(const QString &text) { return CatalogNames::UpperCased(text); }
 
 QString QuoteText(const QString &text)
 {

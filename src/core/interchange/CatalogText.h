@@ -42,7 +42,7 @@ QStringConverter::Encoding FileEncoding();
 inline constexpr char LineEnd[] = "\r\n";
 
 // The file's own upper-casing of names: letter by letter, so that a name
-// never changes its length ("STRAßE" stays "STRAßE").
+// never changes its length ("STRAßE" stays "STRAßE"); CatalogNames::UpperCased.
 QString UpperCase(const QString &text);
 
 // --- writing

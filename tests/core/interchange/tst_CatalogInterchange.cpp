@@ -8,6 +8,7 @@
 #include "core/errors/Prompt.h"
 #include "core/Connections.h"
 #include "core/dao/RuntimeError.h"
+#include "core/dao/StatementObserver.h"
 #include "core/interchange/CatalogChecker.h"
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogImport.h"
@@ -57,6 +58,12 @@ private slots:
     void targetKeysOfTheLinesChecked();
     void batchesGiveTheMessagesOfOneReading_data();
     void batchesGiveTheMessagesOfOneReading();
+    void aColumnFindsItsFieldWhereverItsTableIs_data();
+    void aColumnFindsItsFieldWhereverItsTableIs();
+    void eachBatchReadsTheKeysItsLinesName_data();
+    void eachBatchReadsTheKeysItsLinesName();
+    void otherFormsAreFoundByTheirKeysAlone();
+    void aFileTheTargetLacksIsAskedNoMore();
 };
 
 namespace {
@@ -797,7 +804,7 @@ void tst_CatalogInterchange::targetKeysOfTheLinesChecked()
         target.ReadFor(records);
     };
     read({"\"FILE\",\"o'brien_log\",\"INDEXED\",\"FIXED\",10",
-          "\"COLUMN\",\"münchen\",\"kunden\",\"X\",\"city\",\"CHAR\",4,1,1,\"\"",
+          "\"COLUMN\",\"münchen\",\"kunden\",\"straße\",\"city\",\"CHAR\",4,1,1,\"\"",
           "\"FIELD\",\"customer\",\"low\",\"STRING\",0,4",
           "\"DBPRV\",\"d'arcy\",\"o'hara\",\"\",\"\",1,1,1,1,\"TABLE\"",
           "\"TBLPRV\",\"clerk\",\"sales\",\"orders\",1,1,1,1",
@@ -821,6 +828,8 @@ void tst_CatalogInterchange::targetKeysOfTheLinesChecked()
     QVERIFY(!keys.DatabaseKeys.Exists({"KX"}));
     QVERIFY(!keys.UserKeys.Exists({"ADMIN"}));
     QVERIFY(!keys.FieldKeys.Exists({"ORDERS", "ORDER_NO"}));
+    QVERIFY(!keys.ColumnKeys.Exists({"MÜNCHEN", "KUNDEN", "KUNDENNUMMER"}));
+    QVERIFY(!keys.MappedFieldKeys.Exists({"MÜNCHEN", "KUNDEN", "CUST_NO"}));
 
     keys.FileKeys.Add({"MINE"}, CatalogKeySet::Origin::File);
     read({"\"USER\",\"admin\",\"pw\""});
@@ -898,6 +907,244 @@ void tst_CatalogInterchange::batchesGiveTheMessagesOfOneReading()
     QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), nullptr, linesPerBatch),
              errors);
     QCOMPARE(direct.Dump(), before);
+}
+
+void tst_CatalogInterchange::aColumnFindsItsFieldWhereverItsTableIs_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("nullFileOfTable");
+    QTest::addColumn<QString>("where");
+    const QString named = QStringLiteral("EF");
+    const QString empty = QLatin1String("");
+    for (const QString &where : {QStringLiteral("in its TABLE line's batch"), QStringLiteral("in the next batch"),
+                                 QStringLiteral("its table only in the target")}) {
+        QTest::addRow("named file, %s", qPrintable(where)) << named << false << where;
+        QTest::addRow("file of an empty name, %s", qPrintable(where)) << empty << false << where;
+    }
+    QTest::newRow("table in the target on a Null file") << empty << true << "its table only in the target";
+}
+
+// A COLUMN line maps a field of the file its table reads, which the target
+// holds, whatever batch the table was defined in or whether the target
+// defines it, and whatever the file's name, an empty one or a Null too.
+void tst_CatalogInterchange::aColumnFindsItsFieldWhereverItsTableIs()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, nullFileOfTable);
+    QFETCH(QString, where);
+    const Source target = Open(QStringLiteral("COLUMN_FIELD"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    const QString literal = QLatin1Char('\'') + file + QLatin1Char('\'');
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) VALUES (%1);"
+                                     "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, "
+                                     "LENGTH) VALUES (%1, 1, 'F1', 'STRING', 4);")
+                          .arg(literal));
+    const int linesPerBatch = 4;
+    QStringList lines;
+    if (where.startsWith(QLatin1String("its table only"))) {
+        direct.ExecScript(QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DRIVER_NAME) VALUES ('EDB', 'DISAM');"
+                                         "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME) "
+                                         "VALUES ('EDB', 'ET', 'TABLE', %1);")
+                              .arg(nullFileOfTable ? QStringLiteral("NULL") : literal));
+    } else {
+        lines << "\"DB\",\"EDB\",\"\",\"DISAM\",\"\",\"\""
+              << QStringLiteral("\"TABLE\",\"EDB\",\"ET\",\"TABLE\",\"%1\",\"\",\"\",\"ET\"").arg(file);
+        if (where == QLatin1String("in the next batch"))
+            while (lines.size() < linesPerBatch)
+                lines << QStringLiteral("\"USER\",\"U%1\",\"pw\"").arg(lines.size());
+    }
+    lines << "\"COLUMN\",\"EDB\",\"ET\",\"C1\",\"F1\",\"CHAR\",4,1,1,\"\",\"C1\",0";
+    bool imported = false;
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), &imported,
+                            linesPerBatch),
+             QStringList());
+    QVERIFY(imported);
+    QCOMPARE(direct.Rows(QStringLiteral("SELECT FIELD_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'EDB'")),
+             QStringList{"F1"});
+}
+
+namespace {
+
+// What one reading of the target's keys sends: the statements, by the
+// catalog table each reads, and the rows each gives, counted through the
+// direct handle by the very statement sent.
+struct BatchReads {
+    QHash<QString, int> statements;
+    QHash<QString, int> rows;
+    QStringList scans;
+};
+
+QString TableOf(const QString &sql)
+{
+    static const QRegularExpression from(QStringLiteral(" FROM (KX_[A-Z]+)"));
+    return from.match(sql).captured(1);
+}
+
+// The lines a batch at a time, as the validation reads them, with what the
+// reading of each batch's target keys sent.
+QList<BatchReads> ReadsOfEachBatch(CConnection &target, DirectCatalog &direct, const QStringList &lines,
+                                   int linesPerBatch)
+{
+    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8();
+    CatalogKeys keys;
+    CatalogTargetKeys targetKeys(target.db(), keys);
+    CatalogTextReader reader(bytes);
+    CatalogLineBatches batches(reader, targetKeys, linesPerBatch);
+    QStringList sent;
+    StatementObserver::Watch([&sent](const QString &sql) { sent << sql; });
+    QList<BatchReads> reads;
+    for (qsizetype read = 0; read < lines.size(); read += linesPerBatch) {
+        sent.clear();
+        for (int i = 0; i < linesPerBatch; ++i)
+            batches.Next();
+        BatchReads batch;
+        for (const QString &sql : std::as_const(sent)) {
+            const QString table = TableOf(sql);
+            const int rows = direct.Value(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)).toInt();
+            if (sql.startsWith(QLatin1String("SELECT DISTINCT"))) {
+                batch.scans << table;
+                continue;
+            }
+            ++batch.statements[table];
+            batch.rows[table] += rows;
+        }
+        reads << batch;
+    }
+    StatementObserver::Watch({});
+    return reads;
+}
+
+QString FieldLine(const QString &file, int field)
+{
+    return QStringLiteral("\"FIELD\",\"%1\",\"N%2\",\"STRING\",0,4,4,0,0,\"\",\"\"").arg(file).arg(field);
+}
+
+}
+
+void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a file in capitals") << "BIG";
+    QTest::newRow("a file another tool wrote in lower case") << "big";
+}
+
+// Each batch asks the target for the keys its lines name, hundreds to a
+// statement, and reads no more rows than those keys: a file that holds
+// many fields, a table of many columns and privileges, are not read whole
+// for every batch that names them. The passes that tell which keys stand
+// in other forms than capitals are made once a run: over the first names
+// of a lookup's keys, and over the names under a file or table a line
+// names.
+void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
+{
+    QFETCH(QString, file);
+    const Source target = Open(QStringLiteral("BATCH_READS"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    const int held = 400;
+    direct.ExecScript(
+        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) VALUES ('%1');"
+                       "INSERT INTO KX_DB (DATABASE_NAME) VALUES ('BDB');"
+                       "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('BDB', 'BT', '%1');"
+                       "INSERT INTO KX_USER (USER_NAME) VALUES ('CLERK');"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                       "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) SELECT '%1', i, 'F' || i FROM n;"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                       "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                       "SELECT 'BDB', 'BT', i, 'C' || i, 'F' || i FROM n;"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                       "INSERT INTO KX_USER (USER_NAME) SELECT 'P' || i FROM n;"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                       "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) SELECT 'BDB', 'BT', 'P' || i "
+                       "FROM n;")
+            .arg(file)
+            .arg(held));
+    // Three batches, each of new fields of the file, and new columns and a
+    // privilege of its table, one of which maps a field the target holds.
+    const int linesPerBatch = 300;
+    QStringList lines;
+    for (int batch = 0; batch < 3; ++batch) {
+        const int first = batch * 1000;
+        lines << QStringLiteral("\"COLUMN\",\"BDB\",\"BT\",\"X%1\",\"F%2\",\"CHAR\",4,1,1,\"\",\"\",0")
+                     .arg(first)
+                     .arg(batch + 1)
+              << QStringLiteral("\"TBLPRV\",\"CLERK\",\"BDB\",\"BT\",1,1,1,1");
+        while (lines.size() < (batch + 1) * linesPerBatch)
+            lines << FieldLine(file, first + static_cast<int>(lines.size()));
+    }
+    const QList<BatchReads> reads = ReadsOfEachBatch(*target.connection, direct, lines, linesPerBatch);
+    QCOMPARE(reads.size(), 3);
+    const QStringList scanned{"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_TBLPRV"};
+    for (int batch = 0; batch < 3; ++batch) {
+        const BatchReads &read = reads[batch];
+        // The keys in other forms told apart by their key columns in the
+        // first batch that names them, the file's fields and the table's
+        // columns and privileges read whole then, and never again.
+        QCOMPARE(read.scans.isEmpty(), batch > 0);
+        for (const QString &table : scanned)
+            QVERIFY2(read.scans.contains(table) == (batch == 0), qPrintable(table));
+        // The rows of the keys named, of hundreds the target holds: the
+        // field the column maps, its column by that field, and the one
+        // privilege.
+        QCOMPARE(read.rows.value(QStringLiteral("KX_FIELD")), 1);
+        QCOMPARE(read.rows.value(QStringLiteral("KX_COLUMN")), 1);
+        QCOMPARE(read.rows.value(QStringLiteral("KX_TBLPRV")), 0);
+        QCOMPARE(read.rows.value(QStringLiteral("KX_FILE")), 1);
+        QCOMPARE(read.rows.value(QStringLiteral("KX_USER")), 1);
+        // Hundreds of keys to a statement.
+        QCOMPARE(read.statements.value(QStringLiteral("KX_FIELD")), 1);
+        QCOMPARE(read.statements.value(QStringLiteral("KX_COLUMN")), 2);
+        QCOMPARE(read.statements.value(QStringLiteral("KX_TBLPRV")), 1);
+    }
+}
+
+// The keys another tool wrote in other forms than capitals are found by
+// the names a batch gives, in any letter case, and nothing of those the
+// batch does not name is read or held beside their spellings.
+void tst_CatalogInterchange::otherFormsAreFoundByTheirKeysAlone()
+{
+    const Source target = Open(QStringLiteral("OTHER_FORMS"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral(
+        "INSERT INTO KX_FILE (FILE_NAME) VALUES ('low');"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) SELECT 'low', i, 'field_' || i FROM n;"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 301, 'Field_7');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 302, 'ωmega');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('low', 303, printf('%.200c', 'x'));"));
+    const QString longName = QString(200, QLatin1Char('X'));
+    const QStringList lines{FieldLine(QStringLiteral("LOW"), 1), "\"FIELD\",\"low\",\"FIELD_7\",\"STRING\",0,4,4,0,0,\"\",\"\"",
+                            "\"FIELD\",\"Low\",\"field_9\",\"STRING\",0,4,4,0,0,\"\",\"\"",
+                            "\"FIELD\",\"LOW\",\"ΩMEGA\",\"STRING\",0,4,4,0,0,\"\",\"\"",
+                            QStringLiteral("\"FIELD\",\"LOW\",\"%1\",\"STRING\",0,4,4,0,0,\"\",\"\"").arg(longName)};
+    const QList<BatchReads> reads = ReadsOfEachBatch(*target.connection, direct, lines, 10);
+    QCOMPARE(reads.size(), 1);
+    // field_7 and Field_7, field_9, ωmega and the long one.
+    QCOMPARE(reads[0].rows.value(QStringLiteral("KX_FIELD")), 5);
+    QCOMPARE(reads[0].statements.value(QStringLiteral("KX_FIELD")), 1);
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8()),
+             QStringList({"2: 'LOW.FIELD_7' is already defined in Catalog (Col 3)",
+                          "3: 'LOW.FIELD_9' is already defined in Catalog (Col 3)",
+                          "4: 'LOW.ΩMEGA' is already defined in Catalog (Col 3)",
+                          QStringLiteral("5: 'LOW.%1' is already defined in Catalog (Col 3)").arg(longName)}));
+}
+
+// The fields of a file the target holds no field of are asked for no more
+// once its names were read: the target stays as it is while it is checked.
+void tst_CatalogInterchange::aFileTheTargetLacksIsAskedNoMore()
+{
+    const Source target = Open(QStringLiteral("NEW_FILE"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    QStringList lines{"\"FILE\",\"NEW\",\"INDEXED\",\"FIXED\",10"};
+    for (int field = 1; field < 20; ++field)
+        lines << FieldLine(QStringLiteral("NEW"), field);
+    const QList<BatchReads> reads = ReadsOfEachBatch(*target.connection, direct, lines, 10);
+    QCOMPARE(reads.size(), 2);
+    QCOMPARE(reads[0].scans.count(QStringLiteral("KX_FIELD")), 2);
+    QCOMPARE(reads[0].statements.value(QStringLiteral("KX_FIELD")), 0);
+    QVERIFY(reads[1].scans.isEmpty());
+    QCOMPARE(reads[1].statements.value(QStringLiteral("KX_FIELD")), 0);
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), nullptr, 10),
+             QStringList());
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogInterchange)
