@@ -334,9 +334,14 @@ QString FieldWhere(const QString &file, const QString &field)
     return Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
 }
 
+// The new rows of a file's fields held at once before they are written:
+// a file of any size costs a batch of rows, and the statements still carry
+// as many rows as the data source takes.
+constexpr std::size_t FieldRowsHeld = 1000;
+
 // How a file's rename moves its fields: each one's new row written, and
-// either its old row removed right after, or all the new rows written
-// together and the old rows removed by one DELETE.
+// either its old row removed right after, or the new rows written together
+// a batch at a time and the old rows removed by one DELETE.
 struct FieldMove {
     QString oldFile;
     QString newFile;
@@ -393,6 +398,7 @@ bool WriteFieldRows(const QString &dsn, FieldMove &move, Cascade &file)
         if (!c.Write(*rows[i], move.removeAll) || !c.Finish())
             return file.Fail();
     }
+    move.rows.clear();
     return true;
 }
 
@@ -430,7 +436,8 @@ bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFi
             return c.Read([&] {
                 name = field.Fields(QStringLiteral("FIELD_NAME")).Text();
                 offset = Int32(field, "OFFSET");
-            }) && MoveFieldToFile(dsn, move, field, name, offset);
+            }) && MoveFieldToFile(dsn, move, field, name, offset) &&
+                   (move.rows.size() < FieldRowsHeld || WriteFieldRows(dsn, move, c));
         }))
         return false;
     if (!move.removeAll.isEmpty() && !(WriteFieldRows(dsn, move, c) && c.Execute(move.removeAll)))

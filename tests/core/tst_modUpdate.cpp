@@ -593,6 +593,12 @@ void tst_modUpdate::fileRenameLeavesWhatMovingEachFieldLeaves_data()
          "INSERT INTO KX_FIELD VALUES ('ORDERS', 13, '', 'STRING', 40, 4, 4, 0, 0, '', '', '');", "ORDERS", ""},
         {"file with apostrophes", {}, "O'BRIEN_LOG", "O'NEIL'S_LOG"},
         {"file kept under its own name", oddFields("ORDERS", {"'SALES', 'ORDERS'"}), "ORDERS", "ORDERS"},
+        {"file of more fields than are written at once",
+         "INSERT INTO KX_FILE VALUES ('BULK', '', 0, 'INDEXED', 'FIXED', '');"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+         "INSERT INTO KX_FIELD SELECT 'BULK', i, printf('F%05d', i), 'STRING', 4 * (i - 1), 4, 4, 0, 0, '', '', '' "
+         "FROM n;",
+         "BULK", "BULK_2"},
     };
     for (const bool transactions : {true, false}) {
         for (const Case &c : cases) {
