@@ -539,6 +539,11 @@ bool RecordPane::CommitAdd()
     key_ = Text(points_.keyColumn);
     AfterAdd();
     AddNew(ParentValues());
+    // The pane waits for the next record, which starts with its name: the
+    // Add button just pressed is disabled until a change, and the keys
+    // typed next would go nowhere.
+    if (OpeningFocus(Mode::Adding).isEmpty())
+        FocusColumn(points_.keyColumn);
     return true;
 }
 

@@ -183,8 +183,7 @@ bool frmUser::RefuseRename(const QString &oldKey, const QString &newKey)
 
 void frmUser::AfterAdd() { TreeSync::Select(CalcParentKey()); }
 
-// A new user starts with a name: after one is added the pane waits for the
-// next, and the Add button that was pressed is disabled until a change.
+// A new user starts with a name, as a new file does.
 QString frmUser::OpeningFocus(Mode mode) const { return mode == Mode::Adding ? USER_NAME : QString(); }
 
 void frmUser::AfterEdit()

@@ -175,13 +175,16 @@ void tst_frmDatabase::addInsertsAndTheFolderListsTheDatabase()
     pane()->SetText("DISPLAY_NAME", "d'arcy");
     pane()->cboDropdown(0)->setCurrentIndex(0);
     pane()->SetText("REMARKS", "Mr D'Arcy's");
-    pane()->cmdAction_Click();
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
 
     QCOMPARE(editor_.db->Rows("SELECT * FROM KX_DB WHERE DATABASE_NAME = 'D''ARCY'"),
              QStringList{"D'ARCY||AAA|||Mr D'Arcy's|d'arcy"});
     QVERIFY(editor_.Tree()->Find(dbKey("D'ARCY")));
     QCOMPARE(pane()->PendingAction(), QStringLiteral("DB Add"));
     QCOMPARE(pane()->Text("DATABASE_NAME"), QString());
+    // The pane waits for the next database, and what is typed next names it.
+    QTest::keyClicks(QApplication::focusWidget(), "NEXT");
+    QCOMPARE(pane()->Text("DATABASE_NAME"), QStringLiteral("NEXT"));
 }
 
 void tst_frmDatabase::validationStopsAtTheFirstFailure_data()
