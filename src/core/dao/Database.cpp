@@ -291,6 +291,7 @@ Recordset Database::Fetch(const QString &sql, const QStringList *kept)
             rows.append(std::move(row));
         }
     }
+    StatementObserver::SawSnapshot(sql, static_cast<int>(rows.size()));
     return Recordset(std::move(columns), std::move(rows));
 }
 

@@ -16,6 +16,12 @@ Watcher &Preparing()
     return watcher;
 }
 
+SnapshotWatcher &Snapshots()
+{
+    static SnapshotWatcher watcher;
+    return watcher;
+}
+
 }
 
 void Watch(Watcher watcher) { Current() = std::move(watcher); }
@@ -32,6 +38,14 @@ void SawPrepared(const QString &sql)
 {
     if (Preparing())
         Preparing()(sql);
+}
+
+void WatchSnapshots(SnapshotWatcher watcher) { Snapshots() = std::move(watcher); }
+
+void SawSnapshot(const QString &sql, int rows)
+{
+    if (Snapshots())
+        Snapshots()(sql, rows);
 }
 
 }

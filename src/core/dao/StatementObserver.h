@@ -19,4 +19,12 @@ void Saw(const QString &sql);
 void WatchPreparing(Watcher watcher);
 void SawPrepared(const QString &sql);
 
+// The same for the snapshots a query's result was read whole into, each
+// seen with the number of rows it holds once it is read (a test bounding
+// how much of a catalog table a piece of work holds at once). Rows read
+// through a cursor are held one at a time and are not reported.
+using SnapshotWatcher = std::function<void(const QString &sql, int rows)>;
+void WatchSnapshots(SnapshotWatcher watcher);
+void SawSnapshot(const QString &sql, int rows);
+
 }

@@ -1,6 +1,7 @@
 #include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "SnapshotRows.h"
 
 #include "core/dao/ColumnReader.h"
 #include "core/dao/DBEngine.h"
@@ -70,7 +71,18 @@ void tst_DataAccess::snapshotKeepsItsRows()
 {
     DirectCatalog direct(path_);
     direct.Exec("CREATE TABLE SCRATCH (NAME VARCHAR(10)); INSERT INTO SCRATCH VALUES ('A'), ('B'), ('C');");
+    SnapshotRows held;
+    {
+        // A cursor holds a row at a time: the watcher of what is held whole
+        // does not count it.
+        RowCursor cursor = db_->OpenCursor(QStringLiteral("SELECT NAME FROM SCRATCH"));
+        while (cursor.Next()) {
+        }
+    }
+    QCOMPARE(held.Snapshots(), 0);
     Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT NAME FROM SCRATCH ORDER BY NAME"));
+    QCOMPARE(held.Largest(), 3);
+    QCOMPARE(held.LargestQuery(), QStringLiteral("SELECT NAME FROM SCRATCH ORDER BY NAME"));
     direct.Exec("DELETE FROM SCRATCH");
     QStringList seen;
     for (; !rs.EOF_(); rs.MoveNext())
