@@ -21,6 +21,9 @@
 // Where the data source has no transactions, or the setting "CatalogChange"
 // "Transactions" is 0, a re-keying inserts the new row before it deletes the
 // old one whenever the key really changes, so that a failure loses no row.
+// A key whose names change in letter case alone does not really change: a
+// data source whose "=" ignores case takes the new row for the old one, so
+// the old row goes first there too (RekeyCascade::KeyChanges tells).
 //
 // A data source that ends the transaction by itself undoes what the
 // transaction held, which scope names for the error dialog; a unit that

@@ -1,10 +1,13 @@
 #include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "NamesWithoutCase.h"
 #include "ScriptedResponder.h"
+#include "SnapshotRows.h"
 
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
+#include "core/FileFieldsMove.h"
 #include "core/Settings.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/StatementObserver.h"
@@ -35,6 +38,12 @@ private slots:
     void fileRenameLeavesWhatMovingEachFieldLeaves();
     void fileRenameSendsStatementsPerFieldNotPerColumn_data();
     void fileRenameSendsStatementsPerFieldNotPerColumn();
+    void fileRenameHoldsABatchOfFields_data();
+    void fileRenameHoldsABatchOfFields();
+    void fieldRefusedInABatchShowsItsStatements_data();
+    void fieldRefusedInABatchShowsItsStatements();
+    void renameInOtherCapitalsKeepsEveryRow_data();
+    void renameInOtherCapitalsKeepsEveryRow();
     void putBackKeepsTheRowAsItWas();
     void failedMoveShowsItsStatements_data();
     void failedMoveShowsItsStatements();
@@ -53,7 +62,14 @@ private:
         QString actual;
         QString expected;
     };
-    static Catalogs Make(const QString &setup);
+    // The data source's kind: the stand-in as it is, or refusing
+    // savepoints, or INSERTs of several rows, or reading a query's rows as
+    // they are fetched.
+    enum class Source { Ordinary, NoSavepoints, NoRowsOfValues, RowByRow };
+    // How the catalog's names compare: as the stand-in compares text, or
+    // without regard to case, with or without the catalog's unique keys.
+    enum class Names { Cased, WithoutCase, WithoutCaseOrKeys };
+    static Catalogs Make(const QString &setup, Source source = Source::Ordinary, Names names = Names::Cased);
     static bool Rename(const QString &dsn, const QString &kind, const QStringList &a);
     static void SetTransactions(bool on);
     static QStringList Counts(DirectCatalog &catalog);
@@ -157,13 +173,29 @@ void tst_modUpdate::SetTransactions(bool on)
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), on ? 1 : 0);
 }
 
-tst_modUpdate::Catalogs tst_modUpdate::Make(const QString &setup)
+tst_modUpdate::Catalogs tst_modUpdate::Make(const QString &setup, Source source, Names names)
 {
     static int made = 0;
     ++made;
     Catalogs c;
     c.dsn = QStringLiteral("REN%1").arg(made);
-    c.actual = TestFixture::AddDataSource(c.dsn);
+    switch (source) {
+    case Source::Ordinary:
+        c.actual = TestFixture::AddDataSource(c.dsn);
+        break;
+    case Source::NoSavepoints:
+        c.actual = TestFixture::AddDataSourceWithoutSavepoints(c.dsn);
+        break;
+    case Source::NoRowsOfValues:
+        c.actual = TestFixture::AddDataSourceWithoutRowsOfValues(c.dsn);
+        break;
+    case Source::RowByRow:
+        c.actual = TestFixture::AddDataSourceReadingRowByRow(c.dsn);
+        break;
+    }
+    if (names != Names::Cased)
+        NamesWithoutCase::Make(c.actual, names == Names::WithoutCase ? NamesWithoutCase::Keys::Kept
+                                                                     : NamesWithoutCase::Keys::Dropped);
     c.expected = TestFixture::Folder() + QStringLiteral("/expected%1.db").arg(made);
     QFile::copy(c.actual, c.expected);
     if (!setup.isEmpty()) {
@@ -514,6 +546,24 @@ void tst_modUpdate::renameKeepsOddValuesExactly()
     QCOMPARE(DirectCatalog(c.actual).RawDump(), expectedCatalog.RawDump());
 }
 
+namespace {
+
+// The file of the given name with fields, numbered from 1, each a STRING of
+// four bytes after the one before; its fields' names made by the SQL
+// expression names of i, the field's number.
+QString FileOfFields(const QString &file, int fields, const QString &names = QStringLiteral("printf('F%05d', i)"))
+{
+    return QStringLiteral("INSERT INTO KX_FILE VALUES (%1, '', 0, 'INDEXED', 'FIXED', '');"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                          "INSERT INTO KX_FIELD SELECT %1, i, %3, 'STRING', 4 * (i - 1), 4, 4, 0, 0, '', '', '' "
+                          "FROM n;")
+        .arg(modDatabase::SQLLiteral(file))
+        .arg(fields)
+        .arg(names);
+}
+
+}
+
 // The file rename as each of its fields was moved before: by UpdateField,
 // field by field with the same name and its offset, which also visited
 // every column of every table presenting the file; the file's own row and
@@ -593,6 +643,15 @@ void tst_modUpdate::fileRenameLeavesWhatMovingEachFieldLeaves_data()
          "INSERT INTO KX_FIELD VALUES ('ORDERS', 13, '', 'STRING', 40, 4, 4, 0, 0, '', '', '');", "ORDERS", ""},
         {"file with apostrophes", {}, "O'BRIEN_LOG", "O'NEIL'S_LOG"},
         {"file kept under its own name", oddFields("ORDERS", {"'SALES', 'ORDERS'"}), "ORDERS", "ORDERS"},
+        {"file of a batch of fields", FileOfFields("EXACT", FileFieldsMove::FieldsPerBatch), "EXACT", "EXACT_2"},
+        {"file of a batch and one, names in mixed capitals with apostrophes",
+         FileOfFields("MIXED", FileFieldsMove::FieldsPerBatch + 1,
+                      "printf('%s''%05d', CASE WHEN i % 2 THEN 'f' ELSE 'F' END, i)"),
+         "MIXED", "Mixed"},
+        {"file of two batches, each name twice in other capitals",
+         FileOfFields("TWINS", 2 * FileFieldsMove::FieldsPerBatch,
+                      "printf('%s%05d', CASE WHEN i % 2 THEN 'T' ELSE 't' END, (i + 1) / 2)"),
+         "TWINS", "Twins"},
         {"file of more fields than are written at once",
          "INSERT INTO KX_FILE VALUES ('BULK', '', 0, 'INDEXED', 'FIXED', '');"
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
@@ -652,7 +711,7 @@ void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn_data()
 // nothing to take: the rename sends at most two statements per field it
 // moves (its new row and the removal of the old one; in a transaction,
 // fewer, as the new rows go several to a statement and the old ones by one
-// DELETE), however many tables present the file.
+// DELETE a batch), however many tables present the file.
 void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn()
 {
     QFETCH(bool, transactions);
@@ -690,10 +749,219 @@ void tst_modUpdate::fileRenameSendsStatementsPerFieldNotPerColumn()
                  QString::number(fields));
         sent << statements;
     }
-    // Besides the fields: the file's own move, its tables and the query of
-    // its fields.
+    // Besides the fields: the file's own move, its tables, the query of its
+    // fields' names and the query of each batch of its fields.
     QCOMPARE(sent[1], sent[0]);
     QVERIFY2(sent[0] <= 2 * fields + 10, qPrintable(QString::number(sent[0])));
+}
+
+void tst_modUpdate::fileRenameHoldsABatchOfFields_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("source");
+    QTest::newRow("in a transaction") << true << int(Source::Ordinary);
+    QTest::newRow("in a transaction, rows read as fetched") << true << int(Source::RowByRow);
+    QTest::newRow("in a transaction without savepoints") << true << int(Source::NoSavepoints);
+    QTest::newRow("without transactions") << false << int(Source::Ordinary);
+    QTest::newRow("without transactions, rows read as fetched") << false << int(Source::RowByRow);
+}
+
+// Whatever the size of the file, its rename reads no more of its fields at
+// once than a batch: no query it reads whole holds more rows.
+void tst_modUpdate::fileRenameHoldsABatchOfFields()
+{
+    QFETCH(bool, transactions);
+    QFETCH(int, source);
+
+    SetTransactions(transactions);
+    const int fields = 2 * FileFieldsMove::FieldsPerBatch + 500;
+    const Catalogs c = Make(FileOfFields(QStringLiteral("BULK"), fields), Source(source));
+    ScriptedResponder responder;
+    Connections().Item(c.dsn);
+
+    int largest = 0;
+    QString query;
+    {
+        SnapshotRows held;
+        QVERIFY(modUpdate::UpdateFile(c.dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2")));
+        largest = held.Largest();
+        query = held.LargestQuery();
+    }
+
+    QVERIFY2(largest <= FileFieldsMove::FieldsPerBatch, qPrintable(QStringLiteral("%1 rows: %2").arg(largest).arg(query)));
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog catalog(c.actual);
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK_2'"), QString::number(fields));
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK'"), QStringLiteral("0"));
+}
+
+void tst_modUpdate::fieldRefusedInABatchShowsItsStatements_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("remove");
+    // The refused field lies in the second of three batches, read by the
+    // range of names between the last of the first and the last of its own.
+    const QString batch = QStringLiteral("WHERE FILE_NAME = 'BULK' AND FIELD_NAME > 'F01000' AND FIELD_NAME <= 'F02000'");
+    QTest::newRow("in a transaction") << true << int(Source::Ordinary) << "DELETE FROM KX_FIELD " + batch;
+    QTest::newRow("in a transaction without savepoints") << true << int(Source::NoSavepoints)
+                                                         << "DELETE FROM KX_FIELD " + batch;
+    QTest::newRow("in a transaction, one row to an INSERT") << true << int(Source::NoRowsOfValues)
+                                                            << "DELETE FROM KX_FIELD " + batch;
+    QTest::newRow("without transactions")
+        << false << int(Source::Ordinary)
+        << QStringLiteral("DELETE FROM KX_FIELD WHERE FILE_NAME = 'BULK' AND FIELD_NAME = 'F01500'");
+}
+
+// A field whose new row the data source refuses in a rename that writes
+// its fields a batch at a time fails as its own move would: its error shows
+// the query that read it, the field's own INSERT with its values written
+// in, and the DELETE of its old row. What was written stands or falls as
+// the change does, and no field is lost or doubled.
+void tst_modUpdate::fieldRefusedInABatchShowsItsStatements()
+{
+    QFETCH(bool, transactions);
+    QFETCH(int, source);
+    QFETCH(QString, remove);
+
+    SetTransactions(transactions);
+    const int fields = 2 * FileFieldsMove::FieldsPerBatch + 500;
+    const Catalogs c = Make(FileOfFields(QStringLiteral("BULK"), fields) +
+                                Blocker("KX_FIELD", "NEW.FIELD_NAME = 'F01500' AND NEW.FILE_NAME = 'BULK_2'"),
+                            Source(source));
+    DirectCatalog catalog(c.actual);
+    const QStringList before = catalog.Dump();
+    const QStringList counts = Counts(catalog);
+    ScriptedResponder responder;
+    responder.Answer(ErrorResponder::Ignore);
+
+    QVERIFY(!modUpdate::UpdateFile(c.dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2")));
+
+    QCOMPARE(responder.Errors().size(), 1);
+    QCOMPARE(responder.Errors().first().routine, QStringLiteral("modUpdate.UpdateField"));
+    QCOMPARE(responder.Errors().first().additional,
+             "SELECT * FROM KX_FIELD WHERE FILE_NAME = 'BULK' AND FIELD_NAME > 'F01000' AND FIELD_NAME <= 'F02000'"
+             "\r\n\r\n"
+             "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, "
+             "SCALE, ENCRYPTED, FORMAT, DEFAULT_VALUE, REMARKS) VALUES ('BULK_2', 01500, 'F01500', 'STRING', 05996, "
+             "04, 04, 00, 00, '', '', '')"
+             "\r\n\r\n" +
+                 remove);
+    if (transactions) {
+        QCOMPARE(catalog.Dump(), before);
+    } else {
+        QCOMPARE(Counts(catalog), counts);
+        QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK' AND FIELD_NAME = 'F01500'"),
+                 QStringLiteral("1"));
+    }
+}
+
+void tst_modUpdate::renameInOtherCapitalsKeepsEveryRow_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("names");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("left");
+    struct Case {
+        const char *name;
+        QString setup;
+        QString kind;
+        QStringList args;
+        // Counts the rows left under the old spelling, compared byte for
+        // byte.
+        QString left;
+    };
+    const QList<Case> cases{
+        {"file", {}, "File", {"CUSTOMER", "Customer"},
+         "SELECT (SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'CUSTOMER' COLLATE BINARY)"},
+        {"file of more fields than a batch", FileOfFields("BULK", 2 * FileFieldsMove::FieldsPerBatch + 500), "File",
+         {"BULK", "Bulk"},
+         "SELECT (SELECT COUNT(*) FROM KX_FILE WHERE FILE_NAME = 'BULK' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK' COLLATE BINARY)"},
+        {"field", {}, "Field", {"CUSTOMER", "CUSTOMER", "CITY", "City", "50"},
+         "SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' AND FIELD_NAME = 'CITY' COLLATE BINARY"},
+        {"database", {}, "Database", {"SALES", "Sales"},
+         "SELECT (SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'SALES' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' COLLATE BINARY)"},
+        {"table", {}, "Table", {"SALES", "SALES", "ORDERS", "Orders"},
+         "SELECT (SELECT COUNT(*) FROM KX_TABLE WHERE TABLE_NAME = 'ORDERS' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'ORDERS' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' COLLATE BINARY)"},
+        {"column", {}, "Column", {"SALES", "SALES", "CUSTOMERS", "CUSTOMERS", "CITY", "City", "0", "3", "CITY"},
+         "SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' AND COLUMN_NAME = 'CITY' COLLATE BINARY"},
+        {"user", {}, "User", {"CLERK", "Clerk"},
+         "SELECT (SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'CLERK' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK' COLLATE BINARY)"},
+        {"database privilege", {}, "DBPRV", {"SALES", "SALES", "CLERK", "Clerk"},
+         "SELECT (SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK' COLLATE BINARY) + "
+         "(SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK' COLLATE BINARY)"},
+        {"table privilege", {}, "TBLPRV", {"SALES", "SALES", "ORDERS", "ORDERS", "CLERK", "Clerk"},
+         "SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK' COLLATE BINARY"},
+    };
+    struct Setting {
+        const char *name;
+        bool transactions;
+        Source source;
+    };
+    const QList<Setting> settings{
+        {"in a transaction", true, Source::Ordinary},
+        {"without transactions", false, Source::Ordinary},
+        {"in a transaction without savepoints", true, Source::NoSavepoints},
+        {"in a transaction, one row to an INSERT", true, Source::NoRowsOfValues},
+    };
+    for (const Names names : {Names::WithoutCase, Names::WithoutCaseOrKeys}) {
+        for (const Setting &setting : settings) {
+            for (const Case &c : cases) {
+                QTest::addRow("%s, %s, %s", c.name, setting.name,
+                              names == Names::WithoutCase ? "keys compared without case" : "no unique key")
+                    << setting.transactions << int(setting.source) << int(names) << c.setup << c.kind << c.args
+                    << c.left;
+            }
+        }
+    }
+}
+
+// A rename to the same name in other capitals, on a data source whose "="
+// ignores case, leaves every row under the new spelling, byte for byte as
+// the same rename leaves them where names compare by their bytes: no unique
+// key refuses a new row as its old one's twin, and no DELETE of the old
+// rows takes the new ones along.
+void tst_modUpdate::renameInOtherCapitalsKeepsEveryRow()
+{
+    QFETCH(bool, transactions);
+    QFETCH(int, source);
+    QFETCH(int, names);
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(QString, left);
+
+    SetTransactions(transactions);
+    const Catalogs cased = Make(setup, Source(source));
+    const Catalogs withoutCase = Make(setup, Source(source), Names(names));
+    DirectCatalog casedCatalog(cased.actual);
+    DirectCatalog catalog(withoutCase.actual);
+    const QStringList before = casedCatalog.RawDump();
+    QVERIFY(catalog.Value(left) != QStringLiteral("0"));
+    ScriptedResponder responder;
+
+    QVERIFY(Rename(cased.dsn, kind, args));
+    QVERIFY(Rename(withoutCase.dsn, kind, args));
+
+    QCOMPARE(responder.Errors().size(), 0);
+    const QStringList rows = catalog.RawDump();
+    QVERIFY(rows != before);
+    QCOMPARE(rows, casedCatalog.RawDump());
+    QCOMPARE(catalog.Value(left), QStringLiteral("0"));
 }
 
 // A row whose new copy is refused after the old one was deleted, without a

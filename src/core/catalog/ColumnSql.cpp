@@ -2,6 +2,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/RekeyCascade.h"
 #include "core/catalog/FieldSql.h"
 #include "core/modDatabase.h"
 
@@ -207,13 +208,14 @@ QStringList GridCommit(const Values &values, const FieldInfos &fields, const QSt
 
 // A renamed row is inserted before its old row is deleted where no
 // transaction protects the pair, so that a failure loses nothing; a row that
-// keeps its name can only be written once the old one is gone.
+// keeps its name, or changes only its capitals (one name to a data source
+// whose "=" ignores case), can only be written once the old one is gone.
 bool CommitGridRow(Database &db, const Values &values, const FieldInfos &fields, const QString &origNumber,
                    const QString &origName, bool keyChanged, const QString &routine)
 {
     QStringList statements = GridCommit(values, fields, origNumber, origName, keyChanged);
     CatalogChange change(db);
-    if (statements.size() == 2 && change.InsertFirst(origName != values.columnName))
+    if (statements.size() == 2 && change.InsertFirst(RekeyCascade::KeyChanges({{origName, values.columnName}})))
         statements.swapItemsAt(0, 1);
     for (const QString &statement : statements)
         if (!change.Run(routine, statement, [&] { modDatabase::ExecuteRowWrite(db, statement); }))

@@ -2,6 +2,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/RekeyCascade.h"
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 
@@ -61,7 +62,8 @@ QString YesNoColumns()
 }
 
 // DELETE then INSERT, or the other way round where a failure could not be
-// rolled back and the key really changes.
+// rolled back and the key really changes: a user renamed in other capitals
+// keeps the key of a data source whose "=" ignores case.
 bool Rekey(Database &db, const QString &remove, const QString &insert, bool keyDiffers, const QString &routine)
 {
     CatalogChange change(db);
@@ -146,8 +148,8 @@ bool CommitDatabaseGridRow(Database &db, const DatabasePrivilege &row, const QSt
     if (origUser.isEmpty())
         return Run(db, {InsertDatabasePrivilege(row)}, routine);
     if (keyChanged && origUser != row.userName)
-        return Rekey(db, DeleteDatabasePrivilege(row.databaseName, origUser), InsertDatabasePrivilege(row), true,
-                     routine);
+        return Rekey(db, DeleteDatabasePrivilege(row.databaseName, origUser), InsertDatabasePrivilege(row),
+                     RekeyCascade::KeyChanges({{origUser, row.userName}}), routine);
     DatabasePrivilege same = row;
     same.userName = origUser;
     return Run(db, {UpdateDatabasePrivilege(same)}, routine);
@@ -207,7 +209,7 @@ bool CommitTableGridRow(Database &db, const TablePrivilege &row, const QString &
         return Run(db, {InsertTablePrivilege(row)}, routine);
     if (keyChanged && origUser != row.userName)
         return Rekey(db, DeleteTablePrivilege(row.databaseName, row.tableName, origUser), InsertTablePrivilege(row),
-                     true, routine);
+                     RekeyCascade::KeyChanges({{origUser, row.userName}}), routine);
     TablePrivilege same = row;
     same.userName = origUser;
     return Run(db, {UpdateTablePrivilege(same)}, routine);
