@@ -1,5 +1,6 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "NamesWithoutCase.h"
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
@@ -27,6 +28,8 @@ private slots:
     void lookupsCountOrdinaryColumnsByNumber();
     void gridCommitLeavesTheSpecialColumnAlone_data();
     void gridCommitLeavesTheSpecialColumnAlone();
+    void gridRenameInOtherCapitalsKeepsTheColumn_data();
+    void gridRenameInOtherCapitalsKeepsTheColumn();
 };
 
 namespace {
@@ -324,6 +327,61 @@ void tst_ColumnSql::gridCommitLeavesTheSpecialColumnAlone()
              QStringList{number + "|" + name + "|0|it's renamed"});
     QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS'"), QStringLiteral("6"));
     QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_ColumnSql::gridRenameInOtherCapitalsKeepsTheColumn_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("keys");
+    for (const bool transactions : {true, false}) {
+        for (const auto keys : {NamesWithoutCase::Keys::Kept, NamesWithoutCase::Keys::Dropped}) {
+            QTest::addRow("%s, %s", transactions ? "in a transaction" : "without transactions",
+                          keys == NamesWithoutCase::Keys::Kept ? "keys compared without case" : "no unique key")
+                << transactions << int(keys);
+        }
+    }
+}
+
+// A column renamed in the grid to the same name in other capitals, on a
+// data source whose "=" ignores case, stands under the new spelling, as it
+// does where names compare by their bytes.
+void tst_ColumnSql::gridRenameInOtherCapitalsKeepsTheColumn()
+{
+    QFETCH(bool, transactions);
+    QFETCH(int, keys);
+    QString casedPath, path;
+    const QString cased = NewDataSource(&casedPath);
+    const QString withoutCase = NewDataSource(&path);
+    NamesWithoutCase::Make(path, NamesWithoutCase::Keys(keys));
+    ScriptedResponder responder;
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+
+    for (const QString &dsn : {cased, withoutCase}) {
+        Database &db = Connections().Item(dsn)->db();
+        const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_COLUMN"));
+        QVERIFY(fields);
+        ColumnSql::Values row;
+        row.databaseName = "SALES";
+        row.tableName = "CUSTOMERS";
+        row.columnNumber = "1";
+        row.columnName = "Cust_No";
+        row.fieldName = "CUST_NO";
+        row.sqlTypeName = "INTEGER";
+        row.length = "4";
+        row.precision = "10";
+        row.scale = "0";
+        row.searchable = "2";
+        row.remarks = "it's renamed";
+        QVERIFY(ColumnSql::CommitGridRow(db, row, *fields, "1", "CUST_NO", true, "tst.EnterCell"));
+    }
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
+
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog catalog(path);
+    QCOMPARE(catalog.RawDump(), DirectCatalog(casedPath).RawDump());
+    QCOMPARE(catalog.Rows("SELECT COLUMN_NAME, REMARKS FROM KX_COLUMN WHERE TABLE_NAME = 'CUSTOMERS' "
+                          "AND FIELD_NAME = 'CUST_NO' AND COLUMN_TYPE = 0"),
+             QStringList{"Cust_No|it's renamed"});
 }
 
 KX_CORE_TEST_MAIN(tst_ColumnSql)

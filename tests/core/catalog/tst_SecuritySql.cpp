@@ -1,5 +1,6 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "NamesWithoutCase.h"
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
@@ -24,6 +25,8 @@ private slots:
     void gridRenameCarriesThePrivileges();
     void gridRekeyOfAPrivilegeIsOneChange_data();
     void gridRekeyOfAPrivilegeIsOneChange();
+    void gridRekeyInOtherCapitalsKeepsThePrivilege_data();
+    void gridRekeyInOtherCapitalsKeepsThePrivilege();
     void statementsRememberTheirPasswords();
 
 private:
@@ -199,6 +202,62 @@ void tst_SecuritySql::gridRekeyOfAPrivilegeIsOneChange()
                                               {"SALES", "ORDERS", "JÖRG", {true, true, true, true}, ""}, "CLERK", true,
                                               "frmTBLPRVs.EnterCell"));
     QCOMPARE(direct.Dump(), before);
+}
+
+void tst_SecuritySql::gridRekeyInOtherCapitalsKeepsThePrivilege_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<int>("keys");
+    for (const bool table : {false, true}) {
+        for (const bool transactions : {true, false}) {
+            for (const auto keys : {NamesWithoutCase::Keys::Kept, NamesWithoutCase::Keys::Dropped}) {
+                QTest::addRow("%s, %s, %s", table ? "table privilege" : "database privilege",
+                              transactions ? "in a transaction" : "without transactions",
+                              keys == NamesWithoutCase::Keys::Kept ? "keys compared without case" : "no unique key")
+                    << table << transactions << int(keys);
+            }
+        }
+    }
+}
+
+// A privilege's user changed in the grid to the same name in other
+// capitals, on a data source whose "=" ignores case, leaves the row under
+// the new spelling, as it does where names compare by their bytes.
+void tst_SecuritySql::gridRekeyInOtherCapitalsKeepsThePrivilege()
+{
+    QFETCH(bool, table);
+    QFETCH(bool, transactions);
+    QFETCH(int, keys);
+    SetTransactions(transactions);
+    QString casedPath, path;
+    const QString cased = NewDataSource(&casedPath);
+    const QString withoutCase = NewDataSource(&path);
+    NamesWithoutCase::Make(path, NamesWithoutCase::Keys(keys));
+    ScriptedResponder responder;
+
+    for (const QString &dsn : {cased, withoutCase}) {
+        Database &db = Connections().Item(dsn)->db();
+        if (table)
+            QVERIFY(PrivilegeSql::CommitTableGridRow(db, {"SALES", "ORDERS", "Clerk", {true, false, true, false}, "it's"},
+                                                     "CLERK", true, "frmTBLPRVs.EnterCell"));
+        else
+            QVERIFY(PrivilegeSql::CommitDatabaseGridRow(
+                db, {"Clerk", "SALES", "O'USER", "", {true, false, true, false}, "LOW", "it's"}, "CLERK", true,
+                "frmDBPRVs.EnterCell"));
+    }
+
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog catalog(path);
+    QCOMPARE(catalog.RawDump(), DirectCatalog(casedPath).RawDump());
+    const QString privileges = table ? QStringLiteral("KX_TBLPRV WHERE TABLE_NAME = 'ORDERS' AND ")
+                                     : QStringLiteral("KX_DBPRV WHERE ");
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM " + privileges + "DATABASE_NAME = 'SALES' AND USER_NAME = 'Clerk' "
+                           "COLLATE BINARY AND REMARKS = 'it''s'"),
+             QStringLiteral("1"));
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM " + privileges + "DATABASE_NAME = 'SALES' AND USER_NAME = 'CLERK' "
+                           "COLLATE BINARY"),
+             QStringLiteral("0"));
 }
 
 void tst_SecuritySql::statementsRememberTheirPasswords()
