@@ -1,5 +1,6 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "NamesWithoutCase.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -43,6 +44,7 @@ private slots:
     void renameCarriesTheNameIntoFieldsAndTables();
     void renameWhoseInsertFailsLeavesEverythingAsBefore();
     void renameShowsTheHourglassAndWhatItDoes();
+    void renameInOtherCapitalsWhereNamesIgnoreCase();
     void deleteAsksItsQuestions_data();
     void deleteAsksItsQuestions();
     void systemFileIsLockedForEditAndDelete_data();
@@ -334,6 +336,42 @@ void tst_frmFile::renameShowsTheHourglassAndWhatItDoes()
     QCOMPARE(seen, QStringList(seen.size(), moving));
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
+}
+
+// On a data source whose "=" ignores case, a file another tool named in
+// small letters, renamed to its name in capitals as the name box takes it,
+// stands under the new spelling with its fields and tables, as it does
+// anywhere else.
+void tst_frmFile::renameInOtherCapitalsWhereNamesIgnoreCase()
+{
+    editor_.Finish();
+    QVERIFY(editor_.Start("NOCASE", [&] {
+        const QString path = TestFixture::Folder() + QLatin1Char('/') + editor_.dsn + QStringLiteral(".db");
+        NamesWithoutCase::Make(path);
+        DirectCatalog(path).ExecScript("UPDATE KX_FILE SET FILE_NAME = 'Customer' WHERE FILE_NAME = 'CUSTOMER';"
+                                       "UPDATE KX_FIELD SET FILE_NAME = 'Customer' WHERE FILE_NAME = 'CUSTOMER';"
+                                       "UPDATE KX_TABLE SET FILE_NAME = 'Customer' WHERE FILE_NAME = 'CUSTOMER';");
+    }));
+    QVERIFY(editor_.Open(folderKey()));
+    QVERIFY(editor_.Open(fileKey("Customer")));
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "Customer"});
+    QWidget *name = QApplication::focusWidget();
+    QCOMPARE(name, pane()->txtProperty(0));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "customer");
+    click("OK");
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QCOMPARE(editor_.db->Rows("SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = 'customer'"), QStringList{"CUSTOMER"});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER' COLLATE BINARY"),
+             QStringLiteral("5"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TABLE WHERE FILE_NAME = 'CUSTOMER' COLLATE BINARY"),
+             QStringLiteral("2"));
+    QCOMPARE(pane()->RowKey(), QStringLiteral("CUSTOMER"));
+    QCOMPARE(int(pane()->CurrentMode()), int(RecordPane::Mode::View));
+    QTreeWidgetItem *node = editor_.Tree()->Find(fileKey("CUSTOMER"));
+    QVERIFY(node);
+    QCOMPARE(node->text(0), QStringLiteral("CUSTOMER"));
 }
 
 void tst_frmFile::deleteAsksItsQuestions_data()
