@@ -15,15 +15,27 @@
 // in a process of its own. "--sizes A,B,..." sets the fields of the file
 // (3000,30000 by default), "--rounds N" the rounds per figure (3),
 // "--x-server" takes only the figures on the X server.
+//
+// Last, the rename's peak memory at files of 100,000 and 1,000,000 fields
+// ("--memory-sizes A,B,..."; "--memory-only" takes only these): each side
+// renames the file once in a fresh process with its data source connected,
+// through the driver set to hand a query's rows over as they are fetched
+// (StepAPI = 1), so that what is held is the process's own. The figure is
+// the peak resident memory the rename adds to what the process held, beside
+// its floor's, which reads every field row of the file one at a time,
+// keeping none, and then renames as above. The two catalogs must end alike.
 
 #include "DirectCatalog.h"
 #include "FileRenameFloor.h"
 #include "PlainConnection.h"
+#include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "TreeTestSupport.h"
 #include "WindowBenchSizes.h"
 
 #include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/modUpdate.h"
 #include "editors/files/frmFile.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/window/mdiMain.h"
@@ -31,11 +43,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -124,17 +142,177 @@ int RenameAtSize(int argc, char **argv, int size, int rounds)
     });
 }
 
+// The rename's memory: each side renames the file of a catalog copied from
+// a template once, in a process of its own, and prints the peak resident
+// memory the rename added to what the connected process held, and that
+// peak, in MB; the catalog as it left it is copied to out. "0" as the last
+// argument renames with the setting CatalogChange/Transactions at 0.
+constexpr char MemoryChildFlag[] = "--rename-memory";
+constexpr int MemorySizes[] = {100000, 1000000};
+
+bool HasArgument(int argc, char **argv, const char *argument)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], argument) == 0)
+            return true;
+    return false;
+}
+
+int MemoryChild(int argc, char **argv)
+{
+    const QString side = QString::fromLocal8Bit(argv[2]);
+    const QString catalog = QString::fromLocal8Bit(argv[3]);
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    const bool transactions = std::strcmp(argv[5], "0") != 0;
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QCoreApplication app(argc, argv);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    ScriptedResponder responder;
+    const QString dsn = QStringLiteral("MEMORY");
+    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
+    QFile::remove(path);
+    if (!QFile::copy(catalog, path))
+        return EXIT_FAILURE;
+    std::optional<PlainConnection> plain;
+    std::function<bool()> rename;
+    if (side == QLatin1String("program")) {
+        if (!Connections().Item(dsn))
+            return EXIT_FAILURE;
+        rename = [&dsn] { return modUpdate::UpdateFile(dsn, Names[0], Names[1]); };
+    } else {
+        plain.emplace(dsn.toStdString());
+        rename = [&plain] {
+            const std::string from = Names[0].toStdString(), to = Names[1].toStdString();
+            return FileRenameFloor::RenameAfterReadingFields(*plain, from, to) > 0;
+        };
+    }
+    malloc_trim(0);
+    const double before = BenchSupport::ProcStatus("VmRSS:");
+    BenchSupport::ResetPeak();
+    const bool renamed = rename();
+    const double peak = BenchSupport::ProcStatus("VmHWM:");
+    if (!renamed || !responder.Errors().isEmpty())
+        return EXIT_FAILURE;
+    Connections().Clear();
+    plain.reset();
+    QFile::remove(out);
+    if (!QFile::copy(path, out))
+        return EXIT_FAILURE;
+    std::printf("%.1f %.1f\n", peak - before, peak);
+    return EXIT_SUCCESS;
+}
+
+// One side's figures from a process of its own, or nullopt when it failed.
+std::optional<QList<double>> MemoryOfSide(const char *side, const QString &catalog, const QString &out,
+                                          bool transactions)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(MemoryChildFlag), QLatin1String(side), catalog, out,
+                 transactions ? QStringLiteral("1") : QStringLiteral("0")});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    QList<double> figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
+        bool number = false;
+        figures << figure.toDouble(&number);
+        if (!number)
+            return std::nullopt;
+    }
+    return figures.size() == 2 ? std::optional(figures) : std::nullopt;
+}
+
+// Whether two catalogs hold the same rows in every catalog table, each
+// row's values by their storage class and bytes, said by SQLite itself so
+// that catalogs of millions of rows need not be held to be compared.
+bool SameCatalogs(const QString &program, const QString &floor)
+{
+    DirectCatalog catalog(program);
+    catalog.Exec(QStringLiteral("ATTACH DATABASE '") + QString(floor).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                 QStringLiteral("' AS floor"));
+    for (const QString &table :
+         catalog.Rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        const QString ours = QStringLiteral("main.\"%1\"").arg(table);
+        const QString theirs = QStringLiteral("floor.\"%1\"").arg(table);
+        const QString differing = QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) - (SELECT COUNT(*) FROM %2) + "
+                                                 "(SELECT COUNT(*) FROM (SELECT * FROM %1 EXCEPT SELECT * FROM %2)) + "
+                                                 "(SELECT COUNT(*) FROM (SELECT * FROM %2 EXCEPT SELECT * FROM %1))")
+                                      .arg(ours, theirs);
+        if (catalog.Value(differing) != QLatin1String("0")) {
+            std::printf("The floor's %s is not the program's.\n", qPrintable(table));
+            return false;
+        }
+    }
+    return true;
+}
+
+int PrintRenameMemory(int argc, char **argv)
+{
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QCoreApplication app(argc, argv);
+    QList<int> sizes(std::begin(MemorySizes), std::end(MemorySizes));
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--memory-sizes") == 0)
+            sizes = BenchSupport::ReadSizes(argv[++i]);
+    }
+    std::printf("\nPeak resident memory a rename adds to what its process held, in MB, beside its floor's, which "
+                "reads every field row of the file one at a time and keeps none; each side renames once in a fresh "
+                "process, the driver set to hand rows over as they are fetched (StepAPI = 1), which it does outside "
+                "a transaction only: inside one it builds a query's whole result first. Without transactions "
+                "(CatalogChange/Transactions=0) every row read is the program's own.\n");
+    QTemporaryDir dir;
+    for (const bool transactions : {true, false}) {
+        for (const int size : sizes) {
+            const QString catalog =
+                TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(size), TestFixture::Catalog::Fresh);
+            BuildCatalog(catalog, size);
+            const QString programOut = dir.filePath(QStringLiteral("program.db"));
+            const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
+            const std::optional<QList<double>> program = MemoryOfSide("program", catalog, programOut, transactions);
+            const std::optional<QList<double>> floor = MemoryOfSide("floor", catalog, floorOut, transactions);
+            QFile::remove(catalog);
+            if (!program || !floor) {
+                std::printf("The rename's memory at %d fields could not be taken.\n", size);
+                return EXIT_FAILURE;
+            }
+            if (!SameCatalogs(programOut, floorOut))
+                return EXIT_FAILURE;
+            const double programAdded = program->value(0), floorAdded = floor->value(0);
+            std::printf("rename peak memory at %d fields, rows read as fetched, %s, in all %.1f MB and %.1f MB / "
+                        "floor: %.1f MB %.1f MB %.2f\n",
+                        size, transactions ? "in a transaction" : "without transactions", program->value(1),
+                        floor->value(1), programAdded, floorAdded, floorAdded > 0 ? programAdded / floorAdded : 0.0);
+            std::fflush(stdout);
+            QFile::remove(programOut);
+            QFile::remove(floorOut);
+        }
+    }
+    return EXIT_SUCCESS;
+}
+
 }
 
 int main(int argc, char **argv)
 {
-    return BenchSupport::RunSizesApart(
-        argc, argv, SizeFlag, {3000, 30000},
-        [](int rounds) {
-            std::printf("Medians of %d rounds, the click on OK in the file's pane with the new name typed; CPU time "
-                        "of the program's thread and wall time. The floor gives the file, its table and its fields "
-                        "the new name by one UPDATE each in one transaction.\n",
-                        rounds);
-        },
-        RenameAtSize);
+    if (argc == 6 && std::strcmp(argv[1], MemoryChildFlag) == 0)
+        return MemoryChild(argc, argv);
+    if (!HasArgument(argc, argv, "--memory-only")) {
+        const int timed = BenchSupport::RunSizesApart(
+            argc, argv, SizeFlag, {3000, 30000},
+            [](int rounds) {
+                std::printf("Medians of %d rounds, the click on OK in the file's pane with the new name typed; CPU "
+                            "time of the program's thread and wall time. The floor gives the file, its table and its "
+                            "fields the new name by one UPDATE each in one transaction.\n",
+                            rounds);
+            },
+            RenameAtSize);
+        // A run of one size, or of the sizes on the X server, is a part of
+        // the whole run, which takes the memory once.
+        if (timed != EXIT_SUCCESS || HasArgument(argc, argv, SizeFlag) || HasArgument(argc, argv, "--x-server"))
+            return timed;
+    }
+    return PrintRenameMemory(argc, argv);
 }

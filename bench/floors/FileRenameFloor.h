@@ -11,4 +11,9 @@ namespace FileRenameFloor {
 
 void Rename(PlainConnection &connection, const std::string &oldFile, const std::string &newFile);
 
+// The same after every field row of the old file has been read, one row at
+// a time and none of them kept: the least a program that reads what it
+// moves holds. Gives the rows read.
+long RenameAfterReadingFields(PlainConnection &connection, const std::string &oldFile, const std::string &newFile);
+
 }

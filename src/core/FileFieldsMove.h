@@ -22,9 +22,9 @@ class RekeyCascade;
 // between two of those, and moved before the next is read. No cursor stays
 // open while rows are written: a data source may show a query the rows
 // written after it began (SQLite does, to a cursor on the same connection),
-// or take no second statement while one is open at all. A row the data
-// source's own comparison sets in no range (a Null name) is neither read
-// nor removed.
+// or take no second statement while one is open at all. In a file of more
+// than a batch, a row that the data source's comparison sets in no range
+// (a Null name) is neither read nor removed: it stays under the old file.
 //
 // Inside a transaction each batch's old rows go by one DELETE of its range
 // and its new rows are written together, as few statements as the data
