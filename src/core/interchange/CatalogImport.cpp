@@ -140,9 +140,9 @@ QString CounterKey(const QStringList &names)
 
 CatalogImport::CatalogImport(Database &db, const CLOCDTs &localTypes)
     : db_(db), localTypes_(localTypes),
-      fieldNumbers_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME")}, {QStringLiteral("MAX(FIELD_NUMBER)")},
-                    CatalogNameLookup::Sameness::UpperCased, true),
-      columnNumbers_(QStringLiteral("KX_COLUMN"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
+      fieldNumbers_(QStringLiteral("KX_FIELD"), {{}, {QStringLiteral("FILE_NAME")}},
+                    {QStringLiteral("MAX(FIELD_NUMBER)")}, CatalogNameLookup::Sameness::UpperCased, true),
+      columnNumbers_(QStringLiteral("KX_COLUMN"), {{QStringLiteral("DATABASE_NAME")}, {QStringLiteral("TABLE_NAME")}},
                      {QStringLiteral("MAX(COLUMN_NUMBER)")}, CatalogNameLookup::Sameness::UpperCased, true)
 {
 }

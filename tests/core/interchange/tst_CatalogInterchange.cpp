@@ -1087,6 +1087,9 @@ void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
         QCOMPARE(read.scans.isEmpty(), batch > 0);
         for (const QString &table : scanned)
             QVERIFY2(read.scans.contains(table) == (batch == 0), qPrintable(table));
+        // The columns' names and the fields they map by the same passes: the
+        // databases and tables, and the names under the table.
+        QCOMPARE(read.scans.count(QStringLiteral("KX_COLUMN")), batch == 0 ? 2 : 0);
         // The rows of the keys named, of hundreds the target holds: the
         // field the column maps, its column by that field, and the one
         // privilege.
@@ -1095,9 +1098,10 @@ void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
         QCOMPARE(read.rows.value(QStringLiteral("KX_TBLPRV")), 0);
         QCOMPARE(read.rows.value(QStringLiteral("KX_FILE")), 1);
         QCOMPARE(read.rows.value(QStringLiteral("KX_USER")), 1);
-        // Hundreds of keys to a statement.
+        // Hundreds of keys to a statement, a column's by its name and by its
+        // field in one.
         QCOMPARE(read.statements.value(QStringLiteral("KX_FIELD")), 1);
-        QCOMPARE(read.statements.value(QStringLiteral("KX_COLUMN")), 2);
+        QCOMPARE(read.statements.value(QStringLiteral("KX_COLUMN")), 1);
         QCOMPARE(read.statements.value(QStringLiteral("KX_TBLPRV")), 1);
     }
 }
