@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 #include "core/dao/ProgramErrors.h"
 
+#include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/Settings.h"
 #include "core/errors/Prompt.h"
@@ -292,7 +293,7 @@ void tst_CatalogInterchange::demoCatalogMovesIntoAFreshOne()
             for (QString &row : expected) {
                 QStringList values = row.split(QLatin1Char('|'));
                 const int k = block.lineId == QLatin1String("USER") ? 1 : 2;
-                values[k] = CatalogText::UpperCase(values[k]);
+                values[k] = CatalogNames::UpperCased(values[k]);
                 row = values.join(QLatin1Char('|'));
             }
         }
@@ -328,7 +329,7 @@ void tst_CatalogInterchange::exportImportExportGivesTheSameLines()
             const QString value = row.section(QLatin1Char('|'), 1);
             source.Exec(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE rowid = %4")
                             .arg(QLatin1String(table), QLatin1String(column),
-                                 CatalogText::UpperCase(value).replace(QLatin1Char('\''), QStringLiteral("''")),
+                                 CatalogNames::UpperCased(value).replace(QLatin1Char('\''), QStringLiteral("''")),
                                  row.section(QLatin1Char('|'), 0, 0)));
         }
     };
