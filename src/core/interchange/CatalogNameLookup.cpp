@@ -99,25 +99,25 @@ QList<QStringList> CatalogNameLookup::ExactKeys(const QStringList &names) const
 QString CatalogNameLookup::Where(const QList<Spelling> &asked, const QStringList &equalColumns,
                                  const QStringList &lastColumns)
 {
-    const qsizetype parentSize = equalColumns.size();
-    QList<QStringList> parents;
-    QHash<QStringList, QList<QStringList>> namesOfParent;
+    const qsizetype sharedSize = equalColumns.size();
+    QList<QStringList> sharedNames;
+    QHash<QStringList, QList<QStringList>> lastNamesOf;
     for (const Spelling &spelling : asked) {
-        const QStringList parent = spelling.key.mid(0, parentSize);
-        auto at = namesOfParent.find(parent);
-        if (at == namesOfParent.end()) {
-            parents << parent;
-            at = namesOfParent.insert(parent, QList<QStringList>(lastColumns.size()));
+        const QStringList shared = spelling.key.mid(0, sharedSize);
+        auto at = lastNamesOf.find(shared);
+        if (at == lastNamesOf.end()) {
+            sharedNames << shared;
+            at = lastNamesOf.insert(shared, QList<QStringList>(lastColumns.size()));
         }
         (*at)[spelling.nameColumn] << spelling.key.last();
     }
     QStringList terms;
-    for (const QStringList &parent : std::as_const(parents)) {
+    for (const QStringList &shared : std::as_const(sharedNames)) {
         QStringList parts;
-        for (qsizetype i = 0; i < parentSize; ++i)
-            parts << Equals(equalColumns[i], parent[i]);
+        for (qsizetype i = 0; i < sharedSize; ++i)
+            parts << Equals(equalColumns[i], shared[i]);
         QStringList among;
-        const QList<QStringList> &names = namesOfParent[parent];
+        const QList<QStringList> &names = lastNamesOf[shared];
         for (qsizetype column = 0; column < names.size(); ++column)
             if (!names[column].isEmpty())
                 among << Among(lastColumns[column], names[column]);
@@ -204,24 +204,24 @@ void CatalogNameLookup::OtherSpellings::Clear()
 }
 
 // Holds the keys of the rows read that are not all in capitals: the
-// first leading names of a row and each of the names after them make a
-// key of the set held for that name.
-void CatalogNameLookup::HoldOtherSpellings(RowCursor &rows, qsizetype leading,
+// row's first names, shared by its keys, and each of the names after them
+// make a key of the set held for that name.
+void CatalogNameLookup::HoldOtherSpellings(RowCursor &rows, qsizetype shared,
                                            const std::vector<OtherSpellings *> &held, const Found &each) const
 {
-    const int count = static_cast<int>(leading + static_cast<qsizetype>(held.size()));
+    const int count = static_cast<int>(shared + static_cast<qsizetype>(held.size()));
     QStringList row;
     QStringList key;
     while (rows.Next()) {
         row.clear();
         for (int i = 0; i < count; ++i)
             row << rows.Value(i).toString();
-        const bool leadingInCapitals = std::all_of(row.cbegin(), row.cbegin() + leading, CatalogNames::InCapitals);
+        const bool sharedInCapitals = std::all_of(row.cbegin(), row.cbegin() + shared, CatalogNames::InCapitals);
         for (size_t column = 0; column < held.size(); ++column) {
-            const QString &name = row[leading + static_cast<qsizetype>(column)];
-            if (leadingInCapitals && CatalogNames::InCapitals(name))
+            const QString &name = row[shared + static_cast<qsizetype>(column)];
+            if (sharedInCapitals && CatalogNames::InCapitals(name))
                 continue;
-            key = row.mid(0, leading);
+            key = row.mid(0, shared);
             key << name;
             held[column]->Add(EqualityKey(key), key);
         }
@@ -294,8 +294,9 @@ void CatalogNameLookup::ReadOtherSpellingsUnder(Database &db, const QList<QList<
         withoutRows.remove(EqualityKey(*lastParent));
     };
     for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement) {
-        RowCursor rows = db.OpenCursor(select + Where(asked.mid(from, KeysPerStatement), keyColumns_.parent.mid(0, parentSize - 1),
-                                                         {keyColumns_.parent.last()}));
+        const QList<Spelling> some = asked.mid(from, KeysPerStatement);
+        RowCursor rows =
+            db.OpenCursor(select + Where(some, keyColumns_.parent.mid(0, parentSize - 1), {keyColumns_.parent.last()}));
         HoldOtherSpellings(rows, parentSize, held, found);
     }
     parentsWithoutRows_.unite(withoutRows);
@@ -303,6 +304,7 @@ void CatalogNameLookup::ReadOtherSpellingsUnder(Database &db, const QList<QList<
 
 void CatalogNameLookup::Read(Database &db, const QList<QList<QStringList>> &keys, const Found &found)
 {
+    Q_ASSERT(keys.size() <= keyColumns_.names.size());
     // A lookup no line asks anything of reads nothing of its table.
     if (std::all_of(keys.cbegin(), keys.cend(), [](const QList<QStringList> &k) { return k.isEmpty(); }))
         return;
@@ -359,7 +361,8 @@ void CatalogNameLookup::ReadAsked(Database &db, const QList<Spelling> &asked, co
         return;
     const QStringList keyColumns = keyColumns_.parent + keyColumns_.names;
     QString sql = QStringLiteral("SELECT ") + (keyColumns + columns_).join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ") + Where(asked, keyColumns_.parent, keyColumns_.names);
+                  QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ") +
+                  Where(asked, keyColumns_.parent, keyColumns_.names);
     if (grouped_)
         sql += QStringLiteral(" GROUP BY ") + keyColumns.join(QStringLiteral(", "));
     RowCursor rows = db.OpenCursor(sql);

@@ -46,7 +46,7 @@ public:
     // and then those of columns. grouped reads one row per key, columns
     // being aggregates (MAX(...)). The rows under a parent found without
     // any are asked for no more in the run: the checks write nothing, and
-    // the import writes a parent's rows only after it asked for them.
+    // the import writes a row under a parent only once it asked for its key.
     CatalogNameLookup(QString table, KeyColumns keyColumns, QStringList columns, Sameness sameness,
                       bool grouped = false);
 
@@ -58,7 +58,10 @@ public:
     // whole. Query failures pass to the caller.
     void Read(Database &db, const QList<QList<QStringList>> &keys, const Found &found);
     // The same for a lookup of one name column.
-    void Read(Database &db, const QList<QStringList> &keys, const Found &found) { Read(db, QList<QList<QStringList>>{keys}, found); }
+    void Read(Database &db, const QList<QStringList> &keys, const Found &found)
+    {
+        Read(db, QList<QList<QStringList>>{keys}, found);
+    }
     // Lets go of the spellings held, which the next Read finds again.
     void Forget();
 
@@ -112,7 +115,7 @@ private:
     // Holds the keys of the rows read that are not all in capitals, each in
     // the set of its last name's column, and calls each, if any, with every
     // row read.
-    void HoldOtherSpellings(RowCursor &rows, qsizetype leading, const std::vector<OtherSpellings *> &held,
+    void HoldOtherSpellings(RowCursor &rows, qsizetype shared, const std::vector<OtherSpellings *> &held,
                             const Found &each) const;
     void ReadOtherParentSpellings(Database &db);
     void ReadOtherSpellingsUnder(Database &db, const QList<QList<QStringList>> &keys);

@@ -84,8 +84,8 @@ CatalogTargetKeys::CatalogTargetKeys(Database &db, CatalogKeys &keys)
                 {QStringLiteral("COLUMN_NAME"), QStringLiteral("FIELD_NAME")}},
                {}, Sameness::Folded),
       users_(QStringLiteral("KX_USER"), {{}, {QStringLiteral("USER_NAME")}}, {}, Sameness::Folded),
-      databasePrivileges_(QStringLiteral("KX_DBPRV"), {{QStringLiteral("DATABASE_NAME")}, {QStringLiteral("USER_NAME")}},
-                          {}, Sameness::Folded),
+      databasePrivileges_(QStringLiteral("KX_DBPRV"),
+                          {{QStringLiteral("DATABASE_NAME")}, {QStringLiteral("USER_NAME")}}, {}, Sameness::Folded),
       tablePrivileges_(QStringLiteral("KX_TBLPRV"),
                        {{QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}, {QStringLiteral("USER_NAME")}},
                        {}, Sameness::Folded)

@@ -18,7 +18,7 @@ class Database;
 // names are read whole at most once a run, to tell those another tool
 // wrote in other spellings than capitals (CatalogNameLookup). What was entered
 // for the batch before is forgotten first, so that what is held of the
-// target grows with a batch, beside the spellings of those other forms.
+// target grows with a batch, beside those other spellings.
 class CatalogTargetKeys {
 public:
     CatalogTargetKeys(Database &db, CatalogKeys &keys);

@@ -1170,7 +1170,7 @@ void tst_CatalogInterchange::aRelativeIndexFindsItsColumnInTheTarget_data()
 
 // A relative index (column type 8) names the column it indexes by its 11th
 // value: a column the target alone holds, whatever letter case either
-// writes it in, is found there.
+// writes it in, is found there by that name, not by the field it maps.
 void tst_CatalogInterchange::aRelativeIndexFindsItsColumnInTheTarget()
 {
     QFETCH(QString, held);
@@ -1182,8 +1182,8 @@ void tst_CatalogInterchange::aRelativeIndexFindsItsColumnInTheTarget()
                                      "INSERT INTO KX_DB (DATABASE_NAME, DRIVER_NAME) VALUES ('RDB', 'DISAM');"
                                      "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME) "
                                      "VALUES ('RDB', 'RT', 'TABLE', 'RF');"
-                                     "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME) "
-                                     "VALUES ('RDB', 'RT', 1, '%1');")
+                                     "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                                     "FIELD_NAME) VALUES ('RDB', 'RT', 1, '%1', 'F1');")
                           .arg(held));
     const QString line =
         QStringLiteral("\"COLUMN\",\"RDB\",\"RT\",\"RELATIVE_INDEX\",\"\",\"VARCHAR\",4,1,1,\"\",\"%1\",8").arg(named);
@@ -1256,7 +1256,8 @@ void tst_CatalogInterchange::aCatalogTableNoLineNamesIsNeverRead()
     StatementObserver::Watch(saw);
     StatementObserver::WatchPreparing(saw);
     bool imported = false;
-    const QStringList errors = CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), &imported);
+    const QStringList errors =
+        CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), &imported);
     StatementObserver::Watch({});
     StatementObserver::WatchPreparing({});
     QCOMPARE(errors, QStringList());
