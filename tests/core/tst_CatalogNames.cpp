@@ -2,7 +2,6 @@
 
 #include "core/CatalogNames.h"
 #include "core/interchange/CatalogKeySet.h"
-#include "core/interchange/CatalogText.h"
 
 #include <algorithm>
 
@@ -63,7 +62,6 @@ void tst_CatalogNames::formsOfAName()
     QFETCH(QString, foldedCapitals);
     QCOMPARE(CatalogNames::Folded(name), folded);
     QCOMPARE(CatalogNames::UpperCased(name), upperCased);
-    QCOMPARE(CatalogText::UpperCase(name), upperCased);
     QCOMPARE(CatalogNames::InCapitals(name), inCapitals);
     QCOMPARE(CatalogNames::FoldedCapitals(name), foldedCapitals);
     QCOMPARE(CatalogNames::IsAscii(name),

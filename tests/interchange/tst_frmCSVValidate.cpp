@@ -10,6 +10,7 @@
 #include "core/interchange/CatalogExport.h"
 #include "core/interchange/CatalogFileStamp.h"
 #include "core/interchange/CatalogLineBatches.h"
+#include "core/CatalogNames.h"
 #include "core/interchange/CatalogText.h"
 #include "interchange/CatalogFileDialog.h"
 #include "interchange/frmCSVImport.h"
@@ -101,7 +102,7 @@ private:
             for (const QString &row : catalog.Rows(block.sql)) {
                 QStringList values = row.split(QLatin1Char('|'));
                 if (upper >= 0)
-                    values[upper] = CatalogText::UpperCase(values[upper]);
+                    values[upper] = CatalogNames::UpperCased(values[upper]);
                 rows << block.lineId + QLatin1Char('|') + values.join(QLatin1Char('|'));
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/CLOCDTs.h"
 #include "core/CSQLDTs.h"
+#include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/dao/Database.h"
 #include "core/errors/PasswordMask.h"
@@ -52,7 +53,7 @@ struct CatalogChecker::Line {
     {
         for (int k : ks) {
             if (k <= record.Count())
-                record.values[k - 1] = CatalogText::UpperCase(record.values[k - 1]);
+                record.values[k - 1] = CatalogNames::UpperCased(record.values[k - 1]);
         }
     }
     void Error(const QString &text) { reports << Report{Report::Error, record.lineNo, kind, text}; }
@@ -238,7 +239,7 @@ void CatalogChecker::CheckDatabase(Line &l)
         return;
     if (!isValidDriverName_ || !isValidDriverName_(l.V(4)))
         return l.Error(Invalid("Driver Name", l.V(4), 4));
-    if (!l.V(6).isEmpty() && CatalogText::UpperCase(l.V(6)) != l.V(2))
+    if (!l.V(6).isEmpty() && CatalogNames::UpperCased(l.V(6)) != l.V(2))
         return l.Error(QStringLiteral("Display Name must match Database Name"));
     keys_.DatabaseKeys.Add({l.V(2)}, Origin::File);
     l.Note(l.V(2));

@@ -1,20 +1,17 @@
 #include "core/interchange/CatalogImport.h"
 
 #include "core/CLOCDTs.h"
-#include "core/CatalogChange.h"
+#include "core/CatalogNames.h"
 #include "core/RowWriter.h"
 #include "core/dao/Database.h"
-#include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 #include "core/dao/ProgramErrors.h"
-#include "core/errors/StandardHandler.h"
-#include "core/interchange/CatalogLineBatches.h"
+#include "core/interchange/CatalogImportRun.h"
 
 #include <algorithm>
-#include <optional>
 
 using CatalogText::Record;
-using CatalogText::UpperCase;
+using CatalogNames::UpperCased;
 
 namespace {
 
@@ -115,7 +112,7 @@ QString At(const Record &record, int k)
 QString Written(const Record &record, const Target &target)
 {
     const QString value = At(record, target.value);
-    return target.form == Form::Upper ? UpperCase(value) : value;
+    return target.form == Form::Upper ? UpperCased(value) : value;
 }
 
 QString KeyCondition(const Record &record, const Key &key)
@@ -123,7 +120,7 @@ QString KeyCondition(const Record &record, const Key &key)
     QStringList conditions;
     for (const Target &column : key.columns) {
         conditions << column.column + QStringLiteral(" = '") +
-                          modDatabase::SQLQuote(UpperCase(record.Value(column.value + 1))) + QLatin1Char('\'');
+                          modDatabase::SQLQuote(UpperCased(record.Value(column.value + 1))) + QLatin1Char('\'');
     }
     return conditions.join(QStringLiteral(" AND "));
 }
@@ -132,7 +129,7 @@ QString CounterKey(const QStringList &names)
 {
     QString key;
     for (const QString &name : names)
-        key += QString::number(name.size()) + QLatin1Char(':') + UpperCase(name);
+        key += QString::number(name.size()) + QLatin1Char(':') + UpperCased(name);
     return key;
 }
 
@@ -140,9 +137,9 @@ QString CounterKey(const QStringList &names)
 
 CatalogImport::CatalogImport(Database &db, const CLOCDTs &localTypes)
     : db_(db), localTypes_(localTypes),
-      fieldNumbers_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME")}, {QStringLiteral("MAX(FIELD_NUMBER)")},
-                    CatalogNameLookup::Sameness::UpperCased, true),
-      columnNumbers_(QStringLiteral("KX_COLUMN"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
+      fieldNumbers_(QStringLiteral("KX_FIELD"), {{}, {QStringLiteral("FILE_NAME")}},
+                    {QStringLiteral("MAX(FIELD_NUMBER)")}, CatalogNameLookup::Sameness::UpperCased, true),
+      columnNumbers_(QStringLiteral("KX_COLUMN"), {{QStringLiteral("DATABASE_NAME")}, {QStringLiteral("TABLE_NAME")}},
                      {QStringLiteral("MAX(COLUMN_NUMBER)")}, CatalogNameLookup::Sameness::UpperCased, true)
 {
 }
@@ -233,7 +230,7 @@ CatalogImport::RowValues CatalogImport::Values(const Record &record)
         row.values << QString::number(row.number);
     } else if (id == QLatin1String("COLUMN")) {
         const QString columnType = At(record, 11);
-        const QList<QString> &attributes = TypeAttributes(UpperCase(At(record, 5)));
+        const QList<QString> &attributes = TypeAttributes(UpperCased(At(record, 5)));
         // Special columns are all numbered 1 and leave the ordinary numbering alone.
         if (CatalogText::ReadsAsNumber(columnType) && !CatalogText::IsValidNumeric(columnType, 0, 0)) {
             row.number = 1;
@@ -283,218 +280,13 @@ bool CatalogImport::ImportLines(const QList<Line> &lines, const std::function<vo
 bool CatalogImport::ImportLines(const LineSource &next, const std::function<void(int)> &afterLine,
                                 const std::function<void(int)> &beforeAsking, const std::function<bool()> &sourceWhole)
 {
-    const QString routine = QStringLiteral("frmCSVValidate.ImportLine");
-    const QString crlf = QStringLiteral("\r\n");
     Reset();
-    CatalogChange change(db_);
-    RowWriter writer(db_);
     shapes_.clear();
-    // Without a transaction the rows written so far are taken out again when
-    // a line fails, so that the catalog is left as it was.
-    QStringList undo;
-
-    // A line whose row waits to be written with the rows of the lines
-    // before it of the same shape. The lines without a row that follow it
-    // are only counted, to be reported after it: a file of millions of
-    // empty lines holds none of them.
-    struct Waiting {
-        int value = 0;
-        int lineNo = 0;
-        Record record;
-        std::optional<RowWriter::Row> row;
-        int rowlessAfter = 0;
-    };
-    QList<Waiting> waiting;
-    int waitingShape = -1;
-    int waitingRows = 0;
     mostLinesHeld_ = 0;
-    // The lines read ahead and those waiting for their rows, counted as
-    // either list grows.
-    QList<Waiting> ahead;
-    const auto held = [&] {
-        mostLinesHeld_ = std::max(mostLinesHeld_, static_cast<int>(ahead.size() + waiting.size()));
-    };
-
-    // Asks about a failure of the lines from first to last, which the status
-    // line is brought to first; true when the user chose Retry.
-    const auto ask = [&](const Waiting &first, const Waiting &last, const QString &insert, const RuntimeError &failure) {
-        if (beforeAsking)
-            beforeAsking(last.value);
-        // The line is named first: the checks passed it, so only its number
-        // leads the user back to it in the file.
-        const QString lines = &first == &last ? QStringLiteral("Line %1").arg(first.lineNo)
-                                              : QStringLiteral("Lines %1 to %2").arg(first.lineNo).arg(last.lineNo);
-        return StandardHandler::AskRetry(routine, lines + crlf + insert + crlf, failure);
-    };
-    const auto retry = [&](const Waiting &line, const RuntimeError &failure) {
-        return ask(line, line, line.row ? writer.Statement(*line.row, BareColumns(line.record)) : QString(), failure);
-    };
-    const auto writeOne = [&](const Waiting &line) {
-        for (;;) {
-            std::optional<RuntimeError> failure;
-            try {
-                writer.Insert(*line.row);
-                return true;
-            } catch (const RuntimeError &error) {
-                failure = error;
-            } catch (const std::exception &error) {
-                failure = StandardHandler::AsRuntimeError(error);
-            }
-            if (!retry(line, *failure))
-                return false;
-        }
-    };
-    const auto stood = [&](const Waiting &line) {
-        if (line.row && !change.Transactional())
-            undo << DeleteStatement(line.record);
-        if (afterLine) {
-            for (int value = line.value; value <= line.value + line.rowlessAfter; ++value)
-                afterLine(value);
-        }
-    };
-    // Writes the waiting rows with as few statements as the data source
-    // takes; when it refuses them, nothing of them stands and they are
-    // written one by one, so that the line refused is the one asked about.
-    const auto flush = [&] {
-        QList<const RowWriter::Row *> rows;
-        for (const Waiting &line : std::as_const(waiting)) {
-            if (line.row)
-                rows << &*line.row;
-        }
-        bool whole = rows.size() > 1;
-        if (whole) {
-            try {
-                writer.InsertAll(rows);
-            } catch (const RuntimeError &error) {
-                whole = false;
-                // Nothing of the import stands any more: the lines of the
-                // statement are named together, and no line is written.
-                if (error.EndedTransaction() != RuntimeError::TransactionEnd::No) {
-                    const auto hasRow = [](const Waiting &line) { return line.row.has_value(); };
-                    const Waiting &first = *std::find_if(waiting.cbegin(), waiting.cend(), hasRow);
-                    const Waiting &last = *std::find_if(waiting.crbegin(), waiting.crend(), hasRow);
-                    ask(first, last, writer.Statement(rows, BareColumns(first.record)), error);
-                    change.Fail();
-                }
-            } catch (const std::exception &) {
-                whole = false;
-            }
-        }
-        for (const Waiting &line : std::as_const(waiting)) {
-            if (change.Failed())
-                break;
-            if (line.row && !whole && !writeOne(line)) {
-                change.Fail();
-                break;
-            }
-            stood(line);
-        }
-        waiting.clear();
-        waitingShape = -1;
-        waitingRows = 0;
-        return !change.Failed();
-    };
-
-    int value = 0;
-    // The lines read ahead: the numbers the catalog gives the files and
-    // tables they name, and no line before them did, are read before the
-    // first of them is written.
-    qsizetype at = 0;
-    const auto readAhead = [&] {
-        ahead.clear();
-        at = 0;
-        Line line;
-        while (ahead.size() < CatalogLineBatches::LinesPerBatch && next(line)) {
-            Waiting read;
-            read.value = value + static_cast<int>(ahead.size()) + 1;
-            read.lineNo = line.lineNo;
-            if (!line.text.isEmpty())
-                read.record = CatalogText::ParseAndComplete(line.lineNo, line.text, &localTypes_);
-            ahead.append(std::move(read));
-        }
-        held();
-        if (ahead.isEmpty()) {
-            // Lines that are not all the source had, as it was checked,
-            // are not imported.
-            if (sourceWhole && !sourceWhole())
-                change.Fail();
-            return false;
-        }
-        QList<Record> records;
-        records.reserve(ahead.size());
-        for (const Waiting &line : std::as_const(ahead))
-            records << line.record;
-        for (;;) {
-            try {
-                ReadCountersOf(records);
-                return true;
-            } catch (const RuntimeError &error) {
-                if (!retry(ahead.first(), error))
-                    break;
-            } catch (const std::exception &error) {
-                if (!retry(ahead.first(), StandardHandler::AsRuntimeError(error)))
-                    break;
-            }
-        }
-        change.Fail();
-        return false;
-    };
-    while (!change.Failed() && (at < ahead.size() || readAhead())) {
-        ++value;
-        Waiting current = std::move(ahead[at++]);
-        if (const CatalogText::Block *block = current.record.FindBlock()) {
-            // The row is made once, so that Retry writes it again without
-            // counting the line a second time; the statements of the error
-            // report are written out only for a failure.
-            for (;;) {
-                std::optional<RuntimeError> failure;
-                try {
-                    const int shape = Shape(writer, *block);
-                    const RowValues values = Values(current.record);
-                    current.row = writer.Checked(shape, values.values);
-                    values.Count();
-                    break;
-                } catch (const RuntimeError &error) {
-                    failure = error;
-                } catch (const std::exception &error) {
-                    failure = StandardHandler::AsRuntimeError(error);
-                }
-                // The lines before it are written first, as they come first.
-                if (!flush() || !retry(current, *failure)) {
-                    change.Fail();
-                    break;
-                }
-            }
-            if (change.Failed())
-                break;
-            if (current.row->shape != waitingShape || waitingRows == writer.RowsPerStatement(current.row->shape)) {
-                if (!flush())
-                    break;
-                waitingShape = current.row->shape;
-            }
-            ++waitingRows;
-            waiting.append(std::move(current));
-            held();
-        } else if (waiting.isEmpty()) {
-            stood(current);
-        } else {
-            ++waiting.last().rowlessAfter;
-        }
-    }
-    if (!change.Failed())
-        flush();
-    if (change.Failed()) {
-        for (auto statement = undo.crbegin(); statement != undo.crend(); ++statement) {
-            try {
-                db_.Execute(*statement);
-            } catch (const std::exception &) {
-                // What cannot be taken out stays; the user has been told the
-                // import failed.
-            }
-        }
-    }
-    const bool imported = change.Commit(routine);
-    endedUnseen_ = change.EndedUnseen();
+    CatalogImportRun run(*this, next, afterLine, beforeAsking, sourceWhole);
+    const bool imported = run.Run();
+    endedUnseen_ = run.EndedUnseen();
+    mostLinesHeld_ = run.MostLinesHeld();
     return imported;
 }
 

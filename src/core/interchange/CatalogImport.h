@@ -85,6 +85,10 @@ public:
     void Reset();
 
 private:
+    // A run reads ahead, makes and writes rows through the numbering and
+    // shapes held here.
+    friend class CatalogImportRun;
+
     // A line's values for its columns, and the counter its number comes
     // from; Count stores the number once the row stands.
     struct RowValues {

@@ -27,14 +27,18 @@ void AppendName(QByteArray &key, QStringView name)
         if (length == 0)
             break;
     }
+    // Written in place: a key is made for every name every line looks up.
+    const qsizetype at = key.size();
+    key.resize(at + size);
+    char *out = key.data() + at;
     for (const QChar c : written) {
         const char16_t unit = c.unicode();
         if (unit < 0x80) {
-            key.append(static_cast<char>(CatalogNames::FoldedAscii(unit)));
+            *out++ = static_cast<char>(CatalogNames::FoldedAscii(unit));
         } else {
-            key.append('\x80');
-            key.append(static_cast<char>(unit >> 8));
-            key.append(static_cast<char>(unit & 0xFF));
+            *out++ = '\x80';
+            *out++ = static_cast<char>(unit >> 8);
+            *out++ = static_cast<char>(unit & 0xFF);
         }
     }
 }

@@ -41,14 +41,24 @@ QString Among(const QString &column, const QStringList &names)
 
 }
 
-CatalogNameLookup::CatalogNameLookup(QString table, QStringList keyColumns, QStringList columns, Sameness sameness,
-                                     bool grouped, Rows rows)
+CatalogNameLookup::CatalogNameLookup(QString table, KeyColumns keyColumns, QStringList columns, Sameness sameness,
+                                     bool grouped)
     : table_(std::move(table)), keyColumns_(std::move(keyColumns)), columns_(std::move(columns)), sameness_(sameness),
-      grouped_(grouped), rows_(rows)
+      grouped_(grouped), otherSpellings_(static_cast<size_t>(keyColumns_.names.size()))
 {
 }
 
-QByteArray CatalogNameLookup::Same(const QStringList &names) const
+void CatalogNameLookup::Forget()
+{
+    for (OtherSpellings &spellings : otherSpellings_)
+        spellings.Clear();
+    otherParentSpellings_.Clear();
+    parentsRead_.clear();
+    parentsWithoutRows_.clear();
+    parentSpellingsRead_ = false;
+}
+
+QByteArray CatalogNameLookup::EqualityKey(const QStringList &names) const
 {
     if (sameness_ == Sameness::Folded)
         return CatalogKeySet::Key(names);
@@ -58,48 +68,61 @@ QByteArray CatalogNameLookup::Same(const QStringList &names) const
     return CatalogKeySet::Key(upper);
 }
 
-QStringList CatalogNameLookup::Asked(const QString &name) const
+QStringList CatalogNameLookup::ExactNames(const QString &name) const
 {
     // Nearly every name stands in capitals already.
     if (CatalogNames::InCapitals(name))
         return {name};
-    QStringList asked{name};
+    QStringList exact{name};
     const QString capitals = sameness_ == Sameness::Folded ? CatalogNames::FoldedCapitals(name)
                                                            : CatalogNames::UpperCased(name);
     if (capitals != name && CatalogNames::InCapitals(capitals))
-        asked << capitals;
-    return asked;
+        exact << capitals;
+    return exact;
 }
 
-QString CatalogNameLookup::Select() const
+QList<QStringList> CatalogNameLookup::ExactKeys(const QStringList &names) const
 {
-    return QStringLiteral("SELECT ") + (keyColumns_ + columns_).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           table_ + QStringLiteral(" WHERE ");
+    QList<QStringList> keys{{}};
+    for (const QString &name : names) {
+        QList<QStringList> longer;
+        for (const QString &exact : ExactNames(name))
+            for (const QStringList &begun : std::as_const(keys))
+                longer << begun + QStringList{exact};
+        keys = longer;
+    }
+    return keys;
 }
 
-// The keys (or leading parts of keys, all of one length) asked for by one
-// condition: those that share all names but the last together,
-// "(A = 'a' AND B IN ('b1', 'b2')) OR ...".
-QString CatalogNameLookup::Where(const QList<QStringList> &asked) const
+// The spellings that share all names but the last are asked for together,
+// the last names of each of lastColumns by one IN.
+QString CatalogNameLookup::Where(const QList<Spelling> &asked, const QStringList &equalColumns,
+                                 const QStringList &lastColumns)
 {
-    const qsizetype leading = asked.first().size() - 1;
-    QList<QStringList> prefixes;
-    QHash<QStringList, QStringList> lasts;
-    for (const QStringList &key : asked) {
-        const QStringList prefix = key.mid(0, leading);
-        auto at = lasts.find(prefix);
-        if (at == lasts.end()) {
-            prefixes << prefix;
-            at = lasts.insert(prefix, {});
+    const qsizetype sharedSize = equalColumns.size();
+    QList<QStringList> sharedNames;
+    QHash<QStringList, QList<QStringList>> lastNamesOf;
+    for (const Spelling &spelling : asked) {
+        const QStringList shared = spelling.key.mid(0, sharedSize);
+        auto at = lastNamesOf.find(shared);
+        if (at == lastNamesOf.end()) {
+            sharedNames << shared;
+            at = lastNamesOf.insert(shared, QList<QStringList>(lastColumns.size()));
         }
-        *at << key.last();
+        (*at)[spelling.nameColumn] << spelling.key.last();
     }
     QStringList terms;
-    for (const QStringList &prefix : std::as_const(prefixes)) {
+    for (const QStringList &shared : std::as_const(sharedNames)) {
         QStringList parts;
-        for (qsizetype i = 0; i < leading; ++i)
-            parts << Equals(keyColumns_[i], prefix[i]);
-        parts << Among(keyColumns_[leading], lasts.value(prefix));
+        for (qsizetype i = 0; i < sharedSize; ++i)
+            parts << Equals(equalColumns[i], shared[i]);
+        QStringList among;
+        const QList<QStringList> &names = lastNamesOf[shared];
+        for (qsizetype column = 0; column < names.size(); ++column)
+            if (!names[column].isEmpty())
+                among << Among(lastColumns[column], names[column]);
+        parts << (among.size() == 1 ? among.first()
+                                    : QLatin1Char('(') + among.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
         terms << (parts.size() == 1 ? parts.first()
                                     : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
     }
@@ -108,9 +131,9 @@ QString CatalogNameLookup::Where(const QList<QStringList> &asked) const
 
 // Each name behind its length in 7-bit groups, low group first; a key whose
 // units all fit a byte (nearly every name) a byte a unit, any other two.
-void CatalogNameLookup::OtherForms::Add(const QByteArray &same, const QStringList &key)
+void CatalogNameLookup::OtherSpellings::Add(const QByteArray &equality, const QStringList &key)
 {
-    entries_.push_back({qHash(same), names_.size()});
+    entries_.push_back({qHash(equality), names_.size()});
     bool narrow = true;
     for (const QString &name : key)
         for (const QChar c : name)
@@ -131,7 +154,7 @@ void CatalogNameLookup::OtherForms::Add(const QByteArray &same, const QStringLis
     }
 }
 
-void CatalogNameLookup::OtherForms::Seal()
+void CatalogNameLookup::OtherSpellings::Seal()
 {
     const auto byHash = [](const Entry &a, const Entry &b) { return a.hash < b.hash; };
     const auto added = entries_.begin() + static_cast<std::ptrdiff_t>(sealed_);
@@ -140,9 +163,9 @@ void CatalogNameLookup::OtherForms::Seal()
     sealed_ = entries_.size();
 }
 
-QList<QStringList> CatalogNameLookup::OtherForms::Of(const QByteArray &same) const
+QList<QStringList> CatalogNameLookup::OtherSpellings::Of(const QByteArray &equality) const
 {
-    const size_t hash = qHash(same);
+    const size_t hash = qHash(equality);
     auto at = std::lower_bound(entries_.begin(), entries_.end(), hash,
                                [](const Entry &entry, size_t h) { return entry.hash < h; });
     QList<QStringList> keys;
@@ -173,168 +196,177 @@ QList<QStringList> CatalogNameLookup::OtherForms::Of(const QByteArray &same) con
     return keys;
 }
 
-void CatalogNameLookup::OtherForms::Clear()
+void CatalogNameLookup::OtherSpellings::Clear()
 {
     entries_ = {};
     sealed_ = 0;
     names_ = {};
 }
 
-// Holds the keys of the rows that are not all in capitals, each once.
-void CatalogNameLookup::HoldOtherForms(RowCursor &rows, int count, OtherForms &held,
-                                       const std::function<void(const QStringList &)> &each) const
+// Holds the keys of the rows read that are not all in capitals: the
+// row's first names, shared by its keys, and each of the names after them
+// make a key of the set held for that name.
+void CatalogNameLookup::HoldOtherSpellings(RowCursor &rows, qsizetype shared,
+                                           const std::vector<OtherSpellings *> &held, const Found &each) const
 {
+    const int count = static_cast<int>(shared + static_cast<qsizetype>(held.size()));
+    QStringList row;
     QStringList key;
     while (rows.Next()) {
-        key.clear();
-        bool capitals = true;
-        for (int i = 0; i < count; ++i) {
-            key << rows.Value(i).toString();
-            capitals = capitals && CatalogNames::InCapitals(key.last());
+        row.clear();
+        for (int i = 0; i < count; ++i)
+            row << rows.Value(i).toString();
+        const bool sharedInCapitals = std::all_of(row.cbegin(), row.cbegin() + shared, CatalogNames::InCapitals);
+        for (size_t column = 0; column < held.size(); ++column) {
+            const QString &name = row[shared + static_cast<qsizetype>(column)];
+            if (sharedInCapitals && CatalogNames::InCapitals(name))
+                continue;
+            key = row.mid(0, shared);
+            key << name;
+            held[column]->Add(EqualityKey(key), key);
         }
-        if (!capitals)
-            held.Add(Same(key), key);
         if (each)
-            each(key);
+            each(row);
     }
-    held.Seal();
+    for (OtherSpellings *spellings : held)
+        spellings->Seal();
 }
 
-// The first names of the keys are told apart once a run, each once (a
-// file's name stands on every one of its fields' rows), by plain SQL that
-// every data source takes; a key of one name is all of its key.
-void CatalogNameLookup::ReadOtherLeadingForms(Database &db)
+// The parents are told apart once a run, each once (a file's name stands
+// on every one of its fields' rows), by plain SQL that every data source
+// takes; a key without a parent is its own.
+void CatalogNameLookup::ReadOtherParentSpellings(Database &db)
 {
-    const int count = static_cast<int>(std::max<qsizetype>(1, keyColumns_.size() - 1));
-    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") +
-                                       keyColumns_.mid(0, count).join(QStringLiteral(", ")) +
+    const QStringList &columns = ParentSize() == 0 ? keyColumns_.names : keyColumns_.parent;
+    RowCursor distinct = db.OpenCursor(QStringLiteral("SELECT DISTINCT ") + columns.join(QStringLiteral(", ")) +
                                        QStringLiteral(" FROM ") + table_);
-    HoldOtherForms(distinct, count, keyColumns_.size() == 1 ? otherForms_ : otherLeadingForms_, {});
-    otherFormsRead_ = true;
+    HoldOtherSpellings(distinct, columns.size() - 1,
+                       {ParentSize() == 0 ? &otherSpellings_.front() : &otherParentSpellings_}, {});
+    parentSpellingsRead_ = true;
 }
 
-// The names under each file or table the keys name, in every spelling it
-// has, read the first time one of its keys is asked for and never again in
-// the run; only those in other forms than capitals are held.
-void CatalogNameLookup::ReadOtherFormsUnder(Database &db, const QList<QStringList> &keys)
+// The names under each parent the keys name, in every spelling it has, read
+// the first time one of its keys is asked for and never again in the run;
+// only those in other spellings than capitals are held, for each name
+// column from the same rows.
+void CatalogNameLookup::ReadOtherSpellingsUnder(Database &db, const QList<QList<QStringList>> &keys)
 {
-    const qsizetype leading = keyColumns_.size() - 1;
-    QList<QStringList> asked;
+    const qsizetype parentSize = ParentSize();
+    QList<Spelling> asked;
     QSet<QStringList> seen;
-    QSet<QByteArray> empty;
-    const QStringList *last = nullptr;
-    for (const QStringList &key : keys) {
-        // The lines of one file or table follow one another.
-        if (last && std::equal(key.cbegin(), key.cbegin() + leading, last->cbegin()))
-            continue;
-        last = &key;
-        const QStringList prefix = key.mid(0, leading);
-        const QByteArray same = Same(prefix);
-        if (leadingRead_.contains(same))
-            continue;
-        leadingRead_.insert(same);
-        empty.insert(same);
-        QList<QStringList> forms = Forms(prefix);
-        if (!otherLeadingForms_.IsEmpty())
-            forms << otherLeadingForms_.Of(same);
-        for (const QStringList &form : std::as_const(forms))
-            if (!seen.contains(form)) {
-                seen.insert(form);
-                asked << form;
-            }
+    QSet<QByteArray> withoutRows;
+    for (const QList<QStringList> &keysOfColumn : keys) {
+        const QStringList *last = nullptr;
+        for (const QStringList &key : keysOfColumn) {
+            // The lines of one parent follow one another.
+            if (last && std::equal(key.cbegin(), key.cbegin() + parentSize, last->cbegin()))
+                continue;
+            last = &key;
+            const QStringList parent = key.mid(0, parentSize);
+            const QByteArray equality = EqualityKey(parent);
+            if (parentsRead_.contains(equality))
+                continue;
+            parentsRead_.insert(equality);
+            withoutRows.insert(equality);
+            QList<QStringList> spellings = ExactKeys(parent);
+            if (!otherParentSpellings_.IsEmpty())
+                spellings << otherParentSpellings_.Of(equality);
+            for (const QStringList &spelling : std::as_const(spellings))
+                if (!seen.contains(spelling)) {
+                    seen.insert(spelling);
+                    asked.append({0, spelling});
+                }
+        }
     }
-    const QString select = QStringLiteral("SELECT DISTINCT ") + keyColumns_.join(QStringLiteral(", ")) +
+    const QString select = QStringLiteral("SELECT DISTINCT ") +
+                           (keyColumns_.parent + keyColumns_.names).join(QStringLiteral(", ")) +
                            QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ");
-    // The rows under one file or table mostly come together: its name is
-    // taken once for them.
-    std::optional<QStringList> lastPrefix;
-    const auto found = [&](const QStringList &key) {
-        if (empty.isEmpty() || (lastPrefix && std::equal(lastPrefix->cbegin(), lastPrefix->cend(), key.cbegin())))
+    std::vector<OtherSpellings *> held;
+    for (OtherSpellings &spellings : otherSpellings_)
+        held.push_back(&spellings);
+    // The rows under one parent mostly come together: its name is taken
+    // once for them.
+    std::optional<QStringList> lastParent;
+    const auto found = [&](const QStringList &row) {
+        if (withoutRows.isEmpty() || (lastParent && std::equal(lastParent->cbegin(), lastParent->cend(), row.cbegin())))
             return;
-        lastPrefix = key.mid(0, leading);
-        empty.remove(Same(*lastPrefix));
+        lastParent = row.mid(0, parentSize);
+        withoutRows.remove(EqualityKey(*lastParent));
     };
     for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement) {
-        RowCursor rows = db.OpenCursor(select + Where(asked.mid(from, KeysPerStatement)));
-        HoldOtherForms(rows, static_cast<int>(keyColumns_.size()), otherForms_, found);
+        const QList<Spelling> some = asked.mid(from, KeysPerStatement);
+        RowCursor rows =
+            db.OpenCursor(select + Where(some, keyColumns_.parent.mid(0, parentSize - 1), {keyColumns_.parent.last()}));
+        HoldOtherSpellings(rows, parentSize, held, found);
     }
-    if (rows_ == Rows::Unchanged)
-        emptyLeading_.unite(empty);
+    parentsWithoutRows_.unite(withoutRows);
 }
 
-QList<QStringList> CatalogNameLookup::Forms(const QStringList &key) const
+void CatalogNameLookup::Read(Database &db, const QList<QList<QStringList>> &keys, const Found &found)
 {
-    QList<QStringList> forms{{}};
-    for (const QString &name : key) {
-        QList<QStringList> longer;
-        for (const QString &form : Asked(name))
-            for (const QStringList &begun : std::as_const(forms))
-                longer << begun + QStringList{form};
-        forms = longer;
-    }
-    return forms;
-}
-
-void CatalogNameLookup::Read(Database &db, const QList<QStringList> &keys,
-                             const std::function<void(const QStringList &)> &found)
-{
+    Q_ASSERT(keys.size() <= keyColumns_.names.size());
     // A lookup no line asks anything of reads nothing of its table.
-    if (keys.isEmpty())
+    if (std::all_of(keys.cbegin(), keys.cend(), [](const QList<QStringList> &k) { return k.isEmpty(); }))
         return;
-    if (!otherFormsRead_)
-        ReadOtherLeadingForms(db);
-    if (keyColumns_.size() > 1)
-        ReadOtherFormsUnder(db, keys);
+    if (!parentSpellingsRead_)
+        ReadOtherParentSpellings(db);
+    const qsizetype parentSize = ParentSize();
+    if (parentSize > 0)
+        ReadOtherSpellingsUnder(db, keys);
     // Each key as the data source is asked for it, every combination of
-    // its names' asked forms and every spelling of it in another form,
-    // once.
-    QList<QStringList> asked;
+    // its names' exact names and every other spelling of it, once.
+    QList<Spelling> asked;
     QSet<QStringList> seen;
-    const auto ask = [&asked, &seen](const QStringList &form) {
-        if (!seen.contains(form)) {
-            seen.insert(form);
-            asked << form;
-        }
-    };
-    const qsizetype leading = keyColumns_.size() - 1;
-    const QStringList *last = nullptr;
-    const QStringList *lastOfPrefix = nullptr;
-    bool emptyPrefix = false;
-    for (const QStringList &key : keys) {
-        // The lines of one file or table follow one another and give the
-        // same names again.
-        if (last && *last == key)
-            continue;
-        last = &key;
-        if (!emptyLeading_.isEmpty()) {
-            if (!lastOfPrefix || !std::equal(key.cbegin(), key.cbegin() + leading, lastOfPrefix->cbegin())) {
-                lastOfPrefix = &key;
-                emptyPrefix = emptyLeading_.contains(Same(key.mid(0, leading)));
+    for (qsizetype column = 0; column < keys.size(); ++column) {
+        seen.clear();
+        const auto ask = [&](const QStringList &spelling) {
+            if (!seen.contains(spelling)) {
+                seen.insert(spelling);
+                asked.append({column, spelling});
             }
-            if (emptyPrefix)
+        };
+        const OtherSpellings &other = otherSpellings_[static_cast<size_t>(column)];
+        const QStringList *last = nullptr;
+        const QStringList *lastOfParent = nullptr;
+        bool parentWithoutRows = false;
+        for (const QStringList &key : keys[column]) {
+            // The lines of one parent follow one another and give the same
+            // names again.
+            if (last && *last == key)
                 continue;
+            last = &key;
+            if (!parentsWithoutRows_.isEmpty()) {
+                if (!lastOfParent || !std::equal(key.cbegin(), key.cbegin() + parentSize, lastOfParent->cbegin())) {
+                    lastOfParent = &key;
+                    parentWithoutRows = parentsWithoutRows_.contains(EqualityKey(key.mid(0, parentSize)));
+                }
+                if (parentWithoutRows)
+                    continue;
+            }
+            for (const QStringList &spelling : ExactKeys(key))
+                ask(spelling);
+            if (!other.IsEmpty())
+                for (const QStringList &spelling : other.Of(EqualityKey(key)))
+                    ask(spelling);
         }
-        for (const QStringList &form : Forms(key))
-            ask(form);
-        if (!otherForms_.IsEmpty())
-            for (const QStringList &form : otherForms_.Of(Same(key)))
-                ask(form);
     }
     for (qsizetype from = 0; from < asked.size(); from += KeysPerStatement)
         ReadAsked(db, asked.mid(from, KeysPerStatement), found);
 }
 
 // One statement for the keys asked.
-void CatalogNameLookup::ReadAsked(Database &db, const QList<QStringList> &asked,
-                                  const std::function<void(const QStringList &)> &found)
+void CatalogNameLookup::ReadAsked(Database &db, const QList<Spelling> &asked, const Found &found)
 {
     if (asked.isEmpty())
         return;
-    QString sql = Select() + Where(asked);
+    const QStringList keyColumns = keyColumns_.parent + keyColumns_.names;
+    QString sql = QStringLiteral("SELECT ") + (keyColumns + columns_).join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE ") +
+                  Where(asked, keyColumns_.parent, keyColumns_.names);
     if (grouped_)
-        sql += QStringLiteral(" GROUP BY ") + keyColumns_.join(QStringLiteral(", "));
+        sql += QStringLiteral(" GROUP BY ") + keyColumns.join(QStringLiteral(", "));
     RowCursor rows = db.OpenCursor(sql);
-    const int count = static_cast<int>(keyColumns_.size() + columns_.size());
+    const int count = static_cast<int>(keyColumns.size() + columns_.size());
     QStringList row;
     while (rows.Next()) {
         row.clear();

@@ -1,22 +1,21 @@
 #include "core/interchange/CatalogTargetKeys.h"
 
+#include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/interchange/CatalogKeys.h"
 
 #include <QHash>
 
 using Sameness = CatalogNameLookup::Sameness;
-// The checks read the target and write nothing to it.
-constexpr auto Unchanged = CatalogNameLookup::Rows::Unchanged;
 
 namespace {
 
 constexpr auto Catalog = CatalogKeySet::Origin::Catalog;
 constexpr double RelativeIndex = CatalogSchema::ColumnType::RelativeIndex;
 
-// The keys a line's checks look up, upper-cased as the checks upper-case
+// The keys a batch's checks look up, upper-cased as the checks upper-case
 // them, for each catalog table.
-struct Asked {
+struct KeysOfBatch {
     QList<QStringList> files, fields, databases, tables, columns, mappedFields, users, databasePrivileges,
         tablePrivileges;
     // A COLUMN line's field is looked for in its table's file, known only
@@ -26,9 +25,9 @@ struct Asked {
     QHash<QByteArray, QStringList> filesOfBatchTables;
 };
 
-QString V(const CatalogText::Record &line, int k) { return CatalogText::UpperCase(line.Value(k)); }
+QString V(const CatalogText::Record &line, int k) { return CatalogNames::UpperCased(line.Value(k)); }
 
-void Gather(const CatalogText::Record &line, Asked &asked)
+void Gather(const CatalogText::Record &line, KeysOfBatch &asked)
 {
     const CatalogText::Block *block = line.FindBlock();
     if (!block || line.unterminated)
@@ -74,31 +73,29 @@ void Gather(const CatalogText::Record &line, Asked &asked)
 
 CatalogTargetKeys::CatalogTargetKeys(Database &db, CatalogKeys &keys)
     : db_(db), keys_(keys),
-      files_(QStringLiteral("KX_FILE"), {QStringLiteral("FILE_NAME")}, {}, Sameness::Folded, false, Unchanged),
-      fields_(QStringLiteral("KX_FIELD"), {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME")}, {},
-              Sameness::Folded, false, Unchanged),
-      databases_(QStringLiteral("KX_DB"), {QStringLiteral("DATABASE_NAME")}, {}, Sameness::Folded, false, Unchanged),
-      tables_(QStringLiteral("KX_TABLE"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
-              {QStringLiteral("FILE_NAME")}, Sameness::Folded, false, Unchanged),
+      files_(QStringLiteral("KX_FILE"), {{}, {QStringLiteral("FILE_NAME")}}, {}, Sameness::Folded),
+      fields_(QStringLiteral("KX_FIELD"), {{QStringLiteral("FILE_NAME")}, {QStringLiteral("FIELD_NAME")}}, {},
+              Sameness::Folded),
+      databases_(QStringLiteral("KX_DB"), {{}, {QStringLiteral("DATABASE_NAME")}}, {}, Sameness::Folded),
+      tables_(QStringLiteral("KX_TABLE"), {{QStringLiteral("DATABASE_NAME")}, {QStringLiteral("TABLE_NAME")}},
+              {QStringLiteral("FILE_NAME")}, Sameness::Folded),
       columns_(QStringLiteral("KX_COLUMN"),
-               {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME")}, {},
-               Sameness::Folded, false, Unchanged),
-      mappedFields_(QStringLiteral("KX_COLUMN"),
-                    {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("FIELD_NAME")}, {},
-                    Sameness::Folded, false, Unchanged),
-      users_(QStringLiteral("KX_USER"), {QStringLiteral("USER_NAME")}, {}, Sameness::Folded, false, Unchanged),
-      databasePrivileges_(QStringLiteral("KX_DBPRV"), {QStringLiteral("DATABASE_NAME"), QStringLiteral("USER_NAME")},
-                          {}, Sameness::Folded, false, Unchanged),
+               {{QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")},
+                {QStringLiteral("COLUMN_NAME"), QStringLiteral("FIELD_NAME")}},
+               {}, Sameness::Folded),
+      users_(QStringLiteral("KX_USER"), {{}, {QStringLiteral("USER_NAME")}}, {}, Sameness::Folded),
+      databasePrivileges_(QStringLiteral("KX_DBPRV"),
+                          {{QStringLiteral("DATABASE_NAME")}, {QStringLiteral("USER_NAME")}}, {}, Sameness::Folded),
       tablePrivileges_(QStringLiteral("KX_TBLPRV"),
-                       {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")}, {},
-                       Sameness::Folded, false, Unchanged)
+                       {{QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}, {QStringLiteral("USER_NAME")}},
+                       {}, Sameness::Folded)
 {
 }
 
 void CatalogTargetKeys::ReadFor(const QList<CatalogText::Record> &lines)
 {
     keys_.ForgetCatalog();
-    Asked asked;
+    KeysOfBatch asked;
     for (const CatalogText::Record &line : lines)
         Gather(line, asked);
 
@@ -123,9 +120,11 @@ void CatalogTargetKeys::ReadFor(const QList<CatalogText::Record> &lines)
             fields << QStringList{file, column[2]};
     }
     fields_.Read(db_, fields, [this](const QStringList &row) { keys_.FieldKeys.Add(row, Catalog); });
-    columns_.Read(db_, asked.columns, [this](const QStringList &row) { keys_.ColumnKeys.Add(row, Catalog); });
-    mappedFields_.Read(db_, asked.mappedFields,
-                       [this](const QStringList &row) { keys_.MappedFieldKeys.Add(row, Catalog); });
+    // A row found by its column's name or by the field it maps gives both.
+    columns_.Read(db_, {asked.columns, asked.mappedFields}, [this](const QStringList &row) {
+        keys_.ColumnKeys.Add({row[0], row[1], row[2]}, Catalog);
+        keys_.MappedFieldKeys.Add({row[0], row[1], row[3]}, Catalog);
+    });
     databasePrivileges_.Read(db_, asked.databasePrivileges,
                              [this](const QStringList &row) { keys_.DbPrivKeys.Add({row[1], row[0]}, Catalog); });
     tablePrivileges_.Read(db_, asked.tablePrivileges, [this](const QStringList &row) {

@@ -16,9 +16,9 @@ class Database;
 // asked for one by one like the rest, however many the file or table has,
 // so that a batch reads no more than its lines name; a file's or table's
 // names are read whole at most once a run, to tell those another tool
-// wrote in other forms than capitals (CatalogNameLookup). What was entered
+// wrote in other spellings than capitals (CatalogNameLookup). What was entered
 // for the batch before is forgotten first, so that what is held of the
-// target grows with a batch, beside the spellings of those other forms.
+// target grows with a batch, beside those other spellings.
 class CatalogTargetKeys {
 public:
     CatalogTargetKeys(Database &db, CatalogKeys &keys);
@@ -34,9 +34,8 @@ private:
     CatalogNameLookup fields_;
     CatalogNameLookup databases_;
     CatalogNameLookup tables_;
+    // The columns, by their names and by the fields they map.
     CatalogNameLookup columns_;
-    // The columns by the field each maps.
-    CatalogNameLookup mappedFields_;
     CatalogNameLookup users_;
     CatalogNameLookup databasePrivileges_;
     CatalogNameLookup tablePrivileges_;

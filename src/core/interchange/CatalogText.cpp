@@ -156,7 +156,7 @@ const QList<Block> &Blocks()
 
 const Block *FindBlock(const QString &lineId)
 {
-    const QString id = UpperCase(lineId);
+    const QString id = CatalogNames::UpperCased(lineId);
     for (const Block &block : Blocks()) {
         if (block.lineId == id)
             return &block;
@@ -166,7 +166,6 @@ const Block *FindBlock(const QString &lineId)
 
 QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
 
-QString UpperCase(const QString &text) { return CatalogNames::UpperCased(text); }
 
 QString QuoteText(const QString &text)
 {

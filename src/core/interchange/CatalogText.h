@@ -41,10 +41,6 @@ const Block *FindBlock(const QString &lineId);
 QStringConverter::Encoding FileEncoding();
 inline constexpr char LineEnd[] = "\r\n";
 
-// The file's own upper-casing of names: letter by letter, so that a name
-// never changes its length ("STRAßE" stays "STRAßE"); CatalogNames::UpperCased.
-QString UpperCase(const QString &text);
-
 // --- writing
 
 // One value to write: a text is quoted; a number is written bare when its

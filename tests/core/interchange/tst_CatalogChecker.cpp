@@ -509,6 +509,14 @@ void tst_CatalogChecker::aNulInAValueIsRefused_data()
     QTest::newRow("in the file a table reads")
         << QStringLiteral("\"TABLE\",\"SALES\",\"NEWTABLE\",\"TABLE\",\"CUSTOMER%1\",\"\",\"\",\"T\"").arg(nul)
         << QStringList{"1: NUL character in the value of FILE_NAME (Col 5)"};
+    QTest::newRow("inside a database's name") << QStringLiteral("\"DB\",\"N%1DB\",\"\",\"DISAM\",\"\",\"\"").arg(nul)
+                                              << QStringList{"1: NUL character in the value of DATABASE_NAME (Col 2)"};
+    QTest::newRow("inside a table's name")
+        << QStringLiteral("\"TABLE\",\"SALES\",\"T%1X\",\"TABLE\",\"CUSTOMER\",\"\",\"\",\"T\"").arg(nul)
+        << QStringList{"1: NUL character in the value of TABLE_NAME (Col 3)"};
+    QTest::newRow("in the database of a table privilege")
+        << QStringLiteral("\"TBLPRV\",\"CLERK\",\"SALES%1\",\"CUSTOMERS\",1,1,1,1").arg(nul)
+        << QStringList{"1: NUL character in the value of DATABASE_NAME (Col 3)"};
     QTest::newRow("in a directory, which is no name")
         << QStringLiteral("\"DB\",\"NEWDB\",\"/a%1b\",\"DISAM\",\"DSN=%1\",\"\"").arg(nul) << QStringList{};
     QTest::newRow("the first of two") << QStringLiteral("\"USER\",\"A%1\",\"P%1\"").arg(nul)
@@ -523,7 +531,8 @@ void tst_CatalogChecker::aNulInAValueIsRefused()
     QFETCH(QString, line);
     QFETCH(QStringList, errors);
     const auto keys = [this] {
-        return keys_.FileKeys.Count() + keys_.FieldKeys.Count() + keys_.TableKeys.Count() + keys_.UserKeys.Count();
+        return keys_.FileKeys.Count() + keys_.FieldKeys.Count() + keys_.DatabaseKeys.Count() +
+               keys_.TableKeys.Count() + keys_.UserKeys.Count() + keys_.TblPrivKeys.Count();
     };
     const int before = keys();
     QCOMPARE(Errors({line}), errors);

@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 #include "core/dao/ProgramErrors.h"
 
+#include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/Settings.h"
 #include "core/errors/Prompt.h"
@@ -64,6 +65,11 @@ private slots:
     void eachBatchReadsTheKeysItsLinesName();
     void otherFormsAreFoundByTheirKeysAlone();
     void aFileTheTargetLacksIsAskedNoMore();
+    void aRelativeIndexFindsItsColumnInTheTarget_data();
+    void aRelativeIndexFindsItsColumnInTheTarget();
+    void namesUnderASecondTableAreReadInEverySpelling();
+    void aCatalogTableNoLineNamesIsNeverRead_data();
+    void aCatalogTableNoLineNamesIsNeverRead();
 };
 
 namespace {
@@ -287,7 +293,7 @@ void tst_CatalogInterchange::demoCatalogMovesIntoAFreshOne()
             for (QString &row : expected) {
                 QStringList values = row.split(QLatin1Char('|'));
                 const int k = block.lineId == QLatin1String("USER") ? 1 : 2;
-                values[k] = CatalogText::UpperCase(values[k]);
+                values[k] = CatalogNames::UpperCased(values[k]);
                 row = values.join(QLatin1Char('|'));
             }
         }
@@ -323,7 +329,7 @@ void tst_CatalogInterchange::exportImportExportGivesTheSameLines()
             const QString value = row.section(QLatin1Char('|'), 1);
             source.Exec(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE rowid = %4")
                             .arg(QLatin1String(table), QLatin1String(column),
-                                 CatalogText::UpperCase(value).replace(QLatin1Char('\''), QStringLiteral("''")),
+                                 CatalogNames::UpperCased(value).replace(QLatin1Char('\''), QStringLiteral("''")),
                                  row.section(QLatin1Char('|'), 0, 0)));
         }
     };
@@ -1082,6 +1088,9 @@ void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
         QCOMPARE(read.scans.isEmpty(), batch > 0);
         for (const QString &table : scanned)
             QVERIFY2(read.scans.contains(table) == (batch == 0), qPrintable(table));
+        // The columns' names and the fields they map by the same passes: the
+        // databases and tables, and the names under the table.
+        QCOMPARE(read.scans.count(QStringLiteral("KX_COLUMN")), batch == 0 ? 2 : 0);
         // The rows of the keys named, of hundreds the target holds: the
         // field the column maps, its column by that field, and the one
         // privilege.
@@ -1090,9 +1099,10 @@ void tst_CatalogInterchange::eachBatchReadsTheKeysItsLinesName()
         QCOMPARE(read.rows.value(QStringLiteral("KX_TBLPRV")), 0);
         QCOMPARE(read.rows.value(QStringLiteral("KX_FILE")), 1);
         QCOMPARE(read.rows.value(QStringLiteral("KX_USER")), 1);
-        // Hundreds of keys to a statement.
+        // Hundreds of keys to a statement, a column's by its name and by its
+        // field in one.
         QCOMPARE(read.statements.value(QStringLiteral("KX_FIELD")), 1);
-        QCOMPARE(read.statements.value(QStringLiteral("KX_COLUMN")), 2);
+        QCOMPARE(read.statements.value(QStringLiteral("KX_COLUMN")), 1);
         QCOMPARE(read.statements.value(QStringLiteral("KX_TBLPRV")), 1);
     }
 }
@@ -1145,6 +1155,115 @@ void tst_CatalogInterchange::aFileTheTargetLacksIsAskedNoMore()
     QCOMPARE(reads[1].statements.value(QStringLiteral("KX_FIELD")), 0);
     QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), nullptr, 10),
              QStringList());
+}
+
+void tst_CatalogInterchange::aRelativeIndexFindsItsColumnInTheTarget_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("in capitals") << "C1" << "C1" << QStringList();
+    QTest::newRow("named in lower case") << "C1" << "c1" << QStringList();
+    QTest::newRow("held in lower case") << "c1" << "C1" << QStringList();
+    QTest::newRow("in neither") << "C1" << "C2" << QStringList{"1: Column 'C2' undefined (Col 11)"};
+}
+
+// A relative index (column type 8) names the column it indexes by its 11th
+// value: a column the target alone holds, whatever letter case either
+// writes it in, is found there by that name, not by the field it maps.
+void tst_CatalogInterchange::aRelativeIndexFindsItsColumnInTheTarget()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, named);
+    QFETCH(QStringList, errors);
+    const Source target = Open(QStringLiteral("RELATIVE_INDEX"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) VALUES ('RF');"
+                                     "INSERT INTO KX_DB (DATABASE_NAME, DRIVER_NAME) VALUES ('RDB', 'DISAM');"
+                                     "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME) "
+                                     "VALUES ('RDB', 'RT', 'TABLE', 'RF');"
+                                     "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                                     "FIELD_NAME) VALUES ('RDB', 'RT', 1, '%1', 'F1');")
+                          .arg(held));
+    const QString line =
+        QStringLiteral("\"COLUMN\",\"RDB\",\"RT\",\"RELATIVE_INDEX\",\"\",\"VARCHAR\",4,1,1,\"\",\"%1\",8").arg(named);
+    bool imported = false;
+    QCOMPARE(CheckAndImport(*target.connection, line.toUtf8(), &imported), errors);
+    QCOMPARE(imported, errors.isEmpty());
+    QCOMPARE(direct.Value(QStringLiteral("SELECT COUNT(*) FROM KX_COLUMN WHERE COLUMN_TYPE = 8")),
+             QString::number(errors.isEmpty() ? 1 : 0));
+}
+
+// The names another tool wrote in lower case under a table are read for
+// every table a batch names, also for a second table of one database whose
+// lines follow those of the first: a duplicate of a column or of a mapped
+// field there is found as in the first.
+void tst_CatalogInterchange::namesUnderASecondTableAreReadInEverySpelling()
+{
+    const Source target = Open(QStringLiteral("SECOND_TABLE"), TestFixture::Catalog::Fresh);
+    DirectCatalog direct(target.path);
+    direct.ExecScript(QStringLiteral(
+        "INSERT INTO KX_FILE (FILE_NAME) VALUES ('LF');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('LF', 1, 'F1');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('LF', 2, 'FLD');"
+        "INSERT INTO KX_DB (DATABASE_NAME, DRIVER_NAME) VALUES ('LDB', 'DISAM');"
+        "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME) VALUES ('LDB', 'T1', 'TABLE', 'LF');"
+        "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME) VALUES ('LDB', 'T2', 'TABLE', 'LF');"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+        "VALUES ('LDB', 'T1', 1, 'a1', 'f1');"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+        "VALUES ('LDB', 'T2', 1, 'low', 'fld');"));
+    const QStringList before = direct.Dump();
+    const QStringList lines{
+        "\"COLUMN\",\"LDB\",\"T1\",\"A1\",\"F1\",\"VARCHAR\",4,1,1,\"\",\"\",0",
+        "\"COLUMN\",\"LDB\",\"T2\",\"LOW\",\"FLD\",\"VARCHAR\",4,1,1,\"\",\"\",0",
+    };
+    QCOMPARE(CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8()),
+             QStringList({"1: 'LDB_T1.A1' is already defined in Catalog (Col 4)",
+                          "1: 'F1' is already mapped in Catalog (Col 5)",
+                          "2: 'LDB_T2.LOW' is already defined in Catalog (Col 4)",
+                          "2: 'FLD' is already mapped in Catalog (Col 5)"}));
+    QCOMPARE(direct.Dump(), before);
+}
+
+void tst_CatalogInterchange::aCatalogTableNoLineNamesIsNeverRead_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("unread");
+    QTest::newRow("no privileges")
+        << QStringList{"\"FILE\",\"NF\",\"INDEXED\",\"FIXED\",10",
+                       "\"FIELD\",\"NF\",\"NX\",\"STRING\",0,4,4,0,0,\"\",\"\"",
+                       "\"DB\",\"NDB\",\"\",\"DISAM\",\"\",\"\"",
+                       "\"TABLE\",\"NDB\",\"NT\",\"TABLE\",\"NF\",\"\",\"\",\"NT\"",
+                       "\"COLUMN\",\"NDB\",\"NT\",\"NC\",\"NX\",\"VARCHAR\",4,1,1,\"\",\"\",0",
+                       "\"USER\",\"NU\",\"PW\""}
+        << QStringList{"KX_DBPRV", "KX_TBLPRV"};
+    QTest::newRow("users alone") << QStringList{"\"USER\",\"NU\",\"PW\"", "\"USER\",\"NV\",\"PW\""}
+                                 << QStringList{"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_DBPRV",
+                                                "KX_TBLPRV"};
+}
+
+// The checks and the import read nothing of a catalog table whose keys no
+// line of the file names: not even the names in other spellings, which
+// are otherwise read once a run.
+void tst_CatalogInterchange::aCatalogTableNoLineNamesIsNeverRead()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, unread);
+    const Source target = Open(QStringLiteral("UNNAMED"), TestFixture::Catalog::Fresh);
+    QStringList sent;
+    const auto saw = [&sent](const QString &sql) { sent << sql; };
+    StatementObserver::Watch(saw);
+    StatementObserver::WatchPreparing(saw);
+    bool imported = false;
+    const QStringList errors =
+        CheckAndImport(*target.connection, lines.join(QStringLiteral("\r\n")).toUtf8(), &imported);
+    StatementObserver::Watch({});
+    StatementObserver::WatchPreparing({});
+    QCOMPARE(errors, QStringList());
+    QVERIFY(imported);
+    for (const QString &sql : std::as_const(sent))
+        QVERIFY2(!unread.contains(TableOf(sql)), qPrintable(sql));
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogInterchange)

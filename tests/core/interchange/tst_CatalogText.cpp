@@ -3,6 +3,7 @@
 #include "core/CLOCDTs.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/RuntimeError.h"
+#include "core/CatalogNames.h"
 #include "core/interchange/CatalogText.h"
 #include "core/modDatabase.h"
 #include "core/interchange/CatalogTextReader.h"
@@ -580,7 +581,7 @@ void tst_CatalogText::upperCaseKeepsTheLength()
 {
     QFETCH(QString, text);
     QFETCH(QString, upper);
-    QCOMPARE(CatalogText::UpperCase(text), upper);
+    QCOMPARE(CatalogNames::UpperCased(text), upper);
 }
 
 void tst_CatalogText::numbersAreWrittenBareOnlyWhenTheyAreNumbers_data()
