@@ -35,8 +35,6 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,19 +56,6 @@ void BuildCatalog(const QString &path, int fields)
 // The table's name and display name are each round's own.
 const FileToTableFloor::Table Made{"WIDE", "BIG", "", "", "/data/big/wide.dat", "Made from WIDE"};
 
-// What the process holds above what it held when the peak was last reset,
-// the memory an earlier side freed given back to the system first.
-struct Peak {
-    double before = 0;
-    void Reset()
-    {
-        malloc_trim(0);
-        BenchSupport::ResetPeak();
-        before = BenchSupport::ProcStatus("VmRSS:");
-    }
-    double Above() const { return BenchSupport::ProcStatus("VmHWM:") - before; }
-};
-
 // The generation's peak memory at a file of the given fields beside the
 // floor's, each making tables of its own in one catalog; false when a side
 // failed or made other rows than the other.
@@ -84,7 +69,7 @@ bool PrintMemory(int fields, int rounds)
     std::vector<double> program, floor;
     for (int round = 0; round < rounds; ++round) {
         const QString table = QStringLiteral("M%1").arg(round);
-        Peak peak;
+        BenchSupport::Peak peak;
         peak.Reset();
         const FileToTable::Request request{QStringLiteral("WIDE"),
                                            QStringLiteral("BIG"),

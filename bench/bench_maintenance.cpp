@@ -32,8 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -146,20 +144,6 @@ void OffsetsThroughDataLayer(Database &db, const QString &file)
     db.CommitTrans();
 }
 
-// What the process holds above what it held when the peak was last reset.
-// The memory an earlier side freed goes back to the system first, or the
-// sides after the first would find it at hand and show no peak.
-struct Peak {
-    double before = 0;
-    void Reset()
-    {
-        malloc_trim(0);
-        BenchSupport::ResetPeak();
-        before = BenchSupport::ProcStatus("VmRSS:");
-    }
-    double Above() const { return BenchSupport::ProcStatus("VmHWM:") - before; }
-};
-
 // The peak memory of Recalculate Offsets at a file of the given fields,
 // each one byte long and laid in reverse, beside the floor's; false when a
 // side failed or the floor's catalog is not the program's.
@@ -181,7 +165,7 @@ bool PrintOffsetsMemory(int fields, int rounds)
     std::vector<double> program, floor;
     QStringList programRows;
     for (int round = 0; round < rounds; ++round) {
-        Peak peak;
+        BenchSupport::Peak peak;
         DirectCatalog(path).ExecScript(reversed);
         peak.Reset();
         const auto plan = MaintenanceSql::ReadOffsetPlan(db, QStringLiteral("WIDE"));

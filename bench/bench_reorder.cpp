@@ -43,8 +43,6 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,20 +64,6 @@ void Click(QWidget *widget, const QPoint &at = QPoint())
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
 }
 
-// What the process holds above what it held when the peak was last reset.
-// The memory an earlier round freed goes back to the system first, or the
-// rounds after the first would find it at hand and show no peak.
-struct Peak {
-    double before = 0;
-    void Reset()
-    {
-        malloc_trim(0);
-        BenchSupport::ResetPeak();
-        before = BenchSupport::ProcStatus("VmRSS:");
-    }
-    double Above() const { return BenchSupport::ProcStatus("VmHWM:") - before; }
-};
-
 // The peak memory and the CPU time of one side's openings.
 struct Opened {
     std::vector<double> mb;
@@ -91,7 +75,7 @@ struct Opened {
 // list every field.
 bool OpenAndCancel(mdiMain &main, const QString &dsn, int size, Opened &opened)
 {
-    Peak peak;
+    BenchSupport::Peak peak;
     peak.Reset();
     BenchSupport::Stopwatch stopwatch;
     stopwatch.Start();
@@ -114,7 +98,7 @@ bool OpenAndCancel(mdiMain &main, const QString &dsn, int size, Opened &opened)
 // The floor's dialog: a plain QDialog and QListWidget given the same names.
 bool OpenPlainList(QWidget *parent, PlainConnection &plain, int size, Opened &opened)
 {
-    Peak peak;
+    BenchSupport::Peak peak;
     peak.Reset();
     BenchSupport::Stopwatch stopwatch;
     stopwatch.Start();
