@@ -201,7 +201,8 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
             // before the first field moves, and the moves change the offsets
             // the fields are read in the order of, so no field is written
             // while the fields are being read.
-            RowCursor rows = db.OpenCursor(fieldsQuery);
+            RowCursor rows = db.OpenCursor(fieldsQuery, {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME"),
+                                                         QStringLiteral("FIELD_NUMBER"), QStringLiteral("LENGTH")});
             const auto column = [&](const char *name) {
                 const int index = ColumnIndex(rows.Columns(), QLatin1String(name));
                 if (index < 0)

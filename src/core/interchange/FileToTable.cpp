@@ -154,7 +154,7 @@ public:
         broken_ = true;
         if (afresh) {
             cursor_.reset();
-            cursor_.emplace(db_.OpenCursor(query_));
+            cursor_.emplace(db_.OpenCursor(query_, ReadColumns()));
             for (int passed = 0; passed < place; ++passed)
                 cursor_->Next();
         }
@@ -177,6 +177,15 @@ public:
     void Close() { cursor_.reset(); }
 
 private:
+    // What a field's column and its status are made of; the other columns
+    // of the query are not read.
+    static QStringList ReadColumns()
+    {
+        return {QStringLiteral("FILE_NAME"),  QStringLiteral("FIELD_NAME"),    QStringLiteral("FIELD_NUMBER"),
+                QStringLiteral("LOCAL_TYPE_NAME"), QStringLiteral("LENGTH"), QStringLiteral("SCALE"),
+                QStringLiteral("DEFAULT_VALUE"), QStringLiteral("REMARKS")};
+    }
+
     Database &db_;
     QString query_;
     std::optional<RowCursor> cursor_;
