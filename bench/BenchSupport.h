@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +206,20 @@ inline void ResetPeak()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
 }
+
+// What the process holds above what it held when the peak was last reset.
+// The memory an earlier round freed goes back to the system first, or the
+// rounds after the first would find it at hand and show no peak.
+struct Peak {
+    double before = 0;
+    void Reset()
+    {
+        malloc_trim(0);
+        ResetPeak();
+        before = ProcStatus("VmRSS:");
+    }
+    double Above() const { return ProcStatus("VmHWM:") - before; }
+};
 
 inline double Milliseconds(const QElapsedTimer &timer)
 {

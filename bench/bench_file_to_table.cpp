@@ -12,6 +12,12 @@
 // every synchronous repaint is a round trip to the server ("--x-server"
 // takes only the second). "--fields N" sets the file's fields (2000),
 // "--rounds N" the rounds (5).
+//
+// Off screen it then prints the peak memory the generation adds to what
+// the process held, without its window, at files of 3,000 and 30,000
+// fields ("--memory-sizes A,B,..."), through a data source whose driver
+// hands the rows over as they are fetched (StepAPI = 1), beside the
+// floor's, which holds the file's fields until it writes their columns.
 
 #include "BenchGui.h"
 #include "DirectCatalog.h"
@@ -21,6 +27,8 @@
 #include "TestFixture.h"
 #include "VirtualDisplay.h"
 
+#include "core/Connections.h"
+#include "core/interchange/FileToTable.h"
 #include "interchange/frmWizardFileToTable.h"
 #include "shell/window/mdiMain.h"
 
@@ -29,6 +37,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -46,6 +55,50 @@ void BuildCatalog(const QString &path, int fields)
 
 // The table's name and display name are each round's own.
 const FileToTableFloor::Table Made{"WIDE", "BIG", "", "", "/data/big/wide.dat", "Made from WIDE"};
+
+// The generation's peak memory at a file of the given fields beside the
+// floor's, each making tables of its own in one catalog; false when a side
+// failed or made other rows than the other.
+bool PrintMemory(int fields, int rounds)
+{
+    const QString dsn = QStringLiteral("FETCHED%1").arg(fields);
+    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Fresh);
+    BuildCatalog(path, fields);
+    Database &db = Connections().Item(dsn)->db();
+    PlainConnection plain(dsn.toStdString());
+    std::vector<double> program, floor;
+    for (int round = 0; round < rounds; ++round) {
+        const QString table = QStringLiteral("M%1").arg(round);
+        BenchSupport::Peak peak;
+        peak.Reset();
+        const FileToTable::Request request{QStringLiteral("WIDE"),
+                                           QStringLiteral("BIG"),
+                                           table,
+                                           table,
+                                           QString::fromStdString(Made.fileSpecification),
+                                           QString::fromStdString(Made.remarks)};
+        if (FileToTable::Generate(db, request, QStringLiteral("bench.Generate"), {}) != FileToTable::Outcome::Created)
+            return false;
+        program.push_back(peak.Above());
+        FileToTableFloor::Table floorTable = Made;
+        floorTable.name = (QStringLiteral("F%1").arg(round)).toStdString();
+        floorTable.displayName = floorTable.name;
+        peak.Reset();
+        if (FileToTableFloor::MakeTable(plain, floorTable) != fields)
+            return false;
+        floor.push_back(peak.Above());
+    }
+    DirectCatalog catalog(path);
+    const QString columns = QStringLiteral("SELECT COLUMN_NUMBER, FIELD_NAME, SQL_TYPE_NAME, LENGTH FROM KX_COLUMN "
+                                           "WHERE TABLE_NAME = '%1' ORDER BY COLUMN_NUMBER");
+    if (!BenchSupport::SameRows(catalog.Rows(columns.arg(QStringLiteral("M0"))),
+                                catalog.Rows(columns.arg(QStringLiteral("F0")))))
+        return false;
+    const double programMb = BenchSupport::Median(program), floorMb = BenchSupport::Median(floor);
+    std::printf("file-to-table peak memory at %d fields, rows read as fetched / floor: %.1f MB %.1f MB %.2f\n", fields,
+                programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0);
+    return true;
+}
 
 }
 
@@ -121,6 +174,17 @@ int main(int argc, char **argv)
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+        QList<int> memorySizes{3000, 30000};
+        for (int i = 1; i + 1 < argc; ++i) {
+            if (std::strcmp(argv[i], "--memory-sizes") == 0)
+                memorySizes = BenchSupport::ReadSizes(argv[i + 1]);
+        }
+        for (const int fields : memorySizes) {
+            if (!PrintMemory(fields, options.rounds)) {
+                std::printf("The generation at %d fields failed or made other rows than its floor.\n", fields);
+                return EXIT_FAILURE;
+            }
+        }
         if (!BenchSupport::RunOnVirtualDisplay(arguments))
             return EXIT_FAILURE;
     }

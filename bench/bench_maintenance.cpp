@@ -32,8 +32,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -140,6 +142,49 @@ void OffsetsThroughDataLayer(Database &db, const QString &file)
         offset += fields.Fields(1).Value().toLongLong();
     }
     db.CommitTrans();
+}
+
+// The peak memory of Recalculate Offsets at a file of the given fields,
+// each one byte long and laid in reverse, beside the floor's; false when a
+// side failed or the floor's catalog is not the program's.
+bool PrintOffsetsMemory(int fields, int rounds)
+{
+    const QString dsn = QStringLiteral("OFFSETS%1").arg(fields);
+    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Fresh);
+    const QString reversed = QStringLiteral("UPDATE KX_FIELD SET OFFSET = %1 - FIELD_NUMBER WHERE FILE_NAME = 'WIDE';")
+                                 .arg(fields);
+    DirectCatalog(path).ExecScript(QStringLiteral("BEGIN;") +
+                                   QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);")
+                                       .arg(fields) +
+                                   Numbers("f", fields) +
+                                   QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, "
+                                                  "LENGTH) SELECT 'WIDE', i, printf('F%05d', i), 0, 1 FROM f;") +
+                                   QStringLiteral("COMMIT;"));
+    Database &db = Connections().Item(dsn)->db();
+    PlainConnection plain(dsn.toStdString());
+    std::vector<double> program, floor;
+    QStringList programRows;
+    for (int round = 0; round < rounds; ++round) {
+        BenchSupport::Peak peak;
+        DirectCatalog(path).ExecScript(reversed);
+        peak.Reset();
+        const auto plan = MaintenanceSql::ReadOffsetPlan(db, QStringLiteral("WIDE"));
+        if (!plan || !MaintenanceSql::WriteOffsets(db, *plan))
+            return false;
+        program.push_back(peak.Above());
+        programRows = DirectCatalog(path).RawDump();
+        DirectCatalog(path).ExecScript(reversed);
+        peak.Reset();
+        if (OffsetsFloor::RecalculateOffsets(plain, "WIDE") != fields)
+            return false;
+        floor.push_back(peak.Above());
+        if (!BenchSupport::SameRows(programRows, DirectCatalog(path).RawDump()))
+            return false;
+    }
+    const double programMb = BenchSupport::Median(program), floorMb = BenchSupport::Median(floor);
+    std::printf("Recalculate Offsets peak memory at %d fields, rows read as fetched / floor: %.1f MB %.1f MB %.2f\n",
+                fields, programMb, floorMb, floorMb > 0 ? programMb / floorMb : 0.0);
+    return true;
 }
 
 }
@@ -273,6 +318,17 @@ int main(int argc, char **argv)
                 "transaction; its old floor: the program's DELETEs through its data layer in one transaction.%s\n",
                 rounds, floorEqual ? "" : "\nA floor's catalog is NOT the program's!");
     ok = floorEqual && ok;
+    QList<int> memorySizes{3000, 30000};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--memory-sizes") == 0)
+            memorySizes = BenchSupport::ReadSizes(argv[i + 1]);
+    }
+    for (const int fields : memorySizes) {
+        if (ok && !PrintOffsetsMemory(std::min(fields, static_cast<int>(MaintenanceSql::LargestOffset)), rounds)) {
+            std::printf("Recalculate Offsets at %d fields failed or left another catalog than its floor's.\n", fields);
+            ok = false;
+        }
+    }
     if (!ok || responder.Errors().size() > 0) {
         std::printf("Unexpected: a command failed, %d errors\n", static_cast<int>(responder.Errors().size()));
         return EXIT_FAILURE;

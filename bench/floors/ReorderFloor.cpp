@@ -5,10 +5,36 @@
 #include "PlainRows.h"
 #include "PlainStatement.h"
 
+#include <QListWidget>
+#include <QStringList>
+
 #include <utility>
 #include <vector>
 
 namespace ReorderFloor {
+
+namespace {
+
+const char NamesInOrder[] = "SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = ? ORDER BY FIELD_NUMBER";
+
+}
+
+int ListFieldNames(PlainConnection &connection, const std::string &file, QListWidget &list)
+{
+    SQLLEN fileLength = static_cast<SQLLEN>(file.size());
+    PlainStatement select(connection);
+    select.Prepare(NamesInOrder);
+    select.BindText(1, file.c_str(), static_cast<SQLLEN>(file.size() + 1), &fileLength);
+    select.Execute();
+    PlainRows rows(select);
+    QStringList names;
+    while (rows.Next()) {
+        const std::string_view name = rows.Text(0);
+        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    list.addItems(names);
+    return static_cast<int>(names.size());
+}
 
 int MoveFieldUp(PlainConnection &connection, const std::string &file, int place)
 {
@@ -16,7 +42,7 @@ int MoveFieldUp(PlainConnection &connection, const std::string &file, int place)
     std::vector<std::string> names;
     {
         PlainStatement select(connection);
-        select.Prepare("SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = ? ORDER BY FIELD_NUMBER");
+        select.Prepare(NamesInOrder);
         select.BindText(1, file.c_str(), static_cast<SQLLEN>(file.size() + 1), &fileLength);
         select.Execute();
         PlainRows rows(select);

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "PaintCounter.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "ShellTestSupport.h"
@@ -9,6 +10,7 @@
 #include "core/errors/CallStack.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerTree.h"
+#include "shell/commands/ObjectCommands.h"
 #include "shell/kit/Pane.h"
 #include "shell/panes/frmDSN.h"
 #include "shell/window/mdiMain.h"
@@ -44,6 +46,7 @@ private slots:
     void emptyFolderAndLeavesGetNoChildren();
     void namesDifferingOnlyInCaseAreSkipped();
     void deepNodesAreScrolledToNotCutOff();
+    void expandAllOfManyNodesPaintsTheStatusAtAPersonsPace();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -457,6 +460,47 @@ void tst_TreeExpansion::deepNodesAreScrolledToNotCutOff()
     QVERIFY2(needed > tree()->viewport()->width(), "the tree is wide enough to show all without scrolling");
     QVERIFY(tree()->columnWidth(0) >= needed);
     QVERIFY(tree()->horizontalScrollBar()->maximum() > 0);
+}
+
+// Expand All tells of every node it passes, two texts a node, far faster
+// than anyone reads them: the status bar is painted at a person's pace,
+// far fewer times than there are nodes, and shows "Ready" once it ends.
+void tst_TreeExpansion::expandAllOfManyNodesPaintsTheStatusAtAPersonsPace()
+{
+    constexpr int Fields = 1500;
+    DirectCatalog direct(demoPath_);
+    direct.ExecScript(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);"
+                                     "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %2) "
+                                     "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+                                     "SELECT 'WIDE', i, printf('FIELD-%05d', i), i - 1, 1 FROM d;")
+                          .arg(Fields)
+                          .arg(Fields));
+    mdiMain &main = session_->Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(Open("DSN=DEMO:FI=DEMO:"));
+    const QString wide = QStringLiteral("DSN=DEMO:FI=DEMO:fi=WIDE:");
+    QTreeWidgetItem *file = tree()->Find(wide);
+    QVERIFY(file);
+    tree()->SetSelectedItem(file);
+    main.CurrentItem() = main.NodeToDragItem(file);
+    auto *status = main.findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(status);
+    session_->prompt.Answer(Prompt::Yes);
+    const PaintCounter paints(status);
+    ObjectCommands::FileExpandAll(session_->Explorer());
+    QTRY_COMPARE(status->text(), "Ready");
+    QCoreApplication::processEvents();
+    const int painted = paints.paints;
+    direct.Exec("DELETE FROM KX_FIELD WHERE FILE_NAME = 'WIDE'");
+    direct.Exec("DELETE FROM KX_FILE WHERE FILE_NAME = 'WIDE'");
+
+    QTreeWidgetItem *fields = tree()->Find(wide + "FD=WIDE:");
+    QVERIFY(fields && fields->isExpanded());
+    QCOMPARE(fields->childCount(), Fields);
+    QVERIFY2(painted <= Fields / 20, qPrintable(QString::number(painted)));
+    QCOMPARE(main.StatusText(), "Ready");
+    CheckTreeIsUsable();
 }
 
 KX_TEST_MAIN(tst_TreeExpansion)

@@ -41,9 +41,11 @@ std::optional<Verdict> OutOfRange(const QString &text, const Bounds &bounds, con
 
 Found Answer(Database &db, const Lookup &lookup)
 {
-    Recordset rows = db.OpenRecordset(lookup.sql);
-    if (!lookup.nameColumn.isEmpty())
-        rows = NameListing(lookup.sql, lookup.nameColumn).Holding(rows, lookup.name, lookup.own);
+    // A place asked by name is read forward, keeping only the rows that
+    // hold the name.
+    const Recordset rows = lookup.nameColumn.isEmpty()
+                               ? db.OpenRecordset(lookup.sql)
+                               : NameListing(lookup.sql, lookup.nameColumn).Holding(db, lookup.name, lookup.own);
     Found found;
     found.any = !rows.EOF_();
     found.value = found.any ? rows.Fields(lookup.column).Text() : QString();

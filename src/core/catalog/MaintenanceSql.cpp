@@ -1,5 +1,6 @@
 #include "core/catalog/MaintenanceSql.h"
 
+#include "core/dao/ColumnIndex.h"
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
 #include "core/dao/DaoError.h"
@@ -195,12 +196,15 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
     const QString fieldsQuery = FieldsByOffsetQuery(file);
     OffsetPlan plan;
     if (!StandardHandler::RunStep(routine, fieldsQuery, [&] {
-            // Of each of the file's fields only what the plan and the
-            // UPDATE need is kept: a file may have thousands of fields.
-            Recordset rs = db.OpenRecordset(fieldsQuery, {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME"),
-                                                          QStringLiteral("FIELD_NUMBER"), QStringLiteral("LENGTH")});
+            // The rows are read forward, and of each field only what the
+            // plan and its UPDATE need is kept: the whole plan must stand
+            // before the first field moves, and the moves change the offsets
+            // the fields are read in the order of, so no field is written
+            // while the fields are being read.
+            RowCursor rows = db.OpenCursor(fieldsQuery, {QStringLiteral("FILE_NAME"), QStringLiteral("FIELD_NAME"),
+                                                         QStringLiteral("FIELD_NUMBER"), QStringLiteral("LENGTH")});
             const auto column = [&](const char *name) {
-                const int index = rs.IndexOf(QLatin1String(name));
+                const int index = ColumnIndex(rows.Columns(), QLatin1String(name));
                 if (index < 0)
                     ProgramError::Raise(ProgramError::ItemNotFound);
                 return index;
@@ -210,10 +214,8 @@ std::optional<OffsetPlan> ReadOffsetPlan(Database &db, const QString &file)
             const int fieldNumber = column("FIELD_NUMBER");
             const int length = column("LENGTH");
             QList<OffsetField> fields;
-            fields.reserve(rs.RecordCount());
-            for (; !rs.EOF_(); rs.MoveNext()) {
-                fields.append({rs.Value(fileName), rs.Value(fieldName), rs.Value(fieldNumber), rs.Value(length)});
-            }
+            while (rows.Next())
+                fields.append({rows.Value(fileName), rows.Value(fieldName), rows.Value(fieldNumber), rows.Value(length)});
             plan = PlanOffsets(file, recordSize, fields);
         }))
         return std::nullopt;

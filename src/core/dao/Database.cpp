@@ -299,21 +299,32 @@ Recordset Database::Fetch(const QString &sql, const QStringList *kept)
 // rows is let go at once.
 RowCursor Database::OpenCursor(const QString &sql)
 {
-    return Attaching(sql, [&] {
-        bool hasResult = false;
-        OdbcHandle statement = Run(sql, hasResult);
-        const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
-        QList<Recordset::Column> columns;
-        std::vector<ColumnReader> readers;
-        for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
-            DescribedColumn described = DescribeColumn(statement.get(), i);
-            columns.append(std::move(described.column));
-            readers.emplace_back(i, described.sqlType);
-        }
-        if (!hasResult || columnCount <= 0)
-            statement.reset();
-        return RowCursor(*this, std::move(statement), sql, std::move(columns), std::move(readers));
-    });
+    return Attaching(sql, [&] { return Cursor(sql, nullptr); });
+}
+
+RowCursor Database::OpenCursor(const QString &sql, const QStringList &kept)
+{
+    return Attaching(sql, [&] { return Cursor(sql, &kept); });
+}
+
+// A column left out is never read, as in a snapshot that keeps a few.
+RowCursor Database::Cursor(const QString &sql, const QStringList *kept)
+{
+    bool hasResult = false;
+    OdbcHandle statement = Run(sql, hasResult);
+    const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
+    QList<Recordset::Column> columns;
+    std::vector<ColumnReader> readers;
+    for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
+        DescribedColumn described = DescribeColumn(statement.get(), i);
+        if (kept && !kept->contains(described.column.name, Qt::CaseInsensitive))
+            continue;
+        columns.append(std::move(described.column));
+        readers.emplace_back(i, described.sqlType);
+    }
+    if (!hasResult || columnCount <= 0)
+        statement.reset();
+    return RowCursor(*this, std::move(statement), sql, std::move(columns), std::move(readers));
 }
 
 bool Database::SupportsTransactions()

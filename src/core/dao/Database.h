@@ -51,6 +51,9 @@ public:
     // only the current row: for a caller that passes every row of a result
     // of any size on.
     RowCursor OpenCursor(const QString &sql);
+    // The same, the cursor reading only the columns named in kept (any
+    // letter case), in the result's order.
+    RowCursor OpenCursor(const QString &sql, const QStringList &kept);
 
     bool SupportsTransactions();
     void BeginTrans();
@@ -99,6 +102,7 @@ private:
     OdbcHandle Prepared(const QString &sql);
     OdbcHandle Run(const QString &sql, bool &hasResult);
     Recordset Fetch(const QString &sql, const QStringList *kept);
+    RowCursor Cursor(const QString &sql, const QStringList *kept);
     void EndTransaction(SQLSMALLINT completion);
     // Runs body, a statement's run; its failure carries the statement and
     // is noted.

@@ -1,5 +1,7 @@
 #include "core/dao/Recordset.h"
 
+#include "core/dao/ColumnIndex.h"
+
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
 
@@ -12,14 +14,7 @@ void Recordset::MoveNext()
     ++position_;
 }
 
-int Recordset::IndexOf(const QString &name) const
-{
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+int Recordset::IndexOf(const QString &name) const { return ColumnIndex(columns_, name); }
 
 int Recordset::IndexOf(const QString &name, int expectedAt) const
 {

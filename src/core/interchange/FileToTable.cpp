@@ -4,6 +4,7 @@
 #include "core/CatalogSchema.h"
 #include "core/RowWriter.h"
 #include "core/catalog/TableSql.h"
+#include "core/dao/Database.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
@@ -130,6 +131,66 @@ public:
 private:
     Database &db_;
     QHash<QString, Recordset> found_;
+};
+
+// The file's fields read forward, one at a time, while their columns are
+// written: a file of any size costs one field's row. The rows go to
+// KX_COLUMN, never to KX_FIELD, so the fields read are the file's as they
+// stood. A read that failed let its statement go: a retry reads the fields
+// afresh and passes over those already worked on.
+class FieldRows {
+public:
+    FieldRows(Database &db, QString query) : db_(db), query_(std::move(query)) {}
+
+    const QString &Query() const { return query_; }
+
+    // Makes the field at place (from 0) the current one; false past the
+    // last field.
+    bool Next(int place)
+    {
+        const bool afresh = !cursor_ || broken_;
+        // Until the field is read: a failure on the way leaves the cursor
+        // to be opened again.
+        broken_ = true;
+        if (afresh) {
+            cursor_.reset();
+            cursor_.emplace(db_.OpenCursor(query_, ReadColumns()));
+            for (int passed = 0; passed < place; ++passed)
+                cursor_->Next();
+        }
+        const bool more = cursor_->Next();
+        broken_ = false;
+        if (!more) {
+            current_ = Recordset();
+            return false;
+        }
+        Recordset::Row values;
+        values.reserve(cursor_->Columns().size());
+        for (qsizetype i = 0; i < cursor_->Columns().size(); ++i)
+            values << cursor_->Value(static_cast<int>(i));
+        current_ = Recordset(cursor_->Columns(), {values});
+        return true;
+    }
+    // The current field, as a snapshot of its one row.
+    const Recordset &Current() const { return current_; }
+    // Lets the statement go before the change ends.
+    void Close() { cursor_.reset(); }
+
+private:
+    // What a field's column and its status are made of; the other columns
+    // of the query are not read.
+    static QStringList ReadColumns()
+    {
+        return {QStringLiteral("FILE_NAME"),  QStringLiteral("FIELD_NAME"),    QStringLiteral("FIELD_NUMBER"),
+                QStringLiteral("LOCAL_TYPE_NAME"), QStringLiteral("LENGTH"), QStringLiteral("SCALE"),
+                QStringLiteral("DEFAULT_VALUE"), QStringLiteral("REMARKS")};
+    }
+
+    Database &db_;
+    QString query_;
+    std::optional<RowCursor> cursor_;
+    bool broken_ = false;
+    Recordset current_;
 };
 
 }
@@ -313,18 +374,20 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
     const Row table = TableRow(request, fieldCount);
     sql = table.Statement();
     change.Run(routine, sql, [&] { rows.Insert(table); });
-    Recordset fields;
-    sql = FieldsQuery(request.file);
-    change.Run(routine, sql, [&] { fields = db.OpenRecordset(sql); });
+    FieldRows fields(db, FieldsQuery(request.file));
     TypeRows types(db);
-    for (int index = 0; !change.Failed() && !fields.EOF_(); fields.MoveNext(), ++index) {
-        const QString fieldName = fields.Fields(QStringLiteral("FIELD_NAME")).Text();
-        const QString fileName = fields.Fields(QStringLiteral("FILE_NAME")).Text();
+    for (int index = 0; !change.Failed(); ++index) {
+        bool more = false;
+        if (!change.Run(routine, fields.Query(), [&] { more = fields.Next(index); }) || !more)
+            break;
+        const Recordset &field = fields.Current();
+        const QString fieldName = field.Fields(QStringLiteral("FIELD_NAME")).Text();
+        const QString fileName = field.Fields(QStringLiteral("FILE_NAME")).Text();
         if (hooks.field)
             hooks.field(QStringLiteral("Processing File '") + fileName + QStringLiteral("', Field '") + fieldName +
                             QLatin1Char('\''),
-                        index, fields.RecordCount());
-        const QVariant localTypeName = Of(fields, "LOCAL_TYPE_NAME");
+                        index, fieldCount);
+        const QVariant localTypeName = Of(field, "LOCAL_TYPE_NAME");
         Recordset localType;
         sql = LocalTypeQuery(localTypeName);
         if (!change.Run(routine, sql, [&] { localType = types.Read(sql); }))
@@ -338,11 +401,12 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
         // type, so the row is made inside the step that reads the type.
         Row column;
         sql = SqlTypeQuery(Of(localType, "SQL_TYPE_NAME"));
-        if (!change.Run(routine, sql, [&] { column = ColumnRow(request, fields, types.Read(sql)); }))
+        if (!change.Run(routine, sql, [&] { column = ColumnRow(request, field, types.Read(sql)); }))
             break;
         sql = column.Statement();
         change.Run(routine, sql, [&] { rows.Insert(column); });
     }
+    fields.Close();
     return change.Commit(routine) && !change.Failed() ? Outcome::Created : Outcome::Failed;
 }
 

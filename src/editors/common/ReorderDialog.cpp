@@ -109,13 +109,18 @@ void ReorderDialog::Fill(const QString &routine, const QString &sql)
 {
     ProcedureScope scope(routine);
     list_->clear();
+    // The names are read a row at a time and given to the list at once: a
+    // collection of any size costs the list's own items and no copy of its
+    // rows, and the view lays the list out once rather than once a name.
     StandardHandler::RunStep(routine, sql, [&] {
         list_->clear();
         CConnection *connection = Connection();
         if (!connection)
             return;
-        for (Recordset rs = connection->db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
-            list_->addItem(rs.Fields(0).Text());
+        QStringList names;
+        for (RowCursor rows = connection->db().OpenCursor(sql); rows.Next();)
+            names << rows.Value(0).toString();
+        list_->addItems(names);
     });
 }
 

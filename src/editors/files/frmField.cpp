@@ -1,5 +1,6 @@
 #include "editors/files/frmField.h"
 
+#include "core/dao/ColumnIndex.h"
 #include "core/AppInfo.h"
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
@@ -193,13 +194,21 @@ QStringList frmField::DeleteSql() const { return {FieldSql::DeleteField(FileName
 bool frmField::ConfirmCommitDelete()
 {
     const QString routine = Routine("tbr_ButtonClick");
-    QString sql = FieldSql::TablesUsingFileQuery(FileName());
+    const QString tablesQuery = FieldSql::TablesUsingFileQuery(FileName());
+    QString sql = tablesQuery;
     QString found;
+    // The tables are read forward, one at a time, until one maps the field;
+    // a retry reads them again from the first.
     const bool ran = StandardHandler::RunStep(routine, sql, [&] {
-        Recordset tables = Db().OpenRecordset(sql);
-        for (; !tables.EOF_() && found.isEmpty(); tables.MoveNext()) {
-            sql = FieldSql::ColumnsUsingFieldQuery(tables.Fields(QStringLiteral("DATABASE_NAME")).Text(),
-                                                   tables.Fields(QStringLiteral("TABLE_NAME")).Text(), RowKey());
+        sql = tablesQuery;
+        RowCursor tables = Db().OpenCursor(sql);
+        const int database = ColumnIndex(tables.Columns(), QStringLiteral("DATABASE_NAME"));
+        const int table = ColumnIndex(tables.Columns(), QStringLiteral("TABLE_NAME"));
+        if (database < 0 || table < 0)
+            ProgramError::Raise(ProgramError::ItemNotFound);
+        while (found.isEmpty() && tables.Next()) {
+            sql = FieldSql::ColumnsUsingFieldQuery(tables.Value(database).toString(), tables.Value(table).toString(),
+                                                   RowKey());
             const Recordset columns = Db().OpenRecordset(sql);
             if (!columns.EOF_())
                 found = QStringLiteral("This Field is used by Column '") +

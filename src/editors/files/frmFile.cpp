@@ -1,7 +1,9 @@
 #include "editors/files/frmFile.h"
 
+#include "core/dao/ColumnIndex.h"
 #include "core/CatalogSchema.h"
 #include "core/catalog/FileSql.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modString.h"
@@ -139,10 +141,14 @@ bool frmFile::ConfirmCommitDelete()
     sql = FileSql::TablesUsingFileQuery(RowKey());
     bool used = false;
     if (!StandardHandler::RunStep(routine, sql, [&] {
-            const Recordset rs = Db().OpenRecordset(sql);
-            used = !rs.EOF_();
+            // The first table names the file; the others are not read.
+            RowCursor tables = Db().OpenCursor(sql);
+            const int name = ColumnIndex(tables.Columns(), QStringLiteral("TABLE_NAME"));
+            if (name < 0)
+                ProgramError::Raise(ProgramError::ItemNotFound);
+            used = tables.Next();
             if (used)
-                table = rs.Fields(QStringLiteral("TABLE_NAME")).Text();
+                table = tables.Value(name).toString();
         }))
         return false;
     return !used || Confirm(QStringLiteral("Warning this file is referenced by Table '") + table + QStringLiteral("'") +

@@ -1,8 +1,10 @@
 #include "editors/security/frmUser.h"
 
+#include "core/dao/ColumnIndex.h"
 #include "core/AppInfo.h"
 #include "core/CatalogSchema.h"
 #include "core/catalog/UserRecord.h"
+#include "core/dao/ProgramErrors.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
@@ -199,16 +201,24 @@ QList<frmUser::PrivilegePlace> frmUser::PrivilegePlaces(const QString &userName)
     const QString routine = Routine("tbr_ButtonClick");
     QList<PrivilegePlace> places;
     QString sql = UserSql::DatabasePrivilegesOf(userName);
-    StandardHandler::RunStep(routine, sql, [&] {
-        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
-            places.append({rs.Fields(QStringLiteral("DATABASE_NAME")).Text(), QString(), false});
-    });
-    sql = UserSql::TablePrivilegesOf(userName);
-    StandardHandler::RunStep(routine, sql, [&] {
-        for (Recordset rs = Db().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
-            places.append({rs.Fields(QStringLiteral("DATABASE_NAME")).Text(),
-                           rs.Fields(QStringLiteral("TABLE_NAME")).Text(), true});
-    });
+    // Each privilege row is read forward and only its place is kept.
+    const auto read = [&](const QString &query, bool onTable) {
+        StandardHandler::RunStep(routine, query, [&] {
+            const qsizetype before = places.size();
+            RowCursor rows = Db().OpenCursor(query);
+            const int database = ColumnIndex(rows.Columns(), QStringLiteral("DATABASE_NAME"));
+            const int table = onTable ? ColumnIndex(rows.Columns(), QStringLiteral("TABLE_NAME")) : -1;
+            if (database < 0 || (onTable && table < 0))
+                ProgramError::Raise(ProgramError::ItemNotFound);
+            // A retry reads the rows again from the first.
+            places.resize(before);
+            while (rows.Next())
+                places.append({rows.Value(database).toString(), onTable ? rows.Value(table).toString() : QString(),
+                               onTable});
+        });
+    };
+    read(sql, false);
+    read(UserSql::TablePrivilegesOf(userName), true);
     return places;
 }
 

@@ -2,6 +2,7 @@
 #include "DirectCatalog.h"
 #include "NamesWithoutCase.h"
 #include "ScriptedResponder.h"
+#include "SnapshotRows.h"
 
 #include "core/Connections.h"
 #include "core/Settings.h"
@@ -26,6 +27,7 @@ private slots:
     void nextNumber();
     void roundTrip();
     void lookupsCountOrdinaryColumnsByNumber();
+    void aNameIsLookedForARowAtATime();
     void gridCommitLeavesTheSpecialColumnAlone_data();
     void gridCommitLeavesTheSpecialColumnAlone();
     void gridRenameInOtherCapitalsKeepsTheColumn_data();
@@ -275,6 +277,34 @@ void tst_ColumnSql::lookupsCountOrdinaryColumnsByNumber()
         ColumnSql::FieldListQuery("ORDERS").replace("FIELD_NAME FROM", "FIELD_NAME AS COLUMN_NAME FROM"));
     fields.sort();
     QCOMPARE(fields, QStringList({"AMOUNT", "CUST_NO", "ORDER_DATE", "ORDER_NO"}));
+}
+
+// Whether a name is taken is asked of a place of thousands as of a small
+// one, reading its rows forward: only the rows holding the name are kept.
+void tst_ColumnSql::aNameIsLookedForARowAtATime()
+{
+    constexpr int Columns = 2500;
+    constexpr int Batch = 1000;
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    Database &db = Connections().Item(dsn)->db();
+    DirectCatalog(path).ExecScript(
+        QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', 'WIDE');"
+                       "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %1) "
+                       "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                       "COLUMN_TYPE) SELECT 'SALES', 'WIDE', i, printf('C%05d', i), printf('F%05d', i), 0 FROM d;")
+            .arg(Columns));
+    const NameListing columns = ColumnSql::ColumnNames("SALES", "WIDE");
+    const SnapshotRows held;
+    QVERIFY(columns.Holds(db, "c02000"));
+    QVERIFY(!columns.Holds(db, "c02000", "C02000"));
+    QVERIFY(!columns.Holds(db, "C99999"));
+    const Recordset found = columns.Holding(db, "c02499");
+    QCOMPARE(found.RecordCount(), 1);
+    QCOMPARE(found.Fields("COLUMN_NAME").Text(), "C02499");
+    QVERIFY(ColumnSql::MappedFields("SALES", "WIDE").Holds(db, "f00001"));
+    QVERIFY2(held.Largest() <= Batch,
+             qPrintable(QStringLiteral("%1 rows held by %2").arg(held.Largest()).arg(held.LargestQuery())));
 }
 
 void tst_ColumnSql::gridCommitLeavesTheSpecialColumnAlone_data()

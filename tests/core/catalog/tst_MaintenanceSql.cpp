@@ -1,6 +1,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
+#include "SnapshotRows.h"
 #include "core/dao/ProgramErrors.h"
 
 #include "core/Connections.h"
@@ -22,6 +23,7 @@ private slots:
     void recalculate_data();
     void recalculate();
     void overflowWritesNothing();
+    void aFileOfThousandsHoldsNoSnapshotOfItsFields();
     void unreadableFieldsWriteNothing_data();
     void unreadableFieldsWriteNothing();
     void failedUpdateChangesNoOffset();
@@ -268,6 +270,35 @@ void tst_MaintenanceSql::overflowWritesNothing()
     const QString message = MaintenanceSql::OffsetsOverflowMessage(*plan);
     QVERIFY2(message.contains(QStringLiteral("'CUSTOMER'")) && message.contains(QStringLiteral("32767")),
              qPrintable(message));
+}
+
+// The fields are read forward, keeping of each only what its move needs:
+// no snapshot of the file's rows is held beside the plan.
+void tst_MaintenanceSql::aFileOfThousandsHoldsNoSnapshotOfItsFields()
+{
+    constexpr int Fields = 2500;
+    constexpr int Batch = 1000;
+    const Catalog c = Copy(TestFixture::Catalog::Fresh);
+    DirectCatalog catalog(c.path);
+    // Laid in reverse: every field moves.
+    catalog.ExecScript(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);"
+                                      "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %1) "
+                                      "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+                                      "SELECT 'WIDE', i, printf('F%05d', i), 2 * (%1 - i), 1 FROM d;")
+                           .arg(Fields));
+    ScriptedResponder responder;
+    Database &db = Connections().Item(c.dsn)->db();
+    const SnapshotRows held;
+    const auto plan = MaintenanceSql::ReadOffsetPlan(db, QStringLiteral("WIDE"));
+    QVERIFY(plan);
+    QVERIFY(MaintenanceSql::WriteOffsets(db, *plan));
+    QVERIFY2(held.Largest() <= Batch,
+             qPrintable(QStringLiteral("%1 rows held by %2").arg(held.Largest()).arg(held.LargestQuery())));
+    QCOMPARE(responder.Errors().size(), 0);
+    QCOMPARE(catalog.Rows("SELECT FIELD_NAME, OFFSET FROM KX_FIELD WHERE FILE_NAME = 'WIDE' ORDER BY OFFSET LIMIT 2"),
+             QStringList({QStringLiteral("F%1|0").arg(Fields, 5, 10, QLatin1Char('0')),
+                          QStringLiteral("F%1|1").arg(Fields - 1, 5, 10, QLatin1Char('0'))}));
+    QCOMPARE(catalog.Value("SELECT OFFSET FROM KX_FIELD WHERE FIELD_NAME = 'F00001'"), QString::number(Fields - 1));
 }
 
 void tst_MaintenanceSql::unreadableFieldsWriteNothing_data()

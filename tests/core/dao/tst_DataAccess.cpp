@@ -341,6 +341,16 @@ void tst_DataAccess::aSnapshotKeepsOnlyTheColumnsAskedFor()
     const Recordset none = db_->OpenRecordset(sql, {QStringLiteral("NOT_THERE")});
     QCOMPARE(none.FieldCount(), 0);
     QCOMPARE(none.RecordCount(), 3);
+
+    // A cursor keeps the same columns, a row at a time.
+    RowCursor rows = db_->OpenCursor(sql, {QStringLiteral("fourth"), QStringLiteral("FIRST")});
+    QCOMPARE(rows.Columns().size(), 2);
+    QCOMPARE(rows.Columns().at(0).name, QStringLiteral("FIRST"));
+    QCOMPARE(rows.Columns().at(1).name, QStringLiteral("FOURTH"));
+    QStringList read;
+    while (rows.Next())
+        read << rows.Value(0).toString() + rows.Value(1).toString();
+    QCOMPARE(read, QStringList({"a1d1", "a2d2", "a3d3"}));
 }
 
 // Rows handed over whole, as a caller that keeps rows of its own makes a

@@ -1,6 +1,7 @@
 #include "CarriedValues.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "SnapshotRows.h"
 #include "ScriptedResponder.h"
 
 #include "core/Connections.h"
@@ -38,6 +39,7 @@ private slots:
 
     void createsTableAndColumns();
     void unknownLocalTypeIsSkipped();
+    void aFileOfThousandsIsReadAFieldAtATime();
     void nullNumbersAreWrittenNull();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
@@ -259,6 +261,29 @@ void tst_FileToTable::createsTableAndColumns()
     QVERIFY(skipped_.isEmpty());
     // Nothing but the new rows.
     QCOMPARE(direct_->Dump().size(), before.size() + 8);
+}
+
+// The fields are read forward while their columns are written: nothing of
+// the file is held beside the field being worked on.
+void tst_FileToTable::aFileOfThousandsIsReadAFieldAtATime()
+{
+    constexpr int Fields = 2500;
+    constexpr int Batch = 1000;
+    direct_->ExecScript(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME) VALUES ('WIZWIDE');"
+                                       "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %1) "
+                                       "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, "
+                                       "OFFSET, LENGTH, SCALE) "
+                                       "SELECT 'WIZWIDE', i, printf('F-%05d', i), 'STRING', %1 - i, 1, 0 FROM d;")
+                            .arg(Fields));
+    const SnapshotRows held;
+    QCOMPARE(Generate({"WIZWIDE", "SALES", "WIZWIDE", "", "x", ""}), Outcome::Created);
+    QVERIFY2(held.Largest() <= Batch,
+             qPrintable(QStringLiteral("%1 rows held by %2").arg(held.Largest()).arg(held.LargestQuery())));
+    QCOMPARE(statuses_.size(), Fields);
+    QCOMPARE(statuses_.first(), QStringLiteral("0/%1 Processing File 'WIZWIDE', Field 'F-02500'").arg(Fields));
+    QCOMPARE(direct_->Value("SELECT COUNT(*) || '/' || MIN(COLUMN_NAME) || '/' || MAX(COLUMN_NUMBER) FROM KX_COLUMN "
+                            "WHERE TABLE_NAME = 'WIZWIDE'"),
+             QStringLiteral("%1/F_00001/%1").arg(Fields));
 }
 
 void tst_FileToTable::unknownLocalTypeIsSkipped()

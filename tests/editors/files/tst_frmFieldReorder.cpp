@@ -2,6 +2,7 @@
 #include "EditorTestSupport.h"
 #include "ReorderTestSupport.h"
 #include "ShellTestSupport.h"
+#include "SnapshotRows.h"
 #include "TestMain.h"
 
 #include "core/Connections.h"
@@ -35,6 +36,7 @@ private slots:
     void listOrdersAndMoves();
     void okRenumbersInListOrder();
     void oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace();
+    void theListOfAFileOfThousandsHoldsNoCopyOfItsRows();
     void cancelWritesNothing();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -53,6 +55,18 @@ private:
         if (!reorder->Prepare(editor_.dsn, file))
             return nullptr;
         return reorder;
+    }
+
+    // A file WIDE of fields FIELD-00001 ... numbered and laid in that order.
+    void AddWideFile(int fields)
+    {
+        editor_.db->ExecScript(
+            QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);"
+                           "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %2) "
+                           "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                           "LENGTH) SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10 FROM d;")
+                .arg(10 * fields)
+                .arg(fields));
     }
 
     EditorSession editor_;
@@ -136,13 +150,7 @@ void tst_frmFieldReorder::okRenumbersInListOrder()
 void tst_frmFieldReorder::oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace()
 {
     constexpr int Fields = 3000;
-    editor_.db->ExecScript(
-        QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('WIDE', %1);"
-                       "WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %2) "
-                       "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, LENGTH) "
-                       "SELECT 'WIDE', i, printf('FIELD-%05d', i), 'STRING', (i - 1) * 10, 10 FROM d;")
-            .arg(10 * Fields)
-            .arg(Fields));
+    AddWideFile(Fields);
     ReorderTestSupport::OneMove move;
     ReorderTestSupport::MoveSecondUp<frmFieldReorder>(editor_, {editor_.dsn, "WIDE"}, move);
     if (QTest::currentTestFailed())
@@ -159,6 +167,30 @@ void tst_frmFieldReorder::oneMoveInAFileOfThousandsPaintsTheStatusAtAPersonsPace
     QCOMPARE(move.told.first(), QStringLiteral("Reording Field 'FIELD-00002'"));
     QCOMPARE(move.told.last(), QStringLiteral("Reording Field 'FIELD-03000'"));
     QVERIFY2(move.paints >= 1 && move.paints <= Fields / 20, qPrintable(QString::number(move.paints)));
+}
+
+// The list shows every name, and that is all the dialog keeps of them: the
+// names are read a row at a time, in each order the toggles ask for, with
+// no snapshot of the file's rows beside the list.
+void tst_frmFieldReorder::theListOfAFileOfThousandsHoldsNoCopyOfItsRows()
+{
+    constexpr int Fields = 3000;
+    constexpr int Batch = 1000;
+    AddWideFile(Fields);
+    const SnapshotRows held;
+    auto reorder = dialog("WIDE");
+    QVERIFY(reorder);
+    reorder->dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(reorder->dialog()));
+    QCOMPARE(reorder->lstField()->count(), Fields);
+    QTest::mouseClick(reorder->chkSortAlpha(), Qt::LeftButton);
+    QCOMPARE(reorder->lstField()->count(), Fields);
+    QTest::mouseClick(reorder->chkSortOffset(), Qt::LeftButton);
+    QCOMPARE(reorder->lstField()->count(), Fields);
+    QCOMPARE(reorder->Names().mid(0, 2), QStringList({"FIELD-00001", "FIELD-00002"}));
+    QVERIFY2(held.Largest() <= Batch, qPrintable(QStringLiteral("%1 rows held by %2").arg(held.Largest()).arg(held.LargestQuery())));
+    QTest::mouseClick(reorder->dialog()->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+    QVERIFY(!reorder->dialog()->isVisible());
 }
 
 void tst_frmFieldReorder::cancelWritesNothing()
