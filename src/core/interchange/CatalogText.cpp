@@ -170,6 +170,13 @@ const Block *FindBlock(const QString &lineId)
     return nullptr;
 }
 
+const QStringList &NameColumns()
+{
+    static const QStringList names{"FILE_NAME",  "FIELD_NAME",  "DATABASE_NAME",
+                                   "TABLE_NAME", "COLUMN_NAME", "USER_NAME"};
+    return names;
+}
+
 QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
 
 QString UpperCase(const QString &text) { return CatalogNames::UpperCased(text); }

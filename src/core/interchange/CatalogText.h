@@ -40,6 +40,9 @@ struct Block {
 const QList<Block> &Blocks();
 // The block of a line ID (any letter case), or nullptr.
 const Block *FindBlock(const QString &lineId);
+// The columns of the blocks that name a row or point at one: such a name
+// holding a NUL is carried by no file.
+const QStringList &NameColumns();
 
 // The file is text in the system's encoding, which is UTF-8 on the systems
 // this program runs on; every line written ends with CR LF.
