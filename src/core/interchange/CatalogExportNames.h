@@ -32,6 +32,8 @@ public:
     void Check(Database &db);
 
 private:
+    // What the rows taken are looked up by.
+    QString Condition(const QStringList &names) const;
     [[noreturn]] void Refuse(const QList<QVariant> &names, const QString &why) const;
 
     const CatalogText::Block &block_;
