@@ -1,8 +1,10 @@
 // Reading a catalog text file whose first quote is never closed, followed by
-// ordinary lines: the whole rest of the file is then one line. The reader's
-// time is set beside its floor, the least a plain program needs to find the
-// same lines: a quote-aware line splitter over the file's bytes
-// (bench/floors/), checked in every round to find what the reader finds.
+// ordinary lines: the rest of the file is looked through for a quote that
+// would close the value, and, none found, the first line stands alone and
+// every line after it is a line. The reader's time is set beside its floor,
+// the least a plain program needs to find the same lines: a quote-aware
+// line splitter over the file's bytes (bench/floors/), checked in every
+// round to find what the reader finds.
 // Printed beside it: the old floor, the file decoded once and its line ends
 // and quotes tracked in one pass, and the old bare side, the file decoded
 // and its line feeds counted without a look at the quotes.
@@ -128,9 +130,9 @@ int main(int argc, char **argv)
             int oldLastLineNo = 0;
             ok = ok && SplitDecodedLines(path, oldLastLineNo) == 1 && oldLastLineNo == 1;
             oldFloor.push_back(BenchSupport::ThreadMilliseconds() - start);
-            // The unclosed quote carries the first line to the end of the
-            // file, for the reader as for its floors.
-            ok = ok && readerLines == 1 && readerLastLineNo == 1 && floorLines == readerLines &&
+            // The unclosed quote takes no line after it; the old floor
+            // carried the first line to the end of the file.
+            ok = ok && readerLines == lines + 1 && readerLastLineNo == lines + 1 && floorLines == readerLines &&
                  floorLastLineNo == readerLastLineNo;
             start = BenchSupport::ThreadMilliseconds();
             ok = ok && CountLineFeeds(path) == lines + 1;
@@ -143,10 +145,12 @@ int main(int argc, char **argv)
         BenchSupport::PrintFigure(measure + QStringLiteral(" / old bare side"), readerMs,
                                   BenchSupport::Median(lineFeeds));
     }
-    std::printf("floor: the file's bytes read once, a line's end looked for outside quotes only and a quoted value "
-                "passed to its closing quote; old floor: the file decoded once, its line ends found and its quotes "
-                "tracked in one pass; old bare side: the file decoded and its line feeds counted\n");
+    std::printf("floor: the file's bytes read once, a line's end looked for, and a line whose quoted value is open "
+                "at its end read on from quote to quote to where the value closes or the line stands alone; old "
+                "floor: the file decoded once, its line ends found and its quotes tracked in one pass, the rest of "
+                "the file one line; old bare side: the file decoded and its line feeds counted\n");
     if (!ok)
-        std::printf("The reader or the floor did not see the file as one line.\n");
+        std::printf("The reader or the floor did not leave the first line alone, or the old floor did not see the "
+                    "file as one line.\n");
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

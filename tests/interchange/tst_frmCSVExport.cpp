@@ -47,6 +47,8 @@ private slots:
     void rowsAreWrittenAsTheyAreRead_data();
     void rowsAreWrittenAsTheyAreRead();
     void fileIsForItsOwnerAndTheWindowPaintsMeanwhile();
+    void aNameHoldingANulIsNeverExportedAsAnother_data();
+    void aNameHoldingANulIsNeverExportedAsAnother();
 
 private:
     mdiMain &Main() { return session_->Main(); }
@@ -361,4 +363,61 @@ void tst_frmCSVExport::fileIsForItsOwnerAndTheWindowPaintsMeanwhile()
 }
 
 KX_TEST_MAIN(tst_frmCSVExport)
+void tst_frmCSVExport::aNameHoldingANulIsNeverExportedAsAnother_data()
+{
+    QTest::addColumn<QString>("rows");
+    // The line ID of the block it stops in.
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("description");
+    // Stored as text, the driver reads the name cut at the NUL; stored as
+    // bytes, it reads it whole.
+    QTest::newRow("a file's name stored as text")
+        << "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE)"
+           " VALUES (CAST(x'4E004C' AS TEXT), 8, 'INDEXED', 'FIXED')"
+        << "FILE"
+        << "Invalid Row value: KX_FILE row FILE_NAME 'N': a name is not the one stored, which the driver read cut "
+           "at a NUL character";
+    QTest::newRow("a file's name stored as bytes")
+        << "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE)"
+           " VALUES (x'4E004C', 8, 'INDEXED', 'FIXED')"
+        << "FILE"
+        << "Invalid Row value: KX_FILE row FILE_NAME 'N\uFFFDL': a name holds a NUL character, which the import "
+           "takes in no name";
+    QTest::newRow("the file a table reads, stored as text")
+        << "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME)"
+           " VALUES ('SALES', 'CUT', 'TABLE', CAST(x'435553544F4D4552004F4C44' AS TEXT))"
+        << "TABLE"
+        << "Invalid Row value: KX_TABLE row DATABASE_NAME 'SALES', TABLE_NAME 'CUT', FILE_NAME 'CUSTOMER': a name "
+           "is not the one stored, which the driver read cut at a NUL character";
+    QTest::newRow("a user's name stored as text, beside the name it is cut to")
+        << "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES ('AB', 'PW'), (CAST(x'41420043' AS TEXT), 'PW')"
+        << "USER"
+        << "Invalid Row value: KX_USER row USER_NAME 'AB': a name is not the one stored, which the driver read cut "
+           "at a NUL character";
+}
+
+// A name stored with a NUL inside it would reach the file as another name
+// (the driver reads it cut at the NUL) or as one the import refuses: the
+// export stops at its row, names it, and writes no file, as for any row
+// that cannot be read.
+void tst_frmCSVExport::aNameHoldingANulIsNeverExportedAsAnother()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, block);
+    QFETCH(QString, description);
+    DirectCatalog(path_).Exec(rows);
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath("catalog.txt");
+    session_->responder.Answer(Prompt::Ignore);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(session_->responder.Errors()[0].routine, "frmCSVExport.WriteBlock");
+    QCOMPARE(session_->responder.Errors()[0].additional, CatalogExport::Query(*CatalogText::FindBlock(block)));
+    QCOMPARE(session_->responder.Errors()[0].description, description);
+    QVERIFY(session_->prompt.Questions().isEmpty());
+    QCOMPARE(Main().StatusText(), "Ready");
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+    session_->responder.Reset();
+}
+
 #include "tst_frmCSVExport.moc"

@@ -78,6 +78,8 @@ private slots:
     void theChecksReadTheTargetABatchOfLinesAtATime();
     void errorsNameTheLinesAsTheReaderCutsThem_data();
     void errorsNameTheLinesAsTheReaderCutsThem();
+    void eachLineOfTheFormatsOwnRuleIsImportedOrRefusedByItsNumber_data();
+    void eachLineOfTheFormatsOwnRuleIsImportedOrRefusedByItsNumber();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -1202,6 +1204,95 @@ void tst_frmCSVValidate::errorsNameTheLinesAsTheReaderCutsThem()
     write("again.csv", file);
     QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
     QCOMPARE(listed(window_->lvwErr()), expected);
+}
+
+void tst_frmCSVValidate::eachLineOfTheFormatsOwnRuleIsImportedOrRefusedByItsNumber_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    // The errors listed, the file refused; none when it is imported.
+    QTest::addColumn<QStringList>("errors");
+    // As the format's own rule writes them, nothing escaped between the
+    // quotes, and as they read.
+    const QList<std::pair<QString, QString>> values{
+        {"\"\"N/A\"\"", "\"N/A\""}, {"\"say \"hi\"\"", "say \"hi\""}, {"\"\"x\"\"", "\"x\""}};
+    for (const char *kind : {"FIELD", "DB", "TABLE", "COLUMN"}) {
+        for (const auto &[written, read] : values)
+            QTest::addRow("%s %s", kind, qPrintable(written)) << kind << written << read << QStringList();
+    }
+    // A database's display name must be its name: the line is refused by
+    // its number, the user line after it is read as a line of its own.
+    for (const auto &[written, read] : values)
+        QTest::addRow("DB display name %s", qPrintable(written))
+            << "DB display name" << written << read
+            << QStringList{"Error|3|ERR|DB|Display Name must match Database Name",
+                           "Error|5|ERR|TABLE|Database 'QD' does not exist (Col 2)",
+                           "Error|6|ERR|COLUMN|Database 'QD' does not exist (Col 2)"};
+}
+
+// A file another tool wrote by the format's own rule: a value in quotes,
+// nothing escaped, as the last value of a line, a user line after it. Each
+// line is imported as its own row, or the file is refused with an error
+// naming the line; a value the program's own export wrote over two lines,
+// a quote in it, comes back byte for byte beside them.
+void tst_frmCSVValidate::eachLineOfTheFormatsOwnRuleIsImportedOrRefusedByItsNumber()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QFETCH(QStringList, errors);
+    const auto last = [&](const QString &lineKind, const char *otherwise) {
+        return lineKind == kind ? written : QString::fromLatin1(otherwise);
+    };
+    QStringList lines{
+        "\"FILE\",\"QF\",\"INDEXED\",\"FIXED\",8",
+        "\"FIELD\",\"QF\",\"A\",\"STRING\",0,4,4,0,0,\"\"," + last("FIELD", "\"\""),
+        kind == QLatin1String("DB display name") ? "\"DB\",\"QD\",\"/d\",\"DISAM\",\"\"," + written
+                                                 : "\"DB\",\"QD\",\"/d\",\"DISAM\"," + last("DB", "\"DSN=Q\""),
+        "\"TABLE\",\"QD\",\"QT\",\"TABLE\",\"QF\",\"\"," + last("TABLE", "\"\""),
+        "\"COLUMN\",\"QD\",\"QT\",\"A\",\"A\",\"CHAR\",4,1,1," + last("COLUMN", "\"\""),
+    };
+    const int user = static_cast<int>(lines.indexOf(QRegularExpression(QStringLiteral("^\"%1\",.*").arg(
+                         kind.section(QLatin1Char(' '), 0, 0))))) + 1;
+    lines.insert(user, QStringLiteral("\"USER\",\"LOSTUSER\",\"PW\""));
+    const QString twoLines = QStringLiteral("say \"hi\"\r\nthere");
+    lines << CatalogText::FormatLine(QStringLiteral("FIELD"), {{"QF", true}, {"Z", true}, {"STRING", true},
+                                                               {4, false}, {4, false}, {4, false}, {0, false},
+                                                               {0, false}, {"", true}, {twoLines, true}});
+    const QByteArray file = (lines.join(QLatin1String(CatalogText::LineEnd)) + CatalogText::LineEnd).toUtf8();
+    const QStringList before = direct_->Dump();
+
+    QVERIFY(window_->Prepare(target_, write("other.txt", file)));
+    window_->show();
+    if (errors.isEmpty())
+        session_->prompt.Answer(Prompt::Ok);
+    QTest::mouseClick(window_->cmdAction(), Qt::LeftButton);
+    // Every line was taken as one: the file lines but the one the export's
+    // value carries on to.
+    QCOMPARE(window_->pbrProgress()->maximum(), int(file.count('\n')) - 1);
+    QCOMPARE(listed(window_->lvwErr()), errors);
+    if (!errors.isEmpty()) {
+        QVERIFY(questions().isEmpty());
+        QCOMPARE(window_->cmdAction()->text(), "&Restart");
+        QCOMPARE(direct_->Dump(), before);
+        return;
+    }
+    QCOMPARE(questions(), QStringList{"CSV Successfully imported."});
+    QCOMPARE(direct_->Rows("SELECT USER_NAME, USER_PASSWORD FROM KX_USER WHERE USER_NAME <> 'ADMIN'"),
+             QStringList{"LOSTUSER|PW"});
+    const QHash<QString, QString> where{
+        {"FIELD", "DEFAULT_VALUE FROM KX_FIELD WHERE FILE_NAME = 'QF' AND FIELD_NAME = 'A'"},
+        {"DB", "CONNECT_STRING FROM KX_DB WHERE DATABASE_NAME = 'QD'"},
+        {"TABLE", "CRITERIA FROM KX_TABLE WHERE DATABASE_NAME = 'QD' AND TABLE_NAME = 'QT'"},
+        {"COLUMN", "DEFAULT_VALUE FROM KX_COLUMN WHERE DATABASE_NAME = 'QD' AND TABLE_NAME = 'QT'"},
+    };
+    QCOMPARE(direct_->Value("SELECT " + where.value(kind)), read);
+    QCOMPARE(direct_->Rows("SELECT FIELD_NAME, FIELD_NUMBER FROM KX_FIELD WHERE FILE_NAME = 'QF' ORDER BY 2"),
+             (QStringList{"A|1", "Z|2"}));
+    QCOMPARE(direct_->Bytes("SELECT DEFAULT_VALUE FROM KX_FIELD WHERE FILE_NAME = 'QF' AND FIELD_NAME = 'Z'"),
+             twoLines.toUtf8());
+    QCOMPARE(direct_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'QD'"), "1");
 }
 
 #include "tst_frmCSVValidate.moc"

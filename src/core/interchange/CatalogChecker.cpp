@@ -29,11 +29,9 @@ QString Invalid(const char *what, const QString &value, int k)
 // NULs too.
 int FirstNameWithNul(const CatalogText::Record &record)
 {
-    static const QStringList names{"FILE_NAME",  "FIELD_NAME",  "DATABASE_NAME",
-                                   "TABLE_NAME", "COLUMN_NAME", "USER_NAME"};
     const QStringList &columns = record.FindBlock()->columns;
     for (int k = 2; k <= std::min(record.Count(), static_cast<int>(columns.size()) + 1); ++k) {
-        if (names.contains(columns.at(k - 2)) && record.Value(k).contains(QChar(u'\0')))
+        if (CatalogText::NameColumns().contains(columns.at(k - 2)) && record.Value(k).contains(QChar(u'\0')))
             return k;
     }
     return 0;

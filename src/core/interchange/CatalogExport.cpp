@@ -5,6 +5,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
+#include "core/interchange/CatalogExportNames.h"
 #include "core/interchange/CatalogText.h"
 
 #include <QFileDevice>
@@ -38,8 +39,15 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, c
         batch.clear();
         return out.write(bytes) == bytes.size();
     };
+    // A name is written only once it is known to be the row's own.
+    CatalogExportNames names(block, columns);
+    const auto flushChecked = [&] {
+        names.Check(db);
+        return flush();
+    };
     int written = 0;
     while (rows.Next()) {
+        names.Add(rows);
         batch += start;
         for (int i = 0; i < columns.size(); ++i) {
             batch += QLatin1Char(',');
@@ -47,13 +55,13 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, c
         }
         batch += QLatin1String(CatalogText::LineEnd);
         if (++written % RowsBetweenCalls == 0) {
-            if (!flush())
+            if (!flushChecked())
                 return false;
             if (everyRows)
                 everyRows();
         }
     }
-    return flush();
+    return flushChecked();
 }
 
 void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status)

@@ -27,7 +27,8 @@ inline constexpr int RowsBetweenCalls = 256;
 // its fields in the order of the query; a number column's value is written
 // bare, any other quoted. Only the rows of one batch are held, whatever the
 // size of the block, and the query is let go before this returns or raises.
-// A row that cannot be read raises, carrying the query; false when the file
+// A row that cannot be read raises, carrying the query, and so does a row
+// whose name is not read whole (CatalogExportNames); false when the file
 // refused a write. Either way the lines before stay written. everyRows, when
 // given, is called after every RowsBetweenCalls rows.
 bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block,

@@ -41,12 +41,20 @@ QString Trimmed(QStringView text, qsizetype begin, qsizetype end)
     return text.mid(begin, end - begin).toString();
 }
 
+// How a quote inside a quoted value reads: doubled as the program writes
+// it, or as written by the format's own rule, where nothing is escaped.
+enum class Quotes { Doubled, AsWritten };
+
 // Reads the values of text into values, or only finds where they end when
 // values is null; false when a quoted value is still open at the end. Then,
 // when open is given, *open receives where the scan of that value stopped;
 // a later call on a longer text with the same beginning and no values goes
 // on from there, so that a value open over many lines is scanned once.
-bool Split(QStringView text, QStringList *values, qsizetype *open = nullptr)
+//
+// A quote closes a value only where the value may end, before a comma or
+// the end; any other quote is part of the value, as older files hold them.
+// Read Doubled, two quotes in a row are one quote of the value.
+bool Split(QStringView text, QStringList *values, qsizetype *open = nullptr, Quotes quotes = Quotes::Doubled)
 {
     const qsizetype size = text.size();
     const QChar quote = QLatin1Char('"');
@@ -68,14 +76,12 @@ bool Split(QStringView text, QStringList *values, qsizetype *open = nullptr)
                     i = size;
                     break;
                 }
-                if (at + 1 < size && text[at + 1] == quote) {
+                if (quotes == Quotes::Doubled && at + 1 < size && text[at + 1] == quote) {
                     if (values)
                         value += text.mid(copied, at + 1 - copied);
                     i = copied = at + 2;
                     continue;
                 }
-                // A quote closes the value only where the value may end; any
-                // other quote, as older files hold them, is part of the text.
                 qsizetype after = at + 1;
                 while (after < size && IsBlank(text[after]))
                     ++after;
@@ -162,6 +168,13 @@ const Block *FindBlock(const QString &lineId)
             return &block;
     }
     return nullptr;
+}
+
+const QStringList &NameColumns()
+{
+    static const QStringList names{"FILE_NAME",  "FIELD_NAME",  "DATABASE_NAME",
+                                   "TABLE_NAME", "COLUMN_NAME", "USER_NAME"};
+    return names;
 }
 
 QStringConverter::Encoding FileEncoding() { return QStringConverter::Utf8; }
@@ -262,7 +275,14 @@ Record ParseLine(int lineNo, QStringView text)
         // Room for every value at once: a list grown value by value is
         // moved several times per line.
         record.values.reserve(text.count(QLatin1Char(',')) + 1);
-        record.unterminated = !Split(text, &record.values);
+        if (!Split(text, &record.values)) {
+            // The reader joins a line whose quoted value is still open at its
+            // end only where the doubling rule reads the joined text whole;
+            // a line left alone was written by the format's own rule, which
+            // escapes nothing: "N/A" between its quotes is ""N/A"".
+            record.values.clear();
+            record.unterminated = !Split(text, &record.values, nullptr, Quotes::AsWritten);
+        }
     }
     return record;
 }
@@ -270,6 +290,53 @@ Record ParseLine(int lineNo, QStringView text)
 bool EndsInsideQuotes(QStringView text) { return !Split(text, nullptr); }
 
 bool EndsInsideQuotes(QStringView text, qsizetype &open) { return !Split(text, nullptr, &open); }
+
+QuotedEnd ReadQuotes(QStringView text, qsizetype &resume)
+{
+    const qsizetype size = text.size();
+    const QChar quote = QLatin1Char('"');
+    qsizetype i = resume;
+    bool inside = resume > 0;
+    for (;;) {
+        if (!inside) {
+            while (i < size && IsBlank(text[i]))
+                ++i;
+            if (i < size && text[i] == quote) {
+                inside = true;
+                ++i;
+                continue;
+            }
+            qsizetype comma = text.indexOf(QLatin1Char(','), i);
+            if (comma < 0)
+                comma = size;
+            // The program writes bare only numbers.
+            if (text.mid(i, comma - i).contains(quote))
+                return QuotedEnd::Stray;
+            if (comma == size)
+                return QuotedEnd::Closed;
+            i = comma + 1;
+            continue;
+        }
+        const qsizetype at = text.indexOf(quote, i);
+        if (at < 0) {
+            resume = size;
+            return QuotedEnd::Open;
+        }
+        if (at + 1 < size && text[at + 1] == quote) {
+            i = at + 2;
+            continue;
+        }
+        qsizetype after = at + 1;
+        while (after < size && IsBlank(text[after]))
+            ++after;
+        if (after == size)
+            return QuotedEnd::Closed;
+        if (text[after] != QLatin1Char(','))
+            return QuotedEnd::Stray;
+        inside = false;
+        i = after + 1;
+    }
+}
 
 QList<Report> Complete(Record &record, const CLOCDTs *localTypes)
 {

@@ -16,9 +16,14 @@ class CLOCDTs;
 //
 // Quoting: a text value is written between double quotes with every double
 // quote inside it doubled; commas and line breaks inside the quotes belong to
-// the value. A plain number is written bare. Files written before quotes were
-// doubled read as before as long as a value holds no double quote followed
-// by a comma.
+// the value. A plain number is written bare. A file written by the format's
+// own rule, which escapes nothing, reads line by line: a line is joined with
+// the next only where the joined text reads whole by the doubling rule
+// (CatalogTextReader), and a line whose quoted value that rule leaves open
+// is read as written (ParseLine), so that each line of such a file stays a
+// line of its own. Its values read as written unless one holds two double
+// quotes in a row in a line that closes every value, or a double quote
+// followed by a comma.
 namespace CatalogText {
 
 // One block of the file: the rows of one catalog table, in the order the
@@ -35,6 +40,9 @@ struct Block {
 const QList<Block> &Blocks();
 // The block of a line ID (any letter case), or nullptr.
 const Block *FindBlock(const QString &lineId);
+// The columns of the blocks that name a row or point at one: such a name
+// holding a NUL is carried by no file.
+const QStringList &NameColumns();
 
 // The file is text in the system's encoding, which is UTF-8 on the systems
 // this program runs on; every line written ends with CR LF.
@@ -95,16 +103,30 @@ struct Record {
 // Cuts a line into values. Surrounding blanks and control characters are
 // dropped outside quotes; inside quotes everything is kept, a doubled quote
 // reading as one. An empty value between two commas, or after a final
-// comma, is a value. Never throws.
+// comma, is a value. A line whose quoted value that rule leaves open at its
+// end is read as the format's own rule writes it: each quoted value without
+// its one leading and one trailing quote, nothing unescaped, so that
+// ""N/A"" reads as "N/A". Never throws.
 Record ParseLine(int lineNo, QStringView text);
 
 // Whether a line written so far ends inside a quoted value, so that the
-// next physical line continues it.
+// next physical line may continue it.
 bool EndsInsideQuotes(QStringView text);
 // The same for a text that grows line by line: open starts at 0 and is
 // handed back unchanged with the longer text, so that each line is scanned
 // once however long the quoted value runs.
 bool EndsInsideQuotes(QStringView text, qsizetype &open);
+
+// How a line reads by the program's own quoting, where every quote inside
+// a quoted value is doubled: Closed when every quoted value closes, with a
+// quote before a comma or the end; Open when one is still open at the end;
+// Stray at any other quote (a lone one inside a quoted value, one inside a
+// bare value). The export writes nothing Stray, and a line of the format's
+// own rule that holds a quote in a value is Stray with the line after it.
+enum class QuotedEnd { Closed, Open, Stray };
+// resume starts at 0; an Open text hands back where its open value was
+// scanned to, so that the same text grown by more lines goes on from there.
+QuotedEnd ReadQuotes(QStringView text, qsizetype &resume);
 
 // Completes a short line to its full form, taking a short "FIELD" line's
 // attributes from the local type named on it (localTypes may be null: no

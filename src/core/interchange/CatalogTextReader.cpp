@@ -313,30 +313,49 @@ CatalogTextReader::Found CatalogTextReader::TryLine(Line &line)
         return more ? Found::More : Found::End;
     line.lineNo = physical_;
     line.begin = begin;
+    line.size = end - begin;
     // A line that ends inside a quoted value goes on over its line end, which
-    // stays part of the value. Only a quote can close the value: the file
-    // lines before the next one are part of it whatever they hold, and are
-    // passed without a look at their values. A lone CR there is a character
-    // of the value, as the export wrote it, and ends no file line: the lines
-    // after it keep the numbers the file's own line ends give them.
+    // stays part of the value, as the export writes a value that holds a
+    // line break. Only a quote can close the value: the file lines before the
+    // next one are part of it whatever they hold, and are passed without a
+    // look at their values. A lone CR there is a character of the value, as
+    // the export wrote it, and ends no file line: the lines after it keep the
+    // numbers the file's own line ends give them.
+    //
+    // The line is joined only when the joined text reads whole by the
+    // export's own quoting. Any other quote, or a value that nothing closes,
+    // leaves the line alone: it was written by the format's own rule, which
+    // escapes nothing (""N/A""), and the line after it is a line of its own.
+    qsizetype resume = 0;
+    if (CatalogText::ReadQuotes(QStringView(text_).mid(begin, end - begin), resume) != CatalogText::QuotedEnd::Open)
+        return Found::Line;
+    const qsizetype alone = pos_;
+    const int aloneLineNo = physical_;
+    const auto leaveAlone = [&] {
+        pos_ = alone;
+        physical_ = aloneLineNo;
+        return Found::Line;
+    };
     qsizetype moreBegin = 0;
-    qsizetype open = 0;
-    while (end < pos_ && CatalogText::EndsInsideQuotes(QStringView(text_).mid(begin, end - begin), open)) {
+    while (end < pos_) {
         if (LoneCarriageReturn(end))
             --physical_;
         const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
-        if (quote < 0 && !atEnd_)
-            return Found::More;
-        SkipLinesBefore(quote < 0 ? text_.size() : quote, end);
-        open = pos_ - begin;
-        if (!NextPhysical(moreBegin, end, more)) {
-            if (more)
-                return Found::More;
-            break;
+        if (quote < 0)
+            return atEnd_ ? leaveAlone() : Found::More;
+        SkipLinesBefore(quote, end);
+        resume = pos_ - begin;
+        if (!NextPhysical(moreBegin, end, more))
+            return more ? Found::More : leaveAlone();
+        switch (CatalogText::ReadQuotes(QStringView(text_).mid(begin, end - begin), resume)) {
+        case CatalogText::QuotedEnd::Closed:
+            line.size = end - begin;
+            return Found::Line;
+        case CatalogText::QuotedEnd::Stray: return leaveAlone();
+        case CatalogText::QuotedEnd::Open: break;
         }
     }
-    line.size = end - begin;
-    return Found::Line;
+    return leaveAlone();
 }
 
 bool CatalogTextReader::NextLine(Line &line)

@@ -14,6 +14,10 @@ class QIODevice;
 // Reads a catalog text file line by line. A line ends at CR LF, CR or LF;
 // a quoted value that holds line breaks carries the line on over them, so
 // a line may span several lines of the file, and keeps its breaks exactly.
+// A line is carried on only where the lines joined read whole by the
+// export's quoting (CatalogText::ReadQuotes): any other line ends at its
+// own line end, so that each line of a file written by the format's own
+// rule, which escapes nothing, stays a line.
 // Lines are numbered from 1 by the file line they start on, empty lines
 // counted; inside a quoted value a lone CR is a character of the value, and
 // only CR LF and LF end a file line.

@@ -31,6 +31,8 @@ private slots:
     void lineEnds_data();
     void lineEnds();
     void unclosedQuoteAtTheEnd();
+    void linesOfTheFormatsOwnRuleStayLines_data();
+    void linesOfTheFormatsOwnRuleStayLines();
     void singleByteFileKeepsItsBytes();
     void readerDecodesAsTheDataLayer_data();
     void readerDecodesAsTheDataLayer();
@@ -210,8 +212,21 @@ void tst_CatalogText::lineEnds_data()
     QTest::newRow("a value closing at a line's end ends the line")
         << QByteArray("\"DB\",\"a\r\nb\r\nc\"\r\nd") << QStringList{"\"DB\",\"a\r\nb\r\nc\"", "d"}
         << QList<int>{1, 4};
-    QTest::newRow("a quote that closes nothing, then one that closes")
-        << QByteArray("\"DB\",\"a\r\n\"b\r\nc\",\"d\"\r\ne") << QStringList{"\"DB\",\"a\r\n\"b\r\nc\",\"d\"", "e"}
+    // A lone quote in the lines a value would join leaves the line alone;
+    // the next line, whose value closes as the export writes it, joins.
+    QTest::newRow("a quote that closes nothing leaves the line alone")
+        << QByteArray("\"DB\",\"a\r\n\"b\r\nc\",\"d\"\r\ne")
+        << QStringList{"\"DB\",\"a", "\"b\r\nc\",\"d\"", "e"} << QList<int>{1, 2, 4};
+    QTest::newRow("a value open to the end of the file leaves the line alone")
+        << QByteArray("\"DB\",\"a\r\nb\r\nc") << QStringList{"\"DB\",\"a", "b", "c"} << QList<int>{1, 2, 3};
+    QTest::newRow("a quote in a bare value leaves the line alone")
+        << QByteArray("\"DB\",\"a\r\nb\",c\"d\r\ne") << QStringList{"\"DB\",\"a", "b\",c\"d", "e"}
+        << QList<int>{1, 2, 3};
+    QTest::newRow("a line left alone keeps its lone CR as a line end")
+        << QByteArray("\"DB\",\"\"x\"\"\r\"USER\",\"U\",\"P\"\r\nf") << QStringList{"\"DB\",\"\"x\"\"", "\"USER\",\"U\",\"P\"", "f"}
+        << QList<int>{1, 2, 3};
+    QTest::newRow("two values over three lines join")
+        << QByteArray("\"DB\",\"a\r\nb\",\"c\r\nd\"\r\ne") << QStringList{"\"DB\",\"a\r\nb\",\"c\r\nd\"", "e"}
         << QList<int>{1, 4};
 }
 
@@ -234,12 +249,18 @@ void tst_CatalogText::lineEnds()
     QCOMPARE(readNumbers, numbers);
 }
 
+// A value that nothing closes takes no line after it: its line is reported,
+// and so is each line after it.
 void tst_CatalogText::unclosedQuoteAtTheEnd()
 {
     const QList<CatalogText::Record> records = ReadAll("\r\n\"USER\",\"A\r\nB,C\r\n");
-    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.size(), 2);
     QVERIFY(records[0].unterminated);
     QCOMPARE(records[0].lineNo, 2);
+    QCOMPARE(records[0].values, (QStringList{"USER", "A"}));
+    QVERIFY(!records[1].unterminated);
+    QCOMPARE(records[1].lineNo, 3);
+    QCOMPARE(records[1].values, (QStringList{"B", "C"}));
 }
 
 // A file written in a single-byte code page is no UTF-8: its bytes are
@@ -402,6 +423,58 @@ void tst_CatalogText::aFileIsReadAsItsBytesGivenWhole()
     CatalogTextReader again = CatalogTextReader::FromFile(path, &stamp, CatalogTextReader::Stamping::Compare);
     QCOMPARE(Lines(again), lines);
     QCOMPARE(again.Changed(), CatalogFileStamp::Change::None);
+}
+
+void tst_CatalogText::linesOfTheFormatsOwnRuleStayLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("value");
+    // As the format's own rule writes them, nothing escaped between the
+    // quotes, and as they read.
+    const QList<std::pair<QString, QString>> values{
+        {"\"\"N/A\"\"", "\"N/A\""}, {"\"say \"hi\"\"", "say \"hi\""}, {"\"\"x\"\"", "\"x\""}};
+    const QList<std::pair<const char *, QString>> lines{
+        {"FIELD", "\"FIELD\",\"QF\",\"A\",\"STRING\",0,4,4,0,0,\"\","},
+        {"DB", "\"DB\",\"QD\",\"/d\",\"DISAM\",\"DSN=Q\","},
+        {"TABLE", "\"TABLE\",\"QD\",\"QT\",\"TABLE\",\"QF\",\"\",\"\","},
+        {"COLUMN", "\"COLUMN\",\"QD\",\"QT\",\"A\",\"A\",\"CHAR\",4,1,1,\"\",\"A\","},
+    };
+    for (const auto &[kind, start] : lines) {
+        for (const auto &[written, read] : values)
+            QTest::addRow("%s %s", kind, qPrintable(written)) << start + written << read;
+    }
+}
+
+// Each line of a file written by the format's own rule is a line of its
+// own, the last value read as written, and the user line after it is a user
+// line, whether the file is given whole or read from a block's end on.
+void tst_CatalogText::linesOfTheFormatsOwnRuleStayLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, value);
+    const QByteArray lines = line.toUtf8() + "\r\n\"USER\",\"LOSTUSER\",\"PW\"\r\n\"DB\",\"LAST\",\"/d\",\"DISAM\",\"\"";
+    const QList<CatalogText::Record> records = ReadAll(lines);
+    QCOMPARE(records.size(), 3);
+    const CatalogText::Record expected = CatalogText::ParseLine(1, line);
+    QCOMPARE(records[0].values.size(), line.count(QLatin1Char(',')) + 1);
+    QCOMPARE(records[0].values.last(), value);
+    QCOMPARE(records[0].values, expected.values);
+    QVERIFY(!records[0].unterminated);
+    QCOMPARE(records[1].values, (QStringList{"USER", "LOSTUSER", "PW"}));
+    QCOMPARE(records[2].Value(2), "LAST");
+    QCOMPARE((QList<int>{records[0].lineNo, records[1].lineNo, records[2].lineNo}), (QList<int>{1, 2, 3}));
+
+    QTemporaryDir dir;
+    const QByteArray before = LinesUpTo(Block - line.size() / 2);
+    const QString path = Written(dir, before + lines);
+    CatalogTextReader read = CatalogTextReader::FromFile(path);
+    CatalogTextReader whole(before + lines);
+    const QStringList all = Lines(whole);
+    QCOMPARE(Lines(read), all);
+    QCOMPARE(all.mid(all.size() - 3),
+             (QStringList{QString::number(all.size() - 2) + ':' + line,
+                          QString::number(all.size() - 1) + ":\"USER\",\"LOSTUSER\",\"PW\"",
+                          QString::number(all.size()) + ":\"DB\",\"LAST\",\"/d\",\"DISAM\",\"\""}));
 }
 
 void tst_CatalogText::aSecondReadingGivesNothingOfABlockChanged_data()

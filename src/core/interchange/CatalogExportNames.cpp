@@ -1,0 +1,156 @@
+#include "core/interchange/CatalogExportNames.h"
+
+#include "core/dao/Database.h"
+#include "core/dao/DriverText.h"
+#include "core/dao/ProgramErrors.h"
+#include "core/dao/RowCursor.h"
+#include "core/modDatabase.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QSet>
+
+namespace {
+
+// One row's names as one text, a Null apart from an empty name.
+QString Key(const QList<QVariant> &names)
+{
+    QString key;
+    for (const QVariant &name : names) {
+        if (name.isNull()) {
+            key += QLatin1Char('N');
+            continue;
+        }
+        const QString text = name.toString();
+        key += QLatin1Char('T') + QString::number(text.size()) + QLatin1Char(':') + text;
+    }
+    return key;
+}
+
+// A column's condition for a set of values, a Null among them included.
+QString AnyOf(const QString &column, const QList<QVariant> &values)
+{
+    QStringList texts;
+    bool null = false;
+    for (const QVariant &value : values) {
+        if (value.isNull())
+            null = true;
+        else
+            texts << QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\'');
+    }
+    texts.removeDuplicates();
+    const QString in = texts.size() == 1 ? column + QStringLiteral(" = ") + texts[0]
+                                         : column + QStringLiteral(" IN (") + texts.join(QStringLiteral(", ")) +
+                                               QLatin1Char(')');
+    if (!null)
+        return in;
+    const QString isNull = column + QStringLiteral(" IS NULL");
+    return texts.isEmpty() ? isNull : QLatin1Char('(') + in + QStringLiteral(" OR ") + isNull + QLatin1Char(')');
+}
+
+// The name a row of these tables points at in another table: it makes no
+// part of the row's key.
+bool PointsElsewhere(const QString &table, const QString &column)
+{
+    return (table == QLatin1String("KX_TABLE") && column == QLatin1String("FILE_NAME")) ||
+           (table == QLatin1String("KX_COLUMN") && column == QLatin1String("FIELD_NAME"));
+}
+
+}
+
+CatalogExportNames::CatalogExportNames(const CatalogText::Block &block, const QList<Recordset::Column> &columns)
+    : block_(block)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (CatalogText::NameColumns().contains(columns[i].name, Qt::CaseInsensitive))
+            columns_ << i;
+    }
+}
+
+void CatalogExportNames::Add(const RowCursor &row)
+{
+    if (columns_.isEmpty())
+        return;
+    QList<QVariant> names;
+    names.reserve(columns_.size());
+    for (const int i : std::as_const(columns_))
+        names << row.Value(i);
+    for (const QVariant &name : std::as_const(names)) {
+        if (!name.isNull() && name.toString().contains(QChar(u'\0')))
+            Refuse(names, QStringLiteral("a name holds a NUL character, which the import takes in no name"));
+    }
+    rows_ << std::move(names);
+}
+
+QString CatalogExportNames::Condition(const QStringList &names) const
+{
+    // Each name's values as a list: the data source finds the rows by their
+    // keys' lists, and every other pair of values the lists make up finds
+    // a row that is there anyway. Where the pairs would far outnumber the
+    // rows, each row is asked for by its own names.
+    QList<QList<QVariant>> values(names.size());
+    qsizetype pairs = 1;
+    for (int k = 0; k < names.size(); ++k) {
+        QSet<QString> distinct;
+        for (const QList<QVariant> &row : std::as_const(rows_)) {
+            if (!distinct.contains(Key({row[k]}))) {
+                distinct.insert(Key({row[k]}));
+                values[k] << row[k];
+            }
+        }
+        if (!PointsElsewhere(block_.table, names[k]))
+            pairs = std::min(pairs * distinct.size(), 1 + 4 * rows_.size());
+    }
+    QStringList conditions;
+    if (pairs <= 4 * rows_.size()) {
+        for (int k = 0; k < names.size(); ++k)
+            conditions << AnyOf(names[k], values[k]);
+        return conditions.join(QStringLiteral(" AND "));
+    }
+    for (const QList<QVariant> &row : std::as_const(rows_)) {
+        QStringList equal;
+        for (int k = 0; k < names.size(); ++k)
+            equal << AnyOf(names[k], {row[k]});
+        conditions << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return conditions.join(QStringLiteral(" OR "));
+}
+
+void CatalogExportNames::Check(Database &db)
+{
+    if (rows_.isEmpty())
+        return;
+    QStringList names;
+    for (const int i : std::as_const(columns_))
+        names << block_.columns.value(i);
+    RowCursor found = db.OpenCursor(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM ") + block_.table + QStringLiteral(" WHERE ") +
+                                    Condition(names));
+    // Each row read whole finds its own row, its key its own. A name cut to
+    // another row's name finds that row: each row stored is found for one
+    // row read.
+    QHash<QString, int> stored;
+    while (found.Next()) {
+        QList<QVariant> row;
+        for (int k = 0; k < names.size(); ++k)
+            row << found.Value(k);
+        ++stored[Key(row)];
+    }
+    for (const QList<QVariant> &row : std::as_const(rows_)) {
+        if (--stored[Key(row)] < 0)
+            Refuse(row, QStringLiteral("a name is not the one stored, which the driver read cut at a NUL character"));
+    }
+    rows_.clear();
+}
+
+void CatalogExportNames::Refuse(const QList<QVariant> &names, const QString &why) const
+{
+    QStringList shown;
+    for (int k = 0; k < names.size(); ++k) {
+        const QString &column = block_.columns.value(columns_[k]);
+        shown << column + QStringLiteral(" '") + DriverText::ForDisplay(names[k].toString()) + QLatin1Char('\'');
+    }
+    throw RuntimeError(ProgramError::InvalidRowValue, ProgramError::Description(ProgramError::InvalidRowValue) +
+                                                          QStringLiteral(": ") + block_.table + QStringLiteral(" row ") +
+                                                          shown.join(QStringLiteral(", ")) + QStringLiteral(": ") + why);
+}
