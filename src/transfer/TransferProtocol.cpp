@@ -18,6 +18,7 @@
 #include "transfer/frmYesToAll.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.carriedFiles_.clear();
     protocol_.carriedFileAt_.clear();
     protocol_.carriedFilesKnown_ = false;
+    protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
     for (qsizetype i = 0; i < named.size(); ++i) {
@@ -178,6 +180,8 @@ TransferProtocol::Outermost::~Outermost()
         return;
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
+    if (std::exchange(protocol_.readyDue_, false))
+        protocol_.Status(QStringLiteral("Ready"));
     protocol_.ShowStatus();
     protocol_.statusBeforeErrors_.reset();
     protocol_.report_.Show();
@@ -271,6 +275,12 @@ void TransferProtocol::ShowStatus()
     // the label now, to be painted with whatever is shown next.
     const PaneRouter::HeldStatus held(*router_);
     router_->Status(status_);
+}
+
+void TransferProtocol::ShowWaitingStatus()
+{
+    if (router_)
+        router_->ShowWaitingStatus();
 }
 
 Database *TransferProtocol::Connect(const QString &dataSource)
@@ -370,9 +380,12 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     std::optional<CMouseSleeper> hourglass;
     if (family.itemHourglass)
         hourglass.emplace();
+    // Said when the whole transfer ends: an item of a collection, or a
+    // child carried with its parent, leaves the line naming it until the
+    // next one names itself.
     struct ReadyAtTheEnd {
         TransferProtocol &protocol;
-        ~ReadyAtTheEnd() { protocol.Status(QStringLiteral("Ready")); }
+        ~ReadyAtTheEnd() { protocol.readyDue_ = true; }
     } ready{*this};
 
     if (DropRules::SamePlace(source, target, family.parentNames)) {
@@ -399,6 +412,8 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
 
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
+    if (unit.IsOuter())
+        unit.SetBeforeWriting([this] { ShowWaitingStatus(); });
     if (unit.IsOuter())
         unit.SetStatusLine([this](const QString &text) {
             const QString before = status_;

@@ -47,6 +47,10 @@ public:
     void ShowStatus();
     // The status text of the object now carried.
     const QString &StatusText() const { return status_; }
+    // Paints the status text held back for the line's pace, before a
+    // statement that may run long: the line names the object the statement
+    // works on while it runs.
+    void ShowWaitingStatus();
 
     // The rows of a catalog table on the source for which the matches hold.
     // The transfer reads each table of its source once, for the whole
@@ -122,5 +126,8 @@ private:
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;
+    // Whether an item inside the transfer has ended: the line says "Ready"
+    // once the whole transfer has, and not while items still run.
+    bool readyDue_ = false;
     bool targetChanged_ = false;
 };
