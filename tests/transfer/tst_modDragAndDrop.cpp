@@ -2,6 +2,7 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "PaintCounter.h"
+#include "PaintedStatus.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "ShellTestSupport.h"
@@ -87,6 +88,7 @@ private slots:
     void aDropOfManyReadsNoOtherFileOfTheTarget();
     void aDropOfManyTablesWarnsOfWhatTheTargetLacks();
     void aDropOfManyTablesPaintsTheStatusAtAPersonsPace();
+    void aDropOfTablesNamesEachWhileItIsWritten();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime();
     void aTransferWritesManyRowsToAStatement_data();
@@ -1252,6 +1254,49 @@ void tst_modDragAndDrop::aDropOfManyTablesPaintsTheStatusAtAPersonsPace()
     QVERIFY2(paints.paints >= 1 && paints.paints <= ManyTables / 20, qPrintable(QString::number(paints.paints)));
     QCOMPARE(main.StatusText(), "Ready");
     QTRY_COMPARE(arrived, 1);
+}
+
+// Each table of a drop is written by its own change, the slow part of its
+// run: while the change's rows are sent, the line names that table or a
+// column of it, and "Ready" is painted only once the last table is done.
+void tst_modDragAndDrop::aDropOfTablesNamesEachWhileItIsWritten()
+{
+    s_->ExecScript("INSERT INTO KX_DB VALUES ('THREE', '/data/three', 'DISAM', '', '', '', 'THREE');"
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES "
+                   "('THREE', 'T1', 'CUSTOMER'), ('THREE', 'T2', 'CUSTOMER'), ('THREE', 'T3', 'CUSTOMER');"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "SELECT 'THREE', TABLE_NAME, 1, TABLE_NAME || '_NO', 'CUST_NO' FROM KX_TABLE "
+                   "WHERE DATABASE_NAME = 'THREE' UNION ALL "
+                   "SELECT 'THREE', TABLE_NAME, 2, TABLE_NAME || '_CITY', 'CITY' FROM KX_TABLE "
+                   "WHERE DATABASE_NAME = 'THREE';");
+    session_->prompt.Answer(2);
+    QLabel *label = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(label);
+    bool dropped = false;
+    QStringList paints;
+    QList<std::pair<QString, QString>> atWrites;
+    {
+        PaintedStatus status(label, [](const QString &sql) { return sql.startsWith("INSERT INTO KX_TABLE"); });
+        dropped = Drop(Key(src_, "DB=" + src_ + ":db=THREE:TA=THREE:"), Key(dst_, "DB=" + dst_ + ":db=O'HARA:"));
+        paints = status.paints;
+        atWrites = status.atStatements;
+    }
+    QVERIFY(dropped);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME LIKE 'T_'"),
+             "6");
+    QCOMPARE(atWrites.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString table = QStringLiteral("T%1").arg(i + 1);
+        const QString painted = atWrites.at(i).second;
+        QVERIFY2(painted == "Processing Table '" + table + "'" || painted.startsWith("Processing Column '" + table + "_"),
+                 qPrintable(table + ": " + painted));
+    }
+    // The line ends on "Ready", painted after the last table.
+    QVERIFY2(paints.indexOf("Ready") == -1 || paints.indexOf("Ready") == paints.size() - 1,
+             qPrintable(paints.join(" | ")));
+    QCOMPARE(session_->Main().StatusText(), "Ready");
 }
 
 void tst_modDragAndDrop::aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data()
