@@ -44,12 +44,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 #include <vector>
@@ -195,69 +193,32 @@ int MemoryChild(const QString &side, const QString &catalog)
         db = &Connections().Item(QStringLiteral("SOURCE"))->db();
     else
         plain.emplace("SOURCE");
-    malloc_trim(0);
-    const double before = BenchSupport::ProcStatus("VmRSS:");
-    BenchSupport::ResetPeak();
-    const double start = BenchSupport::ThreadMilliseconds();
-    const bool stood = db ? CatalogCopy::CopyDatabase(*db, QStringLiteral("BIG"), QStringLiteral("COPY"),
-                                                      QStringLiteral("frmDBCopy.cmdOK_Click"), {})
-                          : CopyFloor::CopyDatabase(*plain, *plain, "BIG", "COPY",
-                                                    CopyFloor::CopyDatabaseDialogTables()) > 0;
-    const double ms = BenchSupport::ThreadMilliseconds() - start;
-    const double peak = BenchSupport::ProcStatus("VmHWM:");
+    const bool copied = BenchSupport::PrintPeakAdded([&] {
+        return db ? CatalogCopy::CopyDatabase(*db, QStringLiteral("BIG"), QStringLiteral("COPY"),
+                                              QStringLiteral("frmDBCopy.cmdOK_Click"), {})
+                  : CopyFloor::CopyDatabase(*plain, *plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables()) > 0;
+    });
     DirectCatalog direct(path);
-    if (!stood || RowsOf(direct, QStringLiteral("COPY")) != RowsOf(direct, QStringLiteral("BIG")))
-        return EXIT_FAILURE;
-    std::printf("%.1f %.1f %.1f\n", peak - before, peak, ms);
-    return EXIT_SUCCESS;
-}
-
-// One side's memory figures from a fresh process, or nullopt when it failed.
-std::optional<QList<double>> MemoryInChild(const char *side, const QString &catalog)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(MemoryChildFlag), QLatin1String(side), catalog});
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return std::nullopt;
-    QList<double> figures;
-    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
-        bool number = false;
-        figures << figure.toDouble(&number);
-        if (!number)
-            return std::nullopt;
-    }
-    return figures.size() == 3 ? std::optional(figures) : std::nullopt;
-}
-
-// "--memory-columns A,B,..." sets the sizes of the memory figures, in
-// columns; tables of ColumnsPerTable columns hold them.
-QList<int> MemoryColumns(int argc, char **argv)
-{
-    QList<int> sizes{100000, 1000000};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--memory-columns") != 0)
-            continue;
-        sizes.clear();
-        for (const QByteArray &n : QByteArray(argv[++i]).split(','))
-            sizes << std::max(ColumnsPerTable, n.toInt());
-    }
-    return sizes;
+    return copied && RowsOf(direct, QStringLiteral("COPY")) == RowsOf(direct, QStringLiteral("BIG")) ? EXIT_SUCCESS
+                                                                                                       : EXIT_FAILURE;
 }
 
 // The copy's peak memory beside its floor's at a database of the columns
 // given; false when a side failed.
 bool PrintCopyMemory(int columns)
 {
-    const int tables = columns / ColumnsPerTable;
+    const int tables = std::max(1, columns / ColumnsPerTable);
     const QString catalog =
         TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(columns), TestFixture::Catalog::Fresh);
     {
         DirectCatalog direct(catalog);
         BuildSource(direct, tables);
     }
-    const std::optional<QList<double>> floor = MemoryInChild("floor", catalog);
-    const std::optional<QList<double>> program = MemoryInChild("program", catalog);
+    const auto figures = [&catalog](const char *side) {
+        return BenchSupport::PeakAddedInChild({QLatin1String(MemoryChildFlag), QLatin1String(side), catalog});
+    };
+    const std::optional<QList<double>> floor = figures("floor");
+    const std::optional<QList<double>> program = figures("program");
     QFile::remove(catalog);
     if (!floor || !program)
         return false;
@@ -356,7 +317,7 @@ int main(int argc, char **argv)
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
     bool measured = true;
     std::printf("\n");
-    for (int columns : MemoryColumns(argc, argv))
+    for (int columns : BenchSupport::SizesOption(argc, argv, "--memory-columns", {100000, 1000000}))
         measured = PrintCopyMemory(columns) && measured;
     std::printf("Peak memory: what the copy adds to what its process held, each side in a fresh process, the "
                 "floor holding no row%s\n",

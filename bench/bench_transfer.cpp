@@ -53,12 +53,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <vector>
 
@@ -219,60 +217,16 @@ int MemoryChild(const QString &side, const QString &sourceFile, const QString &t
         plainSource.emplace(from.toStdString());
         plainTarget.emplace(onto.toStdString());
     }
-    malloc_trim(0);
-    const double before = BenchSupport::ProcStatus("VmRSS:");
-    BenchSupport::ResetPeak();
-    const double start = BenchSupport::ThreadMilliseconds();
-    bool stood = false;
-    if (sourceDb) {
+    const bool copied = BenchSupport::PrintPeakAdded([&] {
+        if (!sourceDb)
+            return CopyFloor::CopyDatabase(*plainSource, *plainTarget, "BIG", "BIG",
+                                           CopyFloor::DragAndDropCopyTables()) > 0;
         TransferProtocol protocol(nullptr);
-        stood = protocol.Item(TransferFamilies::Databases(), DragItem{{}, QStringLiteral("db"), {from, "BIG"}, {}},
-                              DragItem{{}, QStringLiteral("DSN"), {onto}, {}}, frmMoveCopy::Copy, sourceDb,
-                              targetDb);
-    } else {
-        stood = CopyFloor::CopyDatabase(*plainSource, *plainTarget, "BIG", "BIG",
-                                        CopyFloor::DragAndDropCopyTables()) > 0;
-    }
-    const double ms = BenchSupport::ThreadMilliseconds() - start;
-    const double peak = BenchSupport::ProcStatus("VmHWM:");
+        return protocol.Item(TransferFamilies::Databases(), DragItem{{}, QStringLiteral("db"), {from, "BIG"}, {}},
+                             DragItem{{}, QStringLiteral("DSN"), {onto}, {}}, frmMoveCopy::Copy, sourceDb, targetDb);
+    });
     DirectCatalog source(sourcePath), target(targetPath);
-    if (!stood || RowsOfBig(target) != RowsOfBig(source))
-        return EXIT_FAILURE;
-    std::printf("%.1f %.1f %.1f\n", peak - before, peak, ms);
-    return EXIT_SUCCESS;
-}
-
-// One side's memory figures from a fresh process, or nullopt when it failed.
-std::optional<QList<double>> MemoryInChild(const char *side, const QString &source, const QString &target)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(MemoryChildFlag), QLatin1String(side), source, target});
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return std::nullopt;
-    QList<double> figures;
-    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
-        bool number = false;
-        figures << figure.toDouble(&number);
-        if (!number)
-            return std::nullopt;
-    }
-    return figures.size() == 3 ? std::optional(figures) : std::nullopt;
-}
-
-// "--memory-tables A,B,..." sets the sizes of the memory figures, in tables.
-QList<int> MemoryTables(int argc, char **argv)
-{
-    QList<int> sizes{2000, 8000};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--memory-tables") != 0)
-            continue;
-        sizes.clear();
-        for (const QByteArray &n : QByteArray(argv[++i]).split(','))
-            sizes << std::max(1, n.toInt());
-    }
-    return sizes;
+    return copied && RowsOfBig(target) == RowsOfBig(source) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 // The copy's peak memory beside its floor's at a database of the tables
@@ -291,8 +245,12 @@ bool PrintCopyMemory(int tables)
         target.ExecScript("BEGIN;" + BenchSupport::BigFilesAndUsers(tables, ColumnsPerTable) + "COMMIT;");
         rows = RowsOfBig(source);
     }
-    const std::optional<QList<double>> floor = MemoryInChild("floor", sourceFile, targetFile);
-    const std::optional<QList<double>> program = MemoryInChild("program", sourceFile, targetFile);
+    const auto figures = [&](const char *side) {
+        return BenchSupport::PeakAddedInChild(
+            {QLatin1String(MemoryChildFlag), QLatin1String(side), sourceFile, targetFile});
+    };
+    const std::optional<QList<double>> floor = figures("floor");
+    const std::optional<QList<double>> program = figures("program");
     QFile::remove(sourceFile);
     QFile::remove(targetFile);
     if (!floor || !program)
@@ -426,7 +384,7 @@ int main(int argc, char **argv)
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
     bool measured = true;
     std::printf("\n");
-    for (int tables : MemoryTables(argc, argv))
+    for (int tables : BenchSupport::SizesOption(argc, argv, "--memory-tables", {2000, 8000}))
         measured = PrintCopyMemory(tables) && measured;
     std::printf("Peak memory: what the copy adds to what its process held, each side in a fresh process, the "
                 "floor holding no row%s\n",
