@@ -122,8 +122,13 @@ void tst_CatalogCopy::copiesEqualTheOriginalButForTheName_data()
     QTest::addColumn<QString>("target");
 
     QTest::newRow("database") << "database" << "SALES" << "SALES_2";
+    QTest::newRow("database under its name in small letters") << "database" << "SALES" << "sales";
     QTest::newRow("database with an apostrophe") << "database" << "O'HARA" << "O'HARA_ÄRGER";
     QTest::newRow("table") << "table" << "ORDERS" << "ORDERS_2";
+    // Under the source's name in other capitals the rows are read whole
+    // before any is written: a data source whose "=" ignores case would
+    // find the rows written among those the query reads.
+    QTest::newRow("table under its name in small letters") << "table" << "ORDERS" << "orders";
     QTest::newRow("table with an apostrophe into another database") << "table" << "O'BRIEN'S LOG" << "LOG_MÜNCHEN";
     QTest::newRow("file") << "file" << "CUSTOMER" << "CUSTOMER_2";
     QTest::newRow("file with an apostrophe") << "file" << "O'BRIEN_LOG" << "D'ARCY_Ü";
