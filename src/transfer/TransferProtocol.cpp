@@ -200,6 +200,8 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
         for (const HeldRows::Match &match : matches)
             if (!match.number && !match.caseless)
                 scope.append({match.column, match.value});
+    } else if (const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches)) {
+        return sourceRows_.FindInOrder(db, table, *group, matches);
     }
     return sourceRows_.Find(db, table, scope, matches);
 }
@@ -226,6 +228,40 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
             if (match.column == QLatin1String("DATABASE_NAME") && !match.number && !match.caseless)
                 scope.append({match.column, match.value});
     return targetRows_.Find(db, table, scope, matches, LookedUp(table));
+}
+
+bool TransferProtocol::SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+{
+    if (sourceRows_.Answers(db, table, matches))
+        return true;
+    const HeldCatalog::Scope scope = Within(dragged_, table);
+    if (!HeldCatalog::Takes(scope, matches))
+        return false;
+    const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches);
+    return group && sourceRows_.NextInOrder(db, table, *group);
+}
+
+std::optional<HeldCatalog::Scope> TransferProtocol::GroupInOrder(const QString &table, const HeldCatalog::Scope &scope,
+                                                                 const HeldRows::Matches &matches) const
+{
+    // Read forward only from a source apart from the target: nothing the
+    // transfer writes can then come into the rows while they are read.
+    if (!sourceApart_)
+        return std::nullopt;
+    // The rows of one object's place (the columns of one table) below the
+    // parent the dragged object holds them under, named by the first
+    // columns of their key: the parent's rows come group after group.
+    const QStringList keys = TransferSql::KeyColumns(table);
+    if (matches.size() < 2 || matches.size() >= keys.size() || scope.size() >= matches.size())
+        return std::nullopt;
+    HeldCatalog::Scope group;
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const HeldRows::Match &match = matches.at(i);
+        if (match.number || match.caseless || match.column != keys.at(i))
+            return std::nullopt;
+        group.append({match.column, match.value});
+    }
+    return group;
 }
 
 QStringList TransferProtocol::FilesReadWith(const QString &file)
@@ -314,6 +350,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     if (!sourceDb)
         return false;
     sourceDb_ = sourceDb;
+    sourceApart_ = sourceDb != targetDb;
 
     // A dragged collection is listed by its own query. The children of a
     // dragged object come from what the transfer read of its source, in
@@ -323,7 +360,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     int nameAt = 0;
     const bool nested = depth_ > 1;
     const HeldRows::Matches parent = Named(family, source, family.parentNames);
-    if ((!nested || !sourceRows_.Answers(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
+    if ((!nested || !SourceHolds(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
         return false;
     if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
             if (!nested) {
@@ -402,6 +439,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     if (!sourceDb)
         return false;
     sourceDb_ = sourceDb;
+    sourceApart_ = sourceDb != targetDb;
     if (action == frmMoveCopy::AskFirst) {
         ShowStatus();
         action = MoveOrCopy(family.itemPrompt(source, target));
@@ -421,6 +459,18 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
                 Status(text);
             return before;
         });
+    // The source's forward reads end with the object, before its read
+    // transaction does.
+    struct ReadsInOrderEnd {
+        HeldCatalog &rows;
+        const Database &source;
+        bool outer;
+        ~ReadsInOrderEnd()
+        {
+            if (outer)
+                rows.EndReadsInOrder(source);
+        }
+    } readsInOrderEnd{sourceRows_, *sourceDb, unit.IsOuter()};
     TransferItemRun run(*this, unit, family, source, target, action, *sourceDb, *targetDb);
     // What the object's children reported is void when the object itself
     // does not stand in the target.
@@ -438,6 +488,8 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     if (!run.Whole())
         report_.Add(family.inTarget(source, target), family.inSource(source), run.WhyItStays(),
                     MoveReport::Left::Whole);
+    if (unit.IsOuter())
+        sourceRows_.EndReadsInOrder(*sourceDb);
     reads.End();
     const bool committed = unit.Commit();
     if (unit.IsOuter() && (committed || unit.DeletesFailed()))

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <QString>
 
 class PaneRouter;
@@ -65,10 +66,9 @@ public:
     Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
     HeldCatalog &TargetRows() { return targetRows_; }
     // Whether FromSource and FromTarget answer from memory, reading nothing.
-    bool SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
-    {
-        return sourceRows_.Answers(db, table, matches);
-    }
+    // The source's rows read forward count as held: taking the next group
+    // of them runs no statement.
+    bool SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
     bool TargetHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
     {
         return targetRows_.Answers(db, table, matches);
@@ -98,6 +98,11 @@ private:
     // carries, in the order it carries them; file alone when it is none of
     // them, or they are not known yet (a transfer of files).
     QStringList FilesReadWith(const QString &file);
+    // The group of rows a question of the source's table names, when the
+    // transfer reads that table's rows forward group by group; nullopt when
+    // it reads them as one.
+    std::optional<HeldCatalog::Scope> GroupInOrder(const QString &table, const HeldCatalog::Scope &scope,
+                                                   const HeldRows::Matches &matches) const;
     static Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
@@ -117,6 +122,8 @@ private:
     // that reading the target's rows once pays for holding them.
     bool holdsTarget_ = false;
     Database *sourceDb_ = nullptr;
+    // Whether the source is another connection than the target.
+    bool sourceApart_ = false;
     // The files of the tables the transfer carries, each once, in the order
     // the source lists the tables, once they are known; and where each
     // stands among them.

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "PaintCounter.h"
 #include "PaintedStatus.h"
+#include "SnapshotRows.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "ShellTestSupport.h"
@@ -82,6 +83,8 @@ private slots:
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
     void aTransfersReadsDoNotGrowWithItsRows();
+    void aDatabaseDroppedHoldsABatchOfItsRows_data();
+    void aDatabaseDroppedHoldsABatchOfItsRows();
     void aTableDropReadsNoOtherRowOfTheTarget_data();
     void aTableDropReadsNoOtherRowOfTheTarget();
     void aDropOfManyReadsNoOtherFileOfTheTarget_data();
@@ -1088,6 +1091,53 @@ void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
     QVERIFY(narrow > 0);
     QCOMPARE(wide, narrow);
     QCOMPARE(Questions(session_->prompt).size(), 2);
+}
+
+void tst_modDragAndDrop::aDatabaseDroppedHoldsABatchOfItsRows_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copied") << int(frmMoveCopy::Copy);
+    QTest::newRow("moved") << int(frmMoveCopy::Move);
+}
+
+// A database of more column rows than a transfer writes at once, dropped on
+// another data source: no read of it holds more rows than that at a time,
+// and every row arrives.
+void tst_modDragAndDrop::aDatabaseDroppedHoldsABatchOfItsRows()
+{
+    QFETCH(int, action);
+    // The rows a transfer lets wait before it writes them.
+    constexpr int Batch = 2000;
+    constexpr int Tables = 30;
+    constexpr int Columns = 80;
+    static_assert(Tables * Columns > Batch);
+    s_->ExecScript(QString("INSERT INTO KX_DB VALUES ('WIDE', '/data/w', 'DISAM', '', '', '', 'WIDE');"
+                           "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                           "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                           "SELECT 'WIDE', 'T' || substr('00' || i, -3), 'CUSTOMER' FROM t;"
+                           "WITH RECURSIVE c(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM c WHERE j < %2) "
+                           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                           "FIELD_NAME, DISPLAY_NAME) SELECT 'WIDE', TABLE_NAME, j, 'C' || j, 'CUST_NO', "
+                           "TABLE_NAME || '.' || j FROM KX_TABLE, c WHERE DATABASE_NAME = 'WIDE';"
+                           "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                           "SELECT 'WIDE', TABLE_NAME, 'CLERK', TABLE_NAME FROM KX_TABLE "
+                           "WHERE DATABASE_NAME = 'WIDE';")
+                       .arg(Tables)
+                       .arg(Columns));
+    const QString rows = "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, DISPLAY_NAME FROM KX_COLUMN "
+                         "WHERE DATABASE_NAME = 'WIDE' UNION ALL SELECT TABLE_NAME, USER_NAME, '', REMARKS "
+                         "FROM KX_TBLPRV WHERE DATABASE_NAME = 'WIDE' ORDER BY 1, 2, 3";
+    const QStringList source = s_->Rows(rows);
+    QCOMPARE(source.size(), Tables * Columns + Tables);
+    session_->prompt.Answer(action);
+
+    const SnapshotRows held;
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=WIDE:"), Key(dst_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QVERIFY2(held.Largest() <= Batch, qPrintable(QString::number(held.Largest()) + ": " + held.LargestQuery()));
+    QCOMPARE(d_->Rows(rows), source);
+    QCOMPARE(s_->Rows(rows).isEmpty(), action == frmMoveCopy::Move);
 }
 
 void tst_modDragAndDrop::aTableDropReadsNoOtherRowOfTheTarget_data()
