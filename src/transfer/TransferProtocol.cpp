@@ -160,6 +160,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.carriedFiles_.clear();
     protocol_.carriedFileAt_.clear();
     protocol_.carriedFilesKnown_ = false;
+    protocol_.targetTable_.clear();
     protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
@@ -206,8 +207,33 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
     return sourceRows_.Find(db, table, scope, matches);
 }
 
+void TransferProtocol::LeaveTableBefore(const Database &db, const QString &table, const HeldRows::Matches &matches)
+{
+    if (table != QLatin1String(CatalogSchema::KX_COLUMN) && table != QLatin1String(CatalogSchema::KX_TBLPRV))
+        return;
+    HeldRows::Matches ofTable;
+    for (const QString &column : {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")})
+        for (const HeldRows::Match &match : matches)
+            if (match.column == column && !match.number && !match.caseless)
+                ofTable.append(match);
+    if (ofTable.size() != 2)
+        return;
+    HeldRows::Matches &before = targetTable_[table];
+    const bool same = !before.isEmpty() && before.at(0).value == ofTable.at(0).value &&
+                      before.at(1).value == ofTable.at(1).value;
+    if (same)
+        return;
+    // The target's rows below a table are asked about while that table is
+    // carried, and never again: those of the table before are let go, so
+    // that what is held never grows with the tables carried.
+    if (!before.isEmpty())
+        targetRows_.Removed(db, table, before);
+    before = ofTable;
+}
+
 Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches)
 {
+    LeaveTableBefore(db, table, matches);
     if (std::optional<Recordset> held = targetRows_.Held(db, table, matches))
         return *held;
     const HeldCatalog::Scope place = Within(draggedOnTarget_, table);

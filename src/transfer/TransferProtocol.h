@@ -98,6 +98,9 @@ private:
     // carries, in the order it carries them; file alone when it is none of
     // them, or they are not known yet (a transfer of files).
     QStringList FilesReadWith(const QString &file);
+    // Lets go of what is held of the target's rows below the table asked
+    // about before, once a question names another table.
+    void LeaveTableBefore(const Database &db, const QString &table, const HeldRows::Matches &matches);
     // The group of rows a question of the source's table names, when the
     // transfer reads that table's rows forward group by group; nullopt when
     // it reads them as one.
@@ -130,6 +133,9 @@ private:
     QStringList carriedFiles_;
     QHash<QString, qsizetype> carriedFileAt_;
     bool carriedFilesKnown_ = false;
+    // The table whose rows below it the target was asked about last, by
+    // catalog table.
+    QHash<QString, HeldRows::Matches> targetTable_;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;
