@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <malloc.h>
 #include <optional>
 #include <time.h>
 #include <vector>
@@ -81,6 +83,16 @@ inline QList<int> ReadSizes(const char *list)
     QList<int> sizes;
     for (const QByteArray &n : QByteArray(list).split(','))
         sizes << std::max(1, n.toInt());
+    return sizes;
+}
+
+// The sizes given on the command line after flag ("<flag> A,B,..."), each
+// at least 1; sizes when the flag is not given.
+inline QList<int> SizesOption(int argc, char **argv, const char *flag, QList<int> sizes)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            sizes = ReadSizes(argv[++i]);
     return sizes;
 }
 
@@ -220,6 +232,44 @@ struct Peak {
     }
     double Above() const { return ProcStatus("VmHWM:") - before; }
 };
+
+inline double ThreadMilliseconds();
+
+// What the child process of a memory figure prints on one line after it
+// ran work once: the peak resident memory the work added to what the
+// process held, that peak, both in MB, and the work's CPU milliseconds.
+// False, printing nothing, when the work failed.
+inline bool PrintPeakAdded(const std::function<bool()> &work)
+{
+    Peak peak;
+    peak.Reset();
+    const double start = ThreadMilliseconds();
+    if (!work())
+        return false;
+    const double ms = ThreadMilliseconds() - start;
+    std::printf("%.1f %.1f %.1f\n", peak.Above(), ProcStatus("VmHWM:"), ms);
+    return true;
+}
+
+// The figures a run of this program with the arguments printed on its
+// line, as PrintPeakAdded prints them; nullopt when the run failed or
+// printed anything else.
+inline std::optional<QList<double>> PeakAddedInChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    QList<double> figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
+        bool number = false;
+        figures << figure.toDouble(&number);
+        if (!number)
+            return std::nullopt;
+    }
+    return figures.size() == 3 ? std::optional(figures) : std::nullopt;
+}
 
 inline double Milliseconds(const QElapsedTimer &timer)
 {

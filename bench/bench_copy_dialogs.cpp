@@ -17,6 +17,13 @@
 // (prepared). Times are the CPU time of the program's thread, painting
 // included.
 //
+// Last, the peak memory of the copy at databases of 100,000 and 1,000,000
+// columns ("--memory-columns A,B,..."; tables of 20 columns each), each side
+// in a fresh process through the same driver set to hand rows over as they
+// are fetched (StepAPI = 1), so that what is held is the program's own: the
+// peak resident memory the copy adds to what the connected process held,
+// beside the floor's, which holds no row, with the CPU time of each.
+//
 // Runs with no arguments from its build folder. "--tables N" sets the number
 // of tables (2000 by default), "--rounds N" the rounds per figure (5).
 
@@ -35,10 +42,13 @@
 #include "transfer/frmDBCopy.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -162,6 +172,67 @@ void RunRaw(Database &db, const RawWork &work, Writes writes)
     db.CommitTrans();
 }
 
+// The child side of a memory figure: the catalog file is copied under a
+// data source of this process's own fixture that hands rows over as they
+// are fetched, connected, and the database BIG copied once as COPY by the
+// program or by its floor. Prints the peak resident memory the copy added
+// to what the connected process held, that peak, in MB, and the copy's CPU
+// milliseconds; fails when the copy did not write every row.
+constexpr char MemoryChildFlag[] = "--copy-memory";
+
+int MemoryChild(const QString &side, const QString &catalog)
+{
+    const QString path =
+        TestFixture::AddDataSourceReadingRowByRow(QStringLiteral("SOURCE"), TestFixture::Catalog::Empty);
+    QFile::remove(path);
+    if (!QFile::copy(catalog, path))
+        return EXIT_FAILURE;
+    std::optional<PlainConnection> plain;
+    Database *db = nullptr;
+    if (side == QLatin1String("program"))
+        db = &Connections().Item(QStringLiteral("SOURCE"))->db();
+    else
+        plain.emplace("SOURCE");
+    const bool copied = BenchSupport::PrintPeakAdded([&] {
+        return db ? CatalogCopy::CopyDatabase(*db, QStringLiteral("BIG"), QStringLiteral("COPY"),
+                                              QStringLiteral("frmDBCopy.cmdOK_Click"), {})
+                  : CopyFloor::CopyDatabase(*plain, *plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables()) > 0;
+    });
+    DirectCatalog direct(path);
+    return copied && RowsOf(direct, QStringLiteral("COPY")) == RowsOf(direct, QStringLiteral("BIG")) ? EXIT_SUCCESS
+                                                                                                       : EXIT_FAILURE;
+}
+
+// The copy's peak memory beside its floor's at a database of the columns
+// given; false when a side failed.
+bool PrintCopyMemory(int columns)
+{
+    const int tables = std::max(1, columns / ColumnsPerTable);
+    const QString catalog =
+        TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(columns), TestFixture::Catalog::Fresh);
+    {
+        DirectCatalog direct(catalog);
+        BuildSource(direct, tables);
+    }
+    const auto figures = [&catalog](const char *side) {
+        return BenchSupport::PeakAddedInChild({QLatin1String(MemoryChildFlag), QLatin1String(side), catalog});
+    };
+    const std::optional<QList<double>> floor = figures("floor");
+    const std::optional<QList<double>> program = figures("program");
+    QFile::remove(catalog);
+    if (!floor || !program)
+        return false;
+    const double programAdded = program->value(0), floorAdded = floor->value(0);
+    std::printf("Copy Database peak memory at %d columns, rows read as fetched, in all %.1f MB and %.1f MB / floor: "
+                "%.1f MB %.1f MB %.2f\n",
+                tables * ColumnsPerTable, program->value(1), floor->value(1), programAdded, floorAdded,
+                floorAdded > 0 ? programAdded / floorAdded : 0.0);
+    BenchSupport::PrintFigure(QStringLiteral("Copy Database at %1 columns, rows read as fetched / floor")
+                                  .arg(tables * ColumnsPerTable),
+                              program->value(2), floor->value(2));
+    return true;
+}
+
 double PeakMegabytes()
 {
     rusage usage{};
@@ -176,6 +247,8 @@ int main(int argc, char **argv)
     const BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
     BenchSupport::FindDefaults();
     BenchSupport::WindowProcess process(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], MemoryChildFlag) == 0)
+        return MemoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     const QString dsn = QStringLiteral("BENCH");
     DirectCatalog direct(TestFixture::AddDataSource(dsn, TestFixture::Catalog::Fresh));
@@ -242,6 +315,13 @@ int main(int argc, char **argv)
                 static_cast<int>(work.statements.size()), PeakMegabytes(),
                 complete ? "" : "\nSome rows were NOT copied!",
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
+    bool measured = true;
+    std::printf("\n");
+    for (int columns : BenchSupport::SizesOption(argc, argv, "--memory-columns", {100000, 1000000}))
+        measured = PrintCopyMemory(columns) && measured;
+    std::printf("Peak memory: what the copy adds to what its process held, each side in a fresh process, the "
+                "floor holding no row%s\n",
+                measured ? "" : "\nA memory figure FAILED!");
     const bool clean = process.responder.Unexpected() == 0 && process.prompt.Unanswered() == 0;
-    return clean && complete && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
+    return clean && complete && floorEqual && measured ? EXIT_SUCCESS : EXIT_FAILURE;
 }

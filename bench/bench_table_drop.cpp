@@ -112,20 +112,6 @@ QStringList RowsOfBig(DirectCatalog &catalog)
     return rows;
 }
 
-// What the process holds above what it held when the peak was last reset.
-// The memory an earlier round freed goes back to the system first, or the
-// rounds after the first would find it at hand and show no peak.
-struct Peak {
-    double before = 0;
-    void Reset()
-    {
-        malloc_trim(0);
-        BenchSupport::ResetPeak();
-        before = BenchSupport::ProcStatus("VmRSS:");
-    }
-    double Above() const { return BenchSupport::ProcStatus("VmHWM:") - before; }
-};
-
 // The figures of one size, in this process.
 int DropAtSize(int argc, char **argv, int size, int columns, int rounds)
 {
@@ -151,7 +137,7 @@ int DropAtSize(int argc, char **argv, int size, int columns, int rounds)
 
     std::vector<double> program, floor, programPeak, floorPeak;
     bool same = true;
-    Peak peak;
+    BenchSupport::Peak peak;
     for (int round = 0; round < rounds && same; ++round) {
         target.ExecScript(RemoveDropped);
         QCoreApplication::processEvents();
@@ -227,7 +213,7 @@ int DatabaseDropAtSize(int argc, char **argv, int files, int tables, int columns
     const int written = 1 + tables * (1 + columns + PrivilegedUsers);
     std::vector<double> program, floor, programPeak, floorPeak;
     bool same = true;
-    Peak peak;
+    BenchSupport::Peak peak;
     for (int round = 0; round < rounds && same; ++round) {
         target.ExecScript(RemoveBig);
         QCoreApplication::processEvents();

@@ -16,6 +16,13 @@
 // window paints off screen in that thread as well), so that other work on a
 // busy machine does not count.
 //
+// Last, the peak memory of the same copy at databases of 2,000 and 8,000
+// tables ("--memory-tables A,B,..."), each side in a fresh process through
+// the same driver set to hand rows over as they are fetched (StepAPI = 1),
+// so that what is held is the program's own: the peak resident memory the
+// copy adds to what the connected process held, beside the floor's, which
+// holds no row, with the CPU time of each.
+//
 // Runs with no arguments from its build folder. "--tables N" sets the number
 // of tables (2000 by default), "--rounds N" the rounds per figure (3);
 // "--floor-only" leaves the old bare sides out, which take most of the run.
@@ -39,6 +46,9 @@
 #include "shell/explorer/TreeNavigation.h"
 #include "shell/window/mdiMain.h"
 #include "shell/explorer/modDragAndDrop.h"
+#include "transfer/TransferFamilies.h"
+#include "transfer/TransferProtocol.h"
+#include "transfer/frmMoveCopy.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +56,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -177,6 +189,83 @@ double PeakMegabytes()
 
 }
 
+// The child side of a memory figure: the two catalog files are copied under
+// data sources of this process's own fixture that hand rows over as they
+// are fetched, connected, and BIG copied once onto the second, as a drop
+// answered Copy does, by the program or by its floor. Prints the peak
+// resident memory the copy added to what the connected process held, that
+// peak, in MB, and the copy's CPU milliseconds; fails when the copy did not
+// write every row.
+constexpr char MemoryChildFlag[] = "--copy-memory";
+
+int MemoryChild(const QString &side, const QString &sourceFile, const QString &targetFile)
+{
+    const QString from = QStringLiteral("MFROM"), onto = QStringLiteral("MONTO");
+    const QString sourcePath = TestFixture::AddDataSourceReadingRowByRow(from, TestFixture::Catalog::Empty);
+    const QString targetPath = TestFixture::AddDataSourceReadingRowByRow(onto, TestFixture::Catalog::Empty);
+    QFile::remove(sourcePath);
+    QFile::remove(targetPath);
+    if (!QFile::copy(sourceFile, sourcePath) || !QFile::copy(targetFile, targetPath))
+        return EXIT_FAILURE;
+    std::optional<PlainConnection> plainSource, plainTarget;
+    Database *sourceDb = nullptr;
+    Database *targetDb = nullptr;
+    if (side == QLatin1String("program")) {
+        sourceDb = &Connections().Item(from)->db();
+        targetDb = &Connections().Item(onto)->db();
+    } else {
+        plainSource.emplace(from.toStdString());
+        plainTarget.emplace(onto.toStdString());
+    }
+    const bool copied = BenchSupport::PrintPeakAdded([&] {
+        if (!sourceDb)
+            return CopyFloor::CopyDatabase(*plainSource, *plainTarget, "BIG", "BIG",
+                                           CopyFloor::DragAndDropCopyTables()) > 0;
+        TransferProtocol protocol(nullptr);
+        return protocol.Item(TransferFamilies::Databases(), DragItem{{}, QStringLiteral("db"), {from, "BIG"}, {}},
+                             DragItem{{}, QStringLiteral("DSN"), {onto}, {}}, frmMoveCopy::Copy, sourceDb, targetDb);
+    });
+    DirectCatalog source(sourcePath), target(targetPath);
+    return copied && RowsOfBig(target) == RowsOfBig(source) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// The copy's peak memory beside its floor's at a database of the tables
+// given; false when a side failed.
+bool PrintCopyMemory(int tables)
+{
+    const QString sourceFile =
+        TestFixture::AddDataSource(QStringLiteral("SIZEDFROM%1").arg(tables), TestFixture::Catalog::Fresh);
+    const QString targetFile =
+        TestFixture::AddDataSource(QStringLiteral("SIZEDONTO%1").arg(tables), TestFixture::Catalog::Fresh);
+    int rows = 0;
+    {
+        DirectCatalog source(sourceFile), target(targetFile);
+        source.ExecScript("BEGIN;" + BenchSupport::BigFilesAndUsers(tables, ColumnsPerTable) +
+                          BenchSupport::BigDatabase(tables, ColumnsPerTable) + "COMMIT;");
+        target.ExecScript("BEGIN;" + BenchSupport::BigFilesAndUsers(tables, ColumnsPerTable) + "COMMIT;");
+        rows = RowsOfBig(source);
+    }
+    const auto figures = [&](const char *side) {
+        return BenchSupport::PeakAddedInChild(
+            {QLatin1String(MemoryChildFlag), QLatin1String(side), sourceFile, targetFile});
+    };
+    const std::optional<QList<double>> floor = figures("floor");
+    const std::optional<QList<double>> program = figures("program");
+    QFile::remove(sourceFile);
+    QFile::remove(targetFile);
+    if (!floor || !program)
+        return false;
+    const double programAdded = program->value(0), floorAdded = floor->value(0);
+    std::printf("drag-and-drop copy peak memory at %d tables (%d rows), rows read as fetched, in all %.1f MB and "
+                "%.1f MB / floor: %.1f MB %.1f MB %.2f\n",
+                tables, rows, program->value(1), floor->value(1), programAdded, floorAdded,
+                floorAdded > 0 ? programAdded / floorAdded : 0.0);
+    BenchSupport::PrintFigure(
+        QStringLiteral("drag-and-drop copy at %1 tables, rows read as fetched / floor").arg(tables),
+        program->value(2), floor->value(2));
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     BenchSupport::Options options = BenchSupport::ReadOptions(argc, argv, "--tables", 2000);
@@ -190,6 +279,9 @@ int main(int argc, char **argv)
         options.rounds = 3;
     BenchSupport::FindDefaults();
     BenchSupport::WindowProcess process(argc, argv);
+    if (argc >= 5 && std::strcmp(argv[1], MemoryChildFlag) == 0)
+        return MemoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]));
 
     QElapsedTimer build;
     build.start();
@@ -290,6 +382,13 @@ int main(int argc, char **argv)
                 "once per table and run per row; the program's peak memory %.1f MB%s%s\n",
                 static_cast<int>(work.statements.size()), peak, copied ? "" : "\nSome rows were NOT copied!",
                 floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
+    bool measured = true;
+    std::printf("\n");
+    for (int tables : BenchSupport::SizesOption(argc, argv, "--memory-tables", {2000, 8000}))
+        measured = PrintCopyMemory(tables) && measured;
+    std::printf("Peak memory: what the copy adds to what its process held, each side in a fresh process, the "
+                "floor holding no row%s\n",
+                measured ? "" : "\nA memory figure FAILED!");
     const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
-    return clean && copied && floorEqual ? EXIT_SUCCESS : EXIT_FAILURE;
+    return clean && copied && floorEqual && measured ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -44,7 +44,7 @@ CopyDialog::CopyDialog(const QString &formName, Points points, QWidget *parent)
     connect(ok_, &QPushButton::clicked, this, &CopyDialog::cmdOK_Click);
     connect(cancel_, &QPushButton::clicked, this, &DialogPane::cmdCancel_Click);
     if (points_.readyWhenClosed)
-        connect(box, &QDialog::finished, this, [this] { Say(QStringLiteral("Ready")); });
+        connect(box, &QDialog::finished, this, [this] { Progress().say(QStringLiteral("Ready")); });
 }
 
 QLabel *CopyDialog::AddLabelRow(const QString &prompt, const QString &name)
@@ -127,10 +127,16 @@ void CopyDialog::ProposeOnDisplay(const NameListing &names, const QString &base)
     proposing_ = QStringLiteral("cmdOK_Click");
 }
 
-void CopyDialog::Say(const QString &text)
+CatalogCopy::Status CopyDialog::Progress()
 {
-    if (Router())
-        Router()->LoopStatus(text);
+    return {[this](const QString &text) {
+                if (Router())
+                    Router()->LoopStatus(text);
+            },
+            [this] {
+                if (Router())
+                    Router()->ShowWaitingStatus();
+            }};
 }
 
 bool CopyDialog::Ask(const QString &question)

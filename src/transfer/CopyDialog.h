@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NameListing.h"
+#include "core/transfer/CatalogCopy.h"
 #include "core/dao/Recordset.h"
 #include "shell/kit/DialogPane.h"
 
@@ -89,9 +90,10 @@ protected:
     // (the user has been told, under the procedure that asked).
     bool Propose(const NameListing &names, const QString &base);
     void ProposeOnDisplay(const NameListing &names, const QString &base);
-    // A progress text for the status line; while a copy runs, the line is
-    // painted at a pace the eye can follow.
-    void Say(const QString &text);
+    // The copy's progress on the status line: its texts painted at a pace
+    // the eye can follow, and the one held back for that pace painted before
+    // a statement that may run long.
+    CatalogCopy::Status Progress();
 
 private:
     bool Ask(const QString &question);

@@ -33,7 +33,10 @@ bool TransferItemRun::Read(bool fromMemory, const LazyText &shown, Step &&step)
             // Shown below, once the rows copied before it are written.
         }
     }
-    return unit_.WriteWaiting() && unit_.Run(shown, step);
+    if (!unit_.WriteWaiting())
+        return false;
+    protocol_.ShowWaitingStatus();
+    return unit_.Run(shown, step);
 }
 
 std::optional<Recordset> TransferItemRun::Source(const QString &table, const Matches &matches, const LazyText &shown)

@@ -18,6 +18,7 @@
 #include "transfer/frmYesToAll.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,8 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.carriedFiles_.clear();
     protocol_.carriedFileAt_.clear();
     protocol_.carriedFilesKnown_ = false;
+    protocol_.targetTable_.clear();
+    protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
     for (qsizetype i = 0; i < named.size(); ++i) {
@@ -178,6 +181,8 @@ TransferProtocol::Outermost::~Outermost()
         return;
     protocol_.sourceRows_.Clear();
     protocol_.targetRows_.Clear();
+    if (std::exchange(protocol_.readyDue_, false))
+        protocol_.Status(QStringLiteral("Ready"));
     protocol_.ShowStatus();
     protocol_.statusBeforeErrors_.reset();
     protocol_.report_.Show();
@@ -196,12 +201,39 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
         for (const HeldRows::Match &match : matches)
             if (!match.number && !match.caseless)
                 scope.append({match.column, match.value});
+    } else if (const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches)) {
+        return sourceRows_.FindInOrder(db, table, *group, matches);
     }
     return sourceRows_.Find(db, table, scope, matches);
 }
 
+void TransferProtocol::LeaveTableBefore(const Database &db, const QString &table, const HeldRows::Matches &matches)
+{
+    if (table != QLatin1String(CatalogSchema::KX_COLUMN) && table != QLatin1String(CatalogSchema::KX_TBLPRV))
+        return;
+    HeldRows::Matches ofTable;
+    for (const QString &column : {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")})
+        for (const HeldRows::Match &match : matches)
+            if (match.column == column && !match.number && !match.caseless)
+                ofTable.append(match);
+    if (ofTable.size() != 2)
+        return;
+    HeldRows::Matches &before = targetTable_[table];
+    const bool same = !before.isEmpty() && before.at(0).value == ofTable.at(0).value &&
+                      before.at(1).value == ofTable.at(1).value;
+    if (same)
+        return;
+    // The target's rows below a table are asked about while that table is
+    // carried, and never again: those of the table before are let go, so
+    // that what is held never grows with the tables carried.
+    if (!before.isEmpty())
+        targetRows_.Removed(db, table, before);
+    before = ofTable;
+}
+
 Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches)
 {
+    LeaveTableBefore(db, table, matches);
     if (std::optional<Recordset> held = targetRows_.Held(db, table, matches))
         return *held;
     const HeldCatalog::Scope place = Within(draggedOnTarget_, table);
@@ -222,6 +254,40 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
             if (match.column == QLatin1String("DATABASE_NAME") && !match.number && !match.caseless)
                 scope.append({match.column, match.value});
     return targetRows_.Find(db, table, scope, matches, LookedUp(table));
+}
+
+bool TransferProtocol::SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
+{
+    if (sourceRows_.Answers(db, table, matches))
+        return true;
+    const HeldCatalog::Scope scope = Within(dragged_, table);
+    if (!HeldCatalog::Takes(scope, matches))
+        return false;
+    const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches);
+    return group && sourceRows_.NextInOrder(db, table, *group);
+}
+
+std::optional<HeldCatalog::Scope> TransferProtocol::GroupInOrder(const QString &table, const HeldCatalog::Scope &scope,
+                                                                 const HeldRows::Matches &matches) const
+{
+    // Read forward only from a source apart from the target: nothing the
+    // transfer writes can then come into the rows while they are read.
+    if (!sourceApart_)
+        return std::nullopt;
+    // The rows of one object's place (the columns of one table) below the
+    // parent the dragged object holds them under, named by the first
+    // columns of their key: the parent's rows come group after group.
+    const QStringList keys = TransferSql::KeyColumns(table);
+    if (matches.size() < 2 || matches.size() >= keys.size() || scope.size() >= matches.size())
+        return std::nullopt;
+    HeldCatalog::Scope group;
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const HeldRows::Match &match = matches.at(i);
+        if (match.number || match.caseless || match.column != keys.at(i))
+            return std::nullopt;
+        group.append({match.column, match.value});
+    }
+    return group;
 }
 
 QStringList TransferProtocol::FilesReadWith(const QString &file)
@@ -273,6 +339,12 @@ void TransferProtocol::ShowStatus()
     router_->Status(status_);
 }
 
+void TransferProtocol::ShowWaitingStatus()
+{
+    if (router_)
+        router_->ShowWaitingStatus();
+}
+
 Database *TransferProtocol::Connect(const QString &dataSource)
 {
     CConnection *connection = Connections().Item(dataSource);
@@ -304,6 +376,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     if (!sourceDb)
         return false;
     sourceDb_ = sourceDb;
+    sourceApart_ = sourceDb != targetDb;
 
     // A dragged collection is listed by its own query. The children of a
     // dragged object come from what the transfer read of its source, in
@@ -313,7 +386,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     int nameAt = 0;
     const bool nested = depth_ > 1;
     const HeldRows::Matches parent = Named(family, source, family.parentNames);
-    if ((!nested || !sourceRows_.Answers(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
+    if ((!nested || !SourceHolds(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
         return false;
     if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
             if (!nested) {
@@ -370,9 +443,12 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     std::optional<CMouseSleeper> hourglass;
     if (family.itemHourglass)
         hourglass.emplace();
+    // Said when the whole transfer ends: an item of a collection, or a
+    // child carried with its parent, leaves the line naming it until the
+    // next one names itself.
     struct ReadyAtTheEnd {
         TransferProtocol &protocol;
-        ~ReadyAtTheEnd() { protocol.Status(QStringLiteral("Ready")); }
+        ~ReadyAtTheEnd() { protocol.readyDue_ = true; }
     } ready{*this};
 
     if (DropRules::SamePlace(source, target, family.parentNames)) {
@@ -389,6 +465,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     if (!sourceDb)
         return false;
     sourceDb_ = sourceDb;
+    sourceApart_ = sourceDb != targetDb;
     if (action == frmMoveCopy::AskFirst) {
         ShowStatus();
         action = MoveOrCopy(family.itemPrompt(source, target));
@@ -400,12 +477,26 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
     if (unit.IsOuter())
+        unit.SetBeforeWriting([this] { ShowWaitingStatus(); });
+    if (unit.IsOuter())
         unit.SetStatusLine([this](const QString &text) {
             const QString before = status_;
             if (!text.isEmpty())
                 Status(text);
             return before;
         });
+    // The source's forward reads end with the object, before its read
+    // transaction does.
+    struct ReadsInOrderEnd {
+        HeldCatalog &rows;
+        const Database &source;
+        bool outer;
+        ~ReadsInOrderEnd()
+        {
+            if (outer)
+                rows.EndReadsInOrder(source);
+        }
+    } readsInOrderEnd{sourceRows_, *sourceDb, unit.IsOuter()};
     TransferItemRun run(*this, unit, family, source, target, action, *sourceDb, *targetDb);
     // What the object's children reported is void when the object itself
     // does not stand in the target.
@@ -423,6 +514,8 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
     if (!run.Whole())
         report_.Add(family.inTarget(source, target), family.inSource(source), run.WhyItStays(),
                     MoveReport::Left::Whole);
+    if (unit.IsOuter())
+        sourceRows_.EndReadsInOrder(*sourceDb);
     reads.End();
     const bool committed = unit.Commit();
     if (unit.IsOuter() && (committed || unit.DeletesFailed()))

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <QString>
 
 class PaneRouter;
@@ -47,6 +48,10 @@ public:
     void ShowStatus();
     // The status text of the object now carried.
     const QString &StatusText() const { return status_; }
+    // Paints the status text held back for the line's pace, before a
+    // statement that may run long: the line names the object the statement
+    // works on while it runs.
+    void ShowWaitingStatus();
 
     // The rows of a catalog table on the source for which the matches hold.
     // The transfer reads each table of its source once, for the whole
@@ -61,10 +66,9 @@ public:
     Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
     HeldCatalog &TargetRows() { return targetRows_; }
     // Whether FromSource and FromTarget answer from memory, reading nothing.
-    bool SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
-    {
-        return sourceRows_.Answers(db, table, matches);
-    }
+    // The source's rows read forward count as held: taking the next group
+    // of them runs no statement.
+    bool SourceHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
     bool TargetHolds(const Database &db, const QString &table, const HeldRows::Matches &matches) const
     {
         return targetRows_.Answers(db, table, matches);
@@ -94,6 +98,14 @@ private:
     // carries, in the order it carries them; file alone when it is none of
     // them, or they are not known yet (a transfer of files).
     QStringList FilesReadWith(const QString &file);
+    // Lets go of what is held of the target's rows below the table asked
+    // about before, once a question names another table.
+    void LeaveTableBefore(const Database &db, const QString &table, const HeldRows::Matches &matches);
+    // The group of rows a question of the source's table names, when the
+    // transfer reads that table's rows forward group by group; nullopt when
+    // it reads them as one.
+    std::optional<HeldCatalog::Scope> GroupInOrder(const QString &table, const HeldCatalog::Scope &scope,
+                                                   const HeldRows::Matches &matches) const;
     static Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
@@ -113,14 +125,22 @@ private:
     // that reading the target's rows once pays for holding them.
     bool holdsTarget_ = false;
     Database *sourceDb_ = nullptr;
+    // Whether the source is another connection than the target.
+    bool sourceApart_ = false;
     // The files of the tables the transfer carries, each once, in the order
     // the source lists the tables, once they are known; and where each
     // stands among them.
     QStringList carriedFiles_;
     QHash<QString, qsizetype> carriedFileAt_;
     bool carriedFilesKnown_ = false;
+    // The table whose rows below it the target was asked about last, by
+    // catalog table.
+    QHash<QString, HeldRows::Matches> targetTable_;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;
+    // Whether an item inside the transfer has ended: the line says "Ready"
+    // once the whole transfer has, and not while items still run.
+    bool readyDue_ = false;
     bool targetChanged_ = false;
 };

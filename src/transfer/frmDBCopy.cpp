@@ -62,7 +62,7 @@ bool frmDBCopy::ProposeForTaken(const QString &) { return Propose(TargetNames(),
 bool frmDBCopy::Copy(Database &db, const QString &name)
 {
     return CatalogCopy::CopyDatabase(db, source_, name, Routine(QStringLiteral("cmdOK_Click")),
-                                     [this](const QString &text) { Say(text); });
+                                     Progress());
 }
 
 void frmDBCopy::Copied(const QString &)

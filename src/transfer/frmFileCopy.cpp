@@ -73,5 +73,5 @@ bool frmFileCopy::ProposeForTaken(const QString &typed) { return Propose(TargetN
 bool frmFileCopy::Copy(Database &db, const QString &name)
 {
     return CatalogCopy::CopyFile(db, source_, name, Routine(QStringLiteral("cmdOK_Click")),
-                                 [this](const QString &text) { Say(text); });
+                                 Progress());
 }

@@ -102,7 +102,7 @@ bool frmTableCopy::Copy(Database &db, const QString &name)
     if (Target().isEmpty())
         return false;
     return CatalogCopy::CopyTable(db, sourceDatabase_, sourceTable_, Target(), name,
-                                  Routine(QStringLiteral("cmdOK_Click")), [this](const QString &text) { Say(text); });
+                                  Routine(QStringLiteral("cmdOK_Click")), Progress());
 }
 
 void frmTableCopy::Copied(const QString &)

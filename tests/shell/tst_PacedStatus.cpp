@@ -24,6 +24,7 @@ private slots:
     void eachStepIsPaintedBeforeItRuns_data();
     void eachStepIsPaintedBeforeItRuns();
     void heldTextsWaitForTheLetGo();
+    void theTextHeldBackIsPaintedBeforeALongStatement();
     void theMainWindowPaintsAHandfulForThousandsOfTexts();
     void textsThroughTheRouterGoStraightToTheLine();
     void aDialogsOwnLabelTakesTheTextsAtThePace_data();
@@ -159,6 +160,31 @@ void tst_PacedStatus::heldTextsWaitForTheLetGo()
     QCOMPARE(status.line.Text(), QStringLiteral("Working"));
     status.line.Hold(false);
     QCOMPARE(status.label->text(), QStringLiteral("Working"));
+}
+
+// Before a statement that may run long, the loop's text held back for the
+// pace is painted at once, so that the line names what the statement works
+// on; with nothing held back, nothing is painted, and a held line stays as
+// it is.
+void tst_PacedStatus::theTextHeldBackIsPaintedBeforeALongStatement()
+{
+    Bar status(60000);
+    const PaintedTexts painted(status.label);
+    status.line.SayInLoop(QStringLiteral("Processing Table 'T1'"));
+    status.line.SayInLoop(QStringLiteral("Processing Table 'T2'"));
+    QCOMPARE(status.label->text(), QStringLiteral("Processing Table 'T1'"));
+    status.line.ShowWaiting();
+    QCOMPARE(status.label->text(), QStringLiteral("Processing Table 'T2'"));
+    QCOMPARE(painted.texts, (QStringList{"Processing Table 'T1'", "Processing Table 'T2'"}));
+    const PaintCounter paints(&status.bar);
+    status.line.ShowWaiting();
+    QCOMPARE(paints.paints, 0);
+    status.line.SayInLoop(QStringLiteral("Processing Table 'T3'"));
+    status.line.Hold(true);
+    status.line.ShowWaiting();
+    QCOMPARE(status.label->text(), QStringLiteral("Processing Table 'T2'"));
+    status.line.Hold(false);
+    QCOMPARE(status.label->text(), QStringLiteral("Processing Table 'T3'"));
 }
 
 // Through the main window as the program's loops reach it: thousands of

@@ -1,5 +1,6 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "PaintedStatus.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -81,6 +82,7 @@ private slots:
     void aNameColumnThatCannotBeDescribedOpensNoDialog_data();
     void aNameColumnThatCannotBeDescribedOpensNoDialog();
     void aTableCopyReadsNoTableOfAnotherDatabase();
+    void copyDatabaseNamesWhatItReadsBeforeEachRead();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
@@ -732,6 +734,11 @@ bool tst_CopyDialogs::Run(const QString &kind, const std::function<void(CopyDial
     bool shown = false;
     QTimer::singleShot(0, dialog, [&] {
         shown = dialog->dialog()->isVisible() && QTest::qWaitForWindowActive(dialog->dialog());
+        // Over a main window on the screen, the focus reaches the dialog once
+        // the window system has activated it.
+        shown = shown && QTest::qWaitFor([&] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog->dialog();
+        });
         // The table's dialog opens on its database list; the name comes next.
         if (kind == "table")
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1141,5 +1148,46 @@ void tst_CopyDialogs::aTableCopyReadsNoTableOfAnotherDatabase()
     QCOMPARE(Questions(session_->prompt), QStringList());
 }
 
+
+// Each catalog table's rows are read by a statement that may run for
+// seconds: as it is sent, the line shows the last text the copy gave, the
+// last table or column copied, not one given long before.
+void tst_CopyDialogs::copyDatabaseNamesWhatItReadsBeforeEachRead()
+{
+    Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Main()));
+    QLabel *label = Main().findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(label);
+    QList<std::pair<QString, QString>> atReads;
+    QStringList paints;
+    {
+        PaintedStatus status(label, [](const QString &sql) { return sql.startsWith("SELECT * FROM KX_"); });
+        QVERIFY(Run("database", [](CopyDialog *dialog, QWidget *box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "SALES_ZWEI");
+            QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+        }));
+        atReads = status.atStatements;
+        paints = status.paints;
+    }
+
+    QCOMPARE(Count(*db_, "database", "SALES_ZWEI"), "1/10");
+    // The last name of each catalog table as the data source lists the rows.
+    const auto last = [this](const char *column, const char *table) {
+        return db_->Rows(QStringLiteral("SELECT %1 FROM %2 WHERE DATABASE_NAME = 'SALES'").arg(column, table)).last();
+    };
+    const QList<std::pair<QString, QString>> expected{
+        {"SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'", "Copying Database..."},
+        {"SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'", "Copying Database..."},
+        {"SELECT * FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'",
+         "Copying Table '" + last("TABLE_NAME", "KX_TABLE") + "' ..."},
+        {"SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'",
+         "Copying Column '" + last("COLUMN_NAME", "KX_COLUMN") + "..."},
+        {"SELECT * FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES'",
+         "Copying Database Privileges for User '" + last("USER_NAME", "KX_DBPRV") + "..."}};
+    QCOMPARE(atReads, expected);
+    QVERIFY2(!paints.contains("Ready") || paints.indexOf("Ready") == paints.size() - 1, qPrintable(paints.join(" | ")));
+    QCOMPARE(Main().StatusText(), QStringLiteral("Ready"));
+}
 KX_TEST_MAIN(tst_CopyDialogs)
 #include "tst_CopyDialogs.moc"

@@ -2,6 +2,8 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "PaintCounter.h"
+#include "PaintedStatus.h"
+#include "SnapshotRows.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "ShellTestSupport.h"
@@ -81,12 +83,15 @@ private slots:
     void aMovedAdminStaysInItsSource_data();
     void aMovedAdminStaysInItsSource();
     void aTransfersReadsDoNotGrowWithItsRows();
+    void aDatabaseDroppedHoldsABatchOfItsRows_data();
+    void aDatabaseDroppedHoldsABatchOfItsRows();
     void aTableDropReadsNoOtherRowOfTheTarget_data();
     void aTableDropReadsNoOtherRowOfTheTarget();
     void aDropOfManyReadsNoOtherFileOfTheTarget_data();
     void aDropOfManyReadsNoOtherFileOfTheTarget();
     void aDropOfManyTablesWarnsOfWhatTheTargetLacks();
     void aDropOfManyTablesPaintsTheStatusAtAPersonsPace();
+    void aDropOfTablesNamesEachWhileItIsWritten();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime();
     void aTransferWritesManyRowsToAStatement_data();
@@ -1088,6 +1093,53 @@ void tst_modDragAndDrop::aTransfersReadsDoNotGrowWithItsRows()
     QCOMPARE(Questions(session_->prompt).size(), 2);
 }
 
+void tst_modDragAndDrop::aDatabaseDroppedHoldsABatchOfItsRows_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copied") << int(frmMoveCopy::Copy);
+    QTest::newRow("moved") << int(frmMoveCopy::Move);
+}
+
+// A database of more column rows than a transfer writes at once, dropped on
+// another data source: no read of it holds more rows than that at a time,
+// and every row arrives.
+void tst_modDragAndDrop::aDatabaseDroppedHoldsABatchOfItsRows()
+{
+    QFETCH(int, action);
+    // The rows a transfer lets wait before it writes them.
+    constexpr int Batch = 2000;
+    constexpr int Tables = 30;
+    constexpr int Columns = 80;
+    static_assert(Tables * Columns > Batch);
+    s_->ExecScript(QString("INSERT INTO KX_DB VALUES ('WIDE', '/data/w', 'DISAM', '', '', '', 'WIDE');"
+                           "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                           "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                           "SELECT 'WIDE', 'T' || substr('00' || i, -3), 'CUSTOMER' FROM t;"
+                           "WITH RECURSIVE c(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM c WHERE j < %2) "
+                           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                           "FIELD_NAME, DISPLAY_NAME) SELECT 'WIDE', TABLE_NAME, j, 'C' || j, 'CUST_NO', "
+                           "TABLE_NAME || '.' || j FROM KX_TABLE, c WHERE DATABASE_NAME = 'WIDE';"
+                           "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                           "SELECT 'WIDE', TABLE_NAME, 'CLERK', TABLE_NAME FROM KX_TABLE "
+                           "WHERE DATABASE_NAME = 'WIDE';")
+                       .arg(Tables)
+                       .arg(Columns));
+    const QString rows = "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, DISPLAY_NAME FROM KX_COLUMN "
+                         "WHERE DATABASE_NAME = 'WIDE' UNION ALL SELECT TABLE_NAME, USER_NAME, '', REMARKS "
+                         "FROM KX_TBLPRV WHERE DATABASE_NAME = 'WIDE' ORDER BY 1, 2, 3";
+    const QStringList source = s_->Rows(rows);
+    QCOMPARE(source.size(), Tables * Columns + Tables);
+    session_->prompt.Answer(action);
+
+    const SnapshotRows held;
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=WIDE:"), Key(dst_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QVERIFY2(held.Largest() <= Batch, qPrintable(QString::number(held.Largest()) + ": " + held.LargestQuery()));
+    QCOMPARE(d_->Rows(rows), source);
+    QCOMPARE(s_->Rows(rows).isEmpty(), action == frmMoveCopy::Move);
+}
+
 void tst_modDragAndDrop::aTableDropReadsNoOtherRowOfTheTarget_data()
 {
     QTest::addColumn<QString>("table");
@@ -1252,6 +1304,49 @@ void tst_modDragAndDrop::aDropOfManyTablesPaintsTheStatusAtAPersonsPace()
     QVERIFY2(paints.paints >= 1 && paints.paints <= ManyTables / 20, qPrintable(QString::number(paints.paints)));
     QCOMPARE(main.StatusText(), "Ready");
     QTRY_COMPARE(arrived, 1);
+}
+
+// Each table of a drop is written by its own change, the slow part of its
+// run: while the change's rows are sent, the line names that table or a
+// column of it, and "Ready" is painted only once the last table is done.
+void tst_modDragAndDrop::aDropOfTablesNamesEachWhileItIsWritten()
+{
+    s_->ExecScript("INSERT INTO KX_DB VALUES ('THREE', '/data/three', 'DISAM', '', '', '', 'THREE');"
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES "
+                   "('THREE', 'T1', 'CUSTOMER'), ('THREE', 'T2', 'CUSTOMER'), ('THREE', 'T3', 'CUSTOMER');"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "SELECT 'THREE', TABLE_NAME, 1, TABLE_NAME || '_NO', 'CUST_NO' FROM KX_TABLE "
+                   "WHERE DATABASE_NAME = 'THREE' UNION ALL "
+                   "SELECT 'THREE', TABLE_NAME, 2, TABLE_NAME || '_CITY', 'CITY' FROM KX_TABLE "
+                   "WHERE DATABASE_NAME = 'THREE';");
+    session_->prompt.Answer(2);
+    QLabel *label = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(label);
+    bool dropped = false;
+    QStringList paints;
+    QList<std::pair<QString, QString>> atWrites;
+    {
+        PaintedStatus status(label, [](const QString &sql) { return sql.startsWith("INSERT INTO KX_TABLE"); });
+        dropped = Drop(Key(src_, "DB=" + src_ + ":db=THREE:TA=THREE:"), Key(dst_, "DB=" + dst_ + ":db=O'HARA:"));
+        paints = status.paints;
+        atWrites = status.atStatements;
+    }
+    QVERIFY(dropped);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'O''HARA' AND TABLE_NAME LIKE 'T_'"),
+             "6");
+    QCOMPARE(atWrites.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString table = QStringLiteral("T%1").arg(i + 1);
+        const QString painted = atWrites.at(i).second;
+        QVERIFY2(painted == "Processing Table '" + table + "'" || painted.startsWith("Processing Column '" + table + "_"),
+                 qPrintable(table + ": " + painted));
+    }
+    // The line ends on "Ready", painted after the last table.
+    QVERIFY2(paints.indexOf("Ready") == -1 || paints.indexOf("Ready") == paints.size() - 1,
+             qPrintable(paints.join(" | ")));
+    QCOMPARE(session_->Main().StatusText(), "Ready");
 }
 
 void tst_modDragAndDrop::aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data()

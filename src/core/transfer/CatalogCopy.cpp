@@ -8,6 +8,7 @@
 #include "core/transfer/CatalogRowCopier.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace CatalogCopy {
 
@@ -38,16 +39,33 @@ QString Written(const RowShape &shape, const QStringList &values)
     return shape.head + shape.open + values.join(QStringLiteral(", ")) + shape.close;
 }
 
-// The values of the current row of rs for the writer, by the row copier's
-// rules, each replaced column with its new text.
-QList<QVariant> Values(const RowPlan &plan, const Recordset &rs)
+// The values of a row for the writer, by the row copier's rules, each
+// replaced column with its new text; valueAt gives the row's value of a
+// column of the query.
+template <typename ValueAt>
+QList<QVariant> Values(const RowPlan &plan, const FieldInfos &columns, ValueAt &&valueAt)
 {
     QList<QVariant> values;
     values.reserve(plan.places.size());
     for (const RowPlan::Place &place : plan.places)
-        values << (place.source < 0 ? QVariant(place.replacement) : CatalogRowCopier::Value(rs.Fields(place.source)));
+        values << (place.source < 0 ? QVariant(place.replacement)
+                                    : CatalogRowCopier::Value(columns.at(place.source).type, valueAt(place.source)));
     return values;
 }
+
+// The place of a column of a query by its name, in any letter case; -1 for
+// none.
+int ColumnAt(const FieldInfos &columns, const QString &name)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Whether two names may be the same name to the data source, whose "="
+// may ignore capitals.
+bool MaySame(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Runs the rows of one query through the copy: each row's progress text,
 // then its INSERT, each a step of the change. The rows of a query wait to
@@ -60,34 +78,36 @@ public:
     {
     }
 
-    bool Read(const QString &sql, Recordset &rs)
-    {
-        return change_.Run(routine_, sql, [&] { rs = db_.OpenRecordset(sql); });
-    }
-
     void Say(const QString &text)
     {
-        if (status_)
-            status_(text);
+        if (status_.say)
+            status_.say(text);
+    }
+
+    // Before a statement that may run long, the text waiting is shown.
+    void ShowWaiting()
+    {
+        if (status_.showWaiting)
+            status_.showWaiting();
     }
 
     // The plan of the query's rows and the writer's shape of them.
-    bool Plan(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements, RowPlan &plan,
-              int &written)
+    bool Plan(const RowShape &shape, const FieldInfos &columns, const QList<Replacement> &replacements,
+              RowPlan &plan, int &written)
     {
         return change_.Run(routine_, QString(), [&] {
-            plan = Resolve(shape, rs, replacements);
+            plan = Resolve(shape, columns, replacements);
             written = writer_.Shape(shape.table, shape.columns, plan.fields);
         });
     }
 
-    // Checks the current row of rs and has it wait for its statement. The
+    // Checks a row's values and has the row wait for its statement. The
     // check is a step of its own, so that a value that is no number is
     // reported like a refused statement, before the row is written.
-    bool Take(const RowPlan &plan, int written, const Recordset &rs)
+    bool Take(const RowPlan &plan, int written, const QList<QVariant> &values)
     {
         Waiting row{&plan, {}};
-        if (!change_.Run(routine_, QString(), [&] { row.row = writer_.CheckedOrNull(written, Values(plan, rs)); })) {
+        if (!change_.Run(routine_, QString(), [&] { row.row = writer_.CheckedOrNull(written, values); })) {
             // The change has failed: what waits would never be written.
             waiting_.clear();
             return false;
@@ -120,18 +140,36 @@ public:
     }
 
     // Every row of the query, each with the progress text its name gives.
+    // The rows are read forward and written as they come: none of the rows
+    // written matches the query, as each carries the copy's name where the
+    // query asks for the source's, so the query never meets a row the copy
+    // wrote, whether the data source hands rows over as it finds them or
+    // builds its whole result first. Only where the copy's names may be the
+    // source's to the data source (the same in other capitals) is the
+    // result read whole before anything is written.
     bool CopyRows(const QString &sql, const RowShape &shape, const QList<Replacement> &replacements,
-                  const QString &prefix, const QString &nameColumn, const QString &suffix)
+                  const QString &prefix, const QString &nameColumn, const QString &suffix, bool mayMeetItsRows)
     {
-        Recordset rs;
+        ShowWaiting();
+        if (mayMeetItsRows)
+            return CopyRead(sql, shape, replacements, prefix, nameColumn, suffix);
+        std::optional<RowCursor> rows;
         RowPlan plan;
         int written = -1;
-        if (!Read(sql, rs) || !Plan(shape, rs, replacements, plan, written))
+        if (!change_.Run(routine_, sql, [&] { rows.emplace(db_.OpenCursor(sql)); }) ||
+            !Plan(shape, rows->Columns(), replacements, plan, written))
             return false;
-        const int name = rs.IndexOf(nameColumn);
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            Say(prefix + (name >= 0 ? rs.Fields(name).Text() : QString()) + suffix);
-            if (!Take(plan, written, rs))
+        const FieldInfos &columns = rows->Columns();
+        const int name = ColumnAt(columns, nameColumn);
+        const auto valueAt = [&rows](int index) -> const QVariant & { return rows->Value(index); };
+        for (;;) {
+            bool more = false;
+            if (!change_.Run(routine_, sql, [&] { more = rows->Next(); }))
+                return false;
+            if (!more)
+                break;
+            Say(prefix + (name >= 0 ? Text(rows->Value(name)) : QString()) + suffix);
+            if (!Take(plan, written, Values(plan, columns, valueAt)))
                 return false;
         }
         return Flush();
@@ -142,11 +180,13 @@ public:
     // nothing, so that no row of empty values is written under the new name.
     bool CopyRow(const QString &sql, const RowShape &shape, const QList<Replacement> &replacements)
     {
+        ShowWaiting();
         Recordset rs;
         RowPlan plan;
         int written = -1;
         return change_.Run(routine_, sql, [&] { rs = CatalogRowCopier::ReadRow(db_, sql); }) &&
-               Plan(shape, rs, replacements, plan, written) && Take(plan, written, rs) && Flush();
+               Plan(shape, rs.Columns(), replacements, plan, written) && Take(plan, written, ValuesOf(plan, rs)) &&
+               Flush();
     }
 
 private:
@@ -154,6 +194,32 @@ private:
         const RowPlan *plan;
         RowWriter::Row row;
     };
+
+    static QList<QVariant> ValuesOf(const RowPlan &plan, const Recordset &rs)
+    {
+        return Values(plan, rs.Columns(), [&rs](int index) -> const QVariant & { return rs.Value(index); });
+    }
+
+    static QString Text(const QVariant &value) { return value.isValid() ? value.toString() : QString(); }
+
+    // The query's whole result read before its first row is written.
+    bool CopyRead(const QString &sql, const RowShape &shape, const QList<Replacement> &replacements,
+                  const QString &prefix, const QString &nameColumn, const QString &suffix)
+    {
+        Recordset rs;
+        RowPlan plan;
+        int written = -1;
+        if (!change_.Run(routine_, sql, [&] { rs = db_.OpenRecordset(sql); }) ||
+            !Plan(shape, rs.Columns(), replacements, plan, written))
+            return false;
+        const int name = rs.IndexOf(nameColumn);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            Say(prefix + (name >= 0 ? rs.Fields(name).Text() : QString()) + suffix);
+            if (!Take(plan, written, ValuesOf(plan, rs)))
+                return false;
+        }
+        return Flush();
+    }
 
     // A failure shows the row's INSERT with its values written in; the text
     // is built only then.
@@ -284,10 +350,14 @@ const RowShape &FieldRow()
 
 RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements)
 {
+    return Resolve(shape, rs.Columns(), replacements);
+}
+
+RowPlan Resolve(const RowShape &shape, const FieldInfos &columns, const QList<Replacement> &replacements)
+{
     RowPlan plan{&shape, {}, {}};
     plan.places.reserve(shape.columns.size());
     plan.fields.reserve(shape.columns.size());
-    const FieldInfos &columns = rs.Columns();
     for (const QString &column : shape.columns) {
         const auto replaced = std::find_if(replacements.begin(), replacements.end(), [&](const Replacement &r) {
             return r.column.compare(column, Qt::CaseInsensitive) == 0;
@@ -297,7 +367,7 @@ RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacem
             plan.fields.append({column, FieldType::Text, 0});
             continue;
         }
-        const int index = rs.IndexOf(column);
+        const int index = ColumnAt(columns, column);
         if (index < 0)
             ProgramError::Raise(ProgramError::ItemNotFound);
         const Recordset::Column &source = columns.at(index);
@@ -327,19 +397,21 @@ bool CopyDatabase(Database &db, const QString &source, const QString &target, co
     CatalogChange change(db);
     CopiedRows rows(db, change, routine, status);
     const QList<Replacement> database{{QStringLiteral("DATABASE_NAME"), target}};
+    const bool meets = MaySame(source, target);
     rows.Say(QStringLiteral("Copying Database..."));
     rows.CopyRow(SelectAll("KX_DB", {{"DATABASE_NAME", source}}), DatabaseRow(),
                  {{QStringLiteral("DATABASE_NAME"), target}, {QStringLiteral("DISPLAY_NAME"), target}}) &&
         rows.CopyRows(SelectAll("KX_TABLE", {{"DATABASE_NAME", source}}), TableRow(), database,
-                      QStringLiteral("Copying Table '"), QStringLiteral("TABLE_NAME"), QStringLiteral("' ...")) &&
+                      QStringLiteral("Copying Table '"), QStringLiteral("TABLE_NAME"), QStringLiteral("' ..."), meets) &&
         rows.CopyRows(SelectAll("KX_COLUMN", {{"DATABASE_NAME", source}}), ColumnRow(), database,
-                      QStringLiteral("Copying Column '"), QStringLiteral("COLUMN_NAME"), QStringLiteral("...")) &&
+                      QStringLiteral("Copying Column '"), QStringLiteral("COLUMN_NAME"), QStringLiteral("..."), meets) &&
         rows.CopyRows(SelectAll("KX_DBPRV", {{"DATABASE_NAME", source}}), DatabasePrivilegeRow(), database,
                       QStringLiteral("Copying Database Privileges for User '"), QStringLiteral("USER_NAME"),
-                      QStringLiteral("...")) &&
+                      QStringLiteral("..."), meets) &&
         rows.CopyRows(SelectAll("KX_TBLPRV", {{"DATABASE_NAME", source}}), TablePrivilegeRow(), database,
                       QStringLiteral("Copying Table Privileges for User '"), QStringLiteral("USER_NAME"),
-                      QStringLiteral("..."));
+                      QStringLiteral("..."), meets);
+    rows.ShowWaiting();
     return change.Commit(routine);
 }
 
@@ -353,14 +425,16 @@ bool CopyTable(Database &db, const QString &sourceDatabase, const QString &sourc
                                                           {"TABLE_NAME", sourceTable}};
     const QList<Replacement> table{{QStringLiteral("DATABASE_NAME"), targetDatabase},
                                    {QStringLiteral("TABLE_NAME"), targetTable}};
+    const bool meets = MaySame(sourceDatabase, targetDatabase) && MaySame(sourceTable, targetTable);
     rows.Say(QStringLiteral("Copying Table..."));
     rows.CopyRow(SelectAll("KX_TABLE", source), TableRow(),
                  table + QList<Replacement>{{QStringLiteral("DISPLAY_NAME"), targetTable}}) &&
         rows.CopyRows(SelectAll("KX_COLUMN", source), ColumnRow(), table, QStringLiteral("Copying Column '"),
-                      QStringLiteral("COLUMN_NAME"), QStringLiteral("...")) &&
+                      QStringLiteral("COLUMN_NAME"), QStringLiteral("..."), meets) &&
         rows.CopyRows(SelectAll("KX_TBLPRV", source), TablePrivilegeRow(), table,
                       QStringLiteral("Copying Table Privileges for User '"), QStringLiteral("USER_NAME"),
-                      QStringLiteral("..."));
+                      QStringLiteral("..."), meets);
+    rows.ShowWaiting();
     return change.Commit(routine);
 }
 
@@ -373,7 +447,9 @@ bool CopyFile(Database &db, const QString &source, const QString &target, const 
     rows.Say(QStringLiteral("Copying File..."));
     rows.CopyRow(SelectAll("KX_FILE", {{"FILE_NAME", source}}), FileRow(), file) &&
         rows.CopyRows(SelectAll("KX_FIELD", {{"FILE_NAME", source}}), FieldRow(), file,
-                      QStringLiteral("Copying Field '"), QStringLiteral("FIELD_NAME"), QStringLiteral("..."));
+                      QStringLiteral("Copying Field '"), QStringLiteral("FIELD_NAME"), QStringLiteral("..."),
+                      MaySame(source, target));
+    rows.ShowWaiting();
     return change.Commit(routine);
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QString>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 // Copies a database, a table or a file definition of a catalog under a new
 // name inside the same catalog: the object's row and every row below it,
@@ -15,8 +17,20 @@
 // one catalog change, so a failure part way leaves no partial object.
 namespace CatalogCopy {
 
-// Receives the progress texts of a copy, one per row written.
-using Status = std::function<void(const QString &text)>;
+// Receives the progress of a copy: say takes its texts, one per row
+// written, which the line shows at a person's pace; showWaiting shows the
+// text held back for that pace before a statement that may run long (the
+// read of a catalog table's rows), so that the line names what it works on.
+struct Status {
+    Status() = default;
+    // Any callable taking a text says the texts alone.
+    template <typename Say, typename = std::enable_if_t<std::is_invocable_v<Say &, const QString &>>>
+    Status(Say say, std::function<void()> showWaiting = {}) : say(std::move(say)), showWaiting(std::move(showWaiting))
+    {
+    }
+    std::function<void(const QString &text)> say;
+    std::function<void()> showWaiting;
+};
 
 // A name that none of the names of the place holds in any letter case,
 // derived from base; never empty (a base of digits alone is followed by
@@ -69,10 +83,15 @@ struct RowPlan {
     FieldInfos fields;
 };
 RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacement> &replacements);
+// The same for the columns of a query read forward.
+RowPlan Resolve(const RowShape &shape, const FieldInfos &columns, const QList<Replacement> &replacements);
 QString BuildRowInsert(const RowPlan &plan, const Recordset &rs);
 
 // The copies. routine names the place a failure is reported under; the
-// statement that failed is shown with it. True when the copy stood.
+// statement that failed is shown with it. True when the copy stood. The
+// rows below the object are read forward and written a statement's worth
+// at a time as they come, so that a copy holds no more than that of a
+// catalog table, whatever its size.
 bool CopyDatabase(Database &db, const QString &source, const QString &target, const QString &routine,
                   const Status &status);
 bool CopyTable(Database &db, const QString &sourceDatabase, const QString &sourceTable,

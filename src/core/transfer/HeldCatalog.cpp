@@ -55,7 +55,7 @@ Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &sco
     if (const Read *read = Covering(db, table, matches))
         return read->rows.Find(matches);
     const Recordset rows = db.OpenRecordset(TransferSql::Rows(table, scope, columns));
-    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows), {}, {}});
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows), {}, {}, false});
     reads_ << read;
     return read->rows.Find(matches);
 }
@@ -71,9 +71,84 @@ Recordset HeldCatalog::FindInPassing(Database &db, const QString &table, const Q
         return !held->amongColumn.isEmpty() && held->db == &db && held->table == table;
     });
     auto read = std::make_shared<Read>(
-        Read{&db, table, {}, HeldRows(rows), column, QSet<QString>(names.cbegin(), names.cend())});
+        Read{&db, table, {}, HeldRows(rows), column, QSet<QString>(names.cbegin(), names.cend()), false});
     reads_ << read;
     return read->rows.Find(matches);
+}
+
+bool HeldCatalog::InGroup(const ReadInOrder &read, const Scope &group)
+{
+    if (!read.onRow)
+        return false;
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const QVariant &value = read.cursor.Value(read.groupAt.at(i));
+        if (!value.isValid() || value.toString() != group.at(i).second)
+            return false;
+    }
+    return true;
+}
+
+Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Scope &group,
+                                   const HeldRows::Matches &matches)
+{
+    if (const Read *read = Covering(db, table, matches))
+        return read->rows.Find(matches);
+    const Scope parent = group.mid(0, group.size() - 1);
+    std::shared_ptr<ReadInOrder> stream;
+    for (const std::shared_ptr<ReadInOrder> &open : inOrder_)
+        if (open->db == &db && open->table == table && open->parent == parent)
+            stream = open;
+    if (!stream) {
+        RowCursor cursor = db.OpenCursor(TransferSql::Rows(table, parent, {}));
+        QList<int> groupAt;
+        for (const auto &[column, value] : group) {
+            qsizetype at = -1;
+            for (qsizetype i = 0; at < 0 && i < cursor.Columns().size(); ++i)
+                if (cursor.Columns().at(i).name.compare(column, Qt::CaseInsensitive) == 0)
+                    at = i;
+            groupAt << static_cast<int>(at);
+        }
+        stream = std::make_shared<ReadInOrder>(ReadInOrder{&db, table, parent, std::move(cursor), groupAt, false});
+        inOrder_ << stream;
+        stream->onRow = stream->cursor.Next();
+    }
+    // The group before is done with.
+    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
+        return held->inOrder && held->db == &db && held->table == table;
+    });
+    Recordset rows;
+    if (InGroup(*stream, group)) {
+        QList<Recordset::Row> taken;
+        const qsizetype width = stream->cursor.Columns().size();
+        do {
+            Recordset::Row row;
+            row.reserve(width);
+            for (int i = 0; i < width; ++i)
+                row << stream->cursor.Value(i);
+            taken << row;
+            stream->onRow = stream->cursor.Next();
+        } while (InGroup(*stream, group));
+        rows = Recordset(stream->cursor.Columns(), taken);
+    } else {
+        rows = db.OpenRecordset(TransferSql::Rows(table, group, {}));
+    }
+    auto read = std::make_shared<Read>(Read{&db, table, group, HeldRows(rows), {}, {}, true});
+    reads_ << read;
+    return read->rows.Find(matches);
+}
+
+bool HeldCatalog::NextInOrder(const Database &db, const QString &table, const Scope &group) const
+{
+    const Scope parent = group.mid(0, group.size() - 1);
+    for (const std::shared_ptr<ReadInOrder> &open : inOrder_)
+        if (open->db == &db && open->table == table && open->parent == parent)
+            return InGroup(*open, group);
+    return false;
+}
+
+void HeldCatalog::EndReadsInOrder(const Database &db)
+{
+    inOrder_.removeIf([&](const std::shared_ptr<ReadInOrder> &read) { return read->db == &db; });
 }
 
 void HeldCatalog::Written(const Database &db, const QString &table, const QStringList &columns,
@@ -108,6 +183,7 @@ void HeldCatalog::Removed(const Database &db, const QString &table, const HeldRo
 void HeldCatalog::Forget(const Database &db)
 {
     reads_.removeIf([&](const std::shared_ptr<Read> &read) { return read->db == &db; });
+    EndReadsInOrder(db);
 }
 
 qsizetype HeldCatalog::RowsHeld() const

@@ -2,6 +2,7 @@
 
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
+#include "core/dao/RowCursor.h"
 #include "core/transfer/HeldRows.h"
 
 #include <QList>
@@ -36,6 +37,21 @@ public:
     Recordset FindInPassing(Database &db, const QString &table, const QString &column, const QStringList &names,
                             const HeldRows::Matches &matches, const QStringList &columns);
 
+    // The same for the rows of one group (the columns of one table), for
+    // questions that go through the groups of the table under the group's
+    // parent in the order of its keys: the rows under the parent are read
+    // forward by one query, and only the group asked last is held, so that
+    // what is held never grows with the groups the parent holds. group
+    // names the first columns of the table's key, in their order. A group
+    // asked out of that order, or one that holds no row, is read by its own
+    // names.
+    Recordset FindInOrder(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches);
+    // Whether FindInOrder takes the group from the rows read forward,
+    // running no statement.
+    bool NextInOrder(const Database &db, const QString &table, const Scope &group) const;
+    // Lets go of the forward reads of db, before its read transaction ends.
+    void EndReadsInOrder(const Database &db);
+
     // Whether Find answers from memory, reading nothing.
     bool Answers(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
     // What Find answers from memory; nothing when it would have to read.
@@ -50,7 +66,11 @@ public:
     // Forgets what was read from db, after a change there that the reads
     // cannot follow (a rollback, deletes given as SQL).
     void Forget(const Database &db);
-    void Clear() { reads_.clear(); }
+    void Clear()
+    {
+        reads_.clear();
+        inOrder_.clear();
+    }
     // How many rows the reads hold: what a transfer keeps of a catalog.
     qsizetype RowsHeld() const;
 
@@ -68,7 +88,21 @@ private:
         // A read in passing: the column whose names it read, and the names.
         QString amongColumn;
         QSet<QString> among;
+        // A group read in order: held until the next group is asked.
+        bool inOrder = false;
     };
+    // The rows under a parent read forward, and whether the cursor stands on
+    // a row not yet handed to a group.
+    struct ReadInOrder {
+        const Database *db;
+        QString table;
+        Scope parent;
+        RowCursor cursor;
+        QList<int> groupAt;
+        bool onRow = false;
+    };
+    // Whether the cursor's row belongs to group.
+    static bool InGroup(const ReadInOrder &read, const Scope &group);
 
     // The read that holds every row the matches can find, if any.
     const Read *Covering(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
@@ -77,4 +111,5 @@ private:
     static bool Holds(const Read &read, const HeldRows::Matches &matches);
 
     QList<std::shared_ptr<Read>> reads_;
+    QList<std::shared_ptr<ReadInOrder>> inOrder_;
 };

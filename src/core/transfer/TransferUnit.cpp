@@ -48,6 +48,8 @@ bool TransferUnit::WriteWaiting()
     TransferUnit &owner = Owner();
     if (owner.waiting_.Size() == 0)
         return !Failed();
+    if (owner.beforeWriting_)
+        owner.beforeWriting_();
     return owner.waiting_.Write(Writer(), owner.change_, owner.status_);
 }
 
@@ -75,6 +77,8 @@ bool TransferUnit::Commit()
     if (outer_)
         return !change_.Failed() && !outer_->Failed();
     WriteWaiting();
+    if (beforeWriting_)
+        beforeWriting_();
     if (!change_.Commit(routine_))
         return false;
     deletesFailed_ = !RunDeletes();

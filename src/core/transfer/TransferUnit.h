@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -62,6 +63,10 @@ public:
     // The status line that rows written one by one say what they said as
     // they were copied on.
     void SetStatusLine(WaitingRows::StatusLine status) { Owner().status_ = std::move(status); }
+    // What runs before the rows waiting are written and before the change
+    // ends, statements that may run long: the status line shows then what
+    // it holds back for its pace.
+    void SetBeforeWriting(std::function<void()> before) { Owner().beforeWriting_ = std::move(before); }
 
     // A delete for the source, run once the target's change has stood.
     void DeleteAfterwards(Database &source, const QString &statement);
@@ -118,4 +123,5 @@ private:
     std::unique_ptr<RowWriter> writer_;
     WaitingRows waiting_;
     WaitingRows::StatusLine status_;
+    std::function<void()> beforeWriting_;
 };

@@ -29,6 +29,10 @@ public:
     // texts that come faster than anyone reads them cost no painting, and
     // the last one given always ends up shown.
     virtual void LoopStatus(const QString &message) { Status(message); }
+    // Shows the loop's text still held back for the pace, before a
+    // statement that may run long: the line then names what that statement
+    // works on while it runs. Nothing when no text waits.
+    virtual void ShowWaitingStatus() {}
     // The last text given.
     virtual QString StatusText() const = 0;
     // While the status is held, its texts are only remembered, and the last

@@ -47,6 +47,12 @@ void StatusLine::SayInLoop(const QString &text)
         atEventLoop_.start();
 }
 
+void StatusLine::ShowWaiting()
+{
+    if (held_ == 0)
+        pace_.Flush();
+}
+
 void StatusLine::Hold(bool held)
 {
     if (held) {

@@ -31,6 +31,10 @@ public:
     void Say(const QString &text);
     // A text of a loop: painted at the pace.
     void SayInLoop(const QString &text);
+    // Paints the loop's text still held back, before a statement that may
+    // run long starts: the line names what that statement works on, not
+    // something done before it.
+    void ShowWaiting();
     // While the line is held, its texts are only remembered, and the last
     // one is written when it is let go, to be painted with the rest of the
     // window. Holds nest.

@@ -334,6 +334,8 @@ void mdiMain::Status(const QString &text) { statusLine_->Say(text); }
 
 void mdiMain::LoopStatus(const QString &text) { statusLine_->SayInLoop(text); }
 
+void mdiMain::ShowWaitingStatus() { statusLine_->ShowWaiting(); }
+
 void mdiMain::HoldStatus(bool held) { statusLine_->Hold(held); }
 
 QString mdiMain::StatusText() const { return statusLine_->Text(); }

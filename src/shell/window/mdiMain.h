@@ -52,6 +52,7 @@ public:
     void PaneDelete(const QString &form, const QStringList &values) override;
     void Status(const QString &message) override;
     void LoopStatus(const QString &message) override;
+    void ShowWaitingStatus() override;
     QString StatusText() const override;
     void HoldStatus(bool held) override;
     DragItem &CurrentItem() override;

@@ -2,6 +2,7 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "ScriptedResponder.h"
+#include "SnapshotRows.h"
 
 #include "core/Connections.h"
 #include "core/catalog/DatabaseSql.h"
@@ -32,6 +33,8 @@ private slots:
     void aCopyCarriesValuesExactly_data();
     void aCopyCarriesValuesExactly();
     void proposedNamesAreFreeAndNeverEmpty();
+    void aCopyHoldsNoMoreThanARowOfWhatItReads_data();
+    void aCopyHoldsNoMoreThanARowOfWhatItReads();
 };
 
 namespace {
@@ -119,8 +122,13 @@ void tst_CatalogCopy::copiesEqualTheOriginalButForTheName_data()
     QTest::addColumn<QString>("target");
 
     QTest::newRow("database") << "database" << "SALES" << "SALES_2";
+    QTest::newRow("database under its name in small letters") << "database" << "SALES" << "sales";
     QTest::newRow("database with an apostrophe") << "database" << "O'HARA" << "O'HARA_ÄRGER";
     QTest::newRow("table") << "table" << "ORDERS" << "ORDERS_2";
+    // Under the source's name in other capitals the rows are read whole
+    // before any is written: a data source whose "=" ignores case would
+    // find the rows written among those the query reads.
+    QTest::newRow("table under its name in small letters") << "table" << "ORDERS" << "orders";
     QTest::newRow("table with an apostrophe into another database") << "table" << "O'BRIEN'S LOG" << "LOG_MÜNCHEN";
     QTest::newRow("file") << "file" << "CUSTOMER" << "CUSTOMER_2";
     QTest::newRow("file with an apostrophe") << "file" << "O'BRIEN_LOG" << "D'ARCY_Ü";
@@ -431,6 +439,62 @@ void tst_CatalogCopy::proposedNamesAreFreeAndNeverEmpty()
     direct.Exec("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('WHAT?', 'orders1')");
     QCOMPARE(CatalogCopy::ProposeName(db, TableSql::TableNames("WHAT?"), "ORDERS"), QStringLiteral("ORDERS2"));
     QVERIFY(DatabaseSql::DatabaseNames().Holds(db, "münchen"));
+}
+
+void tst_CatalogCopy::aCopyHoldsNoMoreThanARowOfWhatItReads_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("database") << "database";
+    QTest::newRow("table") << "table";
+    QTest::newRow("file") << "file";
+}
+
+// An object with many more rows below it than one statement writes: its
+// copy reads them forward, holding no snapshot but the object's own row,
+// and writes every one.
+void tst_CatalogCopy::aCopyHoldsNoMoreThanARowOfWhatItReads()
+{
+    QFETCH(QString, kind);
+    constexpr int Many = 3000;
+    QString path;
+    const QString dsn = NewDataSource(&path);
+    DirectCatalog direct(path);
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                                .arg(Many);
+    direct.ExecScript(numbers + "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                                "SELECT 'SALES', 'W' || i, 'CUSTOMER' FROM n WHERE i <= 10;" +
+                      numbers + "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME) "
+                                "SELECT 'SALES', 'W1', i, 'C' || i FROM n;" +
+                      numbers + "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) "
+                                "SELECT 'CUSTOMER', 100 + i, 'F' || i FROM n;");
+    ScriptedResponder responder;
+    // Connected first: the connection reads the type catalogs as it opens.
+    Database &db = Db(dsn);
+    bool stood = false;
+    int largest = 0;
+    QString largestQuery;
+    {
+        const SnapshotRows held;
+        if (kind == "database")
+            stood = CatalogCopy::CopyDatabase(db, "SALES", "WIDE", Routine, {});
+        else if (kind == "table")
+            stood = CatalogCopy::CopyTable(db, "SALES", "W1", "SALES", "WIDE", Routine, {});
+        else
+            stood = CatalogCopy::CopyFile(db, "CUSTOMER", "WIDE", Routine, {});
+        largest = held.Largest();
+        largestQuery = held.LargestQuery();
+    }
+    QVERIFY(stood);
+    QCOMPARE(responder.Errors().size(), 0);
+    QVERIFY2(largest <= 1, qPrintable(QString::number(largest) + " rows: " + largestQuery));
+    if (kind == "database")
+        QCOMPARE(Rows(direct, "TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME", "KX_COLUMN", "DATABASE_NAME = 'WIDE'"),
+                 Rows(direct, "TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME", "KX_COLUMN", "DATABASE_NAME = 'SALES'"));
+    else if (kind == "table")
+        QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'WIDE'"), QString::number(Many));
+    else
+        QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'WIDE'"),
+                 direct.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"));
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogCopy)
