@@ -251,10 +251,10 @@ inline bool PrintPeakAdded(const std::function<bool()> &work)
     return true;
 }
 
-// The figures a run of this program with the arguments printed on its
-// line, as PrintPeakAdded prints them; nullopt when the run failed or
-// printed anything else.
-inline std::optional<QList<double>> PeakAddedInChild(const QStringList &arguments)
+// The figures a run of this program with the arguments printed on one
+// line, split at blanks; nullopt when the run failed, printed anything
+// else, or printed other than `count` figures (any number when negative).
+inline std::optional<QList<double>> FiguresInChild(const QStringList &arguments, qsizetype count = -1)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -268,7 +268,17 @@ inline std::optional<QList<double>> PeakAddedInChild(const QStringList &argument
         if (!number)
             return std::nullopt;
     }
-    return figures.size() == 3 ? std::optional(figures) : std::nullopt;
+    if (count >= 0 && figures.size() != count)
+        return std::nullopt;
+    return figures;
+}
+
+// The figures a run of this program with the arguments printed on its
+// line, as PrintPeakAdded prints them; nullopt when the run failed or
+// printed anything else.
+inline std::optional<QList<double>> PeakAddedInChild(const QStringList &arguments)
+{
+    return FiguresInChild(arguments, 3);
 }
 
 inline double Milliseconds(const QElapsedTimer &timer)

@@ -187,11 +187,11 @@ int MemoryChild(int argc, char **argv)
             return FileRenameFloor::RenameAfterReadingFields(*plain, from, to) > 0;
         };
     }
-    malloc_trim(0);
-    const double before = BenchSupport::ProcStatus("VmRSS:");
-    BenchSupport::ResetPeak();
+    BenchSupport::Peak peak;
+    peak.Reset();
     const bool renamed = rename();
-    const double peak = BenchSupport::ProcStatus("VmHWM:");
+    const double added = peak.Above();
+    const double all = BenchSupport::ProcStatus("VmHWM:");
     if (!renamed || !responder.Errors().isEmpty())
         return EXIT_FAILURE;
     Connections().Clear();
@@ -199,7 +199,7 @@ int MemoryChild(int argc, char **argv)
     QFile::remove(out);
     if (!QFile::copy(path, out))
         return EXIT_FAILURE;
-    std::printf("%.1f %.1f\n", peak - before, peak);
+    std::printf("%.1f %.1f\n", added, all);
     return EXIT_SUCCESS;
 }
 
@@ -207,21 +207,9 @@ int MemoryChild(int argc, char **argv)
 std::optional<QList<double>> MemoryOfSide(const char *side, const QString &catalog, const QString &out,
                                           bool transactions)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(MemoryChildFlag), QLatin1String(side), catalog, out,
-                 transactions ? QStringLiteral("1") : QStringLiteral("0")});
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return std::nullopt;
-    QList<double> figures;
-    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
-        bool number = false;
-        figures << figure.toDouble(&number);
-        if (!number)
-            return std::nullopt;
-    }
-    return figures.size() == 2 ? std::optional(figures) : std::nullopt;
+    return BenchSupport::FiguresInChild({QLatin1String(MemoryChildFlag), QLatin1String(side), catalog, out,
+                                         transactions ? QStringLiteral("1") : QStringLiteral("0")},
+                                        2);
 }
 
 // Whether two catalogs hold the same rows in every catalog table, each

@@ -256,18 +256,10 @@ int ExportChild(const char *flag, const QString &side, const QString &catalog, c
 std::optional<QList<double>> ExportInChild(const char *flag, const char *side, const QString &catalog,
                                            const QString &out, const QByteArray *expected)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(flag), QLatin1String(side), catalog, out});
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    const std::optional<QList<double>> figures =
+        BenchSupport::FiguresInChild({QLatin1String(flag), QLatin1String(side), catalog, out});
+    if (!figures)
         return std::nullopt;
-    QList<double> figures;
-    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' ')) {
-        bool number = false;
-        figures << figure.toDouble(&number);
-        if (!number)
-            return std::nullopt;
-    }
     QFile written(out);
     if (expected && (!written.open(QIODevice::ReadOnly) || written.readAll() != *expected))
         return std::nullopt;

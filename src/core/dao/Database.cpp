@@ -95,6 +95,28 @@ DescribedColumn DescribeColumn(SQLHSTMT statement, SQLUSMALLINT number)
             sqlType};
 }
 
+// The columns a result keeps, with the readers of their values; a column
+// left out is never read: the driver is asked only for the values kept,
+// column after column in their order.
+struct KeptColumns {
+    QList<Recordset::Column> columns;
+    std::vector<ColumnReader> readers;
+};
+
+KeptColumns DescribeKept(SQLHSTMT statement, SQLSMALLINT columnCount, const QStringList *kept)
+{
+    KeptColumns result;
+    result.readers.reserve(static_cast<size_t>(std::max<SQLSMALLINT>(columnCount, 0)));
+    for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
+        DescribedColumn described = DescribeColumn(statement, i);
+        if (kept && !kept->contains(described.column.name, Qt::CaseInsensitive))
+            continue;
+        result.columns.append(std::move(described.column));
+        result.readers.emplace_back(i, described.sqlType);
+    }
+    return result;
+}
+
 }
 
 Database::Database(std::shared_ptr<OdbcHandle> environment, OdbcHandle connection, QString name)
@@ -258,24 +280,13 @@ Recordset Database::OpenRecordset(const QString &sql, const QStringList &kept)
     return Attaching(sql, [&] { return Fetch(sql, &kept); });
 }
 
-// A column left out is never read: the driver is asked only for the values
-// kept, column after column in their order.
 Recordset Database::Fetch(const QString &sql, const QStringList *kept)
 {
     bool hasResult = false;
     OdbcHandle statement = Run(sql, hasResult);
 
     const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
-    QList<Recordset::Column> columns;
-    std::vector<ColumnReader> readers;
-    readers.reserve(static_cast<size_t>(std::max<SQLSMALLINT>(columnCount, 0)));
-    for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
-        DescribedColumn described = DescribeColumn(statement.get(), i);
-        if (kept && !kept->contains(described.column.name, Qt::CaseInsensitive))
-            continue;
-        columns.append(std::move(described.column));
-        readers.emplace_back(i, described.sqlType);
-    }
+    auto [columns, readers] = DescribeKept(statement.get(), columnCount, kept);
 
     QList<Recordset::Row> rows;
     if (columnCount > 0 && hasResult) {
@@ -307,21 +318,12 @@ RowCursor Database::OpenCursor(const QString &sql, const QStringList &kept)
     return Attaching(sql, [&] { return Cursor(sql, &kept); });
 }
 
-// A column left out is never read, as in a snapshot that keeps a few.
 RowCursor Database::Cursor(const QString &sql, const QStringList *kept)
 {
     bool hasResult = false;
     OdbcHandle statement = Run(sql, hasResult);
     const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
-    QList<Recordset::Column> columns;
-    std::vector<ColumnReader> readers;
-    for (SQLUSMALLINT i = 1; i <= columnCount; ++i) {
-        DescribedColumn described = DescribeColumn(statement.get(), i);
-        if (kept && !kept->contains(described.column.name, Qt::CaseInsensitive))
-            continue;
-        columns.append(std::move(described.column));
-        readers.emplace_back(i, described.sqlType);
-    }
+    auto [columns, readers] = DescribeKept(statement.get(), columnCount, kept);
     if (!hasResult || columnCount <= 0)
         statement.reset();
     return RowCursor(*this, std::move(statement), sql, std::move(columns), std::move(readers));
