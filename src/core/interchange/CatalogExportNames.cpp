@@ -36,7 +36,7 @@ QString AnyOf(const QString &column, const QList<QVariant> &values)
         if (value.isNull())
             null = true;
         else
-            texts << QLatin1Char('\'') + modDatabase::SQLQuote(value) + QLatin1Char('\'');
+            texts << modDatabase::SQLLiteral(value);
     }
     texts.removeDuplicates();
     const QString in = texts.size() == 1 ? column + QStringLiteral(" = ") + texts[0]
