@@ -68,6 +68,25 @@ ColumnSql::Values OddValues()
     return v;
 }
 
+// The demo's CUSTOMERS.CUST_NO column as the grid commits it under a name
+// and number typed into its row.
+ColumnSql::Values CustomerNumberRow(const QString &number, const QString &name)
+{
+    ColumnSql::Values row;
+    row.databaseName = "SALES";
+    row.tableName = "CUSTOMERS";
+    row.columnNumber = number;
+    row.columnName = name;
+    row.fieldName = "CUST_NO";
+    row.sqlTypeName = "INTEGER";
+    row.length = "4";
+    row.precision = "10";
+    row.scale = "0";
+    row.searchable = "2";
+    row.remarks = "it's renamed";
+    return row;
+}
+
 QString NewDataSource(QString *path)
 {
     static const QString demo = TestFixture::AddDataSource(QStringLiteral("COLUMNS"));
@@ -336,18 +355,7 @@ void tst_ColumnSql::gridCommitLeavesTheSpecialColumnAlone()
     const QString special = QStringLiteral("SELECT * FROM KX_COLUMN WHERE COLUMN_TYPE <> 0");
     const QStringList specials = direct.Rows(special);
 
-    ColumnSql::Values row;
-    row.databaseName = "SALES";
-    row.tableName = "CUSTOMERS";
-    row.columnNumber = number;
-    row.columnName = name;
-    row.fieldName = "CUST_NO";
-    row.sqlTypeName = "INTEGER";
-    row.length = "4";
-    row.precision = "10";
-    row.scale = "0";
-    row.searchable = "2";
-    row.remarks = "it's renamed";
+    const ColumnSql::Values row = CustomerNumberRow(number, name);
     QVERIFY(ColumnSql::CommitGridRow(db, row, *fields, "1", "CUST_NO", keyChanged, "tst.EnterCell"));
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
 
@@ -390,18 +398,7 @@ void tst_ColumnSql::gridRenameInOtherCapitalsKeepsTheColumn()
         Database &db = Connections().Item(dsn)->db();
         const auto fields = modDatabase::FetchFieldInfo(db, QStringLiteral("KX_COLUMN"));
         QVERIFY(fields);
-        ColumnSql::Values row;
-        row.databaseName = "SALES";
-        row.tableName = "CUSTOMERS";
-        row.columnNumber = "1";
-        row.columnName = "Cust_No";
-        row.fieldName = "CUST_NO";
-        row.sqlTypeName = "INTEGER";
-        row.length = "4";
-        row.precision = "10";
-        row.scale = "0";
-        row.searchable = "2";
-        row.remarks = "it's renamed";
+        const ColumnSql::Values row = CustomerNumberRow(QStringLiteral("1"), QStringLiteral("Cust_No"));
         QVERIFY(ColumnSql::CommitGridRow(db, row, *fields, "1", "CUST_NO", true, "tst.EnterCell"));
     }
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1);
