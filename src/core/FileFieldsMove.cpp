@@ -1,5 +1,6 @@
 #include "core/FileFieldsMove.h"
 
+#include "core/FileFieldBordersAhead.h"
 #include "core/RekeyCascade.h"
 #include "core/dao/Database.h"
 #include "core/modDatabase.h"
@@ -53,30 +54,42 @@ bool FileFieldsMove::Run(RekeyCascade &file)
     return true;
 }
 
+QString FileFieldsMove::NamesQuery(const QString &file)
+{
+    return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") +
+           RekeyCascade::Where({{QStringLiteral("FILE_NAME"), file}}) + QStringLiteral(" ORDER BY FIELD_NAME");
+}
+
+QList<QVariant> FileFieldsMove::Borders(Database &db, const QString &file)
+{
+    QList<QVariant> borders;
+    RowCursor names = db.OpenCursor(NamesQuery(file));
+    // A name closes a batch once the next one is read, so that the last
+    // name of the file closes none and no batch is left empty.
+    QVariant last;
+    int inBatch = 0;
+    while (names.Next()) {
+        const QVariant &name = names.Value(0);
+        if (!name.isValid())
+            continue;
+        if (inBatch == FieldsPerBatch) {
+            borders << last;
+            inBatch = 0;
+        }
+        last = name;
+        ++inBatch;
+    }
+    return borders;
+}
+
 bool FileFieldsMove::ReadBorders(RekeyCascade &file)
 {
-    file.texts.query = QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") +
-                       RekeyCascade::Where({{QStringLiteral("FILE_NAME"), oldFile_}}) +
-                       QStringLiteral(" ORDER BY FIELD_NAME");
-    return file.Step([&] {
-        borders_.clear();
-        RowCursor names = file.db().OpenCursor(file.texts.query);
-        // A name closes a batch once the next one is read, so that the last
-        // name of the file closes none and no batch is left empty.
-        QVariant last;
-        int inBatch = 0;
-        while (names.Next()) {
-            const QVariant &name = names.Value(0);
-            if (!name.isValid())
-                continue;
-            if (inBatch == FieldsPerBatch) {
-                borders_ << last;
-                inBatch = 0;
-            }
-            last = name;
-            ++inBatch;
-        }
-    });
+    if (const QList<QVariant> *ahead = FileFieldBordersAhead::Find(file.db(), oldFile_)) {
+        borders_ = *ahead;
+        return true;
+    }
+    file.texts.query = NamesQuery(oldFile_);
+    return file.Step([&] { borders_ = Borders(file.db(), oldFile_); });
 }
 
 QString FileFieldsMove::BatchWhere(qsizetype batch) const

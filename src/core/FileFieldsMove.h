@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <vector>
 
+class Database;
 class RekeyCascade;
 
 // The fields of a renamed file moved to its new name, each keeping its own
@@ -51,9 +52,15 @@ public:
     // The condition that finds one field of a file.
     static QString FieldWhere(const QString &file, const QString &field);
 
+    // The query of the names of a file's fields, in the data source's order.
+    static QString NamesQuery(const QString &file);
+    // Reads those names forward on db and returns the name that closes each
+    // batch but the last.
+    static QList<QVariant> Borders(Database &db, const QString &file);
+
 private:
-    // Reads the names of the old file's fields in the data source's order,
-    // keeping the name that closes each batch but the last.
+    // The borders of the old file's batches: those read ahead of the change
+    // (FileFieldBordersAhead), or else read now.
     bool ReadBorders(RekeyCascade &file);
     // The condition that finds the fields of one batch: those of the old
     // file whose names lie between the borders before and after it.

@@ -106,7 +106,7 @@ int RekeyCascade::Int32(const Recordset &rs, const char *column)
 }
 
 // Step 2: the database of the data source.
-bool RekeyCascade::Open(const QString &dsn)
+bool RekeyCascade::Open(const QString &dsn, const std::function<void(Database &)> &beforeChange)
 {
     Database *db = nullptr;
     const auto joined = [this] { return texts.Joined(); };
@@ -119,6 +119,8 @@ bool RekeyCascade::Open(const QString &dsn)
     if (!opened)
         return false;
     db_ = db;
+    if (beforeChange)
+        beforeChange(*db);
     change_.emplace(*db);
     writer_ = std::make_unique<SharedWriter>(*db);
     return true;

@@ -67,7 +67,9 @@ public:
     // --- The run
 
     // The database of the data source; false when it could not be had.
-    bool Open(const QString &dsn);
+    // beforeChange runs on it before the cascade's change opens, outside any
+    // transaction the change would open.
+    bool Open(const QString &dsn, const std::function<void(Database &)> &beforeChange = {});
     Database &db() { return *db_; }
     bool Transactional() const { return change_->Transactional(); }
 

@@ -1,11 +1,13 @@
 #include "core/modUpdate.h"
 
+#include "core/FileFieldBordersAhead.h"
 #include "core/FileFieldsMove.h"
 #include "core/RekeyCascade.h"
 #include "core/modDatabase.h"
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace modUpdate {
 
@@ -17,8 +19,9 @@ using RC = RekeyCascade;
 
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile)
 {
+    std::optional<FileFieldBordersAhead> fieldBorders;
     RekeyCascade c(QStringLiteral("UpdateFile"));
-    if (!c.Open(dsn))
+    if (!c.Open(dsn, [&](Database &db) { fieldBorders.emplace(db, oldFile); }))
         return false;
     const QString where = RC::Where({{"FILE_NAME", oldFile}});
     if (!c.Rekey(QStringLiteral("KX_FILE"), where,

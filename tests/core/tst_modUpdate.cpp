@@ -7,6 +7,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
+#include "core/FileFieldBordersAhead.h"
 #include "core/FileFieldsMove.h"
 #include "core/Settings.h"
 #include "core/dao/DriverText.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 // The key-change cascades over real fixture catalogs. Every rename is checked
@@ -40,6 +42,9 @@ private slots:
     void fileRenameSendsStatementsPerFieldNotPerColumn();
     void fileRenameHoldsABatchOfFields_data();
     void fileRenameHoldsABatchOfFields();
+    void fileRenameReadsItsFieldNamesOutsideTheTransaction_data();
+    void fileRenameReadsItsFieldNamesOutsideTheTransaction();
+    void fieldNamesReadAheadTakeFieldsWrittenSince();
     void fieldRefusedInABatchShowsItsStatements_data();
     void fieldRefusedInABatchShowsItsStatements();
     void renameInOtherCapitalsKeepsEveryRow_data();
@@ -792,6 +797,92 @@ void tst_modUpdate::fileRenameHoldsABatchOfFields()
     QCOMPARE(responder.Errors().size(), 0);
     DirectCatalog catalog(c.actual);
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK_2'"), QString::number(fields));
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK'"), QStringLiteral("0"));
+}
+
+void tst_modUpdate::fileRenameReadsItsFieldNamesOutsideTheTransaction_data()
+{
+    QTest::addColumn<bool>("callersChange");
+    QTest::addColumn<bool>("readAhead");
+    QTest::addColumn<bool>("outside");
+    QTest::newRow("the rename's own change") << false << false << true;
+    QTest::newRow("a caller's change, the names read before it") << true << true << true;
+    // Nothing read ahead: the rename reads the names itself, where it can.
+    QTest::newRow("a caller's change, nothing read before it") << true << false << false;
+}
+
+// Inside a transaction the stand-in driver builds a query's whole result
+// before it hands over the first row, even where it otherwise hands rows
+// over as it finds them: the names of a file's fields are read before the
+// change opens its transaction wherever the change is the rename's own, or
+// its caller read them before opening its own.
+void tst_modUpdate::fileRenameReadsItsFieldNamesOutsideTheTransaction()
+{
+    QFETCH(bool, callersChange);
+    QFETCH(bool, readAhead);
+    QFETCH(bool, outside);
+
+    const int fields = 2 * FileFieldsMove::FieldsPerBatch + 500;
+    const Catalogs c = Make(FileOfFields(QStringLiteral("BULK"), fields), Source::RowByRow);
+    ScriptedResponder responder;
+    Database &db = Connections().Item(c.dsn)->db();
+
+    const QString names = FileFieldsMove::NamesQuery(QStringLiteral("BULK"));
+    QList<bool> inTransaction;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (sql == names)
+            inTransaction << db.InTransaction();
+    });
+    bool renamed = false;
+    {
+        std::optional<FileFieldBordersAhead> ahead;
+        if (readAhead)
+            ahead.emplace(db, QStringLiteral("BULK"));
+        std::optional<CatalogChange> change;
+        if (callersChange)
+            change.emplace(db);
+        renamed = modUpdate::UpdateFile(c.dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2"));
+        if (change)
+            QVERIFY(change->Commit(QStringLiteral("frmFile.tbr_ButtonClick")));
+    }
+    StatementObserver::Watch({});
+
+    QVERIFY(renamed);
+    QCOMPARE(responder.Errors().size(), 0);
+    QCOMPARE(inTransaction, QList<bool>{!outside});
+    DirectCatalog catalog(c.actual);
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK_2'"), QString::number(fields));
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK'"), QStringLiteral("0"));
+}
+
+// Names read ahead may be stale by the time the fields move: fields written
+// since, before the first name, between two borders and after the last,
+// move with the others, and the batches stay bounded only by what was read.
+void tst_modUpdate::fieldNamesReadAheadTakeFieldsWrittenSince()
+{
+    const int fields = 2 * FileFieldsMove::FieldsPerBatch + 500;
+    const Catalogs c = Make(FileOfFields(QStringLiteral("BULK"), fields));
+    ScriptedResponder responder;
+    Database &db = Connections().Item(c.dsn)->db();
+    {
+        FileFieldBordersAhead ahead(db, QStringLiteral("BULK"));
+        CatalogChange change(db);
+        QVERIFY(change.Run(QStringLiteral("test"), QString(), [&] {
+            db.Execute(QStringLiteral("INSERT INTO KX_FIELD SELECT 'BULK', FIELD_NUMBER, 'A' || FIELD_NAME, "
+                                      "LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, "
+                                      "DEFAULT_VALUE, REMARKS FROM KX_FIELD WHERE FILE_NAME = 'BULK' AND "
+                                      "FIELD_NAME IN ('F00001', 'F01000', 'F01500', 'F02500')"));
+            db.Execute(QStringLiteral("INSERT INTO KX_FIELD SELECT 'BULK', FIELD_NUMBER, FIELD_NAME || 'x', "
+                                      "LOCAL_TYPE_NAME, OFFSET, LENGTH, PRECISION, SCALE, ENCRYPTED, FORMAT, "
+                                      "DEFAULT_VALUE, REMARKS FROM KX_FIELD WHERE FILE_NAME = 'BULK' AND "
+                                      "FIELD_NAME IN ('F01000', 'F01001', 'F02000', 'F02500')"));
+        }));
+        QVERIFY(modUpdate::UpdateFile(c.dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2")));
+        QVERIFY(change.Commit(QStringLiteral("test")));
+    }
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog catalog(c.actual);
+    QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK_2'"), QString::number(fields + 8));
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK'"), QStringLiteral("0"));
 }
 

@@ -2,10 +2,13 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/FileFieldBordersAhead.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 #include "core/modUpdate.h"
+
+#include <optional>
 
 namespace FileSql {
 
@@ -136,6 +139,11 @@ bool CommitGridRow(Database &db, const QString &dsn, const FileRecord::Values &v
     const bool newRow = origFileName.isEmpty();
     // After a rename the row is found under its new name.
     const QString stored = keyChanged ? values.fileName : origFileName;
+    // The names of the file's fields are read before the row's change opens
+    // its transaction, where a data source may hold every one of them at once.
+    std::optional<FileFieldBordersAhead> fieldBorders;
+    if (keyChanged && !newRow)
+        fieldBorders.emplace(db, origFileName);
     return DatabaseSql::CommitRow(
         db, routine, newRow, newRow ? GridInsertFile(values) : QString(), keyChanged,
         [&] { return modUpdate::UpdateFile(dsn, origFileName, values.fileName); },

@@ -558,6 +558,7 @@ bool RecordPane::CommitEdit()
     const QString routine = Routine("tbr_ButtonClick");
     const QString newKey = Text(points_.keyColumn);
     const QString oldKey = loadedKey_;
+    const std::shared_ptr<void> renameAhead = keyChanged_ ? BeforeRenameChange(oldKey, newKey) : nullptr;
     const bool stood = Change(routine, [&](CatalogChange &change) {
         if (keyChanged_ && !Rename(oldKey, newKey)) {
             change.Fail();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CatalogChange;
@@ -153,6 +154,14 @@ protected:
     virtual QString UpdateSql() const = 0;
     // Carries a new name into the dependent rows; false when it failed.
     virtual bool Rename(const QString &oldKey, const QString &newKey) = 0;
+    // Work of a rename done before its change opens a transaction, held
+    // until the change has ended; nothing by default.
+    virtual std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey)
+    {
+        Q_UNUSED(oldKey);
+        Q_UNUSED(newKey);
+        return {};
+    }
     virtual QStringList DeleteSql() const = 0;
     // Questions of the delete commit beyond the one Delete asked.
     virtual bool ConfirmCommitDelete() { return true; }

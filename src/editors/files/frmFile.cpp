@@ -2,6 +2,7 @@
 
 #include "core/dao/ColumnIndex.h"
 #include "core/CatalogSchema.h"
+#include "core/FileFieldBordersAhead.h"
 #include "core/catalog/FileSql.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/CallStack.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -106,13 +108,32 @@ QString frmFile::UpdateSql() const
 }
 
 // A file of many fields takes a while to move: the window shows that it is
-// busy and with what until the cascade is done.
-bool frmFile::Rename(const QString &oldKey, const QString &newKey)
+// busy and with what from the read of its names to the end of the cascade.
+void frmFile::ShowRenaming(const QString &oldKey, const QString &newKey)
 {
-    CMouseSleeper hourglass;
     if (Router())
         Router()->Status(QStringLiteral("Renaming File '") + oldKey + QStringLiteral("' to '") + newKey +
                          QStringLiteral("'"));
+}
+
+// The names of the file's fields are read before the pane's change opens
+// its transaction, where a data source may hold every one of them at once.
+std::shared_ptr<void> frmFile::BeforeRenameChange(const QString &oldKey, const QString &newKey)
+{
+    struct Ahead {
+        CMouseSleeper hourglass;
+        std::optional<FileFieldBordersAhead> fieldBorders;
+    };
+    auto ahead = std::make_shared<Ahead>();
+    ShowRenaming(oldKey, newKey);
+    ahead->fieldBorders.emplace(Db(), oldKey);
+    return ahead;
+}
+
+bool frmFile::Rename(const QString &oldKey, const QString &newKey)
+{
+    CMouseSleeper hourglass;
+    ShowRenaming(oldKey, newKey);
     const bool stood = modUpdate::UpdateFile(DataSource(), oldKey, newKey);
     if (Router())
         Router()->Status(QStringLiteral("Ready"));

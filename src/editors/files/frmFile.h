@@ -34,6 +34,7 @@ protected:
     QString InsertSql() const override;
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
+    std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey) override;
     QStringList DeleteSql() const override;
     bool ConfirmCommitDelete() override;
     void EnableEdit(bool enabled) override;
@@ -43,5 +44,7 @@ protected:
     void AfterEdit() override;
 
 private:
+    void ShowRenaming(const QString &oldKey, const QString &newKey);
+
     QPushButton *cmdCalcRecordSize_;
 };

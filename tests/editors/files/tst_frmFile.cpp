@@ -6,6 +6,8 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/FileFieldsMove.h"
 #include "core/dao/StatementObserver.h"
 #include "editors/files/frmFile.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -44,6 +46,7 @@ private slots:
     void renameCarriesTheNameIntoFieldsAndTables();
     void renameWhoseInsertFailsLeavesEverythingAsBefore();
     void renameShowsTheHourglassAndWhatItDoes();
+    void renameReadsTheFieldNamesBeforeItsChangeOpens();
     void renameInOtherCapitalsWhereNamesIgnoreCase();
     void deleteAsksItsQuestions_data();
     void deleteAsksItsQuestions();
@@ -336,6 +339,39 @@ void tst_frmFile::renameShowsTheHourglassAndWhatItDoes()
     QCOMPARE(seen, QStringList(seen.size(), moving));
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
+}
+
+// The names of the file's fields are read before the pane's change opens
+// its transaction, inside which a data source may hold every one of them at
+// once; the window shows the hourglass and the rename meanwhile.
+void tst_frmFile::renameReadsTheFieldNamesBeforeItsChangeOpens()
+{
+    QVERIFY(editor_.Open(fileKey("CUSTOMER")));
+    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "CUSTOMER"});
+    QWidget *name = QApplication::focusWidget();
+    QCOMPARE(name, pane()->txtProperty(0));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "CLIENT");
+    const Database &db = Connections().Item(editor_.dsn)->db();
+    const QString names = FileFieldsMove::NamesQuery(QStringLiteral("CUSTOMER"));
+    QStringList seen;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (sql != names)
+            return;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(db.InTransaction() ? "inside" : "outside")
+                    .arg(cursor ? int(cursor->shape()) : -1)
+                    .arg(editor_.Main().StatusText());
+    });
+    click("OK");
+    StatementObserver::Watch({});
+
+    QCOMPARE(seen, QStringList{QStringLiteral("outside %1 Renaming File 'CUSTOMER' to 'CLIENT'").arg(int(Qt::WaitCursor))});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CLIENT'"), QStringLiteral("5"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("0"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
 }
 
 // On a data source whose "=" ignores case, a file another tool named in

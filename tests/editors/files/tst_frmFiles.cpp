@@ -4,6 +4,9 @@
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
+#include "core/Connections.h"
+#include "core/FileFieldsMove.h"
+#include "core/dao/StatementObserver.h"
 #include "editors/files/frmFiles.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -35,6 +38,7 @@ private slots:
     void changedCellsOfAStoredFileAreUpdated();
     void renameCarriesTheNameIntoFieldsAndTables_data();
     void renameCarriesTheNameIntoFieldsAndTables();
+    void renameReadsTheFieldNamesBeforeItsChangeOpens();
     void renameRefusedHalfWayLeavesNothingOfIt_data();
     void renameRefusedHalfWayLeavesNothingOfIt();
     void movesWithinThePendingRowCommitNothing();
@@ -236,6 +240,29 @@ void tst_frmFiles::renameCarriesTheNameIntoFieldsAndTables()
     QTreeWidgetItem *folder = TreeTestSupport::Open(editor_.Tree(), CatalogKeys::FieldsFolder(editor_.dsn, to));
     QVERIFY(folder);
     QCOMPARE(folder->childCount(), fields);
+}
+
+// A rename typed into the grid reads the names of the file's fields before
+// the row's change opens its transaction, as the record pane does.
+void tst_frmFiles::renameReadsTheFieldNamesBeforeItsChangeOpens()
+{
+    QVERIFY(editor_.Open(CatalogKeys::FieldsFolder(editor_.dsn, "ORDERS")));
+    const int row = rowOf("ORDERS");
+    QVERIFY(TypeOverCell(pane(), row, 0, "ORDERS2"));
+    const Database &db = Connections().Item(editor_.dsn)->db();
+    const QString names = FileFieldsMove::NamesQuery(QStringLiteral("ORDERS"));
+    QList<bool> inTransaction;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (sql == names)
+            inTransaction << db.InTransaction();
+    });
+    ClickCell(pane(), OtherRow(row), 0);
+    StatementObserver::Watch({});
+
+    QCOMPARE(inTransaction, QList<bool>{false});
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS2'"), QStringLiteral("4"));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'ORDERS'"), QStringLiteral("0"));
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
 }
 
 void tst_frmFiles::renameRefusedHalfWayLeavesNothingOfIt_data()
