@@ -209,15 +209,26 @@ QString UniqueName(Database &db, const NameListing &names, const QString &base)
     while (!stem.isEmpty() && stem.back().isDigit() && stem.back().unicode() < 128)
         stem.chop(1);
 
-    const Recordset listed = db.OpenRecordset(names.Sql());
-    const int at = listed.IndexOf(names.Column());
-    if (at < 0)
+    // The place is read forward, and only the names that one of the
+    // candidates could be are kept: the stem, or a start of it, followed by
+    // digits alone. A place of any size holds no more than those.
+    RowCursor listed = db.OpenCursor(names.Sql(), {names.Column()});
+    if (listed.Columns().isEmpty())
         ProgramError::Raise(ProgramError::ItemNotFound);
+    const QString foldedStem = CatalogNames::Folded(stem);
     QSet<QString> taken;
-    for (const Recordset::Row &row : listed.Rows())
-        if (const QVariant &name = row.value(at); name.isValid() && !name.isNull())
-            taken.insert(CatalogNames::Folded(name.toString()));
-    const int size = listed.Columns().at(at).size;
+    while (listed.Next()) {
+        const QVariant &name = listed.Value(0);
+        if (!name.isValid() || name.isNull())
+            continue;
+        QString folded = CatalogNames::Folded(name.toString());
+        qsizetype end = folded.size();
+        while (end > 0 && folded.at(end - 1).isDigit() && folded.at(end - 1).unicode() < 128)
+            --end;
+        if (foldedStem.startsWith(QStringView(folded).first(end)))
+            taken.insert(std::move(folded));
+    }
+    const int size = listed.Columns().at(0).size;
 
     QString candidate = stem;
     for (long n = 0;;) {

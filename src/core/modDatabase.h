@@ -80,7 +80,8 @@ QString GetTableFile(Database &db, const QString &database, const QString &table
 // A name that no name of the place holds in any letter case: the base
 // without its trailing digits, then that stem with 1, 2, ..., each kept
 // within the size of the names' column, counted in characters: a character
-// is never cut in half. The place is read once.
+// is never cut in half. The place is read once, forward, keeping only the
+// names a candidate could be.
 QString UniqueName(Database &db, const NameListing &names, const QString &base);
 
 }

@@ -1,5 +1,6 @@
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
+#include "SnapshotRows.h"
 #include "ScriptedResponder.h"
 #include "UnreadableRows.h"
 #include "core/dao/ProgramErrors.h"
@@ -41,6 +42,7 @@ private slots:
     void uniqueName_data();
     void uniqueName();
     void uniqueNameNeedsTheNamesColumn();
+    void uniqueNameHoldsOnlyTheNamesACandidateCouldBe();
 
 private:
     std::unique_ptr<Database> db_;
@@ -373,6 +375,9 @@ void tst_modDatabase::uniqueName_data()
         << "INSERT INTO KX_FILE (FILE_NAME) VALUES ('customer1');" << file << "CUSTOMER" << "CUSTOMER2";
     QTest::newRow("apostrophes") << "" << db << "O'HARA" << "O'HARA1";
     QTest::newRow("digits only try the empty name first") << "" << db << "123" << "";
+    QTest::newRow("a name beyond ASCII taken in another case")
+        << QStringLiteral(u"INSERT INTO KX_FILE (FILE_NAME) VALUES ('\u00C4RGER'), ('\u00E4rger1');") << file
+        << QStringLiteral(u"\u00C4RGER") << QStringLiteral(u"\u00C4RGER2");
 
     // Names that fill the 32 characters of the name column.
     const QString full = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF";
@@ -384,6 +389,12 @@ void tst_modDatabase::uniqueName_data()
         << QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME) VALUES ('%1');").arg(full) << db << full
         << full.left(31) + "1";
     QTest::newRow("a number that no longer fits behind the stem") << taken << db << almost << almost.left(30) + "10";
+    // Cut to make room for the number, the stem ends in a digit of its own.
+    const QString innerDigit = QString(30, QLatin1Char('A')) + "1B";
+    QTest::newRow("a stem cut before an inner digit")
+        << QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME) VALUES ('%1'), ('%2');")
+               .arg(innerDigit, QString(30, QLatin1Char('A')) + "11")
+        << db << innerDigit << QString(30, QLatin1Char('A')) + "12";
 
     // The column's size counts characters: a four-byte character is one,
     // though it takes two UTF-16 units, and none is ever cut in half.
@@ -412,9 +423,10 @@ void tst_modDatabase::uniqueName()
     if (!setup.isEmpty())
         direct.Exec(setup);
     const QString name = modDatabase::UniqueName(*db_, NameListing(names.at(0), names.at(1)), base);
-    direct.Exec(QStringLiteral(u"DELETE FROM KX_DB WHERE DATABASE_NAME LIKE 'ABCDEF%' "
+    direct.Exec(QStringLiteral(u"DELETE FROM KX_DB WHERE DATABASE_NAME LIKE 'ABCDEF%' OR DATABASE_NAME LIKE 'AAAAAAAAAA%' "
                                u"OR DATABASE_NAME LIKE '\U0001F600%'; "
-                               u"DELETE FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER1', 'CUSTOMER2', 'customer1');"));
+                               u"DELETE FROM KX_FILE WHERE FILE_NAME IN ('CUSTOMER1', 'CUSTOMER2', 'customer1', "
+                               u"'\u00C4RGER', '\u00E4rger1');"));
     QCOMPARE(name, expected);
     QVERIFY(name.toUcs4().size() <= 32);
     QVERIFY(!name.toUcs4().contains(0xFFFD));
@@ -429,6 +441,27 @@ void tst_modDatabase::uniqueNameNeedsTheNamesColumn()
     } catch (const RuntimeError &error) {
         QCOMPARE(error.Number(), ProgramError::ItemNotFound);
     }
+}
+
+// A place of thousands of names is read forward: no snapshot of it is
+// held, and the proposal is what a whole read of it gives.
+void tst_modDatabase::uniqueNameHoldsOnlyTheNamesACandidateCouldBe()
+{
+    DirectCatalog direct(path_);
+    direct.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO KX_FILE (FILE_NAME) SELECT printf('WIDE%d', i) FROM n "
+                               "UNION ALL SELECT printf('OTHER%d', i) FROM n UNION ALL SELECT 'WIDE';"));
+    QString name;
+    int largest = 0;
+    {
+        SnapshotRows held;
+        name = modDatabase::UniqueName(*db_, NameListing(Names("KX_FILE", "FILE_NAME").at(0), "FILE_NAME"),
+                                       QStringLiteral("WIDE"));
+        largest = held.Largest();
+    }
+    direct.Exec(QStringLiteral("DELETE FROM KX_FILE WHERE FILE_NAME LIKE 'WIDE%' OR FILE_NAME LIKE 'OTHER%'"));
+    QCOMPARE(name, QStringLiteral("WIDE3001"));
+    QCOMPARE(largest, 0);
 }
 
 KX_CORE_TEST_MAIN(tst_modDatabase)
