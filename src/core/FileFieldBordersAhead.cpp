@@ -6,11 +6,12 @@
 #include <exception>
 #include <utility>
 
-FileFieldBordersAhead::FileFieldBordersAhead(Database &db, QString file) : db_(&db), file_(std::move(file))
+FileFieldBordersAhead::FileFieldBordersAhead(Database &db, QString file)
+    : db_(&db), file_(std::move(file)), batches_(QStringList())
 {
     if (!db.InTransaction()) {
         try {
-            borders_ = FileFieldsMove::Borders(db, file_);
+            batches_ = FileFieldsMove::ReadBatches(db, file_);
             read_ = true;
         } catch (const std::exception &) {
             // The move reads them again inside its change and reports what
@@ -22,11 +23,11 @@ FileFieldBordersAhead::FileFieldBordersAhead(Database &db, QString file) : db_(&
 
 FileFieldBordersAhead::~FileFieldBordersAhead() { Living().removeAll(this); }
 
-const QList<QVariant> *FileFieldBordersAhead::Find(const Database &db, const QString &file)
+const KeyBatches *FileFieldBordersAhead::Find(const Database &db, const QString &file)
 {
     for (const FileFieldBordersAhead *ahead : Living())
         if (ahead->read_ && ahead->db_ == &db && ahead->file_ == file)
-            return &ahead->borders_;
+            return &ahead->batches_;
     return nullptr;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/KeyBatches.h"
+
 #include <QList>
 #include <QString>
-#include <QVariant>
 
 class Database;
 
@@ -28,7 +29,7 @@ public:
 
     // The borders read ahead for the file of that exact name on db by one
     // that lives; null when none holds them.
-    static const QList<QVariant> *Find(const Database &db, const QString &file);
+    static const KeyBatches *Find(const Database &db, const QString &file);
 
 private:
     static QList<FileFieldBordersAhead *> &Living();
@@ -36,5 +37,5 @@ private:
     const Database *db_;
     QString file_;
     bool read_ = false;
-    QList<QVariant> borders_;
+    KeyBatches batches_;
 };

@@ -16,7 +16,7 @@ const QString KX_FIELD = QStringLiteral("KX_FIELD");
 
 FileFieldsMove::FileFieldsMove(QString dsn, QString oldFile, QString newFile)
     : dsn_(std::move(dsn)), oldFile_(std::move(oldFile)), newFile_(std::move(newFile)),
-      keyChanges_(RekeyCascade::KeyChanges({{oldFile_, newFile_}}))
+      keyChanges_(RekeyCascade::KeyChanges({{oldFile_, newFile_}})), batches_(Batches())
 {
 }
 
@@ -47,59 +47,43 @@ bool FileFieldsMove::Run(RekeyCascade &file)
 {
     if (!ReadBorders(file))
         return false;
-    for (qsizetype batch = 0; batch <= borders_.size(); ++batch) {
+    for (qsizetype batch = 0; batch < batches_.Count(); ++batch) {
         if (!MoveBatch(file, batch))
             return false;
     }
     return true;
 }
 
-QString FileFieldsMove::NamesQuery(const QString &file)
+QString FileFieldsMove::FromFile(const QString &file)
 {
-    return QStringLiteral("SELECT FIELD_NAME ") + QStringLiteral("FROM KX_FIELD ") +
-           RekeyCascade::Where({{QStringLiteral("FILE_NAME"), file}}) + QStringLiteral(" ORDER BY FIELD_NAME");
+    return QStringLiteral("FROM KX_FIELD ") + RekeyCascade::Where({{QStringLiteral("FILE_NAME"), file}});
 }
 
-QList<QVariant> FileFieldsMove::Borders(Database &db, const QString &file)
+KeyBatches FileFieldsMove::Batches() { return KeyBatches({QStringLiteral("FIELD_NAME")}); }
+
+QString FileFieldsMove::NamesQuery(const QString &file) { return Batches().KeysQuery(FromFile(file)); }
+
+KeyBatches FileFieldsMove::ReadBatches(Database &db, const QString &file)
 {
-    QList<QVariant> borders;
-    RowCursor names = db.OpenCursor(NamesQuery(file));
-    // A name closes a batch once the next one is read, so that the last
-    // name of the file closes none and no batch is left empty.
-    QVariant last;
-    int inBatch = 0;
-    while (names.Next()) {
-        const QVariant &name = names.Value(0);
-        if (!name.isValid())
-            continue;
-        if (inBatch == FieldsPerBatch) {
-            borders << last;
-            inBatch = 0;
-        }
-        last = name;
-        ++inBatch;
-    }
-    return borders;
+    KeyBatches batches = Batches();
+    batches.Read(db, FromFile(file));
+    return batches;
 }
 
 bool FileFieldsMove::ReadBorders(RekeyCascade &file)
 {
-    if (const QList<QVariant> *ahead = FileFieldBordersAhead::Find(file.db(), oldFile_)) {
-        borders_ = *ahead;
+    if (const KeyBatches *ahead = FileFieldBordersAhead::Find(file.db(), oldFile_)) {
+        batches_ = *ahead;
         return true;
     }
     file.texts.query = NamesQuery(oldFile_);
-    return file.Step([&] { borders_ = Borders(file.db(), oldFile_); });
+    return file.Step([&] { batches_ = ReadBatches(file.db(), oldFile_); });
 }
 
 QString FileFieldsMove::BatchWhere(qsizetype batch) const
 {
-    QString where = RekeyCascade::Where({{QStringLiteral("FILE_NAME"), oldFile_}});
-    if (batch > 0)
-        where += QStringLiteral(" AND FIELD_NAME > ") + modDatabase::SQLLiteral(borders_[batch - 1]);
-    if (batch < borders_.size())
-        where += QStringLiteral(" AND FIELD_NAME <= ") + modDatabase::SQLLiteral(borders_[batch]);
-    return where;
+    const QString where = RekeyCascade::Where({{QStringLiteral("FILE_NAME"), oldFile_}});
+    return where + batches_.Range(batch, where);
 }
 
 bool FileFieldsMove::MoveBatch(RekeyCascade &file, qsizetype batch)

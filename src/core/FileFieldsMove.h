@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyBatches.h"
 #include "core/RowWriter.h"
 #include "core/dao/Recordset.h"
 
@@ -43,7 +44,7 @@ public:
     bool Run(RekeyCascade &file);
 
     // The fields read and moved together.
-    static constexpr int FieldsPerBatch = 1000;
+    static constexpr int FieldsPerBatch = KeyBatches::RowsPerBatch;
 
     // A field's row under its new file, name and offset, every other value
     // copied from the old row.
@@ -54,12 +55,13 @@ public:
 
     // The query of the names of a file's fields, in the data source's order.
     static QString NamesQuery(const QString &file);
-    // Reads those names forward on db and returns the name that closes each
-    // batch but the last.
-    static QList<QVariant> Borders(Database &db, const QString &file);
+    // Reads those names forward on db into the batches of the file's fields.
+    static KeyBatches ReadBatches(Database &db, const QString &file);
 
 private:
-    // The borders of the old file's batches: those read ahead of the change
+    static QString FromFile(const QString &file);
+    static KeyBatches Batches();
+    // The batches of the old file's fields: those read ahead of the change
     // (FileFieldBordersAhead), or else read now.
     bool ReadBorders(RekeyCascade &file);
     // The condition that finds the fields of one batch: those of the old
@@ -79,8 +81,8 @@ private:
     QString oldFile_;
     QString newFile_;
     bool keyChanges_;
-    // The names that close each batch but the last, as read.
-    QList<QVariant> borders_;
+    // The batches of the old file's fields, by the ranges of their names.
+    KeyBatches batches_;
     // The new rows of the batch, waiting to be written together.
     std::vector<RowWriter::Row> rows_;
 };

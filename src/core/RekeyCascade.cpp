@@ -3,6 +3,7 @@
 #include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
+#include "core/KeyBatches.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
@@ -191,9 +192,34 @@ bool RekeyCascade::ForEach(const QString &query, const std::function<bool(const 
     texts.query = query;
     if (!Step([&] { rows = db().OpenRecordset(texts.query); }))
         return false;
+    return EachRow(rows, each);
+}
+
+bool RekeyCascade::EachRow(Recordset &rows, const std::function<bool(const Recordset &)> &each)
+{
     for (; !rows.EOF_(); rows.MoveNext()) {
         if (!each(rows))
             return Fail();
+    }
+    return true;
+}
+
+bool RekeyCascade::ForEachInBatches(const QString &select, const QString &fromWhere, const QStringList &keys,
+                                    const std::function<bool(const Recordset &)> &each)
+{
+    std::optional<Recordset> rows;
+    texts.query = select + fromWhere;
+    if (!Step([&] { rows = db().OpenRecordsetWithin(texts.query, KeyBatches::RowsPerBatch); }))
+        return false;
+    if (rows)
+        return EachRow(*rows, each);
+    KeyBatches batches(keys);
+    texts.query = batches.KeysQuery(fromWhere);
+    if (!Step([&] { batches.Read(db(), fromWhere); }))
+        return false;
+    for (qsizetype batch = 0; batch < batches.Count(); ++batch) {
+        if (!ForEach(select + fromWhere + batches.Range(batch, fromWhere), each))
+            return false;
     }
     return true;
 }

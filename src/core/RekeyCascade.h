@@ -104,6 +104,12 @@ public:
     // first failure. The query's whole result is held while it runs: for
     // the few rows that depend on one object.
     bool ForEach(const QString &query, const std::function<bool(const Recordset &)> &each);
+    // The same for the rows that select ("SELECT ... ") reads from fromWhere
+    // ("FROM T WHERE ..."), however many: up to a batch they are read whole
+    // by that query; beyond, a batch of the ranges of keys (KeyBatches) at
+    // a time, so that no more than a batch is ever held.
+    bool ForEachInBatches(const QString &select, const QString &fromWhere, const QStringList &keys,
+                          const std::function<bool(const Recordset &)> &each);
     // Runs a statement of its own (an UPDATE or DELETE of dependent rows).
     bool Execute(const QString &statement);
     // Reads values of a dependent row as one step.
@@ -113,6 +119,9 @@ public:
     bool Finish();
 
 private:
+    // Runs each for every row of rows, stopping at the first failure.
+    bool EachRow(Recordset &rows, const std::function<bool(const Recordset &)> &each);
+
     class SharedWriter;
 
     // The new row from old's current row, its numbers checked.

@@ -53,19 +53,19 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
         return false;
     // Only the columns of tables that present this file take the new field
     // name; a same-named table of another file keeps its columns.
-    if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") +
-                       RC::Where({{"FILE_NAME", newFile}}),
-                   [&](const Recordset &table) {
-                       QString database, name;
-                       return c.Read([&] {
-                           database = table.Fields(QStringLiteral("DATABASE_NAME")).Text();
-                           name = table.Fields(QStringLiteral("TABLE_NAME")).Text();
-                       }) && c.Execute(QStringLiteral("UPDATE KX_COLUMN SET ") + QStringLiteral("FIELD_NAME = '") +
-                                       modDatabase::SQLQuote(newField) + QStringLiteral("' ") +
-                                       RC::Where({{"FIELD_NAME", oldField},
-                                                  {"DATABASE_NAME", database},
-                                                  {"TABLE_NAME", name}}));
-                   }))
+    if (!c.ForEachInBatches(
+            QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME "),
+            QStringLiteral("FROM KX_TABLE ") + RC::Where({{"FILE_NAME", newFile}}),
+            {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}, [&](const Recordset &table) {
+                QString database, name;
+                return c.Read([&] {
+                    database = table.Fields(QStringLiteral("DATABASE_NAME")).Text();
+                    name = table.Fields(QStringLiteral("TABLE_NAME")).Text();
+                }) && c.Execute(QStringLiteral("UPDATE KX_COLUMN SET ") + QStringLiteral("FIELD_NAME = '") +
+                                modDatabase::SQLQuote(newField) + QStringLiteral("' ") +
+                                RC::Where(
+                                    {{"FIELD_NAME", oldField}, {"DATABASE_NAME", database}, {"TABLE_NAME", name}}));
+            }))
         return false;
     return c.Finish();
 }
@@ -87,33 +87,34 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
                  }))
         return false;
     const QString inOldDb = RC::Where({{"DATABASE_NAME", oldDb}});
-    if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TABLE ") + inOldDb,
-                   [&](const Recordset &table) {
-                       QString name;
-                       return c.Read([&] { name = table.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
-                              UpdateTable(dsn, oldDb, newDb, name, name);
-                   }))
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "), QStringLiteral("FROM KX_TABLE ") + inOldDb,
+                            {QStringLiteral("TABLE_NAME")}, [&](const Recordset &table) {
+                                QString name;
+                                return c.Read([&] { name = table.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
+                                       UpdateTable(dsn, oldDb, newDb, name, name);
+                            }))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_DBPRV ") +
-                       RC::Where({{"DATABASE_NAME", oldDb}}, true),
-                   [&](const Recordset &privilege) {
-                       QString user;
-                       return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
-                              UpdateDBPRV(dsn, oldDb, newDb, user, user);
-                   }))
+    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "),
+                            QStringLiteral("FROM KX_DBPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
+                            {QStringLiteral("USER_NAME")}, [&](const Recordset &privilege) {
+                                QString user;
+                                return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
+                                       UpdateDBPRV(dsn, oldDb, newDb, user, user);
+                            }))
         return false;
     // Table privileges on tables without a KX_TABLE row, of users without a
     // database privilege here, are reached by neither loop; left behind they
     // would keep rights under the old database name.
-    if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME, USER_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
-                       RC::Where({{"DATABASE_NAME", oldDb}}, true),
-                   [&](const Recordset &privilege) {
-                       QString table, user;
-                       return c.Read([&] {
-                           table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text();
-                           user = privilege.Fields(QStringLiteral("USER_NAME")).Text();
-                       }) && UpdateTBLPRV(dsn, oldDb, newDb, table, table, user, user);
-                   }))
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME, USER_NAME "),
+                            QStringLiteral("FROM KX_TBLPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
+                            {QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")},
+                            [&](const Recordset &privilege) {
+                                QString table, user;
+                                return c.Read([&] {
+                                    table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text();
+                                    user = privilege.Fields(QStringLiteral("USER_NAME")).Text();
+                                }) && UpdateTBLPRV(dsn, oldDb, newDb, table, table, user, user);
+                            }))
         return false;
     return c.Finish();
 }
@@ -138,25 +139,25 @@ bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb,
                                         newTable};
                  }))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME ") +
-                       QStringLiteral("FROM KX_COLUMN ") + where,
-                   [&](const Recordset &column) {
-                       QString name, field;
-                       int type = 0, number = 0;
-                       return c.Read([&] {
-                           type = RC::Int32(column, "COLUMN_TYPE");
-                           number = RC::Int32(column, "COLUMN_NUMBER");
-                           name = column.Fields(QStringLiteral("COLUMN_NAME")).Text();
-                           field = column.Fields(QStringLiteral("FIELD_NAME")).Text();
-                       }) && UpdateColumn(dsn, oldDb, newDb, oldTable, newTable, name, name, type, number, field);
-                   }))
+    if (!c.ForEachInBatches(
+            QStringLiteral("SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME "),
+            QStringLiteral("FROM KX_COLUMN ") + where, {QStringLiteral("COLUMN_NAME")}, [&](const Recordset &column) {
+                QString name, field;
+                int type = 0, number = 0;
+                return c.Read([&] {
+                    type = RC::Int32(column, "COLUMN_TYPE");
+                    number = RC::Int32(column, "COLUMN_NUMBER");
+                    name = column.Fields(QStringLiteral("COLUMN_NAME")).Text();
+                    field = column.Fields(QStringLiteral("FIELD_NAME")).Text();
+                }) && UpdateColumn(dsn, oldDb, newDb, oldTable, newTable, name, name, type, number, field);
+            }))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT USER_NAME ") + QStringLiteral("FROM KX_TBLPRV ") + where,
-                   [&](const Recordset &privilege) {
-                       QString user;
-                       return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
-                              UpdateTBLPRV(dsn, oldDb, newDb, oldTable, newTable, user, user);
-                   }))
+    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "), QStringLiteral("FROM KX_TBLPRV ") + where,
+                            {QStringLiteral("USER_NAME")}, [&](const Recordset &privilege) {
+                                QString user;
+                                return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
+                                       UpdateTBLPRV(dsn, oldDb, newDb, oldTable, newTable, user, user);
+                            }))
         return false;
     return c.Finish();
 }
@@ -216,24 +217,26 @@ bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUs
                      return QStringList{newUser, QStringLiteral(""), RC::Value(old, "REMARKS")};
                  }))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME ") + QStringLiteral("FROM KX_DBPRV ") + where,
-                   [&](const Recordset &privilege) {
-                       QString database;
-                       return c.Read([&] { database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text(); }) &&
-                              UpdateDBPRV(dsn, database, database, oldUser, newUser);
-                   }))
+    if (!c.ForEachInBatches(QStringLiteral("SELECT DATABASE_NAME "), QStringLiteral("FROM KX_DBPRV ") + where,
+                            {QStringLiteral("DATABASE_NAME")}, [&](const Recordset &privilege) {
+                                QString database;
+                                return c.Read([&] {
+                                    database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text();
+                                }) && UpdateDBPRV(dsn, database, database, oldUser, newUser);
+                            }))
         return false;
     // Table privileges in databases where the user has no database privilege
     // are reached by no loop above; left behind, they would hand their rights
     // to whoever is named like the old user next.
-    if (!c.ForEach(QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME ") + QStringLiteral("FROM KX_TBLPRV ") + where,
-                   [&](const Recordset &privilege) {
-                       QString database, table;
-                       return c.Read([&] {
-                           database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text();
-                           table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text();
-                       }) && UpdateTBLPRV(dsn, database, database, table, table, oldUser, newUser);
-                   }))
+    if (!c.ForEachInBatches(
+            QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME "), QStringLiteral("FROM KX_TBLPRV ") + where,
+            {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}, [&](const Recordset &privilege) {
+                QString database, table;
+                return c.Read([&] {
+                    database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text();
+                    table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text();
+                }) && UpdateTBLPRV(dsn, database, database, table, table, oldUser, newUser);
+            }))
         return false;
     return c.Finish();
 }
@@ -259,13 +262,14 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
                                         RC::Value(old, "REMARKS")};
                  }))
         return false;
-    if (!c.ForEach(QStringLiteral("SELECT TABLE_NAME ") + QStringLiteral("FROM KX_TBLPRV ") +
-                       RC::Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}),
-                   [&](const Recordset &privilege) {
-                       QString table;
-                       return c.Read([&] { table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
-                              UpdateTBLPRV(dsn, oldDb, newDb, table, table, oldUser, newUser);
-                   }))
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "),
+                            QStringLiteral("FROM KX_TBLPRV ") +
+                                RC::Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}),
+                            {QStringLiteral("TABLE_NAME")}, [&](const Recordset &privilege) {
+                                QString table;
+                                return c.Read([&] { table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
+                                       UpdateTBLPRV(dsn, oldDb, newDb, table, table, oldUser, newUser);
+                            }))
         return false;
     return c.Finish();
 }
@@ -292,5 +296,4 @@ bool UpdateTBLPRV(const QString &dsn, const QString &oldDb, const QString &newDb
         return false;
     return c.Finish();
 }
-
 }

@@ -272,15 +272,20 @@ FieldInfos Database::Describe(const QString &sql)
 
 Recordset Database::OpenRecordset(const QString &sql)
 {
-    return Attaching(sql, [&] { return Fetch(sql, nullptr); });
+    return Attaching(sql, [&] { return *Fetch(sql, nullptr); });
 }
 
 Recordset Database::OpenRecordset(const QString &sql, const QStringList &kept)
 {
-    return Attaching(sql, [&] { return Fetch(sql, &kept); });
+    return Attaching(sql, [&] { return *Fetch(sql, &kept); });
 }
 
-Recordset Database::Fetch(const QString &sql, const QStringList *kept)
+std::optional<Recordset> Database::OpenRecordsetWithin(const QString &sql, qsizetype limit)
+{
+    return Attaching(sql, [&] { return Fetch(sql, nullptr, limit); });
+}
+
+std::optional<Recordset> Database::Fetch(const QString &sql, const QStringList *kept, qsizetype limit)
 {
     bool hasResult = false;
     OdbcHandle statement = Run(sql, hasResult);
@@ -295,6 +300,11 @@ Recordset Database::Fetch(const QString &sql, const QStringList *kept)
             if (fetched == SQL_NO_DATA)
                 break;
             OdbcCall::Check(fetched, SQL_HANDLE_STMT, statement.get());
+            if (limit >= 0 && rows.size() == limit) {
+                // The rows read so far go with the statement.
+                StatementObserver::SawSnapshot(sql, static_cast<int>(rows.size()));
+                return std::nullopt;
+            }
             Recordset::Row row;
             row.reserve(static_cast<qsizetype>(readers.size()));
             for (ColumnReader &reader : readers)

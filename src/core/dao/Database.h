@@ -47,6 +47,10 @@ public:
     // letter case), in the result's order: for a caller that walks many
     // rows of a wide result and needs a few of its columns.
     Recordset OpenRecordset(const QString &sql, const QStringList &kept);
+    // The same where the result holds no more than limit rows; nullopt, the
+    // rows read let go, when it holds more: for a caller that reads a small
+    // result whole and a large one some other way.
+    std::optional<Recordset> OpenRecordsetWithin(const QString &sql, qsizetype limit);
     // Runs a query and reads its result forward, a row at a time, holding
     // only the current row: for a caller that passes every row of a result
     // of any size on.
@@ -101,7 +105,8 @@ private:
     // A new statement that has parsed sql, not yet run.
     OdbcHandle Prepared(const QString &sql);
     OdbcHandle Run(const QString &sql, bool &hasResult);
-    Recordset Fetch(const QString &sql, const QStringList *kept);
+    // The result whole; nullopt when limit (not negative) is passed.
+    std::optional<Recordset> Fetch(const QString &sql, const QStringList *kept, qsizetype limit = -1);
     RowCursor Cursor(const QString &sql, const QStringList *kept);
     void EndTransaction(SQLSMALLINT completion);
     // Runs body, a statement's run; its failure carries the statement and

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Database;
+
+// The rows a query finds, split into batches by ranges of their key, so that
+// a cascade that acts on every one of them reads and holds a batch at a
+// time, whatever their number. The keys are read first, forward and in the
+// data source's order, and only the key that closes each batch but the last
+// is kept; a batch is then the rows whose key lies after the one that closes
+// the batch before it, up to its own. The ranges compare as the data source
+// orders the keys, so that every row with a key lies in exactly one batch,
+// whether or not a border read reads back as it was stored, and rows that
+// arrive or go after the keys were read only change the batches' sizes.
+//
+// Where the rows fill no more than a batch there is one batch, the query as
+// it stands, which finds every row. Beyond that a row with a Null in its key
+// lies in no range and is not found.
+class KeyBatches {
+public:
+    // The key's columns, in their order; one or two.
+    explicit KeyBatches(QStringList keys);
+
+    static constexpr int RowsPerBatch = 1000;
+
+    // The query that reads the keys of the rows fromWhere finds ("FROM T
+    // WHERE ..."), in the order of the key.
+    QString KeysQuery(const QString &fromWhere) const;
+    // Reads the keys by KeysQuery, forward, keeping the borders.
+    void Read(Database &db, const QString &fromWhere);
+
+    qsizetype Count() const { return borders_.size() + 1; }
+    // The condition that adds a batch's range to fromWhere's, written after
+    // it ("AND ..."); empty where there is one batch.
+    QString Range(qsizetype batch, const QString &fromWhere) const;
+
+private:
+    // "key > border" or "key <= border" over the whole key, compared as the
+    // data source orders it.
+    QString After(const QList<QVariant> &border) const;
+    QString UpTo(const QList<QVariant> &border) const;
+
+    QStringList keys_;
+    QList<QList<QVariant>> borders_;
+};
