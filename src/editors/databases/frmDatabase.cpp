@@ -98,7 +98,8 @@ QString frmDatabase::UpdateSql() const
 
 bool frmDatabase::Rename(const QString &oldKey, const QString &newKey)
 {
-    return modUpdate::UpdateDatabase(DataSource(), oldKey, newKey);
+    return RenameShowingWork(QStringLiteral("Database"), oldKey, newKey,
+                             [&] { return modUpdate::UpdateDatabase(DataSource(), oldKey, newKey); });
 }
 
 QStringList frmDatabase::DeleteSql() const

@@ -121,7 +121,9 @@ QString frmTable::UpdateSql() const
 bool frmTable::Rename(const QString &oldKey, const QString &newKey)
 {
     const QString database = Text(QStringLiteral("DATABASE_NAME"));
-    return modUpdate::UpdateTable(DataSource(), database, database, oldKey, newKey);
+    return RenameShowingWork(QStringLiteral("Table"), oldKey, newKey, [&] {
+        return modUpdate::UpdateTable(DataSource(), database, database, oldKey, newKey);
+    });
 }
 
 QStringList frmTable::DeleteSql() const { return TableSql::DeleteTable(DatabaseName(), RowKey()); }

@@ -107,17 +107,9 @@ QString frmFile::UpdateSql() const
     return FileSql::UpdateFile(values);
 }
 
-// A file of many fields takes a while to move: the window shows that it is
-// busy and with what from the read of its names to the end of the cascade.
-void frmFile::ShowRenaming(const QString &oldKey, const QString &newKey)
-{
-    if (Router())
-        Router()->Status(QStringLiteral("Renaming File '") + oldKey + QStringLiteral("' to '") + newKey +
-                         QStringLiteral("'"));
-}
-
 // The names of the file's fields are read before the pane's change opens
-// its transaction, where a data source may hold every one of them at once.
+// its transaction, where a data source may hold every one of them at once;
+// the window shows what it is busy with from there to the end of the move.
 std::shared_ptr<void> frmFile::BeforeRenameChange(const QString &oldKey, const QString &newKey)
 {
     struct Ahead {
@@ -125,19 +117,15 @@ std::shared_ptr<void> frmFile::BeforeRenameChange(const QString &oldKey, const Q
         std::optional<FileFieldBordersAhead> fieldBorders;
     };
     auto ahead = std::make_shared<Ahead>();
-    ShowRenaming(oldKey, newKey);
+    ShowRenaming(QStringLiteral("File"), oldKey, newKey);
     ahead->fieldBorders.emplace(Db(), oldKey);
     return ahead;
 }
 
 bool frmFile::Rename(const QString &oldKey, const QString &newKey)
 {
-    CMouseSleeper hourglass;
-    ShowRenaming(oldKey, newKey);
-    const bool stood = modUpdate::UpdateFile(DataSource(), oldKey, newKey);
-    if (Router())
-        Router()->Status(QStringLiteral("Ready"));
-    return stood;
+    return RenameShowingWork(QStringLiteral("File"), oldKey, newKey,
+                             [&] { return modUpdate::UpdateFile(DataSource(), oldKey, newKey); });
 }
 
 QStringList frmFile::DeleteSql() const { return FileSql::DeleteFile(RowKey()); }

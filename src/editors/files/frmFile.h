@@ -44,7 +44,5 @@ protected:
     void AfterEdit() override;
 
 private:
-    void ShowRenaming(const QString &oldKey, const QString &newKey);
-
     QPushButton *cmdCalcRecordSize_;
 };

@@ -99,7 +99,8 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
     renamedFrom_.clear();
     if (oldKey == newKey)
         return true;
-    if (!modUpdate::UpdateUser(DataSource(), oldKey, newKey))
+    if (!RenameShowingWork(QStringLiteral("User"), oldKey, newKey,
+                           [&] { return modUpdate::UpdateUser(DataSource(), oldKey, newKey); }))
         return false;
     renamedFrom_ = oldKey;
     return true;

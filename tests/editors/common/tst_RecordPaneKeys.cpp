@@ -7,6 +7,7 @@
 
 #include "TreeTestSupport.h"
 
+#include "core/dao/StatementObserver.h"
 #include "core/modString.h"
 #include "editors/common/GridPane.h"
 #include "editors/common/RecordPane.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -50,6 +53,8 @@ private slots:
     void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked_data();
     void selectingANodeWithTheMouseMovesTheFocusOnlyWhereAsked();
     void aTapOnTheTreeLeavesTheBoxForTheNodesPane();
+    void aRenameNamesItselfUnderTheHourglass_data();
+    void aRenameNamesItselfUnderTheHourglass();
     void addingMovesTheFocusOnlyWhereAsked_data();
     void addingMovesTheFocusOnlyWhereAsked();
     void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives_data();
@@ -297,6 +302,70 @@ void tst_RecordPaneKeys::aTapOnTheTreeLeavesTheBoxForTheNodesPane()
     editor_.ExpectShown(users, QStringLiteral("frmUsers"));
     QCOMPARE(editor_.Questions(), QStringList());
     QCOMPARE(editor_.db->Dump(), before);
+}
+
+void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("toolbar");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("said");
+    // Whether the display name must follow the name.
+    QTest::addColumn<bool>("displayed");
+    QTest::newRow("file") << "frmFile" << QStringList{"CUSTOMER"} << "tbrFile" << "FILE_NAME" << "CLIENT"
+                          << "Renaming File 'CUSTOMER' to 'CLIENT'" << false;
+    QTest::newRow("database") << "frmDatabase" << QStringList{"SALES"} << "tbrDatabase" << "DATABASE_NAME"
+                              << "VERKAUF" << "Renaming Database 'SALES' to 'VERKAUF'" << true;
+    QTest::newRow("table") << "frmTable" << QStringList{"SALES", "ORDERS"} << "tbrTable" << "TABLE_NAME"
+                           << "BESTELLUNGEN" << "Renaming Table 'ORDERS' to 'BESTELLUNGEN'" << true;
+    QTest::newRow("user") << "frmUser" << QStringList{"CLERK"} << "tbrUser" << "USER_NAME" << "AIDE"
+                          << "Renaming User 'CLERK' to 'AIDE'" << false;
+}
+
+// A rename carries the new name into every row below the object, which may
+// take a while: each row it writes is written under the hourglass, with
+// the line naming the rename; both are gone when it is done.
+void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, row);
+    QFETCH(QString, toolbar);
+    QFETCH(QString, key);
+    QFETCH(QString, newName);
+    QFETCH(QString, said);
+    QFETCH(bool, displayed);
+    editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
+    auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
+    QVERIFY(pane);
+    for (const QString &column : displayed ? QStringList{key, "DISPLAY_NAME"} : QStringList{key}) {
+        QWidget *box = boxOf(pane, column);
+        QVERIFY(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), newName);
+    }
+    // A user renamed without a new password is asked whether to give one
+    // now.
+    if (form == QLatin1String("frmUser"))
+        editor_.Prompt().Answer(Prompt::No);
+    QStringList seen;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (!sql.startsWith(QLatin1String("INSERT INTO")))
+            return;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
+    });
+    editor_.Click(pane, toolbar, "OK");
+    StatementObserver::Watch({});
+
+    QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
+    QCOMPARE(pane->RowKey(), newName);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList(seen.size(), QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
 }
 
 void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked_data()
