@@ -5,30 +5,35 @@
 //   with the privileges of a few users on it and on each of its tables, from
 //   the dialog's OK with a typed name, progress texts and tree refresh
 //   included;
-// - the floor, a plain program of ODBC calls (bench/floors/): each catalog
-//   table read once (one SELECT ... WHERE DATABASE_NAME = ? each) and its
-//   rows written by prepared INSERTs holding as many rows per statement as
-//   the driver takes, in one transaction. After it the catalog is compared
-//   with the one the program left, byte for byte.
-// The old sides are printed beside it: the old floor, the same reads and
-// writes through the program's data layer; the program's own SELECTs and
-// INSERT texts in one transaction (texts); and the same SELECTs with the
-// rows written by INSERTs prepared once per table and run per row
-// (prepared). Times are the CPU time of the program's thread, painting
-// included.
+// - the floor, a plain program of ODBC calls (bench/floors/): one INSERT ...
+//   SELECT ... WHERE DATABASE_NAME = ? per catalog table, the copy's name
+//   bound in place of the renamed columns, in one transaction. After it the
+//   catalog is compared with the one the program left, byte for byte;
+// - the cursor floor, the floor before: each catalog table read once (one
+//   SELECT ... WHERE DATABASE_NAME = ? each) and its rows written by
+//   prepared INSERTs holding as many rows per statement as the driver
+//   takes, in one transaction, compared byte for byte as well.
+// The old sides are printed beside them: the old floor, the cursor floor's
+// reads and writes through the program's data layer; the program's old
+// SELECTs and INSERT texts, row by row, in one transaction (texts); and the
+// same SELECTs with the rows written by INSERTs prepared once per table and
+// run per row (prepared). Times are the CPU time of the program's thread,
+// painting included.
 //
 // Last, the peak memory of the copy at databases of 100,000 and 1,000,000
 // columns ("--memory-columns A,B,..."; tables of 20 columns each), each side
 // in a fresh process through the same driver set to hand rows over as they
 // are fetched (StepAPI = 1), so that what is held is the program's own: the
 // peak resident memory the copy adds to what the connected process held,
-// beside the floor's, which holds no row, with the CPU time of each.
+// beside the floor's and the cursor floor's, neither of which holds a row,
+// with the CPU time of each.
 //
 // Runs with no arguments from its build folder. "--tables N" sets the number
 // of tables (2000 by default), "--rounds N" the rounds per figure (5).
 
 #include "BenchGui.h"
 #include "CopyFloor.h"
+#include "InsertSelectFloor.h"
 #include "PlainConnection.h"
 #include "DirectCatalog.h"
 #include "TestFixture.h"
@@ -93,6 +98,9 @@ void BuildSource(DirectCatalog &direct, int n)
 }
 
 const char *const Tables[] = {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"};
+
+// What each round times, in its order.
+enum Side { ProgramSide, FloorSide, CursorFloorSide, OldFloorSide, OldTextsSide, OldPreparedSide, Sides };
 
 int RowsOf(DirectCatalog &direct, const QString &database)
 {
@@ -194,16 +202,19 @@ int MemoryChild(const QString &side, const QString &catalog)
     else
         plain.emplace("SOURCE");
     const bool copied = BenchSupport::PrintPeakAdded([&] {
-        return db ? CatalogCopy::CopyDatabase(*db, QStringLiteral("BIG"), QStringLiteral("COPY"),
-                                              QStringLiteral("frmDBCopy.cmdOK_Click"), {})
-                  : CopyFloor::CopyDatabase(*plain, *plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables()) > 0;
+        if (db)
+            return CatalogCopy::CopyDatabase(*db, QStringLiteral("BIG"), QStringLiteral("COPY"),
+                                             QStringLiteral("frmDBCopy.cmdOK_Click"), {});
+        if (side == QLatin1String("cursor floor"))
+            return CopyFloor::CopyDatabase(*plain, *plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables()) > 0;
+        return InsertSelectFloor::CopyDatabase(*plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables()) > 0;
     });
     DirectCatalog direct(path);
     return copied && RowsOf(direct, QStringLiteral("COPY")) == RowsOf(direct, QStringLiteral("BIG")) ? EXIT_SUCCESS
                                                                                                        : EXIT_FAILURE;
 }
 
-// The copy's peak memory beside its floor's at a database of the columns
+// The copy's peak memory beside its floors' at a database of the columns
 // given; false when a side failed.
 bool PrintCopyMemory(int columns)
 {
@@ -218,18 +229,23 @@ bool PrintCopyMemory(int columns)
         return BenchSupport::PeakAddedInChild({QLatin1String(MemoryChildFlag), QLatin1String(side), catalog});
     };
     const std::optional<QList<double>> floor = figures("floor");
+    const std::optional<QList<double>> cursorFloor = figures("cursor floor");
     const std::optional<QList<double>> program = figures("program");
     QFile::remove(catalog);
-    if (!floor || !program)
+    if (!floor || !cursorFloor || !program)
         return false;
-    const double programAdded = program->value(0), floorAdded = floor->value(0);
-    std::printf("Copy Database peak memory at %d columns, rows read as fetched, in all %.1f MB and %.1f MB / floor: "
-                "%.1f MB %.1f MB %.2f\n",
-                tables * ColumnsPerTable, program->value(1), floor->value(1), programAdded, floorAdded,
-                floorAdded > 0 ? programAdded / floorAdded : 0.0);
-    BenchSupport::PrintFigure(QStringLiteral("Copy Database at %1 columns, rows read as fetched / floor")
-                                  .arg(tables * ColumnsPerTable),
-                              program->value(2), floor->value(2));
+    for (const auto &[name, figure] : {std::pair{"floor", &*floor}, std::pair{"cursor floor", &*cursorFloor}}) {
+        const double programAdded = program->value(0), floorAdded = figure->value(0);
+        std::printf("Copy Database peak memory at %d columns, rows read as fetched, in all %.1f MB and %.1f MB / %s: "
+                    "%.1f MB %.1f MB %.2f\n",
+                    tables * ColumnsPerTable, program->value(1), figure->value(1), name, programAdded, floorAdded,
+                    floorAdded > 0 ? programAdded / floorAdded : 0.0);
+    }
+    for (const auto &[name, figure] : {std::pair{"floor", &*floor}, std::pair{"cursor floor", &*cursorFloor}})
+        BenchSupport::PrintFigure(QStringLiteral("Copy Database at %1 columns, rows read as fetched / %2")
+                                      .arg(tables * ColumnsPerTable)
+                                      .arg(QLatin1String(name)),
+                                  program->value(2), figure->value(2));
     return true;
 }
 
@@ -266,12 +282,12 @@ int main(int argc, char **argv)
     for (const char *table : Tables)
         tables << QLatin1String(table);
     PlainConnection plain(dsn.toStdString());
-    std::vector<double> times[BenchSupport::CopySides];
+    std::vector<double> times[Sides];
     bool complete = true;
     bool floorEqual = true;
     for (int round = 0; round < options.rounds; ++round) {
         QStringList copied;
-        for (int side = 0; side < BenchSupport::CopySides; ++side) {
+        for (int side = 0; side < Sides; ++side) {
             Drop(direct, QStringLiteral("COPY"));
             Drop(direct, QStringLiteral("RAW"));
             frmDBCopy dialog(&main);
@@ -281,23 +297,26 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
             const double start = BenchSupport::ThreadMilliseconds();
             switch (side) {
-            case BenchSupport::ProgramSide: dialog.cmdOK_Click(); break;
-            case BenchSupport::FloorSide:
+            case ProgramSide: dialog.cmdOK_Click(); break;
+            case FloorSide:
+                InsertSelectFloor::CopyDatabase(plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables());
+                break;
+            case CursorFloorSide:
                 CopyFloor::CopyDatabase(plain, plain, "BIG", "COPY", CopyFloor::CopyDatabaseDialogTables());
                 break;
-            case BenchSupport::OldFloorSide:
+            case OldFloorSide:
                 BenchSupport::CopyThroughDataLayer(db, db, QStringLiteral("BIG"), QStringLiteral("RAW"), tables);
                 break;
-            default: RunRaw(db, work, side == BenchSupport::OldTextsSide ? Writes::Texts : Writes::Prepared); break;
+            default: RunRaw(db, work, side == OldTextsSide ? Writes::Texts : Writes::Prepared); break;
             }
             QCoreApplication::processEvents();
             times[side].push_back(BenchSupport::ThreadMilliseconds() - start);
-            // The floor writes the program's copy again, to the byte; the
+            // The floors write the program's copy again, to the byte; the
             // old sides, under a name of their own, as many rows.
-            if (side == BenchSupport::ProgramSide) {
+            if (side == ProgramSide) {
                 copied = direct.RawDump();
                 complete = complete && RowsOf(direct, QStringLiteral("COPY")) == sourceRows;
-            } else if (side == BenchSupport::FloorSide) {
+            } else if (side == FloorSide || side == CursorFloorSide) {
                 floorEqual = BenchSupport::SameRows(copied, direct.RawDump()) && floorEqual;
             } else {
                 complete = complete && RowsOf(direct, QStringLiteral("RAW")) == sourceRows;
@@ -307,20 +326,31 @@ int main(int argc, char **argv)
     std::printf("Database copied: %d tables of %d columns, %d users' privileges on it and on each table: %d rows\n"
                 "Medians of %d rounds, CPU time of the program's thread, painting included\n\n",
                 options.size, ColumnsPerTable, PrivilegedUsers, sourceRows, options.rounds);
-    BenchSupport::PrintBesideFloorAndOldSides(QStringLiteral("Copy Database dialog"), times);
-    std::printf("\nfloor: a plain program of ODBC calls, each catalog table read once and its rows written by "
-                "prepared INSERTs of as many rows as the driver takes, in one transaction; old floor: the same "
-                "through the program's data layer; old bare sides: the program's %d SELECTs and INSERTs, the "
-                "INSERTs as texts or prepared once per table and run per row; peak memory %.0f MB%s%s\n",
+    const double program = BenchSupport::Median(times[ProgramSide]);
+    const QString copy = QStringLiteral("Copy Database dialog");
+    BenchSupport::PrintFigure(copy + QStringLiteral(" / floor"), program, BenchSupport::Median(times[FloorSide]));
+    BenchSupport::PrintFigure(copy + QStringLiteral(" / cursor floor"), program,
+                              BenchSupport::Median(times[CursorFloorSide]));
+    BenchSupport::PrintFigure(copy + QStringLiteral(" / old floor"), program, BenchSupport::Median(times[OldFloorSide]));
+    BenchSupport::PrintFigure(copy + QStringLiteral(" / old bare side, texts"), program,
+                              BenchSupport::Median(times[OldTextsSide]));
+    BenchSupport::PrintFigure(copy + QStringLiteral(" / old bare side, prepared"), program,
+                              BenchSupport::Median(times[OldPreparedSide]));
+    std::printf("\nfloor: a plain program of ODBC calls, one INSERT ... SELECT per catalog table in one "
+                "transaction; cursor floor: the same program reading each catalog table once and writing its rows "
+                "by prepared INSERTs of as many rows as the driver takes, in one transaction; old floor: the "
+                "cursor floor through the program's data layer; old bare sides: the program's old %d SELECTs and "
+                "INSERTs, the INSERTs as texts or prepared once per table and run per row; peak memory %.0f "
+                "MB%s%s\n",
                 static_cast<int>(work.statements.size()), PeakMegabytes(),
                 complete ? "" : "\nSome rows were NOT copied!",
-                floorEqual ? "" : "\nThe floor's catalog is NOT the program's!");
+                floorEqual ? "" : "\nA floor's catalog is NOT the program's!");
     bool measured = true;
     std::printf("\n");
     for (int columns : BenchSupport::SizesOption(argc, argv, "--memory-columns", {100000, 1000000}))
         measured = PrintCopyMemory(columns) && measured;
     std::printf("Peak memory: what the copy adds to what its process held, each side in a fresh process, the "
-                "floor holding no row%s\n",
+                "floors holding no row%s\n",
                 measured ? "" : "\nA memory figure FAILED!");
     const bool clean = process.responder.Unexpected() == 0 && process.prompt.Unanswered() == 0;
     return clean && complete && floorEqual && measured ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -129,22 +129,27 @@ QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, 
            QStringLiteral(") VALUES (") + written.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+FieldInfos DescribeTable(Database &db, const QString &table)
+{
+    // The table's rows are not wanted, only what its columns are, so that a
+    // catalog of any size costs the same.
+    const QString everyColumn =
+        QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) + QLatin1Char(' ');
+    FieldInfos fields = db.Describe(everyColumn);
+    if (fields.isEmpty())
+        fields = db.OpenRecordset(everyColumn + QStringLiteral("WHERE 1 = 0")).Columns();
+    return fields;
+}
+
 std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table)
 {
     const QString routine = QStringLiteral("modDatabase.FetchFieldInfo");
     ProcedureScope scope(routine);
     FieldInfos fields;
-    // The table's rows are not wanted, only what its columns are: the query
-    // is described, never run, so that a catalog of any size costs the same.
-    // A driver that tells a result only from its run is given a query that
-    // runs and reads no row. A pane without its columns' rules would take
-    // any text, so no columns at all is a failure.
-    const QString everyColumn =
-        QStringLiteral("SELECT * ") + QStringLiteral("FROM ") + SQLQuote(table) + QLatin1Char(' ');
+    // A pane without its columns' rules would take any text, so no columns
+    // at all is a failure.
     const bool done = StandardHandler::RunStep(routine, [&] {
-        fields = db.Describe(everyColumn);
-        if (fields.isEmpty())
-            fields = db.OpenRecordset(everyColumn + QStringLiteral("WHERE 1 = 0")).Columns();
+        fields = DescribeTable(db, table);
         if (fields.isEmpty())
             throw RuntimeError(ProgramError::ItemNotFound,
                                QStringLiteral("The data source describes no column of %1.").arg(table));

@@ -60,8 +60,12 @@ struct ColumnValue {
 // no column at all raises an error to the caller.
 QString BuildInsert(const QList<ColumnValue> &values, const FieldInfos &fields, const QString &table);
 
-// The field descriptions (name, type, size) of a catalog table, learned
-// without reading any of its rows, through the standard handler; a table
+// The columns (name, type, size) of a catalog table, learned without
+// reading any of its rows: the query of every column is described, never
+// run; a driver that tells a result only from its run is given a query that
+// runs and reads no row. Empty where the driver tells no column either way.
+FieldInfos DescribeTable(Database &db, const QString &table);
+// The same through the standard handler; a table
 // described with no column is reported as a failure. nullopt when the user
 // chose Ignore.
 std::optional<FieldInfos> FetchFieldInfo(Database &db, const QString &table);

@@ -122,6 +122,11 @@ QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog)
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoRowsOfValues = 1\n"));
 }
 
+QString AddDataSourceWithoutInsertSelect(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoInsertSelect = 1\n"));
+}
+
 QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun before, Catalog catalog)
 {
     const QString setting = before == DescribeBeforeRun::Nothing   ? QStringLiteral("Nothing")

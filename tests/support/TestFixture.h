@@ -38,6 +38,11 @@ QString AddDataSourceTakingFirstSavepointOnly(const QString &name, Catalog catal
 // an INSERT with more than one row of values, as many drivers do.
 QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog = Catalog::Demo);
 
+// The same for a data source of the stand-in that refuses to prepare or run
+// an INSERT whose rows come from a query (INSERT ... SELECT), as drivers
+// that take only rows of values do.
+QString AddDataSourceWithoutInsertSelect(const QString &name, Catalog catalog = Catalog::Demo);
+
 // What a driver tells of a prepared statement's result before it runs; all
 // but the last describe it as usual once it has run.
 enum class DescribeBeforeRun {

@@ -1,5 +1,6 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "NamesWithoutCase.h"
 #include "PaintedStatus.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
@@ -8,6 +9,7 @@
 #include "WaysIn.h"
 
 #include "core/Connections.h"
+#include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -82,7 +85,9 @@ private slots:
     void aNameColumnThatCannotBeDescribedOpensNoDialog_data();
     void aNameColumnThatCannotBeDescribedOpensNoDialog();
     void aTableCopyReadsNoTableOfAnotherDatabase();
-    void copyDatabaseNamesWhatItReadsBeforeEachRead();
+    void copyDatabaseNamesEachStageBeforeItsStatement();
+    void aCopyLeavesWhatTheRowByRowCopyLeaves_data();
+    void aCopyLeavesWhatTheRowByRowCopyLeaves();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
@@ -470,7 +475,11 @@ void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore_data()
 // row. Whatever the user answers, nothing of the copy stays, the error says
 // why, and the next copy has a transaction of its own: one refused part way
 // leaves nothing either. A data source without savepoints, whose driver
-// does not see the end, is no different: nothing runs after it.
+// does not see the end, is no different: nothing runs after it. The error
+// shows the statement the data source ended the transaction at: the row's
+// INSERT where the rows are written one by one, as they are without
+// savepoints, else the INSERT ... SELECT of the catalog table, as no row
+// can be written after the end to find the one refused.
 void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore()
 {
     QFETCH(QString, kind);
@@ -506,8 +515,11 @@ void tst_CopyDialogs::aCopyTheDataSourceEndsWritesNothingMore()
     QVERIFY2(errors.first().shownDescription.contains("gave up"), qPrintable(errors.first().shownDescription));
     QVERIFY2(errors.first().shownDescription.contains(ErrorDetails::TransactionEndedMessage()),
              qPrintable(errors.first().shownDescription));
-    QVERIFY2(errors.first().additional.contains("'ORDER_DATE'") && errors.first().additional.contains("'RBCOPY'"),
-             qPrintable(errors.first().additional));
+    const QString shown = errors.first().additional;
+    QVERIFY2(shown.startsWith("INSERT INTO " + table) && shown.contains("'RBCOPY'"), qPrintable(shown));
+    QVERIFY2(savepoints ? shown.contains(" SELECT ") && shown.contains(" FROM " + table + " WHERE ")
+                        : shown.contains("'ORDER_DATE'"),
+             qPrintable(shown));
 
     session_->responder.Answer(ErrorResponder::Ignore);
     QVERIFY(copyAs("AFTER"));
@@ -1149,10 +1161,9 @@ void tst_CopyDialogs::aTableCopyReadsNoTableOfAnotherDatabase()
 }
 
 
-// Each catalog table's rows are read by a statement that may run for
-// seconds: as it is sent, the line shows the last text the copy gave, the
-// last table or column copied, not one given long before.
-void tst_CopyDialogs::copyDatabaseNamesWhatItReadsBeforeEachRead()
+// Each catalog table's rows are copied by a statement that may run for
+// seconds: as it is sent, the line names the catalog table it copies.
+void tst_CopyDialogs::copyDatabaseNamesEachStageBeforeItsStatement()
 {
     Main().show();
     QVERIFY(QTest::qWaitForWindowActive(&Main()));
@@ -1161,7 +1172,9 @@ void tst_CopyDialogs::copyDatabaseNamesWhatItReadsBeforeEachRead()
     QList<std::pair<QString, QString>> atReads;
     QStringList paints;
     {
-        PaintedStatus status(label, [](const QString &sql) { return sql.startsWith("SELECT * FROM KX_"); });
+        PaintedStatus status(label, [](const QString &sql) {
+            return sql.startsWith("SELECT * FROM KX_") || (sql.startsWith("INSERT INTO KX_") && sql.contains(" SELECT "));
+        });
         QVERIFY(Run("database", [](CopyDialog *dialog, QWidget *box) {
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, "SALES_ZWEI");
@@ -1172,22 +1185,145 @@ void tst_CopyDialogs::copyDatabaseNamesWhatItReadsBeforeEachRead()
     }
 
     QCOMPARE(Count(*db_, "database", "SALES_ZWEI"), "1/10");
-    // The last name of each catalog table as the data source lists the rows.
-    const auto last = [this](const char *column, const char *table) {
-        return db_->Rows(QStringLiteral("SELECT %1 FROM %2 WHERE DATABASE_NAME = 'SALES'").arg(column, table)).last();
-    };
-    const QList<std::pair<QString, QString>> expected{
-        {"SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'", "Copying Database..."},
-        {"SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES'", "Copying Database..."},
-        {"SELECT * FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES'",
-         "Copying Table '" + last("TABLE_NAME", "KX_TABLE") + "' ..."},
-        {"SELECT * FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'",
-         "Copying Column '" + last("COLUMN_NAME", "KX_COLUMN") + "..."},
-        {"SELECT * FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES'",
-         "Copying Database Privileges for User '" + last("USER_NAME", "KX_DBPRV") + "..."}};
-    QCOMPARE(atReads, expected);
+    // Each statement by the catalog table it reads or copies.
+    QList<std::pair<QString, QString>> tables;
+    const QRegularExpression table(QStringLiteral("^(?:SELECT \\* FROM|INSERT INTO) (KX_[A-Z]+)"));
+    for (const auto &[sql, painted] : std::as_const(atReads))
+        tables << std::make_pair(table.match(sql).captured(1), painted);
+    const QList<std::pair<QString, QString>> expected{{"KX_DB", "Copying Database..."},
+                                                      {"KX_TABLE", "Copying Tables..."},
+                                                      {"KX_COLUMN", "Copying Columns..."},
+                                                      {"KX_DBPRV", "Copying Database Privileges..."},
+                                                      {"KX_TBLPRV", "Copying Table Privileges..."}};
+    QCOMPARE(tables, expected);
     QVERIFY2(!paints.contains("Ready") || paints.indexOf("Ready") == paints.size() - 1, qPrintable(paints.join(" | ")));
     QCOMPARE(Main().StatusText(), QStringLiteral("Ready"));
 }
+void tst_CopyDialogs::aCopyLeavesWhatTheRowByRowCopyLeaves_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Run on the catalog before anything connects to it.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("withoutCase");
+    // What the data source of the copy by the data source refuses.
+    QTest::addColumn<QString>("refusing");
+    const QString nulls =
+        "UPDATE KX_TABLE SET CRITERIA = NULL, NUMBER_COLUMNS = NULL WHERE TABLE_NAME = 'ORDERS';"
+        "UPDATE KX_COLUMN SET REMARKS = NULL, DEFAULT_VALUE = NULL, LENGTH = NULL, SCALE = NULL "
+        "WHERE COLUMN_NAME = 'AMOUNT';"
+        "UPDATE KX_DBPRV SET SECURITY_LEVEL = NULL, ALLOW_DELETE = NULL WHERE USER_NAME = 'CLERK';"
+        "UPDATE KX_TBLPRV SET REMARKS = NULL, ALLOW_SELECT = NULL;"
+        "UPDATE KX_FILE SET REMARKS = NULL, RECORD_SIZE = NULL WHERE FILE_NAME = 'ORDERS';"
+        "UPDATE KX_FIELD SET FORMAT = NULL, OFFSET = NULL, DEFAULT_VALUE = NULL WHERE FIELD_NAME = 'ORDER_DATE';";
+    const QString apostrophes =
+        "UPDATE KX_COLUMN SET REMARKS = 'It''s ''quoted''', DEFAULT_VALUE = '''' WHERE TABLE_NAME = 'ORDERS';"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+        "VALUES ('SALES', 'ORDERS', 'O''NEILL', 'O''NEILL');"
+        "UPDATE KX_TBLPRV SET REMARKS = '''';"
+        "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('SALES', 'ORDERS', 'D''ARCY');"
+        "UPDATE KX_FIELD SET DEFAULT_VALUE = 'd''', REMARKS = '''x''' WHERE FILE_NAME = 'ORDERS';"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, FIELD_NUMBER) VALUES ('ORDERS', 'O''NEILL', 5);";
+    const QString emptyNames =
+        "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('SALES', '');"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('SALES', '', '');"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, FIELD_NAME) "
+        "VALUES ('SALES', 'ORDERS', '', NULL);"
+        "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) VALUES ('', 'SALES');"
+        "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('SALES', 'ORDERS', '');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, LOCAL_TYPE_NAME) VALUES ('ORDERS', '', NULL);";
+    // Rows whose names differ from the source's in capitals alone, which a
+    // data source whose "=" ignores case finds with the source's.
+    const QString otherCapitals =
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME, REMARKS) "
+        "VALUES ('sales', 'ORDERS', 'extra', 'under sales');"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('Sales', 'orders', 'Amount_2');"
+        "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) VALUES ('Sales', 'orders', 'D''ARCY');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME, FIELD_NUMBER) VALUES ('orders', 'extra', 5);";
+    // A row planted under the copy's name half way through the rows it
+    // copies: the data source refuses the copy there.
+    const QString planted =
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('ORACLE', 'ORDERS', 'CUST_NO');"
+        "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NAME) VALUES ('SALES', 'ORACLE', 'ORDER_DATE');"
+        "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) VALUES ('ORACLE', 'ORDER_DATE');";
+    for (const char *kind : {"database", "table", "file"}) {
+        QTest::addRow("%s, null texts and numbers", kind) << kind << nulls << false << "";
+        QTest::addRow("%s, apostrophes", kind) << kind << apostrophes << false << "";
+        QTest::addRow("%s, empty names", kind) << kind << emptyNames << false << "";
+        QTest::addRow("%s, names in other capitals", kind) << kind << otherCapitals << true << "";
+        QTest::addRow("%s, refused half way", kind) << kind << planted << false << "";
+    }
+    QTest::newRow("database, refused half way, without savepoints") << "database" << planted << false << "savepoints";
+    QTest::newRow("database, refused half way, refusing later savepoints")
+        << "database" << planted << false << "later savepoints";
+}
+
+// The copy by the data source against the rows written one by one, as
+// they are on a data source that refuses INSERT ... SELECT: both start from
+// the same catalog and leave it the same, byte for byte, with the same
+// error where the copy is refused.
+void tst_CopyDialogs::aCopyLeavesWhatTheRowByRowCopyLeaves()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, setup);
+    QFETCH(bool, withoutCase);
+    QFETCH(QString, refusing);
+    struct Side {
+        QString dsn;
+        QString path;
+        QStringList dump;
+        QList<ScriptedResponder::Shown> errors;
+        int selectedInserts = 0;
+    };
+    Side copied{QStringLiteral("SELECTING%1").arg(count_), {}, {}, {}};
+    Side rowByRow{QStringLiteral("ROWBYROW%1").arg(count_), {}, {}, {}};
+    copied.path = refusing == "savepoints"         ? TestFixture::AddDataSourceWithoutSavepoints(copied.dsn)
+                  : refusing == "later savepoints" ? TestFixture::AddDataSourceTakingFirstSavepointOnly(copied.dsn)
+                                                   : TestFixture::AddDataSource(copied.dsn);
+    rowByRow.path = TestFixture::AddDataSourceWithoutInsertSelect(rowByRow.dsn);
+    for (Side *side : {&copied, &rowByRow}) {
+        if (withoutCase)
+            NamesWithoutCase::Make(side->path);
+        DirectCatalog(side->path).ExecScript(setup);
+    }
+    const bool refused = setup.contains("'ORACLE'");
+    for (Side *side : {&copied, &rowByRow}) {
+        dsn_ = side->dsn;
+        db_ = std::make_unique<DirectCatalog>(side->path);
+        const qsizetype before = session_->responder.Errors().size();
+        if (refused)
+            session_->responder.Answer(ErrorResponder::Ignore);
+        StatementObserver::Watch([side](const QString &sql) {
+            side->selectedInserts += sql.startsWith("INSERT INTO") && sql.contains(" SELECT ");
+        });
+        const bool shown = Run(kind, [](CopyDialog *dialog, QWidget *box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "ORACLE");
+            QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+        });
+        StatementObserver::Watch({});
+        QVERIFY(shown);
+        side->errors = session_->responder.Errors().mid(before);
+        side->dump = db_->RawDump();
+    }
+
+    QCOMPARE(copied.selectedInserts > 0, refusing.isEmpty());
+    QCOMPARE(copied.dump, rowByRow.dump);
+    QCOMPARE(copied.errors.size(), refused ? 1 : 0);
+    QCOMPARE(rowByRow.errors.size(), copied.errors.size());
+    for (qsizetype i = 0; i < copied.errors.size(); ++i) {
+        QCOMPARE(copied.errors.at(i).routine, rowByRow.errors.at(i).routine);
+        QCOMPARE(copied.errors.at(i).number, rowByRow.errors.at(i).number);
+        QCOMPARE(copied.errors.at(i).shownDescription, rowByRow.errors.at(i).shownDescription);
+        QCOMPARE(copied.errors.at(i).additional, rowByRow.errors.at(i).additional);
+    }
+    if (refused)
+        QVERIFY2(copied.errors.first().additional.contains("'ORACLE'") &&
+                     !copied.errors.first().additional.contains(" SELECT "),
+                 qPrintable(copied.errors.first().additional));
+    else
+        QVERIFY(Count(*db_, kind, "ORACLE").startsWith("1/"));
+    QCOMPARE(Questions(session_->prompt), QStringList());
+}
+
 KX_TEST_MAIN(tst_CopyDialogs)
 #include "tst_CopyDialogs.moc"

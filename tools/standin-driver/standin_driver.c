@@ -17,6 +17,9 @@
  * or run an INSERT with more than one row of values (INSERT ... VALUES
  * (...), (...)), as the many drivers that take one row to an INSERT do; the
  * setting goes with either of the others. One whose entry says
+ * "NoInsertSelect = 1" refuses to prepare or run an INSERT whose rows come
+ * from a query (INSERT INTO ... SELECT ...), as drivers that take only rows
+ * of values do; it too goes with the others. One whose entry says
  * "DescribeBeforeRun = Nothing" answers no result column for a statement
  * prepared and not yet run, and one whose entry says "DescribeBeforeRun =
  * Refused" fails to count or describe its columns then, as the drivers that
@@ -109,6 +112,7 @@ struct refusals {
     enum savepoint_rule savepoints;
     int rows_of_values;
     enum describe_rule describing;
+    int insert_select;
 };
 
 /* Connections of data sources that refuse some statements, and their
@@ -207,12 +211,14 @@ static void note_data_source(SQLHDBC dbc, const char *dsn)
 {
     if (dsn == NULL || *dsn == '\0')
         return;
-    struct refusals rule = {TAKES_EVERY_SAVEPOINT, setting_is_on(dsn, "NoRowsOfValues"), describe_rule_of(dsn)};
+    struct refusals rule = {TAKES_EVERY_SAVEPOINT, setting_is_on(dsn, "NoRowsOfValues"), describe_rule_of(dsn),
+                            setting_is_on(dsn, "NoInsertSelect")};
     if (setting_is_on(dsn, "NoSavepoints"))
         rule.savepoints = REFUSES_EVERY_SAVEPOINT;
     else if (setting_is_on(dsn, "FirstSavepointOnly"))
         rule.savepoints = TAKES_FIRST_SAVEPOINT_ONLY;
-    if (rule.savepoints != TAKES_EVERY_SAVEPOINT || rule.rows_of_values || rule.describing != DESCRIBES_BEFORE_RUN)
+    if (rule.savepoints != TAKES_EVERY_SAVEPOINT || rule.rows_of_values || rule.describing != DESCRIBES_BEFORE_RUN ||
+        rule.insert_select)
         refuse_statements(dbc, dbc, rule);
 }
 
@@ -300,10 +306,42 @@ static int inserts_rows_of_values(const SQLCHAR *sql, SQLINTEGER sql_length)
     return 0;
 }
 
+/* Whether the statement is an INSERT whose rows come from a query: SELECT
+   outside quotes and brackets. */
+static int inserts_selected_rows(const SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    const char *text = (const char *)sql;
+    const char *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
+    while (text < end && isspace((unsigned char)*text))
+        ++text;
+    if (!next_word_is(&text, end, "INSERT"))
+        return 0;
+    int depth = 0;
+    char quote = 0;
+    for (const char *at = text; at < end; ++at) {
+        const char c = *at;
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (at == text || !is_name_character(at[-1])) && (size_t)(end - at) >= 6 &&
+                   strncasecmp(at, "SELECT", 6) == 0 && (end - at == 6 || !is_name_character(at[6]))) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 /* The data source's own refusals: a statement it fails to prepare, naming
    why. */
 static SQLCHAR refused_savepoint[] = "SELECT savepoints_are_not_supported()";
 static SQLCHAR refused_rows_of_values[] = "SELECT rows_of_values_are_not_supported()";
+static SQLCHAR refused_insert_select[] = "SELECT insert_select_is_not_supported()";
 
 /* The refusal of the statement, run on a handle of a connection that
    refuses some statements; NULL when the data source takes it. */
@@ -311,6 +349,8 @@ static SQLCHAR *refusal_of(const struct refusing_handle *statement, const SQLCHA
 {
     if (statement->rule.rows_of_values && inserts_rows_of_values(sql, sql_length))
         return refused_rows_of_values;
+    if (statement->rule.insert_select && inserts_selected_rows(sql, sql_length))
+        return refused_insert_select;
     const enum savepoint_statement kind = savepoint_statement_of(sql, sql_length);
     if (kind == NO_SAVEPOINT_STATEMENT || statement->rule.savepoints == TAKES_EVERY_SAVEPOINT)
         return NULL;

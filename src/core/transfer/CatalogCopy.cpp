@@ -6,6 +6,7 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/modDatabase.h"
 #include "core/transfer/CatalogRowCopier.h"
+#include "core/transfer/WholeStatement.h"
 
 #include <algorithm>
 #include <optional>
@@ -67,14 +68,45 @@ int ColumnAt(const FieldInfos &columns, const QString &name)
 // may ignore capitals.
 bool MaySame(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Runs the rows of one query through the copy: each row's progress text,
-// then its INSERT, each a step of the change. The rows of a query wait to
-// be written several to one statement; a statement refused is written
-// again row by row, so that the row refused is the one reported.
+using Conditions = QList<std::pair<const char *, QString>>;
+
+QString Where(const Conditions &conditions)
+{
+    QStringList parts;
+    for (const auto &[column, value] : conditions)
+        parts << QLatin1String(column) + QStringLiteral(" = ") + Literal(value);
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString SelectAll(const QString &table, const Conditions &conditions)
+{
+    return QStringLiteral("SELECT * FROM ") + table + Where(conditions);
+}
+
+// The rows of one catalog table below the copied object: those the
+// conditions find, written in the shape with the replacements. The line
+// says stage while they are written by one statement; where they go one by
+// one, each row's text is prefix, the row's value of nameColumn and suffix.
+struct Below {
+    const RowShape &shape;
+    Conditions source;
+    QList<Replacement> replacements;
+    QString stage;
+    QString prefix;
+    QString nameColumn;
+    QString suffix;
+};
+
+// Runs the rows of the copy through its change: those of a catalog table
+// below the object by one statement of the data source where it takes it,
+// else, as the object's own row, each row's progress text, then its
+// INSERT, each a step of the change. Rows read wait to be written several
+// to one statement; a statement refused is written again row by row, so
+// that the row refused is the one reported.
 class CopiedRows {
 public:
     CopiedRows(Database &db, CatalogChange &change, const QString &routine, const Status &status)
-        : db_(db), change_(change), writer_(db), routine_(routine), status_(status)
+        : db_(db), change_(change), writer_(db), whole_(db), routine_(routine), status_(status)
     {
     }
 
@@ -139,6 +171,29 @@ public:
         return stood;
     }
 
+    // The rows below the object of one catalog table, copied by the data
+    // source itself with one INSERT ... SELECT, so that no row passes
+    // through the program. Where the data source refuses that statement,
+    // nothing of it stands and nothing is reported for it: the rows go one
+    // by one as CopyRows writes them, which names the row refused. The
+    // statement's SELECT is evaluated before its first row is inserted, so
+    // that it never meets the rows it writes.
+    bool CopyBelow(const Below &below, bool mayMeetItsRows)
+    {
+        Say(below.stage);
+        ShowWaiting();
+        const QString where = Where(below.source);
+        std::optional<QString> statement;
+        if (!change_.Run(routine_, QString(), [&] { statement = SelectInsert(below, where); }))
+            return false;
+        bool written = false;
+        if (statement && !change_.Run(routine_, *statement, [&] { written = whole_.Run(*statement); }))
+            return false;
+        return written || CopyRows(QStringLiteral("SELECT * FROM ") + below.shape.table + where, below.shape,
+                                   below.replacements, below.prefix, below.nameColumn, below.suffix,
+                                   mayMeetItsRows);
+    }
+
     // Every row of the query, each with the progress text its name gives.
     // The rows are read forward and written as they come: none of the rows
     // written matches the query, as each carries the copy's name where the
@@ -194,6 +249,18 @@ private:
         const RowPlan *plan;
         RowWriter::Row row;
     };
+
+    // The INSERT ... SELECT of the rows below, its columns told by the
+    // data source without reading a row; none where it tells none, and the
+    // rows are then read.
+    std::optional<QString> SelectInsert(const Below &below, const QString &where)
+    {
+        const FieldInfos columns = modDatabase::DescribeTable(db_, below.shape.table);
+        if (columns.isEmpty())
+            return std::nullopt;
+        return BuildSelectInsert(Resolve(below.shape, columns, below.replacements),
+                                 QStringLiteral(" FROM ") + below.shape.table + where);
+    }
 
     static QList<QVariant> ValuesOf(const RowPlan &plan, const Recordset &rs)
     {
@@ -254,23 +321,11 @@ private:
     Database &db_;
     CatalogChange &change_;
     RowWriter writer_;
+    WholeStatement whole_;
     const QString &routine_;
     const Status &status_;
     QList<Waiting> waiting_;
 };
-
-QString Where(const QList<std::pair<const char *, QString>> &conditions)
-{
-    QStringList parts;
-    for (const auto &[column, value] : conditions)
-        parts << QLatin1String(column) + QStringLiteral(" = ") + Literal(value);
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-}
-
-QString SelectAll(const char *table, const QList<std::pair<const char *, QString>> &conditions)
-{
-    return QStringLiteral("SELECT * FROM ") + QLatin1String(table) + Where(conditions);
-}
 
 }
 
@@ -391,26 +446,48 @@ QString BuildRowInsert(const RowShape &shape, const Recordset &rs, const QList<R
     return BuildRowInsert(Resolve(shape, rs, replacements), rs);
 }
 
+QString BuildSelectInsert(const RowPlan &plan, const QString &from)
+{
+    QStringList values;
+    values.reserve(plan.places.size());
+    for (qsizetype i = 0; i < plan.places.size(); ++i) {
+        const RowPlan::Place &place = plan.places.at(i);
+        const QString &column = plan.shape->columns.at(i);
+        if (place.source < 0)
+            values << Literal(place.replacement);
+        else if (place.text)
+            values << QStringLiteral("COALESCE(") + column + QStringLiteral(", '')");
+        else
+            values << column;
+    }
+    return plan.shape->head + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + from;
+}
+
 bool CopyDatabase(Database &db, const QString &source, const QString &target, const QString &routine,
                   const Status &status)
 {
     CatalogChange change(db);
     CopiedRows rows(db, change, routine, status);
+    const Conditions below{{"DATABASE_NAME", source}};
     const QList<Replacement> database{{QStringLiteral("DATABASE_NAME"), target}};
     const bool meets = MaySame(source, target);
     rows.Say(QStringLiteral("Copying Database..."));
-    rows.CopyRow(SelectAll("KX_DB", {{"DATABASE_NAME", source}}), DatabaseRow(),
+    rows.CopyRow(SelectAll(QStringLiteral("KX_DB"), below), DatabaseRow(),
                  {{QStringLiteral("DATABASE_NAME"), target}, {QStringLiteral("DISPLAY_NAME"), target}}) &&
-        rows.CopyRows(SelectAll("KX_TABLE", {{"DATABASE_NAME", source}}), TableRow(), database,
-                      QStringLiteral("Copying Table '"), QStringLiteral("TABLE_NAME"), QStringLiteral("' ..."), meets) &&
-        rows.CopyRows(SelectAll("KX_COLUMN", {{"DATABASE_NAME", source}}), ColumnRow(), database,
-                      QStringLiteral("Copying Column '"), QStringLiteral("COLUMN_NAME"), QStringLiteral("..."), meets) &&
-        rows.CopyRows(SelectAll("KX_DBPRV", {{"DATABASE_NAME", source}}), DatabasePrivilegeRow(), database,
-                      QStringLiteral("Copying Database Privileges for User '"), QStringLiteral("USER_NAME"),
-                      QStringLiteral("..."), meets) &&
-        rows.CopyRows(SelectAll("KX_TBLPRV", {{"DATABASE_NAME", source}}), TablePrivilegeRow(), database,
-                      QStringLiteral("Copying Table Privileges for User '"), QStringLiteral("USER_NAME"),
-                      QStringLiteral("..."), meets);
+        rows.CopyBelow({TableRow(), below, database, QStringLiteral("Copying Tables..."),
+                        QStringLiteral("Copying Table '"), QStringLiteral("TABLE_NAME"), QStringLiteral("' ...")},
+                       meets) &&
+        rows.CopyBelow({ColumnRow(), below, database, QStringLiteral("Copying Columns..."),
+                        QStringLiteral("Copying Column '"), QStringLiteral("COLUMN_NAME"), QStringLiteral("...")},
+                       meets) &&
+        rows.CopyBelow({DatabasePrivilegeRow(), below, database, QStringLiteral("Copying Database Privileges..."),
+                        QStringLiteral("Copying Database Privileges for User '"), QStringLiteral("USER_NAME"),
+                        QStringLiteral("...")},
+                       meets) &&
+        rows.CopyBelow({TablePrivilegeRow(), below, database, QStringLiteral("Copying Table Privileges..."),
+                        QStringLiteral("Copying Table Privileges for User '"), QStringLiteral("USER_NAME"),
+                        QStringLiteral("...")},
+                       meets);
     rows.ShowWaiting();
     return change.Commit(routine);
 }
@@ -421,19 +498,20 @@ bool CopyTable(Database &db, const QString &sourceDatabase, const QString &sourc
 {
     CatalogChange change(db);
     CopiedRows rows(db, change, routine, status);
-    const QList<std::pair<const char *, QString>> source{{"DATABASE_NAME", sourceDatabase},
-                                                          {"TABLE_NAME", sourceTable}};
+    const Conditions source{{"DATABASE_NAME", sourceDatabase}, {"TABLE_NAME", sourceTable}};
     const QList<Replacement> table{{QStringLiteral("DATABASE_NAME"), targetDatabase},
                                    {QStringLiteral("TABLE_NAME"), targetTable}};
     const bool meets = MaySame(sourceDatabase, targetDatabase) && MaySame(sourceTable, targetTable);
     rows.Say(QStringLiteral("Copying Table..."));
-    rows.CopyRow(SelectAll("KX_TABLE", source), TableRow(),
+    rows.CopyRow(SelectAll(QStringLiteral("KX_TABLE"), source), TableRow(),
                  table + QList<Replacement>{{QStringLiteral("DISPLAY_NAME"), targetTable}}) &&
-        rows.CopyRows(SelectAll("KX_COLUMN", source), ColumnRow(), table, QStringLiteral("Copying Column '"),
-                      QStringLiteral("COLUMN_NAME"), QStringLiteral("..."), meets) &&
-        rows.CopyRows(SelectAll("KX_TBLPRV", source), TablePrivilegeRow(), table,
-                      QStringLiteral("Copying Table Privileges for User '"), QStringLiteral("USER_NAME"),
-                      QStringLiteral("..."), meets);
+        rows.CopyBelow({ColumnRow(), source, table, QStringLiteral("Copying Columns..."),
+                        QStringLiteral("Copying Column '"), QStringLiteral("COLUMN_NAME"), QStringLiteral("...")},
+                       meets) &&
+        rows.CopyBelow({TablePrivilegeRow(), source, table, QStringLiteral("Copying Table Privileges..."),
+                        QStringLiteral("Copying Table Privileges for User '"), QStringLiteral("USER_NAME"),
+                        QStringLiteral("...")},
+                       meets);
     rows.ShowWaiting();
     return change.Commit(routine);
 }
@@ -443,12 +521,13 @@ bool CopyFile(Database &db, const QString &source, const QString &target, const 
 {
     CatalogChange change(db);
     CopiedRows rows(db, change, routine, status);
+    const Conditions below{{"FILE_NAME", source}};
     const QList<Replacement> file{{QStringLiteral("FILE_NAME"), target}};
     rows.Say(QStringLiteral("Copying File..."));
-    rows.CopyRow(SelectAll("KX_FILE", {{"FILE_NAME", source}}), FileRow(), file) &&
-        rows.CopyRows(SelectAll("KX_FIELD", {{"FILE_NAME", source}}), FieldRow(), file,
-                      QStringLiteral("Copying Field '"), QStringLiteral("FIELD_NAME"), QStringLiteral("..."),
-                      MaySame(source, target));
+    rows.CopyRow(SelectAll(QStringLiteral("KX_FILE"), below), FileRow(), file) &&
+        rows.CopyBelow({FieldRow(), below, file, QStringLiteral("Copying Fields..."), QStringLiteral("Copying Field '"),
+                        QStringLiteral("FIELD_NAME"), QStringLiteral("...")},
+                       MaySame(source, target));
     rows.ShowWaiting();
     return change.Commit(routine);
 }

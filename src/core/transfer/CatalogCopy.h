@@ -13,14 +13,15 @@
 
 // Copies a database, a table or a file definition of a catalog under a new
 // name inside the same catalog: the object's row and every row below it,
-// read from the catalog and written again under the new name. Each copy is
-// one catalog change, so a failure part way leaves no partial object.
+// written again under the new name. Each copy is one catalog change, so a
+// failure part way leaves no partial object.
 namespace CatalogCopy {
 
-// Receives the progress of a copy: say takes its texts, one per row
-// written, which the line shows at a person's pace; showWaiting shows the
-// text held back for that pace before a statement that may run long (the
-// read of a catalog table's rows), so that the line names what it works on.
+// Receives the progress of a copy: say takes its texts, one per catalog
+// table copied (one per row where the rows go one by one), which the line
+// shows at a person's pace; showWaiting shows the text held back for that
+// pace before a statement that may run long (the copy or the read of a
+// catalog table's rows), so that the line names what it works on.
 struct Status {
     Status() = default;
     // Any callable taking a text says the texts alone.
@@ -87,11 +88,24 @@ RowPlan Resolve(const RowShape &shape, const Recordset &rs, const QList<Replacem
 RowPlan Resolve(const RowShape &shape, const FieldInfos &columns, const QList<Replacement> &replacements);
 QString BuildRowInsert(const RowPlan &plan, const Recordset &rs);
 
+// The INSERT ... SELECT that has the data source copy in the shape every
+// row that from (" FROM table WHERE ...") finds, with the values the row
+// copier writes: each replaced column its new text as a literal, a text
+// its own or, for none, the empty text, a number its own, NULL for none.
+// A number column holding a text that is no number (the stand-in's columns
+// take any value) is copied as it holds it: no value is written into the
+// statement.
+QString BuildSelectInsert(const RowPlan &plan, const QString &from);
+
 // The copies. routine names the place a failure is reported under; the
 // statement that failed is shown with it. True when the copy stood. The
-// rows below the object are read forward and written a statement's worth
-// at a time as they come, so that a copy holds no more than that of a
-// catalog table, whatever its size.
+// object's row is read and written; the rows below it, one catalog table
+// at a time, are copied by the data source with one INSERT ... SELECT,
+// which the program reads no row of. Where the data source refuses that
+// statement, or it could not be undone alone, the rows are read forward
+// and written a statement's worth at a time as they come, so that a refused
+// row is named and a copy holds no more than that of a catalog table,
+// whatever its size.
 bool CopyDatabase(Database &db, const QString &source, const QString &target, const QString &routine,
                   const Status &status);
 bool CopyTable(Database &db, const QString &sourceDatabase, const QString &sourceTable,

@@ -5,10 +5,14 @@
 #include "SnapshotRows.h"
 
 #include "core/Connections.h"
+#include "core/dao/StatementObserver.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/catalog/FileSql.h"
 #include "core/catalog/TableSql.h"
 #include "core/transfer/CatalogCopy.h"
+
+#include <QMap>
+#include <QRegularExpression>
 
 // The copies of a database, a table and a file inside one catalog: what
 // they write, checked row by row with a direct handle, what they refuse to
@@ -22,6 +26,7 @@ private slots:
     void copiesEqualTheOriginalButForTheName_data();
     void copiesEqualTheOriginalButForTheName();
     void aCopiedDatabaseCarriesNoDatabasePasswords();
+    void aValueThatIsNoNumberIsNeverWritten_data();
     void aValueThatIsNoNumberIsNeverWritten();
     void aFailurePartWayLeavesTheCatalogAsItWas_data();
     void aFailurePartWayLeavesTheCatalogAsItWas();
@@ -32,20 +37,27 @@ private slots:
     void aSourceGoneWritesNothing();
     void aCopyCarriesValuesExactly_data();
     void aCopyCarriesValuesExactly();
+    void aCopyRowByRowCarriesValuesExactly_data();
+    void aCopyRowByRowCarriesValuesExactly();
     void proposedNamesAreFreeAndNeverEmpty();
-    void aCopyHoldsNoMoreThanARowOfWhatItReads_data();
-    void aCopyHoldsNoMoreThanARowOfWhatItReads();
+    void aCopyWritesEachCatalogTableByOneInsertReadingNoRowBelow_data();
+    void aCopyWritesEachCatalogTableByOneInsertReadingNoRowBelow();
+
+private:
+    void CarriesValuesExactly(bool insertSelect);
 };
 
 namespace {
 
 const QString Routine = QStringLiteral("frmCopy.cmdOK_Click");
 
-QString NewDataSource(QString *path)
+// A data source of the demo catalog; one that refuses INSERT ... SELECT
+// where insertSelect is false, so that the copies write every row.
+QString NewDataSource(QString *path, bool insertSelect = true)
 {
     static int made = 0;
     const QString dsn = QStringLiteral("COPY%1").arg(++made);
-    *path = TestFixture::AddDataSource(dsn);
+    *path = insertSelect ? TestFixture::AddDataSource(dsn) : TestFixture::AddDataSourceWithoutInsertSelect(dsn);
     return dsn;
 }
 
@@ -164,7 +176,8 @@ void tst_CatalogCopy::copiesEqualTheOriginalButForTheName()
             QCOMPARE(Rows(direct, columns, table, "DATABASE_NAME = '" + t + "'"),
                      Rows(direct, columns, table, "DATABASE_NAME = '" + s + "'"));
         QVERIFY(direct.Value("SELECT COUNT(*) FROM KX_COLUMN") != before || source == "O'HARA");
-        QCOMPARE(said.first(), QStringLiteral("Copying Database..."));
+        QCOMPARE(said, QStringList({"Copying Database...", "Copying Tables...", "Copying Columns...",
+                                    "Copying Database Privileges...", "Copying Table Privileges..."}));
     } else if (kind == "table") {
         const QString sourceDb = source == "ORDERS" ? "SALES" : "O''HARA";
         const QString targetDb = source == "ORDERS" ? "SALES" : "MÜNCHEN";
@@ -180,7 +193,7 @@ void tst_CatalogCopy::copiesEqualTheOriginalButForTheName()
         QVERIFY(!Rows(direct, columns, "KX_COLUMN", to).isEmpty());
         const QString rights = "USER_NAME, ALLOW_SELECT, ALLOW_INSERT, ALLOW_UPDATE, ALLOW_DELETE, REMARKS";
         QCOMPARE(Rows(direct, rights, "KX_TBLPRV", to), Rows(direct, rights, "KX_TBLPRV", from));
-        QCOMPARE(said.first(), QStringLiteral("Copying Table..."));
+        QCOMPARE(said, QStringList({"Copying Table...", "Copying Columns...", "Copying Table Privileges..."}));
     } else {
         QVERIFY(CatalogCopy::CopyFile(Db(dsn), source, target, Routine, status));
         QCOMPARE(direct.Rows("SELECT OPEN_STRING, RECORD_SIZE, typeof(RECORD_SIZE), FILE_ORGANISATION, RECORD_TYPE, REMARKS FROM KX_FILE WHERE FILE_NAME = '" + t + "'"),
@@ -190,8 +203,7 @@ void tst_CatalogCopy::copiesEqualTheOriginalButForTheName()
         QCOMPARE(Rows(direct, columns, "KX_FIELD", "FILE_NAME = '" + t + "'"),
                  Rows(direct, columns, "KX_FIELD", "FILE_NAME = '" + s + "'"));
         QVERIFY(!Rows(direct, columns, "KX_FIELD", "FILE_NAME = '" + t + "'").isEmpty());
-        QCOMPARE(said.first(), QStringLiteral("Copying File..."));
-        QVERIFY(said.last().startsWith(QStringLiteral("Copying Field '")));
+        QCOMPARE(said, QStringList({"Copying File...", "Copying Fields..."}));
     }
     QCOMPARE(responder.Errors().size(), 0);
 }
@@ -207,23 +219,42 @@ void tst_CatalogCopy::aCopiedDatabaseCarriesNoDatabasePasswords()
     QCOMPARE(rows, QStringList({"ADMIN||", "CLERK||", "D'ARCY||"}));
 }
 
+void tst_CatalogCopy::aValueThatIsNoNumberIsNeverWritten_data()
+{
+    QTest::addColumn<bool>("insertSelect");
+    QTest::newRow("copied by the data source") << true;
+    QTest::newRow("rows written one by one") << false;
+}
+
 // A number column holding text (the stand-in's columns take any value)
-// must not carry that text into a statement.
+// must not carry that text into a statement. The data source copies it as
+// it holds it, as no value passes through the statement; where the rows
+// are written by the program, the value is refused as no number.
 void tst_CatalogCopy::aValueThatIsNoNumberIsNeverWritten()
 {
+    QFETCH(bool, insertSelect);
     QString path;
-    const QString dsn = NewDataSource(&path);
+    const QString dsn = NewDataSource(&path, insertSelect);
     DirectCatalog direct(path);
     direct.Exec("UPDATE KX_COLUMN SET LENGTH = '1); DROP TABLE KX_USER; --' WHERE COLUMN_NAME = 'AMOUNT'");
     const QStringList before = direct.Dump();
+    const QString users = direct.Value("SELECT COUNT(*) FROM KX_USER");
     ScriptedResponder responder;
     responder.Answer(ErrorResponder::Ignore);
 
-    QVERIFY(!CatalogCopy::CopyTable(Db(dsn), "SALES", "ORDERS", "SALES", "ORDERS_2", Routine, {}));
+    QCOMPARE(CatalogCopy::CopyTable(Db(dsn), "SALES", "ORDERS", "SALES", "ORDERS_2", Routine, {}), insertSelect);
 
-    QCOMPARE(responder.Errors().size(), 1);
-    QCOMPARE(responder.Errors().first().number, 13L);
-    QCOMPARE(direct.Dump(), before);
+    if (insertSelect) {
+        QCOMPARE(responder.Errors().size(), 0);
+        const QString held = "SELECT typeof(LENGTH) || ':' || LENGTH FROM KX_COLUMN WHERE COLUMN_NAME = 'AMOUNT' "
+                             "AND TABLE_NAME = '%1'";
+        QCOMPARE(direct.Value(held.arg("ORDERS_2")), direct.Value(held.arg("ORDERS")));
+        QCOMPARE(direct.Value("SELECT COUNT(*) FROM KX_USER"), users);
+    } else {
+        QCOMPARE(responder.Errors().size(), 1);
+        QCOMPARE(responder.Errors().first().number, 13L);
+        QCOMPARE(direct.Dump(), before);
+    }
 }
 
 void tst_CatalogCopy::aFailurePartWayLeavesTheCatalogAsItWas_data()
@@ -389,13 +420,25 @@ void tst_CatalogCopy::aSourceGoneWritesNothing()
 
 void tst_CatalogCopy::aCopyCarriesValuesExactly_data() { CarriedValues::AddRows(); }
 
-void tst_CatalogCopy::aCopyCarriesValuesExactly()
+// The data source copies every value as it holds it: a blank in a number
+// column (the stand-in's columns take any text) stays a blank.
+void tst_CatalogCopy::aCopyCarriesValuesExactly() { CarriesValuesExactly(true); }
+
+void tst_CatalogCopy::aCopyRowByRowCarriesValuesExactly_data() { CarriedValues::AddRows(); }
+
+// Where the data source refuses INSERT ... SELECT, the rows are written by
+// the program: a blank number is written as none.
+void tst_CatalogCopy::aCopyRowByRowCarriesValuesExactly() { CarriesValuesExactly(false); }
+
+void tst_CatalogCopy::CarriesValuesExactly(bool insertSelect)
 {
     QFETCH(QString, column);
     QFETCH(QString, value);
     QFETCH(QString, carried);
+    if (insertSelect)
+        carried.clear();
     QString path;
-    const QString dsn = NewDataSource(&path);
+    const QString dsn = NewDataSource(&path, insertSelect);
     DirectCatalog direct(path);
     direct.Exec("UPDATE KX_FIELD SET " + column + " = " + value +
                 " WHERE FILE_NAME = 'O''BRIEN_LOG' AND FIELD_NAME = 'MESSAGE'");
@@ -441,7 +484,7 @@ void tst_CatalogCopy::proposedNamesAreFreeAndNeverEmpty()
     QVERIFY(DatabaseSql::DatabaseNames().Holds(db, "münchen"));
 }
 
-void tst_CatalogCopy::aCopyHoldsNoMoreThanARowOfWhatItReads_data()
+void tst_CatalogCopy::aCopyWritesEachCatalogTableByOneInsertReadingNoRowBelow_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("database") << "database";
@@ -449,10 +492,11 @@ void tst_CatalogCopy::aCopyHoldsNoMoreThanARowOfWhatItReads_data()
     QTest::newRow("file") << "file";
 }
 
-// An object with many more rows below it than one statement writes: its
-// copy reads them forward, holding no snapshot but the object's own row,
-// and writes every one.
-void tst_CatalogCopy::aCopyHoldsNoMoreThanARowOfWhatItReads()
+// An object with many more rows below it than one statement of rows
+// writes: its copy reads the object's row alone, holding no snapshot but
+// that row, and writes each catalog table by one INSERT, the rows below by
+// the data source, every one of them.
+void tst_CatalogCopy::aCopyWritesEachCatalogTableByOneInsertReadingNoRowBelow()
 {
     QFETCH(QString, kind);
     constexpr int Many = 3000;
@@ -473,20 +517,42 @@ void tst_CatalogCopy::aCopyHoldsNoMoreThanARowOfWhatItReads()
     bool stood = false;
     int largest = 0;
     QString largestQuery;
+    QStringList sent;
     {
         const SnapshotRows held;
+        StatementObserver::Watch([&sent](const QString &sql) { sent << sql; });
         if (kind == "database")
             stood = CatalogCopy::CopyDatabase(db, "SALES", "WIDE", Routine, {});
         else if (kind == "table")
             stood = CatalogCopy::CopyTable(db, "SALES", "W1", "SALES", "WIDE", Routine, {});
         else
             stood = CatalogCopy::CopyFile(db, "CUSTOMER", "WIDE", Routine, {});
+        StatementObserver::Watch({});
         largest = held.Largest();
         largestQuery = held.LargestQuery();
     }
     QVERIFY(stood);
     QCOMPARE(responder.Errors().size(), 0);
     QVERIFY2(largest <= 1, qPrintable(QString::number(largest) + " rows: " + largestQuery));
+    QMap<QString, int> inserts;
+    QStringList reads;
+    const QRegularExpression into(QStringLiteral("^INSERT INTO (KX_[A-Z]+)"));
+    for (const QString &sql : std::as_const(sent)) {
+        if (const QRegularExpressionMatch table = into.match(sql); table.hasMatch())
+            ++inserts[table.captured(1)];
+        else if (sql.startsWith(QStringLiteral("SELECT")))
+            reads << sql;
+    }
+    const QMap<QString, int> once =
+        kind == "database" ? QMap<QString, int>{{"KX_DB", 1}, {"KX_TABLE", 1}, {"KX_COLUMN", 1}, {"KX_DBPRV", 1},
+                                                {"KX_TBLPRV", 1}}
+        : kind == "table"  ? QMap<QString, int>{{"KX_TABLE", 1}, {"KX_COLUMN", 1}, {"KX_TBLPRV", 1}}
+                           : QMap<QString, int>{{"KX_FILE", 1}, {"KX_FIELD", 1}};
+    QCOMPARE(inserts, once);
+    QCOMPARE(reads, QStringList{kind == "database" ? "SELECT * FROM KX_DB WHERE DATABASE_NAME = 'SALES'"
+                                : kind == "table"  ? "SELECT * FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND "
+                                                     "TABLE_NAME = 'W1'"
+                                                   : "SELECT * FROM KX_FILE WHERE FILE_NAME = 'CUSTOMER'"});
     if (kind == "database")
         QCOMPARE(Rows(direct, "TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME", "KX_COLUMN", "DATABASE_NAME = 'WIDE'"),
                  Rows(direct, "TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME", "KX_COLUMN", "DATABASE_NAME = 'SALES'"));
