@@ -309,8 +309,8 @@ QStringList TransferProtocol::FilesReadWith(const QString &file)
 
 TransferProtocol::BatchHeld::BatchHeld(TransferProtocol &protocol, const TransferFamily &family,
                                        const TransferListing *listing, const Database &source,
-                                       const DragItem &target)
-    : protocol_(protocol), family_(family), listing_(listing), source_(source)
+                                       const Database &targetDb, const DragItem &target)
+    : protocol_(protocol), family_(family), listing_(listing), source_(source), targetDb_(targetDb)
 {
     for (const HeldRows::Match &match : Named(family, target, family.parentNames))
         place_.append({match.column, match.value});
@@ -329,9 +329,7 @@ TransferProtocol::BatchHeld::~BatchHeld()
     protocol_.sourceRows_.DropBatch(source_, family_.table);
     if (onTarget_) {
         protocol_.targetBatches_.remove(family_.table);
-        // The target's rows of the batch are held by the one catalog that
-        // the target is.
-        protocol_.targetRows_.DropBatchesOf(family_.table);
+        protocol_.targetRows_.DropBatch(targetDb_, family_.table);
     }
     if (family_.table == QLatin1String(CatalogSchema::KX_TABLE)) {
         protocol_.carriedFiles_.clear();
@@ -467,8 +465,9 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     for (const HeldRows::Match &match : parent)
         parentScope.append({match.column, match.value});
     const HeldCatalog::Scope draggedScope = Within(dragged_, family.table);
-    const std::optional<HeldCatalog::Scope> group =
-        nested && HeldCatalog::Takes(draggedScope, parent) ? GroupInOrder(family.table, draggedScope, parent) : std::nullopt;
+    const std::optional<HeldCatalog::Scope> group = nested && HeldCatalog::Takes(draggedScope, parent)
+                                                         ? GroupInOrder(family.table, draggedScope, parent)
+                                                         : std::nullopt;
     std::optional<TransferListing> listing;
     if (!group)
         listing.emplace(family.table, parentScope,
@@ -486,7 +485,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         }))
         return false;
     const int nameAt = rows.IndexOf(family.keyColumns.last());
-    const BatchHeld batchHeld(*this, family, listing ? &*listing : nullptr, *sourceDb, target);
+    const BatchHeld batchHeld(*this, family, listing ? &*listing : nullptr, *sourceDb, *targetDb, target);
     batchHeld.Hold(rows);
     // The next row, from the next batch once the batch is done; false past
     // the last, or when reading failed.

@@ -67,8 +67,6 @@ public:
     // the objects of the target it does not touch.
     Recordset FromTarget(Database &db, const QString &table, const HeldRows::Matches &matches);
     HeldCatalog &TargetRows() { return targetRows_; }
-    // How many rows of both catalogs the transfer holds now.
-    qsizetype RowsHeld() const { return sourceRows_.RowsHeld() + targetRows_.RowsHeld(); }
     // Whether FromSource and FromTarget answer from memory, reading nothing.
     // The source's rows read forward count as held: taking the next group
     // of them runs no statement.
@@ -101,7 +99,7 @@ private:
     class BatchHeld {
     public:
         BatchHeld(TransferProtocol &protocol, const TransferFamily &family, const TransferListing *listing,
-                  const Database &source, const DragItem &target);
+                  const Database &source, const Database &targetDb, const DragItem &target);
         ~BatchHeld();
         BatchHeld(const BatchHeld &) = delete;
         BatchHeld &operator=(const BatchHeld &) = delete;
@@ -113,6 +111,7 @@ private:
         const TransferFamily &family_;
         const TransferListing *listing_;
         const Database &source_;
+        const Database &targetDb_;
         // The place of the collection's objects on the target.
         HeldCatalog::Scope place_;
         bool onTarget_ = false;

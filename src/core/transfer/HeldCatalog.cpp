@@ -98,11 +98,6 @@ void HeldCatalog::DropBatch(const Database &db, const QString &table)
     });
 }
 
-void HeldCatalog::DropBatchesOf(const QString &table)
-{
-    reads_.removeIf([&](const std::shared_ptr<Read> &held) { return held->batch && held->table == table; });
-}
-
 void HeldCatalog::HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
                             const Recordset &rows)
 {

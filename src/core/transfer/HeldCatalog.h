@@ -61,9 +61,8 @@ public:
     // batch's names in column are answered from them.
     void HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
                    const Recordset &rows);
-    // Lets go of the batch of table held on db; of every database.
+    // Lets go of the batch of table held on db.
     void DropBatch(const Database &db, const QString &table);
-    void DropBatchesOf(const QString &table);
     // The rows of table within scope whose name in column is one of names
     // in any letter case (names folded), for the questions about a batch of
     // objects carried together: the scope's rows are read forward once and

@@ -99,13 +99,6 @@ QString RowsAmong(const QString &table, const QString &column, const QStringList
     return sql;
 }
 
-QString FileListing(bool withSystemFiles)
-{
-    if (withSystemFiles)
-        return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ");
-    return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ") + CatalogSchema::HideSystemFilesWithoutKey();
-}
-
 QString FilesListed(bool withSystemFiles)
 {
     // The condition without its WHERE.
@@ -121,11 +114,6 @@ QString DeleteFileWithoutFields(const QString &file)
            QLatin1Char(')');
 }
 
-QString FieldListing(const QString &file)
-{
-    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + Where({{"FILE_NAME", file}});
-}
-
 QString FieldRow(const QString &file, const QString &field)
 {
     return QStringLiteral("SELECT * FROM KX_FIELD ") + Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
@@ -136,8 +124,6 @@ QString DeleteField(const QString &file, const QString &field)
     return modDatabase::BuildDelete(QStringLiteral("KX_FIELD"),
                                     Where({{"FILE_NAME", file}, {"FIELD_NAME", field}}).mid(6));
 }
-
-QString DatabaseListing() { return QStringLiteral("SELECT DATABASE_NAME FROM KX_DB "); }
 
 QString DatabaseRow(const QString &database)
 {
@@ -228,8 +214,6 @@ QString FieldOfFile(const QString &file, const QString &field)
     return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
 }
 
-QString UserListing() { return QStringLiteral("SELECT USER_NAME FROM KX_USER "); }
-
 QString UserRow(const QString &user) { return QStringLiteral("SELECT * FROM KX_USER ") + Where({{"USER_NAME", user}}); }
 
 QString DeleteUser(const QString &user)
@@ -245,11 +229,6 @@ QString DeleteUserDatabasePrivileges(const QString &user)
 QString DeleteUserTablePrivileges(const QString &user)
 {
     return modDatabase::BuildDelete(QStringLiteral("KX_TBLPRV"), Where({{"USER_NAME", user}}).mid(6));
-}
-
-QString DatabasePrivilegeListing(const QString &database)
-{
-    return QStringLiteral("SELECT USER_NAME FROM KX_DBPRV ") + Where({{"DATABASE_NAME", database}});
 }
 
 QString DatabasePrivilegeRow(const QString &user, const QString &database)

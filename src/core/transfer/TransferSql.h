@@ -29,20 +29,16 @@ QString RowsBetween(const QString &table, const QList<std::pair<QString, QString
 // The same for the rows whose column holds any of the names given.
 QString RowsAmong(const QString &table, const QString &column, const QStringList &names, const QStringList &columns);
 
-// Files, without the system files unless they are asked for.
-QString FileListing(bool withSystemFiles);
 // The condition a listing of files sets: none, or one that leaves the
-// system files out.
+// system files out unless they are asked for.
 QString FilesListed(bool withSystemFiles);
 QString FileRow(const QString &file);
 // Removes the file only once none of its fields is left in the catalog.
 QString DeleteFileWithoutFields(const QString &file);
 
-QString FieldListing(const QString &file);
 QString FieldRow(const QString &file, const QString &field);
 QString DeleteField(const QString &file, const QString &field);
 
-QString DatabaseListing();
 QString DatabaseRow(const QString &database);
 // Removes the database only once none of its tables or privileges is left.
 QString DeleteDatabaseWithoutChildren(const QString &database);
@@ -67,13 +63,11 @@ QString DeleteColumn(const QString &database, const QString &table, const QStrin
 QString TableFile(const QString &database, const QString &table);
 QString FieldOfFile(const QString &file, const QString &field);
 
-QString UserListing();
 QString UserRow(const QString &user);
 QString DeleteUser(const QString &user);
 QString DeleteUserDatabasePrivileges(const QString &user);
 QString DeleteUserTablePrivileges(const QString &user);
 
-QString DatabasePrivilegeListing(const QString &database);
 QString DatabasePrivilegeRow(const QString &user, const QString &database);
 QString DeleteDatabasePrivilege(const QString &user, const QString &database);
 
