@@ -33,20 +33,27 @@ void TransferListing::Open(Database &db)
     }
 }
 
-std::optional<QString> TransferListing::After() const
+std::optional<QString> TransferListing::After(qsizetype batch) const
 {
-    return next_ > 1 ? std::optional<QString>(borders_.at(next_ - 2)) : std::nullopt;
+    return batch > 0 ? std::optional<QString>(borders_.at(batch - 1)) : std::nullopt;
 }
 
-std::optional<QString> TransferListing::UpTo() const
+std::optional<QString> TransferListing::UpTo(qsizetype batch) const
 {
-    return next_ > 0 && next_ - 1 < borders_.size() ? std::optional<QString>(borders_.at(next_ - 1)) : std::nullopt;
+    return batch < borders_.size() ? std::optional<QString>(borders_.at(batch)) : std::nullopt;
 }
+
+std::optional<QString> TransferListing::After() const { return After(next_ - 1); }
+
+std::optional<QString> TransferListing::UpTo() const { return UpTo(next_ - 1); }
 
 Recordset TransferListing::NextBatch(Database &db)
 {
     if (AtEnd())
         return {};
+    // Counted once read, so that a read tried again reads the same batch.
+    Recordset rows =
+        db.OpenRecordset(TransferSql::RowsBetween(table_, parent_, condition_, column_, After(next_), UpTo(next_)));
     ++next_;
-    return db.OpenRecordset(TransferSql::RowsBetween(table_, parent_, condition_, column_, After(), UpTo()));
+    return rows;
 }

@@ -39,11 +39,14 @@ public:
     std::optional<QString> After() const;
     std::optional<QString> UpTo() const;
 
-    const QString &Table() const { return table_; }
     const HeldCatalog::Scope &Parent() const { return parent_; }
     const QString &Column() const { return column_; }
 
 private:
+    // Where a batch lies, by its place among the batches.
+    std::optional<QString> After(qsizetype batch) const;
+    std::optional<QString> UpTo(qsizetype batch) const;
+
     QString table_;
     HeldCatalog::Scope parent_;
     QString condition_;
