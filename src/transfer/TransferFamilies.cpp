@@ -107,8 +107,8 @@ TransferFamily BuildFiles()
                Q("' to Datasource '") + N(t, 0) + Q("'?");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing File '") + N(s, 1) + Q("'"); };
-    f.listing = [](const DragItem &) {
-        return TransferSql::FileListing(Settings::GetInt(Q("Options"), Q("SysTables"), 0) != 0);
+    f.listingCondition = [] {
+        return TransferSql::FilesListed(Settings::GetInt(Q("Options"), Q("SysTables"), 0) != 0);
     };
     f.carry = [](TransferItemRun &run) {
         const QString file = N(run.S, 1);
@@ -157,7 +157,6 @@ TransferFamily BuildFields()
                Q("', File '") + N(s, 1) + Q("' to Datasource '") + N(t, 0) + Q("', File '") + N(t, 1) + Q("'");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing Field '") + N(s, 2) + Q("'"); };
-    f.listing = [](const DragItem &s) { return TransferSql::FieldListing(N(s, 1)); };
     f.carry = [](TransferItemRun &run) {
         const QString field = N(run.S, 2);
         const QString targetFile = N(run.T, 1);
@@ -205,7 +204,6 @@ TransferFamily BuildDatabases()
                Q("'") + Q(" to Datasource '") + N(t, 0) + Q("'?");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing Database '") + N(s, 1) + Q("'"); };
-    f.listing = [](const DragItem &) { return TransferSql::DatabaseListing(); };
     f.carry = [](TransferItemRun &run) {
         const QString database = N(run.S, 1);
         const auto read = [&] { return TransferSql::DatabaseRow(database); };
@@ -264,7 +262,6 @@ TransferFamily BuildTables()
                Q(" the Datasource '") + N(t, 0) + Q("'?");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing Table '") + N(s, 2) + Q("'"); };
-    f.listing = [](const DragItem &s) { return TransferSql::TableListing(N(s, 1)); };
     f.carry = [](TransferItemRun &run) {
         const QString table = N(run.S, 2);
         const QString targetDatabase = N(run.T, 1);
@@ -334,7 +331,6 @@ TransferFamily BuildColumns()
                Q("', Database & '") + N(t, 1) + Q("', Table '") + N(t, 2) + Q("'?");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing Column '") + N(s, 3) + Q("'"); };
-    f.listing = [](const DragItem &s) { return TransferSql::ColumnListing(N(s, 1), N(s, 2)); };
     f.carry = [](TransferItemRun &run) {
         const QString column = N(run.S, 3);
         const QString database = N(run.T, 1);
@@ -441,7 +437,6 @@ TransferFamily BuildUsers()
                Q("' to Datasource '") + N(t, 0) + Q("'?");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing User '") + N(s, 1) + Q("'"); };
-    f.listing = [](const DragItem &) { return TransferSql::UserListing(); };
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 1);
         const auto read = [&] { return TransferSql::UserRow(user); };
@@ -523,7 +518,6 @@ TransferFamily BuildDatabasePrivileges()
                Q("NOTE: For security reasons, the password field will be set to blank in the new entry.");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing User '") + N(s, 2) + Q("'"); };
-    f.listing = [](const DragItem &s) { return TransferSql::DatabasePrivilegeListing(N(s, 1)); };
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 2);
         const QString database = N(run.T, 1);
@@ -583,7 +577,6 @@ TransferFamily BuildTablePrivileges()
                Q("' to Datasource '") + N(t, 0) + Q("', Database '") + N(t, 1) + Q("' Table '") + N(t, 2) + Q("'?");
     };
     f.processing = [](const DragItem &s, const DragItem &) { return Q("Processing User '") + N(s, 3) + Q("'"); };
-    f.listing = [](const DragItem &s) { return TransferSql::TablePrivilegeListing(N(s, 1), N(s, 2)); };
     f.carry = [](TransferItemRun &run) {
         const QString user = N(run.S, 3);
         const QString database = N(run.T, 1);

@@ -54,9 +54,10 @@ struct TransferFamily {
     // The object of an item on each side, with its place, for that report.
     std::function<QString(const DragItem &source)> inSource;
     Texts inTarget;
-    // The listing of a dragged collection's row names, on the source (a
-    // collection carried with its parent lists what the transfer read).
-    std::function<QString(const DragItem &source)> listing;
+    // What the rows of a dragged collection meet besides their parent's
+    // names, as a condition (the files leave out the system files); none
+    // when it is not given or empty.
+    std::function<QString()> listingCondition;
     // The item's own steps; false when it was refused or failed.
     std::function<bool(TransferItemRun &run)> carry;
 };

@@ -1,6 +1,7 @@
 #include "transfer/TransferProtocol.h"
 
 #include "core/AppInfo.h"
+#include "core/CatalogNames.h"
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
 #include "core/errors/CallStack.h"
@@ -14,6 +15,7 @@
 #include "transfer/DropRules.h"
 #include "transfer/TransferFamily.h"
 #include "transfer/TransferItemRun.h"
+#include "transfer/TransferListing.h"
 #include "transfer/frmMoveCopy.h"
 #include "transfer/frmYesToAll.h"
 
@@ -23,8 +25,8 @@
 namespace {
 
 // How many files of the tables it carries a transfer asks the target about
-// with one query.
-constexpr qsizetype FilesPerRead = 500;
+// with one query: at most those of a batch of tables.
+constexpr qsizetype FilesPerRead = TransferListing::RowsPerBatch;
 
 void Inform(const QString &text)
 {
@@ -159,7 +161,8 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.sourceDb_ = nullptr;
     protocol_.carriedFiles_.clear();
     protocol_.carriedFileAt_.clear();
-    protocol_.carriedFilesKnown_ = false;
+    protocol_.targetBatches_.clear();
+    protocol_.tablesBatch_.reset();
     protocol_.targetTable_.clear();
     protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
@@ -202,7 +205,7 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
             if (!match.number && !match.caseless)
                 scope.append({match.column, match.value});
     } else if (const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches)) {
-        return sourceRows_.FindInOrder(db, table, *group, matches);
+        return sourceRows_.FindInOrder(db, table, *group, matches, PartOf(table, *group));
     }
     return sourceRows_.Find(db, table, scope, matches);
 }
@@ -236,6 +239,12 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
     LeaveTableBefore(db, table, matches);
     if (std::optional<Recordset> held = targetRows_.Held(db, table, matches))
         return *held;
+    // The objects of a batch being carried are asked about by their names
+    // one after the other: the target's rows of all of them are read at the
+    // first, and held until the next batch.
+    if (const TargetBatch *batch = BatchAsked(table, matches))
+        return targetRows_.FindAmongNames(db, table, batch->place, batch->column, batch->names, matches,
+                                          LookedUp(table));
     const HeldCatalog::Scope place = Within(draggedOnTarget_, table);
     if (!place.isEmpty() && HeldCatalog::Takes(place, matches))
         return targetRows_.Find(db, table, place, matches, LookedUp(table));
@@ -292,29 +301,95 @@ std::optional<HeldCatalog::Scope> TransferProtocol::GroupInOrder(const QString &
 
 QStringList TransferProtocol::FilesReadWith(const QString &file)
 {
-    if (!carriedFilesKnown_ && sourceDb_) {
-        // The source's tables the transfer carries are held by the time
-        // their files are asked about.
-        const QString tables = QLatin1String(CatalogSchema::KX_TABLE);
-        HeldRows::Matches carried;
-        for (const auto &[column, value] : Within(dragged_, tables))
-            carried.append({column, value, false});
-        if (std::optional<Recordset> rows = sourceRows_.Held(*sourceDb_, tables, carried)) {
-            carriedFilesKnown_ = true;
-            const int fileAt = rows->IndexOf(QStringLiteral("FILE_NAME"));
-            for (; fileAt >= 0 && !rows->EOF_(); rows->MoveNext()) {
-                const QString name = rows->Fields(fileAt).Text();
-                if (!carriedFileAt_.contains(name)) {
-                    carriedFileAt_.insert(name, carriedFiles_.size());
-                    carriedFiles_ << name;
-                }
-            }
-        }
-    }
     const qsizetype at = carriedFileAt_.value(file, -1);
     if (at < 0)
         return {file};
     return carriedFiles_.mid(at - at % FilesPerRead, FilesPerRead);
+}
+
+TransferProtocol::BatchHeld::BatchHeld(TransferProtocol &protocol, const TransferFamily &family,
+                                       const TransferListing *listing, const Database &source,
+                                       const Database &targetDb, const DragItem &target)
+    : protocol_(protocol), family_(family), listing_(listing), source_(source), targetDb_(targetDb)
+{
+    for (const HeldRows::Match &match : Named(family, target, family.parentNames))
+        place_.append({match.column, match.value});
+    // Whether an object is taken on the target is asked by its name, and
+    // its row there by its key. The columns and privileges are asked by
+    // their places as well, and are read by the table they belong to.
+    const QString &table = family.table;
+    onTarget_ = listing && family.targetTakesRowName && table != QLatin1String(CatalogSchema::KX_COLUMN) &&
+                table != QLatin1String(CatalogSchema::KX_DBPRV) && table != QLatin1String(CatalogSchema::KX_TBLPRV);
+}
+
+TransferProtocol::BatchHeld::~BatchHeld()
+{
+    if (!listing_)
+        return;
+    protocol_.sourceRows_.DropBatch(source_, family_.table);
+    if (onTarget_) {
+        protocol_.targetBatches_.remove(family_.table);
+        protocol_.targetRows_.DropBatch(targetDb_, family_.table);
+    }
+    if (family_.table == QLatin1String(CatalogSchema::KX_TABLE)) {
+        protocol_.carriedFiles_.clear();
+        protocol_.carriedFileAt_.clear();
+        protocol_.tablesBatch_.reset();
+    }
+}
+
+void TransferProtocol::BatchHeld::Hold(const Recordset &rows) const
+{
+    if (!listing_)
+        return;
+    protocol_.sourceRows_.HoldBatch(source_, family_.table, listing_->Parent(), listing_->Column(), rows);
+    const int nameAt = rows.IndexOf(listing_->Column());
+    if (onTarget_) {
+        TargetBatch batch{place_, listing_->Column(), {}};
+        for (const Recordset::Row &row : rows.Rows())
+            batch.names.insert(CatalogNames::Folded(row.value(nameAt).toString()));
+        protocol_.targetBatches_.insert(family_.table, batch);
+    }
+    if (family_.table == QLatin1String(CatalogSchema::KX_TABLE)) {
+        // The rows below the tables are read forward by the batch of
+        // tables they belong to, the next batch's once it is carried.
+        protocol_.sourceRows_.EndReadsInOrder(source_);
+        protocol_.tablesBatch_ =
+            TablesBatch{listing_->Parent(), {listing_->Column(), listing_->After(), listing_->UpTo()}};
+        protocol_.carriedFiles_.clear();
+        protocol_.carriedFileAt_.clear();
+        const int fileAt = rows.IndexOf(QStringLiteral("FILE_NAME"));
+        for (const Recordset::Row &row : rows.Rows()) {
+            const QString name = row.value(fileAt).toString();
+            if (fileAt >= 0 && !protocol_.carriedFileAt_.contains(name)) {
+                protocol_.carriedFileAt_.insert(name, protocol_.carriedFiles_.size());
+                protocol_.carriedFiles_ << name;
+            }
+        }
+    }
+}
+
+std::optional<HeldCatalog::Between> TransferProtocol::PartOf(const QString &table,
+                                                             const HeldCatalog::Scope &group) const
+{
+    const QStringList keys = TransferSql::KeyColumns(table);
+    if (!tablesBatch_ || group.size() < 2 || group.mid(0, group.size() - 1) != tablesBatch_->parent ||
+        keys.value(group.size() - 1) != tablesBatch_->part.column)
+        return std::nullopt;
+    return tablesBatch_->part;
+}
+
+const TransferProtocol::TargetBatch *TransferProtocol::BatchAsked(const QString &table,
+                                                                  const HeldRows::Matches &matches) const
+{
+    const auto batch = targetBatches_.constFind(table);
+    if (batch == targetBatches_.cend() || !HeldCatalog::Takes(batch->place, matches))
+        return nullptr;
+    for (const HeldRows::Match &match : matches)
+        if (!match.number && match.column == batch->column &&
+            batch->names.contains(CatalogNames::Folded(match.value)))
+            return &*batch;
+    return nullptr;
 }
 
 void TransferProtocol::Status(const QString &text)
@@ -378,31 +453,60 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     sourceDb_ = sourceDb;
     sourceApart_ = sourceDb != targetDb;
 
-    // A dragged collection is listed by its own query. The children of a
-    // dragged object come from what the transfer read of its source, in
-    // the order of their key, which is the order the data source lists
-    // them in by their parent.
+    // The rows of the collection are read a batch at a time, every column,
+    // and the batch is held while its objects are carried: their own rows
+    // come from it. The columns and privileges of each table a dragged
+    // object takes along come from what the transfer reads of its source
+    // forward, in the order of their key.
     Recordset rows;
-    int nameAt = 0;
     const bool nested = depth_ > 1;
     const HeldRows::Matches parent = Named(family, source, family.parentNames);
-    if ((!nested || !SourceHolds(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
+    HeldCatalog::Scope parentScope;
+    for (const HeldRows::Match &match : parent)
+        parentScope.append({match.column, match.value});
+    const HeldCatalog::Scope draggedScope = Within(dragged_, family.table);
+    const std::optional<HeldCatalog::Scope> group = nested && HeldCatalog::Takes(draggedScope, parent)
+                                                         ? GroupInOrder(family.table, draggedScope, parent)
+                                                         : std::nullopt;
+    std::optional<TransferListing> listing;
+    if (!group)
+        listing.emplace(family.table, parentScope,
+                        !nested && family.listingCondition ? family.listingCondition() : QString(),
+                        family.keyColumns.last());
+    if ((!group || !SourceHolds(*sourceDb, family.table, parent)) && !TransferUnit::WriteWaitingOfOpen())
         return false;
     if (!StandardHandler::RunStep(routine, QStringLiteral("None"), [&] {
-            if (!nested) {
-                rows = sourceDb->OpenRecordset(family.listing(source));
+            if (!listing) {
+                rows = FromSource(*sourceDb, family.table, parent);
                 return;
             }
-            rows = FromSource(*sourceDb, family.table, parent);
-            nameAt = rows.IndexOf(family.keyColumns.last());
+            listing->Open(*sourceDb);
+            rows = listing->NextBatch(*sourceDb);
         }))
         return false;
+    const int nameAt = rows.IndexOf(family.keyColumns.last());
+    const BatchHeld batchHeld(*this, family, listing ? &*listing : nullptr, *sourceDb, *targetDb, target);
+    batchHeld.Hold(rows);
+    // The next row, from the next batch once the batch is done; false past
+    // the last, or when reading failed.
+    const auto next = [&] {
+        rows.MoveNext();
+        while (rows.EOF_() && listing && !listing->AtEnd()) {
+            if (sourceDb == targetDb && !TransferUnit::WriteWaitingOfOpen())
+                return false;
+            if (!StandardHandler::RunStep(routine, QStringLiteral("None"),
+                                          [&] { rows = listing->NextBatch(*sourceDb); }))
+                return false;
+            batchHeld.Hold(rows);
+        }
+        return !rows.EOF_();
+    };
 
     const QStringList sourceParent = source.Data.mid(0, family.parentNames);
     const QStringList targetParent = target.Data.mid(0, family.parentNames);
     int carryOn = frmYesToAll::Yes;
     bool result = family.trueOnceListed;
-    for (; !rows.EOF_(); rows.MoveNext()) {
+    for (bool onRow = !rows.EOF_(); onRow; onRow = next()) {
         const QString name = rows.Fields(nameAt).Text();
         source.NodeType = family.sourceRowKind;
         source.Data = sourceParent + QStringList{name};
@@ -423,7 +527,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
                 carryOn = frmYesToAll::GetAnswer(QStringLiteral("Do you want to continue with the remainder of the ") +
                                                  family.plural + QStringLiteral(" in this collection?"));
             if (carryOn == frmYesToAll::No) {
-                for (rows.MoveNext(); stayed && !rows.EOF_(); rows.MoveNext())
+                while (stayed && next())
                     *stayed << family.named(rows.Fields(nameAt).Text());
                 break;
             }

@@ -7,11 +7,13 @@
 #include "shell/explorer/DragItem.h"
 
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <optional>
 #include <QString>
 
 class PaneRouter;
+class TransferListing;
 struct TransferFamily;
 
 // The steps every transfer shares, written once for all families: a
@@ -90,13 +92,48 @@ private:
         TransferProtocol &protocol_;
     };
 
+    // The batch of a collection's rows being carried, held while it is:
+    // the source's rows themselves, and on the target the names of the
+    // batch, by which whether each is taken there is read once for all of
+    // them. Let go once the collection ends.
+    class BatchHeld {
+    public:
+        BatchHeld(TransferProtocol &protocol, const TransferFamily &family, const TransferListing *listing,
+                  const Database &source, const Database &targetDb, const DragItem &target);
+        ~BatchHeld();
+        BatchHeld(const BatchHeld &) = delete;
+        BatchHeld &operator=(const BatchHeld &) = delete;
+
+        void Hold(const Recordset &rows) const;
+
+    private:
+        TransferProtocol &protocol_;
+        const TransferFamily &family_;
+        const TransferListing *listing_;
+        const Database &source_;
+        const Database &targetDb_;
+        // The place of the collection's objects on the target.
+        HeldCatalog::Scope place_;
+        bool onTarget_ = false;
+    };
+    // The names of a batch being carried, where the target is asked about
+    // them: the place they go to, the column that holds them, and the names
+    // folded.
+    struct TargetBatch {
+        HeldCatalog::Scope place;
+        QString column;
+        QSet<QString> names;
+    };
+    // The batch a question of the target's table names one of, if any.
+    const TargetBatch *BatchAsked(const QString &table, const HeldRows::Matches &matches) const;
+
     // The status text of the object now carried, shown on the status line
     // at its pace for a loop's texts, and at once before anything is shown.
     void Status(const QString &text);
     // The files whose rows on the target are read together with file's:
-    // the batch that holds it of the files of the tables the transfer
-    // carries, in the order it carries them; file alone when it is none of
-    // them, or they are not known yet (a transfer of files).
+    // the files of the batch of tables being carried, in the order they
+    // are carried; file alone when it is none of them (a transfer of
+    // files).
     QStringList FilesReadWith(const QString &file);
     // Lets go of what is held of the target's rows below the table asked
     // about before, once a question names another table.
@@ -127,12 +164,22 @@ private:
     Database *sourceDb_ = nullptr;
     // Whether the source is another connection than the target.
     bool sourceApart_ = false;
-    // The files of the tables the transfer carries, each once, in the order
-    // the source lists the tables, once they are known; and where each
-    // stands among them.
+    // The files of the batch of tables being carried, each once, in the
+    // order the source lists the tables; and where each stands among them.
     QStringList carriedFiles_;
     QHash<QString, qsizetype> carriedFileAt_;
-    bool carriedFilesKnown_ = false;
+    // The names of the batches being carried, by catalog table.
+    QHash<QString, TargetBatch> targetBatches_;
+    // The batch of tables being carried: the names of their database, and
+    // where their names lie. The rows below them are read by that part.
+    struct TablesBatch {
+        HeldCatalog::Scope parent;
+        HeldCatalog::Between part;
+    };
+    std::optional<TablesBatch> tablesBatch_;
+    // The part of the rows under a group's parent that the rows of the
+    // batch of tables being carried lie in, where the group is a table's.
+    std::optional<HeldCatalog::Between> PartOf(const QString &table, const HeldCatalog::Scope &group) const;
     // The table whose rows below it the target was asked about last, by
     // catalog table.
     QHash<QString, HeldRows::Matches> targetTable_;

@@ -23,6 +23,7 @@
 #include "shell/window/mdiMain.h"
 #include "shell/explorer/modDragAndDrop.h"
 #include "transfer/TransferFamilies.h"
+#include "transfer/TransferListing.h"
 #include "transfer/TransferProtocol.h"
 #include "transfer/frmMoveCopy.h"
 #include "transfer/frmYesToAll.h"
@@ -85,6 +86,10 @@ private slots:
     void aTransfersReadsDoNotGrowWithItsRows();
     void aDatabaseDroppedHoldsABatchOfItsRows_data();
     void aDatabaseDroppedHoldsABatchOfItsRows();
+    void aDatabaseOfManyTablesHoldsABatchOfThem_data();
+    void aDatabaseOfManyTablesHoldsABatchOfThem();
+    void aFolderOfManyNamesHoldsABatchOfThem_data();
+    void aFolderOfManyNamesHoldsABatchOfThem();
     void aTableDropReadsNoOtherRowOfTheTarget_data();
     void aTableDropReadsNoOtherRowOfTheTarget();
     void aDropOfManyReadsNoOtherFileOfTheTarget_data();
@@ -1138,6 +1143,159 @@ void tst_modDragAndDrop::aDatabaseDroppedHoldsABatchOfItsRows()
     QVERIFY2(held.Largest() <= Batch, qPrintable(QString::number(held.Largest()) + ": " + held.LargestQuery()));
     QCOMPARE(d_->Rows(rows), source);
     QCOMPARE(s_->Rows(rows).isEmpty(), action == frmMoveCopy::Move);
+}
+
+namespace {
+
+// The most rows a transfer holds of the target at once, looked at as each
+// statement is sent.
+class TargetRowsHeld {
+public:
+    explicit TargetRowsHeld(TransferProtocol &protocol)
+    {
+        StatementObserver::Watch([this, &protocol](const QString &) {
+            most_ = std::max(most_, protocol.TargetRows().RowsHeld());
+        });
+    }
+    ~TargetRowsHeld() { StatementObserver::Watch({}); }
+    TargetRowsHeld(const TargetRowsHeld &) = delete;
+    TargetRowsHeld &operator=(const TargetRowsHeld &) = delete;
+
+    qsizetype Most() const { return most_; }
+
+private:
+    qsizetype most_ = 0;
+};
+
+// More objects than a transfer reads in one batch, and more than two
+// batches, so that a whole read stands out from a batch however the rows
+// are counted.
+constexpr int ManyObjects = 2 * TransferListing::RowsPerBatch + TransferListing::RowsPerBatch / 2 + 1;
+// What a transfer holds of the target besides a batch of the objects it
+// carries: the rows below the one object being carried (here a column or
+// two and a privilege) and the few rows of the target it asks about for
+// every object (its users, its databases, the fields of a file).
+constexpr int BesidesABatch = 100;
+
+}
+
+void tst_modDragAndDrop::aDatabaseOfManyTablesHoldsABatchOfThem_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("copied") << int(frmMoveCopy::Copy);
+    QTest::newRow("moved") << int(frmMoveCopy::Move);
+}
+
+// A database of more tables than a transfer reads at once, dropped on
+// another data source: no read of either catalog holds more than a batch
+// of its tables, and every row arrives.
+void tst_modDragAndDrop::aDatabaseOfManyTablesHoldsABatchOfThem()
+{
+    QFETCH(int, action);
+    s_->ExecScript(QString("INSERT INTO KX_DB VALUES ('MANY', '/data/m', 'DISAM', '', '', '', 'MANY');"
+                           "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                           "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+                           "SELECT 'MANY', CASE WHEN i % 9 = 0 THEN 't''' || i ELSE 'T' || i END, 'CUSTOMER', "
+                           "'r' || i FROM t;"
+                           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                           "FIELD_NAME) SELECT 'MANY', TABLE_NAME, 1, 'C', 'CUST_NO' FROM KX_TABLE "
+                           "WHERE DATABASE_NAME = 'MANY';"
+                           "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+                           "SELECT 'MANY', TABLE_NAME, 'CLERK' FROM KX_TABLE WHERE DATABASE_NAME = 'MANY';")
+                       .arg(ManyObjects));
+    const QString rows = "SELECT TABLE_NAME, FILE_NAME, REMARKS FROM KX_TABLE WHERE DATABASE_NAME = 'MANY' "
+                         "UNION ALL SELECT TABLE_NAME, COLUMN_NAME, FIELD_NAME FROM KX_COLUMN "
+                         "WHERE DATABASE_NAME = 'MANY' UNION ALL SELECT TABLE_NAME, USER_NAME, '' "
+                         "FROM KX_TBLPRV WHERE DATABASE_NAME = 'MANY' ORDER BY 1, 2, 3";
+    const QStringList source = s_->Rows(rows);
+    QCOMPARE(source.size(), 3 * ManyObjects);
+
+    TransferProtocol protocol(&session_->Main());
+    const SnapshotRows snapshots;
+    const TargetRowsHeld targetHeld(protocol);
+    Database *target = nullptr;
+    QVERIFY(protocol.Item(TransferFamilies::Databases(), DragItem{{}, "db", {src_, "MANY"}, {}},
+                          DragItem{{}, "DSN", {dst_}, {}}, action, nullptr, target));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QVERIFY2(snapshots.Largest() <= TransferListing::RowsPerBatch,
+             qPrintable(QString::number(snapshots.Largest()) + ": " + snapshots.LargestQuery()));
+    QVERIFY2(targetHeld.Most() <= TransferListing::RowsPerBatch + BesidesABatch,
+             qPrintable(QString::number(targetHeld.Most())));
+    QCOMPARE(d_->Rows(rows), source);
+    QCOMPARE(s_->Rows(rows).isEmpty(), action == frmMoveCopy::Move);
+}
+
+void tst_modDragAndDrop::aFolderOfManyNamesHoldsABatchOfThem_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("onTarget");
+    QTest::addColumn<int>("action");
+    const QString many = QString("WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) ")
+                             .arg(ManyObjects);
+    const QString users = many + "INSERT INTO KX_USER (USER_NAME, REMARKS) SELECT CASE WHEN i % 9 = 0 THEN "
+                                 "'u''' || i ELSE 'U' || i END, 'r' || i FROM t;";
+    const QString files =
+        many + "INSERT INTO KX_FILE (FILE_NAME, REMARKS) SELECT 'F' || i, 'r' || i FROM t;"
+               "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+               "SELECT FILE_NAME, 1, 'A', 0, 4 FROM KX_FILE;";
+    const QString databases =
+        many + "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) SELECT 'D' || i, 'r' || i FROM t;"
+               "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+               "SELECT DATABASE_NAME, 'T', 'SHARED' FROM KX_DB;";
+    const QString usersListed = "SELECT USER_NAME, REMARKS FROM KX_USER ORDER BY 1";
+    const QString filesListed = "SELECT FILE_NAME, REMARKS FROM KX_FILE UNION ALL SELECT FILE_NAME, FIELD_NAME "
+                                "FROM KX_FIELD ORDER BY 1, 2";
+    const QString databasesListed = "SELECT DATABASE_NAME, REMARKS FROM KX_DB UNION ALL SELECT DATABASE_NAME, "
+                                    "TABLE_NAME FROM KX_TABLE ORDER BY 1, 2";
+    // The file the tables name stands on the target, so that no table is
+    // due a warning.
+    const QString sharedFile = "INSERT INTO KX_FILE (FILE_NAME) VALUES ('SHARED');";
+    QTest::newRow("users copied") << "US" << users << usersListed << "" << int(frmMoveCopy::Copy);
+    QTest::newRow("users moved") << "US" << users << usersListed << "" << int(frmMoveCopy::Move);
+    QTest::newRow("files copied") << "FI" << files << filesListed << "" << int(frmMoveCopy::Copy);
+    QTest::newRow("databases moved") << "DB" << databases << databasesListed << sharedFile
+                                     << int(frmMoveCopy::Move);
+}
+
+// The Users, Files or Databases folder of a data source of more names than
+// a transfer reads at once, dropped on another: no read of either catalog
+// holds more than a batch of them, and every row arrives.
+void tst_modDragAndDrop::aFolderOfManyNamesHoldsABatchOfThem()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, rows);
+    QFETCH(QString, listed);
+    QFETCH(QString, onTarget);
+    QFETCH(int, action);
+    const QString from = "MANYFROM" + QString::number(counter), onto = "MANYONTO" + QString::number(counter);
+    DirectCatalog source(TestFixture::AddDataSource(from, TestFixture::Catalog::Empty));
+    DirectCatalog target(TestFixture::AddDataSource(onto, TestFixture::Catalog::Empty));
+    source.ExecScript(rows);
+    if (!onTarget.isEmpty())
+        target.ExecScript(onTarget);
+    const QStringList before = source.Rows(listed);
+    QVERIFY(before.size() >= ManyObjects);
+    const TransferFamily &carried = family == "US"   ? TransferFamilies::Users()
+                                    : family == "FI" ? TransferFamilies::Files()
+                                                     : TransferFamilies::Databases();
+
+    TransferProtocol protocol(&session_->Main());
+    const SnapshotRows snapshots;
+    const TargetRowsHeld targetHeld(protocol);
+    DragItem dragged{{}, family, {from}, {}};
+    DragItem dropped{{}, "DSN", {onto}, {}};
+    QVERIFY(protocol.Collection(carried, dragged, dropped, action));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QVERIFY2(snapshots.Largest() <= TransferListing::RowsPerBatch,
+             qPrintable(QString::number(snapshots.Largest()) + ": " + snapshots.LargestQuery()));
+    QVERIFY2(targetHeld.Most() <= TransferListing::RowsPerBatch + BesidesABatch,
+             qPrintable(QString::number(targetHeld.Most())));
+    QCOMPARE(target.Rows(listed), before);
+    QCOMPARE(source.Rows(listed).isEmpty(), action == frmMoveCopy::Move);
 }
 
 void tst_modDragAndDrop::aTableDropReadsNoOtherRowOfTheTarget_data()

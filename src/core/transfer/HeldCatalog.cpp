@@ -1,5 +1,6 @@
 #include "core/transfer/HeldCatalog.h"
 
+#include "core/CatalogNames.h"
 #include "core/transfer/TransferSql.h"
 
 bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
@@ -22,9 +23,15 @@ bool HeldCatalog::Holds(const Read &read, const HeldRows::Matches &matches)
     if (read.amongColumn.isEmpty())
         return true;
     for (const HeldRows::Match &match : matches)
-        if (!match.number && !match.caseless && match.column == read.amongColumn && read.among.contains(match.value))
+        if (!match.number && (!match.caseless || read.folded) && match.column == read.amongColumn &&
+            AmongNames(read, match.value))
             return true;
     return false;
+}
+
+bool HeldCatalog::AmongNames(const Read &read, const QString &value)
+{
+    return read.among.contains(read.folded ? CatalogNames::Folded(value) : value);
 }
 
 const HeldCatalog::Read *HeldCatalog::Covering(const Database &db, const QString &table,
@@ -68,11 +75,70 @@ Recordset HeldCatalog::FindInPassing(Database &db, const QString &table, const Q
         return read->rows.Find(matches);
     const Recordset rows = db.OpenRecordset(TransferSql::RowsAmong(table, column, names, columns));
     reads_.removeIf([&](const std::shared_ptr<Read> &held) {
-        return !held->amongColumn.isEmpty() && held->db == &db && held->table == table;
+        return !held->amongColumn.isEmpty() && !held->batch && held->db == &db && held->table == table;
     });
     auto read = std::make_shared<Read>(
         Read{&db, table, {}, HeldRows(rows), column, QSet<QString>(names.cbegin(), names.cend()), false});
     reads_ << read;
+    return read->rows.Find(matches);
+}
+
+void HeldCatalog::PutBatch(std::shared_ptr<Read> read)
+{
+    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
+        return held->batch && held->db == read->db && held->table == read->table;
+    });
+    reads_ << std::move(read);
+}
+
+void HeldCatalog::DropBatch(const Database &db, const QString &table)
+{
+    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
+        return held->batch && held->db == &db && held->table == table;
+    });
+}
+
+void HeldCatalog::HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
+                            const Recordset &rows)
+{
+    QSet<QString> names;
+    const int nameAt = rows.IndexOf(column);
+    for (const Recordset::Row &row : rows.Rows())
+        if (nameAt >= 0 && row.value(nameAt).isValid())
+            names.insert(row.value(nameAt).toString());
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows), column, names, false});
+    read->batch = true;
+    PutBatch(std::move(read));
+}
+
+Recordset HeldCatalog::FindAmongNames(Database &db, const QString &table, const Scope &scope, const QString &column,
+                                      const QSet<QString> &names, const HeldRows::Matches &matches,
+                                      const QStringList &columns)
+{
+    if (const Read *read = Covering(db, table, matches))
+        return read->rows.Find(matches);
+    RowCursor cursor = db.OpenCursor(TransferSql::Rows(table, scope, columns));
+    qsizetype nameAt = -1;
+    for (qsizetype i = 0; nameAt < 0 && i < cursor.Columns().size(); ++i)
+        if (cursor.Columns().at(i).name.compare(column, Qt::CaseInsensitive) == 0)
+            nameAt = i;
+    QList<Recordset::Row> kept;
+    const qsizetype width = cursor.Columns().size();
+    while (cursor.Next()) {
+        const QVariant &name = nameAt < 0 ? QVariant() : cursor.Value(static_cast<int>(nameAt));
+        if (!name.isValid() || !names.contains(CatalogNames::Folded(name.toString())))
+            continue;
+        Recordset::Row row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << cursor.Value(i);
+        kept << row;
+    }
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(Recordset(cursor.Columns(), kept)), column,
+                                            names, false});
+    read->batch = true;
+    read->folded = true;
+    PutBatch(read);
     return read->rows.Find(matches);
 }
 
@@ -89,7 +155,7 @@ bool HeldCatalog::InGroup(const ReadInOrder &read, const Scope &group)
 }
 
 Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Scope &group,
-                                   const HeldRows::Matches &matches)
+                                   const HeldRows::Matches &matches, const std::optional<Between> &part)
 {
     if (const Read *read = Covering(db, table, matches))
         return read->rows.Find(matches);
@@ -99,7 +165,9 @@ Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Sco
         if (open->db == &db && open->table == table && open->parent == parent)
             stream = open;
     if (!stream) {
-        RowCursor cursor = db.OpenCursor(TransferSql::Rows(table, parent, {}));
+        RowCursor cursor = db.OpenCursor(
+            part ? TransferSql::RowsBetween(table, parent, {}, part->column, part->after, part->upTo)
+                 : TransferSql::Rows(table, parent, {}));
         QList<int> groupAt;
         for (const auto &[column, value] : group) {
             qsizetype at = -1;
@@ -165,7 +233,7 @@ void HeldCatalog::Written(const Database &db, const QString &table, const QStrin
         }
         if (!read->amongColumn.isEmpty()) {
             const QVariant value = values.value(columns.indexOf(read->amongColumn));
-            if (!value.isValid() || !read->among.contains(value.toString()))
+            if (!value.isValid() || !AmongNames(*read, value.toString()))
                 inScope = false;
         }
         if (inScope)

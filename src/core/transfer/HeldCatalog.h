@@ -45,7 +45,32 @@ public:
     // names the first columns of the table's key, in their order. A group
     // asked out of that order, or one that holds no row, is read by its own
     // names.
-    Recordset FindInOrder(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches);
+    //
+    // The rows under the parent may be read a part at a time: those whose
+    // column lies between two names (a batch of the tables below a
+    // database). A part is read until the reads in order end.
+    struct Between {
+        QString column;
+        std::optional<QString> after;
+        std::optional<QString> upTo;
+    };
+    Recordset FindInOrder(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches,
+                          const std::optional<Between> &part = std::nullopt);
+    // Holds rows, a batch of the rows of table under scope read together, in
+    // place of the batch held before: questions that name one of the
+    // batch's names in column are answered from them.
+    void HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
+                   const Recordset &rows);
+    // Lets go of the batch of table held on db.
+    void DropBatch(const Database &db, const QString &table);
+    // The rows of table within scope whose name in column is one of names
+    // in any letter case (names folded), for the questions about a batch of
+    // objects carried together: the scope's rows are read forward once and
+    // only those kept, in place of the batch held before.
+    Recordset FindAmongNames(Database &db, const QString &table, const Scope &scope, const QString &column,
+                             const QSet<QString> &names, const HeldRows::Matches &matches,
+                             const QStringList &columns);
+
     // Whether FindInOrder takes the group from the rows read forward,
     // running no statement.
     bool NextInOrder(const Database &db, const QString &table, const Scope &group) const;
@@ -90,6 +115,10 @@ private:
         QSet<QString> among;
         // A group read in order: held until the next group is asked.
         bool inOrder = false;
+        // A batch of names: held until the next batch of the table; its
+        // names folded when they are compared in any letter case.
+        bool batch = false;
+        bool folded = false;
     };
     // The rows under a parent read forward, and whether the cursor stands on
     // a row not yet handed to a group.
@@ -109,6 +138,11 @@ private:
     // Whether the read holds every row of its scope that the matches can
     // find, and every row of the names it read in passing.
     static bool Holds(const Read &read, const HeldRows::Matches &matches);
+    // Whether the read's names take the value: folded for a read of names
+    // in any letter case.
+    static bool AmongNames(const Read &read, const QString &value);
+    // Puts the batch read in place of the one before of its table.
+    void PutBatch(std::shared_ptr<Read> read);
 
     QList<std::shared_ptr<Read>> reads_;
     QList<std::shared_ptr<ReadInOrder>> inOrder_;

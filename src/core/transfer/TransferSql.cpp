@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
 
 namespace TransferSql {
 
@@ -40,19 +41,48 @@ QStringList KeyColumns(const QString &table)
     return keys.value(table);
 }
 
-QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names, const QStringList &columns)
+namespace {
+
+QString RowsWhere(const QString &table, const QList<std::pair<QString, QString>> &names, QStringList conditions,
+                  const QStringList &columns)
 {
     const QString taken = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
     QString sql = QStringLiteral("SELECT ") + taken + QStringLiteral(" FROM ") + table;
-    QStringList conditions;
+    QStringList named;
     for (const auto &[column, value] : names)
-        conditions << column + QStringLiteral(" = ") + modDatabase::SQLLiteral(value);
+        named << column + QStringLiteral(" = ") + modDatabase::SQLLiteral(value);
+    conditions = named + conditions;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     const QStringList keys = KeyColumns(table);
     if (!keys.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
     return sql;
+}
+
+}
+
+QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names, const QStringList &columns)
+{
+    return RowsWhere(table, names, {}, columns);
+}
+
+QString RowsBetween(const QString &table, const QList<std::pair<QString, QString>> &names, const QString &condition,
+                    const QString &column, const std::optional<QString> &after,
+                    const std::optional<QString> &upTo, const QStringList &columns)
+{
+    QStringList conditions;
+    if (!condition.isEmpty())
+        conditions << condition;
+    if (after)
+        conditions << column + QStringLiteral(" > ") + modDatabase::SQLLiteral(*after);
+    if (upTo) {
+        const QString below = column + QStringLiteral(" <= ") + modDatabase::SQLLiteral(*upTo);
+        conditions << (!after ? QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + below +
+                                            QLatin1Char(')')
+                                      : below);
+    }
+    return RowsWhere(table, names, conditions, columns);
 }
 
 QString RowsAmong(const QString &table, const QString &column, const QStringList &names, const QStringList &columns)
@@ -69,11 +99,10 @@ QString RowsAmong(const QString &table, const QString &column, const QStringList
     return sql;
 }
 
-QString FileListing(bool withSystemFiles)
+QString FilesListed(bool withSystemFiles)
 {
-    if (withSystemFiles)
-        return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ");
-    return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ") + CatalogSchema::HideSystemFilesWithoutKey();
+    // The condition without its WHERE.
+    return withSystemFiles ? QString() : CatalogSchema::HideSystemFilesWithoutKey().mid(6);
 }
 
 QString FileRow(const QString &file) { return QStringLiteral("SELECT * FROM KX_FILE ") + Where({{"FILE_NAME", file}}); }
@@ -83,11 +112,6 @@ QString DeleteFileWithoutFields(const QString &file)
     return QStringLiteral("DELETE FROM KX_FILE ") + Where({{"FILE_NAME", file}}) +
            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_FIELD ") + Where({{"FILE_NAME", file}}) +
            QLatin1Char(')');
-}
-
-QString FieldListing(const QString &file)
-{
-    return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + Where({{"FILE_NAME", file}});
 }
 
 QString FieldRow(const QString &file, const QString &field)
@@ -100,8 +124,6 @@ QString DeleteField(const QString &file, const QString &field)
     return modDatabase::BuildDelete(QStringLiteral("KX_FIELD"),
                                     Where({{"FILE_NAME", file}, {"FIELD_NAME", field}}).mid(6));
 }
-
-QString DatabaseListing() { return QStringLiteral("SELECT DATABASE_NAME FROM KX_DB "); }
 
 QString DatabaseRow(const QString &database)
 {
@@ -192,8 +214,6 @@ QString FieldOfFile(const QString &file, const QString &field)
     return QStringLiteral("SELECT FIELD_NAME FROM KX_FIELD ") + Where({{"FILE_NAME", file}, {"FIELD_NAME", field}});
 }
 
-QString UserListing() { return QStringLiteral("SELECT USER_NAME FROM KX_USER "); }
-
 QString UserRow(const QString &user) { return QStringLiteral("SELECT * FROM KX_USER ") + Where({{"USER_NAME", user}}); }
 
 QString DeleteUser(const QString &user)
@@ -209,11 +229,6 @@ QString DeleteUserDatabasePrivileges(const QString &user)
 QString DeleteUserTablePrivileges(const QString &user)
 {
     return modDatabase::BuildDelete(QStringLiteral("KX_TBLPRV"), Where({{"USER_NAME", user}}).mid(6));
-}
-
-QString DatabasePrivilegeListing(const QString &database)
-{
-    return QStringLiteral("SELECT USER_NAME FROM KX_DBPRV ") + Where({{"DATABASE_NAME", database}});
 }
 
 QString DatabasePrivilegeRow(const QString &user, const QString &database)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 // The statements of the transfers: the listings of a collection on the
@@ -17,20 +18,27 @@ QStringList KeyColumns(const QString &table);
 // by a part of the key; the columns given, or all of them.
 QString Rows(const QString &table, const QList<std::pair<QString, QString>> &names,
              const QStringList &columns = {});
+// The rows of the same, meeting condition too where one is given, whose
+// column lies after the name after and up to upTo, in the order of the key:
+// a batch of them. A bound not given leaves that side open; the batch open
+// at its start takes the rows whose column is Null, which no bound takes.
+QString RowsBetween(const QString &table, const QList<std::pair<QString, QString>> &names, const QString &condition,
+                    const QString &column, const std::optional<QString> &after,
+                    const std::optional<QString> &upTo,
+                    const QStringList &columns = {});
 // The same for the rows whose column holds any of the names given.
 QString RowsAmong(const QString &table, const QString &column, const QStringList &names, const QStringList &columns);
 
-// Files, without the system files unless they are asked for.
-QString FileListing(bool withSystemFiles);
+// The condition a listing of files sets: none, or one that leaves the
+// system files out unless they are asked for.
+QString FilesListed(bool withSystemFiles);
 QString FileRow(const QString &file);
 // Removes the file only once none of its fields is left in the catalog.
 QString DeleteFileWithoutFields(const QString &file);
 
-QString FieldListing(const QString &file);
 QString FieldRow(const QString &file, const QString &field);
 QString DeleteField(const QString &file, const QString &field);
 
-QString DatabaseListing();
 QString DatabaseRow(const QString &database);
 // Removes the database only once none of its tables or privileges is left.
 QString DeleteDatabaseWithoutChildren(const QString &database);
@@ -55,13 +63,11 @@ QString DeleteColumn(const QString &database, const QString &table, const QStrin
 QString TableFile(const QString &database, const QString &table);
 QString FieldOfFile(const QString &file, const QString &field);
 
-QString UserListing();
 QString UserRow(const QString &user);
 QString DeleteUser(const QString &user);
 QString DeleteUserDatabasePrivileges(const QString &user);
 QString DeleteUserTablePrivileges(const QString &user);
 
-QString DatabasePrivilegeListing(const QString &database);
 QString DatabasePrivilegeRow(const QString &user, const QString &database);
 QString DeleteDatabasePrivilege(const QString &user, const QString &database);
 
