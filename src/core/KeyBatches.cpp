@@ -15,7 +15,7 @@ QString Joined(const QString &fromWhere, const QString &next)
 
 }
 
-KeyBatches::KeyBatches(QStringList keys) : keys_(std::move(keys)) {}
+KeyBatches::KeyBatches(QStringList keys, int rowsPerBatch) : keys_(std::move(keys)), rowsPerBatch_(rowsPerBatch) {}
 
 QString KeyBatches::KeysQuery(const QString &fromWhere) const
 {
@@ -26,8 +26,13 @@ QString KeyBatches::KeysQuery(const QString &fromWhere) const
 
 void KeyBatches::Read(Database &db, const QString &fromWhere)
 {
-    borders_.clear();
     RowCursor keys = db.OpenCursor(KeysQuery(fromWhere));
+    Take(keys);
+}
+
+void KeyBatches::Take(RowCursor &keys)
+{
+    borders_.clear();
     const int parts = static_cast<int>(keys_.size());
     // A key closes a batch once the next one is read, so that the last key
     // closes none and no batch is left empty.
@@ -43,7 +48,7 @@ void KeyBatches::Read(Database &db, const QString &fromWhere)
         }
         if (!placed)
             continue;
-        if (inBatch == RowsPerBatch) {
+        if (inBatch == rowsPerBatch_) {
             borders_ << std::move(last);
             inBatch = 0;
         }
@@ -52,19 +57,29 @@ void KeyBatches::Read(Database &db, const QString &fromWhere)
     }
 }
 
+std::optional<QList<QVariant>> KeyBatches::After(qsizetype batch) const
+{
+    return batch > 0 ? std::optional<QList<QVariant>>(borders_.at(batch - 1)) : std::nullopt;
+}
+
+std::optional<QList<QVariant>> KeyBatches::UpTo(qsizetype batch) const
+{
+    return batch < borders_.size() ? std::optional<QList<QVariant>>(borders_.at(batch)) : std::nullopt;
+}
+
 QString KeyBatches::Range(qsizetype batch, const QString &fromWhere) const
 {
     QStringList parts;
-    if (batch > 0)
-        parts << After(borders_[batch - 1]);
-    if (batch < borders_.size())
-        parts << UpTo(borders_[batch]);
+    if (const auto after = After(batch))
+        parts << AfterCondition(*after);
+    if (const auto upTo = UpTo(batch))
+        parts << UpToCondition(*upTo);
     if (parts.isEmpty())
         return {};
     return Joined(fromWhere, QStringLiteral("AND ") + parts.join(QStringLiteral(" AND ")));
 }
 
-QString KeyBatches::After(const QList<QVariant> &border) const
+QString KeyBatches::AfterCondition(const QList<QVariant> &border) const
 {
     const QString first = keys_[0] + QStringLiteral(" > ") + modDatabase::SQLLiteral(border[0]);
     if (keys_.size() == 1)
@@ -74,7 +89,7 @@ QString KeyBatches::After(const QList<QVariant> &border) const
            modDatabase::SQLLiteral(border[1]) + QStringLiteral("))");
 }
 
-QString KeyBatches::UpTo(const QList<QVariant> &border) const
+QString KeyBatches::UpToCondition(const QList<QVariant> &border) const
 {
     if (keys_.size() == 1)
         return keys_[0] + QStringLiteral(" <= ") + modDatabase::SQLLiteral(border[0]);

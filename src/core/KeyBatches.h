@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class Database;
+class RowCursor;
 
 // The rows a query finds, split into batches by ranges of their key, so that
 // a cascade that acts on every one of them reads and holds a batch at a
@@ -22,18 +24,24 @@ class Database;
 // lies in no range and is not found.
 class KeyBatches {
 public:
-    // The key's columns, in their order; one or two.
-    explicit KeyBatches(QStringList keys);
-
     static constexpr int RowsPerBatch = 1000;
+
+    // The key's columns, in their order; one or two.
+    explicit KeyBatches(QStringList keys, int rowsPerBatch = RowsPerBatch);
 
     // The query that reads the keys of the rows fromWhere finds ("FROM T
     // WHERE ..."), in the order of the key.
     QString KeysQuery(const QString &fromWhere) const;
     // Reads the keys by KeysQuery, forward, keeping the borders.
     void Read(Database &db, const QString &fromWhere);
+    // The same from a query of one's own, whose columns are the key's.
+    void Take(RowCursor &keys);
 
     qsizetype Count() const { return borders_.size() + 1; }
+    // The key the batch lies after (none for the first) and the one it
+    // goes up to (none for the last).
+    std::optional<QList<QVariant>> After(qsizetype batch) const;
+    std::optional<QList<QVariant>> UpTo(qsizetype batch) const;
     // The condition that adds a batch's range to fromWhere's, written after
     // it ("AND ..."); empty where there is one batch.
     QString Range(qsizetype batch, const QString &fromWhere) const;
@@ -41,9 +49,10 @@ public:
 private:
     // "key > border" or "key <= border" over the whole key, compared as the
     // data source orders it.
-    QString After(const QList<QVariant> &border) const;
-    QString UpTo(const QList<QVariant> &border) const;
+    QString AfterCondition(const QList<QVariant> &border) const;
+    QString UpToCondition(const QList<QVariant> &border) const;
 
     QStringList keys_;
+    int rowsPerBatch_;
     QList<QList<QVariant>> borders_;
 };

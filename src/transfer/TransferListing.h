@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyBatches.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 #include "core/transfer/HeldCatalog.h"
@@ -33,7 +34,7 @@ public:
     void Open(Database &db);
     // The next batch's rows; raises as Open does. Nothing past the last.
     Recordset NextBatch(Database &db);
-    bool AtEnd() const { return next_ > borders_.size(); }
+    bool AtEnd() const { return next_ >= batches_.Count(); }
     // Where the batch read last lies: after one name (none: from the
     // first) and up to another (none: to the last).
     std::optional<QString> After() const;
@@ -52,6 +53,6 @@ private:
     QString condition_;
     QString column_;
     // The names that close each batch but the last, as read.
-    QList<QString> borders_;
+    KeyBatches batches_;
     qsizetype next_ = 0;
 };
