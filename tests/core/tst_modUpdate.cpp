@@ -46,8 +46,6 @@ private slots:
     void fileRenameReadsItsFieldNamesOutsideTheTransaction_data();
     void fileRenameReadsItsFieldNamesOutsideTheTransaction();
     void fieldNamesReadAheadTakeFieldsWrittenSince();
-    void bulkRenameHoldsABatchAndMovesEveryRow_data();
-    void bulkRenameHoldsABatchAndMovesEveryRow();
     void fieldRefusedInABatchShowsItsStatements_data();
     void fieldRefusedInABatchShowsItsStatements();
     void renameInOtherCapitalsKeepsEveryRow_data();
@@ -95,6 +93,56 @@ QString Blocker(const QString &table, const QString &when)
 }
 
 using CarriedValues::Stored;
+
+// Rows enough for more than a batch in each loop of a cascade: n runs from
+// 1 to count, names in both capitals with an apostrophe.
+QString Series(int count, const QString &insert)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2;")
+        .arg(count)
+        .arg(insert);
+}
+
+const QString MixedName = QStringLiteral("printf('%s''%05d', CASE WHEN i % 2 THEN 't' ELSE 'T' END, i)");
+
+// A database WIDE of 1,001 tables of a column each, 1,001 users with a
+// database privilege, and 1,002 table privileges of three users on tables
+// it has no row for, three to a table, so that a batch ends inside a table.
+QString WideDatabase()
+{
+    return QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DISPLAY_NAME) VALUES ('WIDE', 'WIDE');") +
+           Series(1001, "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, DISPLAY_NAME) SELECT 'WIDE', " +
+                            MixedName + ", 'CUSTOMER', 'x' FROM n") +
+           Series(1001, "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                        "SELECT 'WIDE', " + MixedName + ", 1, 'CITY', 'CITY' FROM n") +
+           Series(1001, "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) SELECT printf('U%05d', i), "
+                        "'WIDE', 1 FROM n") +
+           Series(1002, "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) SELECT 'WIDE', "
+                        "printf('GONE%05d', (i + 2) / 3), printf('V%d', i % 3), 1 FROM n");
+}
+
+// A table WIDE of SALES with 1,001 columns and 1,001 users' privileges.
+QString WideTable()
+{
+    return QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, DISPLAY_NAME) VALUES "
+                          "('SALES', 'WIDE', 'CUSTOMER', 'WIDE');") +
+           Series(1001, "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                        "SELECT 'SALES', 'WIDE', i, " + MixedName + ", 'CITY' FROM n") +
+           Series(1001, "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) SELECT 'SALES', "
+                        "'WIDE', " + MixedName + ", 1 FROM n");
+}
+
+// A user MANY with a database privilege on 1,001 databases, and table
+// privileges on 700 tables in each of two more, so that a batch ends in
+// the second.
+QString ManyPrivileges()
+{
+    return QStringLiteral("INSERT INTO KX_USER (USER_NAME) VALUES ('MANY');") +
+           Series(1001, "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) SELECT 'MANY', " + MixedName +
+                            ", 1 FROM n") +
+           Series(1400, "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) SELECT "
+                        "CASE WHEN i <= 700 THEN 'A''B' ELSE 'a''b' END, printf('T%05d', i), 'MANY', 1 FROM n");
+}
 
 // Very long values with apostrophes and a byte that is not UTF-8, one of
 // them with a NUL.
@@ -372,6 +420,24 @@ void tst_modUpdate::renameCarriesTheNewName_data()
          {"SALES", "SALES", "ORDERS", "ORDERS", "CLERK", "D'ARCY"},
          "UPDATE KX_TBLPRV SET USER_NAME = 'D''ARCY' "
          "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'ORDERS' AND USER_NAME = 'CLERK';"},
+        // Loops through more rows than a batch, read a batch at a time.
+        {"database of more tables, database and table privileges than a batch", WideDatabase(), "Database",
+         {"WIDE", "VAST"},
+         "UPDATE KX_DB SET DATABASE_NAME = 'VAST', DISPLAY_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"
+         "UPDATE KX_TABLE SET DATABASE_NAME = 'VAST', DISPLAY_NAME = TABLE_NAME WHERE DATABASE_NAME = 'WIDE';"
+         "UPDATE KX_COLUMN SET DATABASE_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"
+         "UPDATE KX_DBPRV SET DATABASE_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"
+         "UPDATE KX_TBLPRV SET DATABASE_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"},
+        {"table of more columns and privileges than a batch", WideTable(), "Table",
+         {"SALES", "SALES", "WIDE", "BROAD"},
+         "UPDATE KX_TABLE SET TABLE_NAME = 'BROAD', DISPLAY_NAME = 'BROAD' "
+         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE';"
+         "UPDATE KX_COLUMN SET TABLE_NAME = 'BROAD' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE';"
+         "UPDATE KX_TBLPRV SET TABLE_NAME = 'BROAD' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE';"},
+        {"user of more database and table privileges than a batch", ManyPrivileges(), "User", {"MANY", "FEW"},
+         "UPDATE KX_USER SET USER_NAME = 'FEW' WHERE USER_NAME = 'MANY';"
+         "UPDATE KX_DBPRV SET USER_NAME = 'FEW' WHERE USER_NAME = 'MANY';"
+         "UPDATE KX_TBLPRV SET USER_NAME = 'FEW' WHERE USER_NAME = 'MANY';"},
     });
 }
 
@@ -386,12 +452,22 @@ void tst_modUpdate::renameCarriesTheNewName()
     SetTransactions(transactions);
     const Catalogs c = Make(setup);
     ScriptedResponder responder;
+    Connections().Item(c.dsn);
     const int depth = CallStack::Instance().Depth();
-
-    QVERIFY(Rename(c.dsn, kind, args));
+    int largest = 0;
+    QString query;
+    {
+        SnapshotRows held;
+        QVERIFY(Rename(c.dsn, kind, args));
+        largest = held.Largest();
+        query = held.LargestQuery();
+    }
 
     QCOMPARE(responder.Errors().size(), 0);
     QCOMPARE(CallStack::Instance().Depth(), depth);
+    // However many rows a cascade goes through, it holds no more than a
+    // batch of them at once.
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(QStringLiteral("%1 rows: %2").arg(largest).arg(query)));
     DirectCatalog expectedCatalog(c.expected);
     expectedCatalog.ExecScript(expected);
     DirectCatalog actualCatalog(c.actual);
@@ -570,55 +646,6 @@ QString FileOfFields(const QString &file, int fields, const QString &names = QSt
         .arg(names);
 }
 
-// Rows enough for more than a batch in each loop of a cascade: n runs from
-// 1 to count, names in both capitals with an apostrophe.
-QString Series(int count, const QString &insert)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2;")
-        .arg(count)
-        .arg(insert);
-}
-
-const QString MixedName = QStringLiteral("printf('%s''%05d', CASE WHEN i % 2 THEN 't' ELSE 'T' END, i)");
-
-// A database WIDE of 1,001 tables of a column each, 1,001 users with a
-// database privilege, and 1,002 table privileges of three users on tables
-// it has no row for, three to a table, so that a batch ends inside a table.
-QString WideDatabase()
-{
-    return QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME, DISPLAY_NAME) VALUES ('WIDE', 'WIDE');") +
-           Series(1001, "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, DISPLAY_NAME) SELECT 'WIDE', " +
-                            MixedName + ", 'CUSTOMER', 'x' FROM n") +
-           Series(1001, "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
-                        "SELECT 'WIDE', " + MixedName + ", 1, 'CITY', 'CITY' FROM n") +
-           Series(1001, "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) SELECT printf('U%05d', i), "
-                        "'WIDE', 1 FROM n") +
-           Series(1002, "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) SELECT 'WIDE', "
-                        "printf('GONE%05d', (i + 2) / 3), printf('V%d', i % 3), 1 FROM n");
-}
-
-// A table WIDE of SALES with 1,001 columns and 1,001 users' privileges.
-QString WideTable()
-{
-    return QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, DISPLAY_NAME) VALUES "
-                          "('SALES', 'WIDE', 'CUSTOMER', 'WIDE');") +
-           Series(1001, "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
-                        "SELECT 'SALES', 'WIDE', i, " + MixedName + ", 'CITY' FROM n") +
-           Series(1001, "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) SELECT 'SALES', "
-                        "'WIDE', " + MixedName + ", 1 FROM n");
-}
-
-// A user MANY with a database privilege on 1,001 databases, and table
-// privileges on 700 tables in each of two more, so that a batch ends in
-// the second.
-QString ManyPrivileges()
-{
-    return QStringLiteral("INSERT INTO KX_USER (USER_NAME) VALUES ('MANY');") +
-           Series(1001, "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) SELECT 'MANY', " + MixedName +
-                            ", 1 FROM n") +
-           Series(1400, "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) SELECT "
-                        "CASE WHEN i <= 700 THEN 'A''B' ELSE 'a''b' END, printf('T%05d', i), 'MANY', 1 FROM n");
-}
 
 }
 
@@ -937,60 +964,6 @@ void tst_modUpdate::fieldNamesReadAheadTakeFieldsWrittenSince()
     DirectCatalog catalog(c.actual);
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK_2'"), QString::number(fields + 8));
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK'"), QStringLiteral("0"));
-}
-
-void tst_modUpdate::bulkRenameHoldsABatchAndMovesEveryRow_data()
-{
-    AddRenameRows({
-        {"database of more tables, database and table privileges than a batch", WideDatabase(), "Database",
-         {"WIDE", "VAST"},
-         "UPDATE KX_DB SET DATABASE_NAME = 'VAST', DISPLAY_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"
-         "UPDATE KX_TABLE SET DATABASE_NAME = 'VAST', DISPLAY_NAME = TABLE_NAME WHERE DATABASE_NAME = 'WIDE';"
-         "UPDATE KX_COLUMN SET DATABASE_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"
-         "UPDATE KX_DBPRV SET DATABASE_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"
-         "UPDATE KX_TBLPRV SET DATABASE_NAME = 'VAST' WHERE DATABASE_NAME = 'WIDE';"},
-        {"table of more columns and privileges than a batch", WideTable(), "Table",
-         {"SALES", "SALES", "WIDE", "BROAD"},
-         "UPDATE KX_TABLE SET TABLE_NAME = 'BROAD', DISPLAY_NAME = 'BROAD' "
-         "WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE';"
-         "UPDATE KX_COLUMN SET TABLE_NAME = 'BROAD' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE';"
-         "UPDATE KX_TBLPRV SET TABLE_NAME = 'BROAD' WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'WIDE';"},
-        {"user of more database and table privileges than a batch", ManyPrivileges(), "User", {"MANY", "FEW"},
-         "UPDATE KX_USER SET USER_NAME = 'FEW' WHERE USER_NAME = 'MANY';"
-         "UPDATE KX_DBPRV SET USER_NAME = 'FEW' WHERE USER_NAME = 'MANY';"
-         "UPDATE KX_TBLPRV SET USER_NAME = 'FEW' WHERE USER_NAME = 'MANY';"},
-    });
-}
-
-// A rename whose cascade goes through more rows than a batch reads them a
-// batch at a time, by ranges of their keys, and moves every one.
-void tst_modUpdate::bulkRenameHoldsABatchAndMovesEveryRow()
-{
-    QFETCH(bool, transactions);
-    QFETCH(QString, setup);
-    QFETCH(QString, kind);
-    QFETCH(QStringList, args);
-    QFETCH(QString, expected);
-
-    SetTransactions(transactions);
-    const Catalogs c = Make(setup);
-    ScriptedResponder responder;
-    Connections().Item(c.dsn);
-    int largest = 0;
-    QString query;
-    {
-        SnapshotRows held;
-        QVERIFY(Rename(c.dsn, kind, args));
-        largest = held.Largest();
-        query = held.LargestQuery();
-    }
-
-    QCOMPARE(responder.Errors().size(), 0);
-    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(QStringLiteral("%1 rows: %2").arg(largest).arg(query)));
-    DirectCatalog expectedCatalog(c.expected);
-    expectedCatalog.ExecScript(expected);
-    DirectCatalog actualCatalog(c.actual);
-    QCOMPARE(actualCatalog.Dump(), expectedCatalog.Dump());
 }
 
 void tst_modUpdate::fieldRefusedInABatchShowsItsStatements_data()

@@ -261,17 +261,37 @@ static enum savepoint_statement savepoint_statement_of(const SQLCHAR *sql, SQLIN
 
 static int is_name_character(char c) { return isalnum((unsigned char)c) || c == '_'; }
 
-/* Whether the statement is an INSERT whose VALUES hold more than one row:
-   a row's closing bracket followed by a comma, outside quotes and
-   brackets. */
-static int inserts_rows_of_values(const SQLCHAR *sql, SQLINTEGER sql_length)
+/* The text after the word INSERT that begins the statement, its end set in
+   end; NULL when the statement is no INSERT. */
+static const char *after_insert(const SQLCHAR *sql, SQLINTEGER sql_length, const char **end)
 {
     const char *text = (const char *)sql;
-    const char *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
-    while (text < end && isspace((unsigned char)*text))
+    *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
+    while (text < *end && isspace((unsigned char)*text))
         ++text;
-    if (!next_word_is(&text, end, "INSERT"))
-        return 0;
+    return next_word_is(&text, *end, "INSERT") ? text : NULL;
+}
+
+/* Whether a keyword starts at at, a word of its own, within text. */
+static int keyword_at(const char *text, const char *at, const char *end, const char *word)
+{
+    const size_t length = strlen(word);
+    return (at == text || !is_name_character(at[-1])) && (size_t)(end - at) >= length &&
+           strncasecmp(at, word, length) == 0 && ((size_t)(end - at) == length || !is_name_character(at[length]));
+}
+
+/* The shapes of an INSERT that some data sources refuse. */
+enum insert_shape { INSERT_PLAIN = 0, INSERT_ROWS_OF_VALUES = 1, INSERT_SELECTED_ROWS = 2 };
+
+/* Which of those shapes the statement has: VALUES holding more than one
+   row (a row's closing bracket followed by a comma), or rows that come from
+   a query (SELECT); either outside quotes and brackets. */
+static enum insert_shape insert_shape_of(const SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    const char *end = NULL;
+    const char *text = after_insert(sql, sql_length, &end);
+    if (!text)
+        return INSERT_PLAIN;
     int depth = 0;
     int in_values = 0;
     int after_row = 0;
@@ -287,7 +307,7 @@ static int inserts_rows_of_values(const SQLCHAR *sql, SQLINTEGER sql_length)
         if (isspace((unsigned char)c))
             continue;
         if (after_row && c == ',')
-            return 1;
+            return INSERT_ROWS_OF_VALUES;
         after_row = 0;
         if (c == '\'' || c == '"') {
             quote = c;
@@ -296,45 +316,14 @@ static int inserts_rows_of_values(const SQLCHAR *sql, SQLINTEGER sql_length)
         } else if (c == ')') {
             if (depth > 0 && --depth == 0 && in_values)
                 after_row = 1;
-        } else if (depth == 0 && !in_values && (at == text || !is_name_character(at[-1])) &&
-                   (size_t)(end - at) >= 6 && strncasecmp(at, "VALUES", 6) == 0 &&
-                   (end - at == 6 || !is_name_character(at[6]))) {
+        } else if (depth == 0 && !in_values && keyword_at(text, at, end, "VALUES")) {
             in_values = 1;
             at += 5;
+        } else if (depth == 0 && !in_values && keyword_at(text, at, end, "SELECT")) {
+            return INSERT_SELECTED_ROWS;
         }
     }
-    return 0;
-}
-
-/* Whether the statement is an INSERT whose rows come from a query: SELECT
-   outside quotes and brackets. */
-static int inserts_selected_rows(const SQLCHAR *sql, SQLINTEGER sql_length)
-{
-    const char *text = (const char *)sql;
-    const char *end = text + (sql_length == SQL_NTS ? (SQLINTEGER)strlen(text) : sql_length);
-    while (text < end && isspace((unsigned char)*text))
-        ++text;
-    if (!next_word_is(&text, end, "INSERT"))
-        return 0;
-    int depth = 0;
-    char quote = 0;
-    for (const char *at = text; at < end; ++at) {
-        const char c = *at;
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (depth == 0 && (at == text || !is_name_character(at[-1])) && (size_t)(end - at) >= 6 &&
-                   strncasecmp(at, "SELECT", 6) == 0 && (end - at == 6 || !is_name_character(at[6]))) {
-            return 1;
-        }
-    }
-    return 0;
+    return INSERT_PLAIN;
 }
 
 /* The data source's own refusals: a statement it fails to prepare, naming
@@ -347,9 +336,9 @@ static SQLCHAR refused_insert_select[] = "SELECT insert_select_is_not_supported(
    refuses some statements; NULL when the data source takes it. */
 static SQLCHAR *refusal_of(const struct refusing_handle *statement, const SQLCHAR *sql, SQLINTEGER sql_length)
 {
-    if (statement->rule.rows_of_values && inserts_rows_of_values(sql, sql_length))
+    if (statement->rule.rows_of_values && insert_shape_of(sql, sql_length) == INSERT_ROWS_OF_VALUES)
         return refused_rows_of_values;
-    if (statement->rule.insert_select && inserts_selected_rows(sql, sql_length))
+    if (statement->rule.insert_select && insert_shape_of(sql, sql_length) == INSERT_SELECTED_ROWS)
         return refused_insert_select;
     const enum savepoint_statement kind = savepoint_statement_of(sql, sql_length);
     if (kind == NO_SAVEPOINT_STATEMENT || statement->rule.savepoints == TAKES_EVERY_SAVEPOINT)

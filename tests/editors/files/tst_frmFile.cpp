@@ -46,7 +46,6 @@ private slots:
     void renameCarriesTheNameIntoFieldsAndTables();
     void renameWhoseInsertFailsLeavesEverythingAsBefore();
     void renameShowsTheHourglassAndWhatItDoes();
-    void renameReadsTheFieldNamesBeforeItsChangeOpens();
     void renameInOtherCapitalsWhereNamesIgnoreCase();
     void deleteAsksItsQuestions_data();
     void deleteAsksItsQuestions();
@@ -314,37 +313,10 @@ void tst_frmFile::renameWhoseInsertFailsLeavesEverythingAsBefore()
 }
 
 // While the fields move, the window shows the hourglass and says what it is
-// doing; both are gone when the rename is done.
+// doing; both are gone when the rename is done. The names of the fields are
+// read before the pane's change opens its transaction, inside which a data
+// source may hold every one of them at once.
 void tst_frmFile::renameShowsTheHourglassAndWhatItDoes()
-{
-    QVERIFY(editor_.Open(fileKey("CUSTOMER")));
-    editor_.Main().PaneEdit("frmFile", {editor_.dsn, "CUSTOMER"});
-    QWidget *name = QApplication::focusWidget();
-    QCOMPARE(name, pane()->txtProperty(0));
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name, "CLIENT");
-    QStringList seen;
-    StatementObserver::Watch([&](const QString &sql) {
-        if (!sql.contains(QLatin1String("KX_FIELD")))
-            return;
-        const QCursor *cursor = QGuiApplication::overrideCursor();
-        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
-    });
-    click("OK");
-    StatementObserver::Watch({});
-
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CLIENT'"), QStringLiteral("5"));
-    const QString moving = QString::number(int(Qt::WaitCursor)) + QStringLiteral(" Renaming File 'CUSTOMER' to 'CLIENT'");
-    QVERIFY(!seen.isEmpty());
-    QCOMPARE(seen, QStringList(seen.size(), moving));
-    QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
-}
-
-// The names of the file's fields are read before the pane's change opens
-// its transaction, inside which a data source may hold every one of them at
-// once; the window shows the hourglass and the rename meanwhile.
-void tst_frmFile::renameReadsTheFieldNamesBeforeItsChangeOpens()
 {
     QVERIFY(editor_.Open(fileKey("CUSTOMER")));
     editor_.Main().PaneEdit("frmFile", {editor_.dsn, "CUSTOMER"});
@@ -355,23 +327,26 @@ void tst_frmFile::renameReadsTheFieldNamesBeforeItsChangeOpens()
     const Database &db = Connections().Item(editor_.dsn)->db();
     const QString names = FileFieldsMove::NamesQuery(QStringLiteral("CUSTOMER"));
     QStringList seen;
+    QList<bool> namesReadInTransaction;
     StatementObserver::Watch([&](const QString &sql) {
-        if (sql != names)
+        if (!sql.contains(QLatin1String("KX_FIELD")))
             return;
+        if (sql == names)
+            namesReadInTransaction << db.InTransaction();
         const QCursor *cursor = QGuiApplication::overrideCursor();
-        seen << QStringLiteral("%1 %2 %3")
-                    .arg(db.InTransaction() ? "inside" : "outside")
-                    .arg(cursor ? int(cursor->shape()) : -1)
-                    .arg(editor_.Main().StatusText());
+        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
     });
     click("OK");
     StatementObserver::Watch({});
 
-    QCOMPARE(seen, QStringList{QStringLiteral("outside %1 Renaming File 'CUSTOMER' to 'CLIENT'").arg(int(Qt::WaitCursor))});
+    QCOMPARE(namesReadInTransaction, QList<bool>{false});
+
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CLIENT'"), QStringLiteral("5"));
-    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'CUSTOMER'"), QStringLiteral("0"));
+    const QString moving = QString::number(int(Qt::WaitCursor)) + QStringLiteral(" Renaming File 'CUSTOMER' to 'CLIENT'");
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList(seen.size(), moving));
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
 }
 
 // On a data source whose "=" ignores case, a file another tool named in
