@@ -9,7 +9,6 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
-#include "gui/CMouseSleeper.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
 #include "editors/common/DropdownLists.h"
@@ -888,24 +887,6 @@ void RecordPane::Refuse(const QString &message, const QString &column)
 bool RecordPane::Confirm(const QString &question)
 {
     return Prompt::Current().MsgBox(question, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
-}
-
-void RecordPane::ShowRenaming(const QString &kind, const QString &oldKey, const QString &newKey)
-{
-    if (Router())
-        Router()->Status(QStringLiteral("Renaming ") + kind + QStringLiteral(" '") + oldKey + QStringLiteral("' to '") +
-                         newKey + QStringLiteral("'"));
-}
-
-bool RecordPane::RenameShowingWork(const QString &kind, const QString &oldKey, const QString &newKey,
-                                   const std::function<bool()> &rename)
-{
-    CMouseSleeper hourglass;
-    ShowRenaming(kind, oldKey, newKey);
-    const bool stood = rename();
-    if (Router())
-        Router()->Status(QStringLiteral("Ready"));
-    return stood;
 }
 
 bool RecordPane::Change(const QString &routine, const std::function<void(CatalogChange &)> &body)

@@ -154,12 +154,6 @@ protected:
     virtual QString UpdateSql() const = 0;
     // Carries a new name into the dependent rows; false when it failed.
     virtual bool Rename(const QString &oldKey, const QString &newKey) = 0;
-    // A rename whose cascade may move many rows, run under the hourglass
-    // with the line naming it ("Renaming Database 'A' to 'B'") until it is
-    // done, and "Ready" then; what rename gives.
-    bool RenameShowingWork(const QString &kind, const QString &oldKey, const QString &newKey,
-                           const std::function<bool()> &rename);
-    void ShowRenaming(const QString &kind, const QString &oldKey, const QString &newKey);
     // Work of a rename done before its change opens a transaction, held
     // until the change has ended; nothing by default.
     virtual std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey)

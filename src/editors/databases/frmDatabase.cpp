@@ -7,6 +7,7 @@
 #include "core/errors/CallStack.h"
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
@@ -98,7 +99,7 @@ QString frmDatabase::UpdateSql() const
 
 bool frmDatabase::Rename(const QString &oldKey, const QString &newKey)
 {
-    return RenameShowingWork(QStringLiteral("Database"), oldKey, newKey,
+    return RenameProgress::Run(Router(), QStringLiteral("Database"), oldKey, newKey,
                              [&] { return modUpdate::UpdateDatabase(DataSource(), oldKey, newKey); });
 }
 

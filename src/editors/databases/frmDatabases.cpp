@@ -5,6 +5,7 @@
 #include "core/dao/Database.h"
 #include "core/errors/StandardHandler.h"
 #include "editors/common/DropdownLists.h"
+#include "editors/common/RenameProgress.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -96,12 +97,18 @@ std::optional<QString> frmDatabases::CellRule(int row, int col)
 bool frmDatabases::CommitRow(int row, bool keyChanged)
 {
     const QString routine = Routine("EnterCell");
-    bool stood = false;
-    StandardHandler::RunStep(routine, QString(), [&] {
-        stood = DatabaseSql::CommitGridRow(Db(), Dsn(), RowValues(row), origDatabaseName_, keyChanged,
-                                           FieldInfo(), routine);
-    });
-    return stood;
+    const DatabaseSql::Values values = RowValues(row);
+    const auto commit = [&] {
+        bool stood = false;
+        StandardHandler::RunStep(routine, QString(), [&] {
+            stood = DatabaseSql::CommitGridRow(Db(), Dsn(), values, origDatabaseName_, keyChanged, FieldInfo(),
+                                               routine);
+        });
+        return stood;
+    };
+    if (!keyChanged || origDatabaseName_.isEmpty())
+        return commit();
+    return RenameProgress::Run(Router(), QStringLiteral("Database"), origDatabaseName_, values.databaseName, commit);
 }
 
 QString frmDatabases::FolderKey() const

@@ -8,6 +8,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
@@ -121,7 +122,7 @@ QString frmTable::UpdateSql() const
 bool frmTable::Rename(const QString &oldKey, const QString &newKey)
 {
     const QString database = Text(QStringLiteral("DATABASE_NAME"));
-    return RenameShowingWork(QStringLiteral("Table"), oldKey, newKey, [&] {
+    return RenameProgress::Run(Router(), QStringLiteral("Table"), oldKey, newKey, [&] {
         return modUpdate::UpdateTable(DataSource(), database, database, oldKey, newKey);
     });
 }

@@ -9,6 +9,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/modString.h"
 #include "core/modUpdate.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
 #include "gui/CMouseSleeper.h"
 #include "shell/explorer/NodeKey.h"
@@ -117,14 +118,14 @@ std::shared_ptr<void> frmFile::BeforeRenameChange(const QString &oldKey, const Q
         std::optional<FileFieldBordersAhead> fieldBorders;
     };
     auto ahead = std::make_shared<Ahead>();
-    ShowRenaming(QStringLiteral("File"), oldKey, newKey);
+    RenameProgress::Show(Router(), QStringLiteral("File"), oldKey, newKey);
     ahead->fieldBorders.emplace(Db(), oldKey);
     return ahead;
 }
 
 bool frmFile::Rename(const QString &oldKey, const QString &newKey)
 {
-    return RenameShowingWork(QStringLiteral("File"), oldKey, newKey,
+    return RenameProgress::Run(Router(), QStringLiteral("File"), oldKey, newKey,
                              [&] { return modUpdate::UpdateFile(DataSource(), oldKey, newKey); });
 }
 

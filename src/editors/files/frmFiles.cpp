@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/catalog/FileSql.h"
 #include "core/errors/CallStack.h"
+#include "editors/common/RenameProgress.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -79,7 +80,12 @@ bool frmFiles::CommitRow(int row, bool keyChanged)
     FileRecord::Values values = RowValues(row);
     // The check let through only a whole number, written as such.
     values.recordSize = QString::number(*FileRecord::RecordSizeInRange(values.recordSize));
-    return FileSql::CommitGridRow(Db(), Dsn(), values, origFileName_, keyChanged, Routine("EnterCell"));
+    const auto commit = [&] {
+        return FileSql::CommitGridRow(Db(), Dsn(), values, origFileName_, keyChanged, Routine("EnterCell"));
+    };
+    if (!keyChanged || origFileName_.isEmpty())
+        return commit();
+    return RenameProgress::Run(Router(), QStringLiteral("File"), origFileName_, values.fileName, commit);
 }
 
 QString frmFiles::FolderKey() const

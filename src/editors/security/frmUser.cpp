@@ -9,6 +9,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/kit/PaneRegistry.h"
@@ -99,7 +100,7 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
     renamedFrom_.clear();
     if (oldKey == newKey)
         return true;
-    if (!RenameShowingWork(QStringLiteral("User"), oldKey, newKey,
+    if (!RenameProgress::Run(Router(), QStringLiteral("User"), oldKey, newKey,
                            [&] { return modUpdate::UpdateUser(DataSource(), oldKey, newKey); }))
         return false;
     renamedFrom_ = oldKey;

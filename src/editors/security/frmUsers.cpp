@@ -3,6 +3,7 @@
 #include "core/CatalogSchema.h"
 #include "core/catalog/UserRecord.h"
 #include "core/catalog/UserSql.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/FlexGrid.h"
@@ -60,7 +61,14 @@ bool frmUsers::CommitRow(int row, bool keyChanged)
 {
     Q_UNUSED(keyChanged);
     const UserSql::Values values{grd()->TextMatrix(row, UserName), TypedSecret(), grd()->TextMatrix(row, Remarks)};
-    return UserSql::CommitGridRow(Dsn(), Db(), values, origUserName_, Routine("EnterCell"));
+    const auto commit = [&] {
+        return UserSql::CommitGridRow(Dsn(), Db(), values, origUserName_, Routine("EnterCell"));
+    };
+    // The grid carries a new name, as its commit does, whenever the stored
+    // row's name differs from the typed one.
+    if (origUserName_.isEmpty() || origUserName_ == values.userName)
+        return commit();
+    return RenameProgress::Run(Router(), QStringLiteral("User"), origUserName_, values.userName, commit);
 }
 
 QString frmUsers::FolderKey() const { return SecurityKeys::UsersFolder(Dsn()); }

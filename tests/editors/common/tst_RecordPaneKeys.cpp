@@ -55,6 +55,8 @@ private slots:
     void aTapOnTheTreeLeavesTheBoxForTheNodesPane();
     void aRenameNamesItselfUnderTheHourglass_data();
     void aRenameNamesItselfUnderTheHourglass();
+    void aGridRenameNamesItselfUnderTheHourglass_data();
+    void aGridRenameNamesItselfUnderTheHourglass();
     void addingMovesTheFocusOnlyWhereAsked_data();
     void addingMovesTheFocusOnlyWhereAsked();
     void passwordBoxesSelectTheirBlanksHoweverTheFocusArrives_data();
@@ -362,6 +364,58 @@ void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
 
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane->RowKey(), newName);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList(seen.size(), QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
+}
+
+void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("said");
+    // The column of the display name that must follow the name; -1: none.
+    QTest::addColumn<int>("displayColumn");
+    QTest::newRow("files") << "frmFiles" << "CUSTOMER" << "CLIENT" << "Renaming File 'CUSTOMER' to 'CLIENT'" << -1;
+    QTest::newRow("databases") << "frmDatabases" << "SALES" << "VERKAUF" << "Renaming Database 'SALES' to 'VERKAUF'"
+                               << 1;
+    QTest::newRow("users") << "frmUsers" << "CLERK" << "AIDE" << "Renaming User 'CLERK' to 'AIDE'" << -1;
+}
+
+// A name typed over in a grid is carried into every row below its object
+// when the cursor leaves the row: each row written then is written under
+// the hourglass, with the line naming the rename, as in the record panes.
+void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(QString, said);
+    QFETCH(int, displayColumn);
+    editor_.Display(form, QStringList{editor_.dsn});
+    auto *grid = editor_.Loaded<GridPane>(form);
+    QVERIFY(grid);
+    const int row = RowOf(grid->grd(), oldName);
+    QVERIFY(row > 0);
+    QVERIFY(TypeOverCell(grid, row, 0, newName));
+    if (displayColumn >= 0)
+        QVERIFY(TypeOverCell(grid, row, displayColumn, newName));
+    // A user renamed without a new password hears that it goes blank.
+    if (form == QLatin1String("frmUsers"))
+        editor_.Prompt().Answer(Prompt::Ok);
+    QStringList seen;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (!sql.startsWith(QLatin1String("INSERT INTO")))
+            return;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
+    });
+    ClickCell(grid, OtherRow(row), 0);
+    StatementObserver::Watch({});
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen, QStringList(seen.size(), QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said));
     QVERIFY(!QGuiApplication::overrideCursor());
