@@ -28,6 +28,7 @@
 #include "DirectCatalog.h"
 #include "FileRenameFloor.h"
 #include "PlainConnection.h"
+#include "SameCatalogs.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
 #include "TreeTestSupport.h"
@@ -212,30 +213,6 @@ std::optional<QList<double>> MemoryOfSide(const char *side, const QString &catal
                                         2);
 }
 
-// Whether two catalogs hold the same rows in every catalog table, each
-// row's values by their storage class and bytes, said by SQLite itself so
-// that catalogs of millions of rows need not be held to be compared.
-bool SameCatalogs(const QString &program, const QString &floor)
-{
-    DirectCatalog catalog(program);
-    catalog.Exec(QStringLiteral("ATTACH DATABASE '") + QString(floor).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                 QStringLiteral("' AS floor"));
-    for (const QString &table :
-         catalog.Rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        const QString ours = QStringLiteral("main.\"%1\"").arg(table);
-        const QString theirs = QStringLiteral("floor.\"%1\"").arg(table);
-        const QString differing = QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) - (SELECT COUNT(*) FROM %2) + "
-                                                 "(SELECT COUNT(*) FROM (SELECT * FROM %1 EXCEPT SELECT * FROM %2)) + "
-                                                 "(SELECT COUNT(*) FROM (SELECT * FROM %2 EXCEPT SELECT * FROM %1))")
-                                      .arg(ours, theirs);
-        if (catalog.Value(differing) != QLatin1String("0")) {
-            std::printf("The floor's %s is not the program's.\n", qPrintable(table));
-            return false;
-        }
-    }
-    return true;
-}
-
 int PrintRenameMemory(int argc, char **argv)
 {
     BenchSupport::FindDefaults();
@@ -266,7 +243,7 @@ int PrintRenameMemory(int argc, char **argv)
                 std::printf("The rename's memory at %d fields could not be taken.\n", size);
                 return EXIT_FAILURE;
             }
-            if (!SameCatalogs(programOut, floorOut))
+            if (!BenchSupport::SameCatalogs(programOut, floorOut))
                 return EXIT_FAILURE;
             const double programAdded = program->value(0), floorAdded = floor->value(0);
             std::printf("rename peak memory at %d fields, rows read as fetched, %s, in all %.1f MB and %.1f MB / "

@@ -50,6 +50,7 @@
 #include "ImportFloor.h"
 #include "KnownLinesFloor.h"
 #include "PlainConnection.h"
+#include "SameCatalogs.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
@@ -861,23 +862,6 @@ void AddOtherRows(const QString &path, int rows)
         QStringLiteral("COMMIT;"));
 }
 
-// Whether two catalogs hold the same rows in every catalog table.
-bool SameCatalogs(const QString &program, const QString &floor)
-{
-    DirectCatalog catalog(program);
-    catalog.Exec(QStringLiteral("ATTACH DATABASE %1 AS floor").arg(QLatin1Char('\'') + floor + QLatin1Char('\'')));
-    for (const char *table : {"KX_FILE", "KX_FIELD", "KX_DB", "KX_TABLE", "KX_COLUMN", "KX_USER", "KX_DBPRV",
-                              "KX_TBLPRV", "KX_SQLDT", "KX_LOCDT", "KX_DRIVER"}) {
-        const QString t = QLatin1String(table);
-        if (catalog.Value(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM main.%1 EXCEPT SELECT * FROM floor.%1)")
-                              .arg(t)) != QLatin1String("0") ||
-            catalog.Value(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM floor.%1 EXCEPT SELECT * FROM main.%1)")
-                              .arg(t)) != QLatin1String("0"))
-            return false;
-    }
-    return true;
-}
-
 // A copy of the catalog at full for each round's import through the
 // window (TARGETn) and for its floor's (FLOORn).
 bool CopiesForRounds(const QString &full, int rounds, QStringList &targets, QStringList &floors)
@@ -918,7 +902,7 @@ int FullTargetImport(int lines, int others, int rounds, ScriptedResponder &respo
         return EXIT_FAILURE;
     return ImportRoundsThroughWindow(
         QStringLiteral("at %1 lines into %2 other rows").arg(lines).arg(otherRows), file, lines, rounds, true,
-        [&](int round) { return SameCatalogs(targets[round], floors[round]); }, prompt, responder);
+        [&](int round) { return BenchSupport::SameCatalogs(targets[round], floors[round]); }, prompt, responder);
 }
 
 // New fields into a file that already holds many, as a person meets it
@@ -969,8 +953,8 @@ int ManyFieldsImport(int added, int held, bool lowerCase, int rounds, ScriptedRe
             .arg(added)
             .arg(held)
             .arg(lowerCase ? QStringLiteral("lower case") : QStringLiteral("capitals")),
-        file, added, rounds, true, [&](int round) { return SameCatalogs(targets[round], floors[round]); }, prompt,
-        responder);
+        file, added, rounds, true,
+        [&](int round) { return BenchSupport::SameCatalogs(targets[round], floors[round]); }, prompt, responder);
 }
 
 // "--full-target N" and "--full-target-lines N" as the parent passes them

@@ -1,0 +1,158 @@
+// A database of many tables renamed: the rename carries the new name into
+// every table, column and privilege of the database, a batch of their keys
+// at a time. What is measured is what the rename holds: each side renames
+// the database once in a fresh process with its data source connected,
+// through the driver set to hand a query's rows over as they are fetched
+// (StepAPI = 1), so that what is held is the process's own, and prints the
+// peak resident memory the rename added to what the process held, and the
+// CPU time of the rename, beside its floor's. The floor reads every row of
+// the database in each catalog table that names it, one at a time and none
+// kept, and then renames them by one UPDATE per catalog table in one
+// transaction (bench/floors/DatabaseRenameFloor). The two catalogs must end
+// alike.
+//
+// "--sizes A,B,..." sets the tables of the database (2000,8000 by
+// default), each of one column, with five users' privileges on it and on
+// each table. The rename runs in a transaction and then without one
+// (CatalogChange/Transactions=0).
+
+#include "BenchSupport.h"
+#include "DatabaseRenameFloor.h"
+#include "DirectCatalog.h"
+#include "PlainConnection.h"
+#include "SameCatalogs.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+
+#include "core/Connections.h"
+#include "core/Settings.h"
+#include "core/modUpdate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr char ChildFlag[] = "--rename-child";
+const QString OldName = QStringLiteral("BIG");
+const QString NewName = QStringLiteral("VAST");
+
+void BuildCatalog(const QString &path, int tables)
+{
+    DirectCatalog(path).ExecScript(QStringLiteral("BEGIN;") + BenchSupport::BigDatabase(tables, 1) +
+                                   QStringLiteral("COMMIT;"));
+}
+
+// One side's rename of the database of a catalog copied from a template,
+// in this process: prints the peak resident memory it added to what the
+// connected process held, that peak in all, in MB, and its CPU time in
+// ms; the catalog as it left it is copied to out. "0" as the last argument
+// renames with the setting CatalogChange/Transactions at 0.
+int Child(int argc, char **argv)
+{
+    const QString side = QString::fromLocal8Bit(argv[2]);
+    const QString catalog = QString::fromLocal8Bit(argv[3]);
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    const bool transactions = std::strcmp(argv[5], "0") != 0;
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QCoreApplication app(argc, argv);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    ScriptedResponder responder;
+    const QString dsn = QStringLiteral("RENAMED");
+    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
+    QFile::remove(path);
+    if (!QFile::copy(catalog, path))
+        return EXIT_FAILURE;
+    std::optional<PlainConnection> plain;
+    std::function<bool()> rename;
+    if (side == QLatin1String("program")) {
+        if (!Connections().Item(dsn))
+            return EXIT_FAILURE;
+        rename = [&dsn] { return modUpdate::UpdateDatabase(dsn, OldName, NewName); };
+    } else {
+        plain.emplace(dsn.toStdString());
+        rename = [&plain] {
+            return DatabaseRenameFloor::RenameAfterReadingRows(*plain, OldName.toStdString(),
+                                                               NewName.toStdString()) > 0;
+        };
+    }
+    BenchSupport::Peak peak;
+    peak.Reset();
+    const double started = BenchSupport::ThreadMilliseconds();
+    const bool renamed = rename();
+    const double cpu = BenchSupport::ThreadMilliseconds() - started;
+    const double added = peak.Above();
+    const double all = BenchSupport::ProcStatus("VmHWM:");
+    if (!renamed || !responder.Errors().isEmpty())
+        return EXIT_FAILURE;
+    Connections().Clear();
+    plain.reset();
+    QFile::remove(out);
+    if (!QFile::copy(path, out))
+        return EXIT_FAILURE;
+    std::printf("%.1f %.1f %.1f\n", added, all, cpu);
+    return EXIT_SUCCESS;
+}
+
+std::optional<QList<double>> FiguresOfSide(const char *side, const QString &catalog, const QString &out,
+                                           bool transactions)
+{
+    return BenchSupport::FiguresInChild({QLatin1String(ChildFlag), QLatin1String(side), catalog, out,
+                                         transactions ? QStringLiteral("1") : QStringLiteral("0")},
+                                        3);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 6 && std::strcmp(argv[1], ChildFlag) == 0)
+        return Child(argc, argv);
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QCoreApplication app(argc, argv);
+    const QList<int> sizes = BenchSupport::SizesOption(argc, argv, "--sizes", {2000, 8000});
+    std::printf("Peak resident memory a database's rename adds to what its process held, in MB, and its CPU time, "
+                "beside its floor's, which reads every row of the database one at a time and keeps none; each side "
+                "renames once in a fresh process, the driver set to hand rows over as they are fetched "
+                "(StepAPI = 1), which it does outside a transaction only. Tables of one column, five users' "
+                "privileges on the database and on each table.\n");
+    QTemporaryDir dir;
+    for (const bool transactions : {true, false}) {
+        for (const int size : sizes) {
+            const QString catalog =
+                TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(size), TestFixture::Catalog::Fresh);
+            BuildCatalog(catalog, size);
+            const QString programOut = dir.filePath(QStringLiteral("program.db"));
+            const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
+            const std::optional<QList<double>> program = FiguresOfSide("program", catalog, programOut, transactions);
+            const std::optional<QList<double>> floor = FiguresOfSide("floor", catalog, floorOut, transactions);
+            QFile::remove(catalog);
+            if (!program || !floor) {
+                std::printf("The rename's figures at %d tables could not be taken.\n", size);
+                return EXIT_FAILURE;
+            }
+            if (!BenchSupport::SameCatalogs(programOut, floorOut))
+                return EXIT_FAILURE;
+            const char *where = transactions ? "in a transaction" : "without transactions";
+            std::printf("database rename peak memory at %d tables, rows read as fetched, %s, in all %.1f MB and "
+                        "%.1f MB / floor: %.1f MB %.1f MB %.2f\n",
+                        size, where, program->value(1), floor->value(1), program->value(0), floor->value(0),
+                        floor->value(0) > 0 ? program->value(0) / floor->value(0) : 0.0);
+            BenchSupport::PrintFigure(QStringLiteral("database rename CPU at %1 tables, %2").arg(size).arg(where),
+                                      program->value(2), floor->value(2));
+            std::fflush(stdout);
+            QFile::remove(programOut);
+            QFile::remove(floorOut);
+        }
+    }
+    return EXIT_SUCCESS;
+}
