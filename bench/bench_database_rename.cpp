@@ -19,13 +19,10 @@
 #include "BenchSupport.h"
 #include "DatabaseRenameFloor.h"
 #include "DirectCatalog.h"
-#include "PlainConnection.h"
+#include "RenameChild.h"
 #include "SameCatalogs.h"
-#include "ScriptedResponder.h"
 #include "TestFixture.h"
 
-#include "core/Connections.h"
-#include "core/Settings.h"
 #include "core/modUpdate.h"
 
 #include <QCoreApplication>
@@ -50,72 +47,17 @@ void BuildCatalog(const QString &path, int tables)
                                    QStringLiteral("COMMIT;"));
 }
 
-// One side's rename of the database of a catalog copied from a template,
-// in this process: prints the peak resident memory it added to what the
-// connected process held, that peak in all, in MB, and its CPU time in
-// ms; the catalog as it left it is copied to out. "0" as the last argument
-// renames with the setting CatalogChange/Transactions at 0.
-int Child(int argc, char **argv)
-{
-    const QString side = QString::fromLocal8Bit(argv[2]);
-    const QString catalog = QString::fromLocal8Bit(argv[3]);
-    const QString out = QString::fromLocal8Bit(argv[4]);
-    const bool transactions = std::strcmp(argv[5], "0") != 0;
-    BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QCoreApplication app(argc, argv);
-    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
-    ScriptedResponder responder;
-    const QString dsn = QStringLiteral("RENAMED");
-    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
-    QFile::remove(path);
-    if (!QFile::copy(catalog, path))
-        return EXIT_FAILURE;
-    std::optional<PlainConnection> plain;
-    std::function<bool()> rename;
-    if (side == QLatin1String("program")) {
-        if (!Connections().Item(dsn))
-            return EXIT_FAILURE;
-        rename = [&dsn] { return modUpdate::UpdateDatabase(dsn, OldName, NewName); };
-    } else {
-        plain.emplace(dsn.toStdString());
-        rename = [&plain] {
-            return DatabaseRenameFloor::RenameAfterReadingRows(*plain, OldName.toStdString(),
-                                                               NewName.toStdString()) > 0;
-        };
-    }
-    BenchSupport::Peak peak;
-    peak.Reset();
-    const double started = BenchSupport::ThreadMilliseconds();
-    const bool renamed = rename();
-    const double cpu = BenchSupport::ThreadMilliseconds() - started;
-    const double added = peak.Above();
-    const double all = BenchSupport::ProcStatus("VmHWM:");
-    if (!renamed || !responder.Errors().isEmpty())
-        return EXIT_FAILURE;
-    Connections().Clear();
-    plain.reset();
-    QFile::remove(out);
-    if (!QFile::copy(path, out))
-        return EXIT_FAILURE;
-    std::printf("%.1f %.1f %.1f\n", added, all, cpu);
-    return EXIT_SUCCESS;
-}
-
-std::optional<QList<double>> FiguresOfSide(const char *side, const QString &catalog, const QString &out,
-                                           bool transactions)
-{
-    return BenchSupport::FiguresInChild({QLatin1String(ChildFlag), QLatin1String(side), catalog, out,
-                                         transactions ? QStringLiteral("1") : QStringLiteral("0")},
-                                        3);
-}
-
 }
 
 int main(int argc, char **argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], ChildFlag) == 0)
-        return Child(argc, argv);
+    if (RenameChild::IsChild(argc, argv, ChildFlag))
+        return RenameChild::Run(
+            argc, argv, [](const QString &dsn) { return modUpdate::UpdateDatabase(dsn, OldName, NewName); },
+            [](PlainConnection &plain) {
+                return DatabaseRenameFloor::RenameAfterReadingRows(plain, OldName.toStdString(),
+                                                                   NewName.toStdString()) > 0;
+            });
     BenchSupport::FindDefaults();
     TestFixture::Prepare();
     QCoreApplication app(argc, argv);
@@ -133,8 +75,8 @@ int main(int argc, char **argv)
             BuildCatalog(catalog, size);
             const QString programOut = dir.filePath(QStringLiteral("program.db"));
             const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
-            const std::optional<QList<double>> program = FiguresOfSide("program", catalog, programOut, transactions);
-            const std::optional<QList<double>> floor = FiguresOfSide("floor", catalog, floorOut, transactions);
+            const std::optional<QList<double>> program = RenameChild::Figures(ChildFlag, "program", catalog, programOut, transactions);
+            const std::optional<QList<double>> floor = RenameChild::Figures(ChildFlag, "floor", catalog, floorOut, transactions);
             QFile::remove(catalog);
             if (!program || !floor) {
                 std::printf("The rename's figures at %d tables could not be taken.\n", size);

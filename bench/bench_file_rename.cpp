@@ -28,6 +28,7 @@
 #include "DirectCatalog.h"
 #include "FileRenameFloor.h"
 #include "PlainConnection.h"
+#include "RenameChild.h"
 #include "SameCatalogs.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
@@ -144,10 +145,7 @@ int RenameAtSize(int argc, char **argv, int size, int rounds)
 }
 
 // The rename's memory: each side renames the file of a catalog copied from
-// a template once, in a process of its own, and prints the peak resident
-// memory the rename added to what the connected process held, and that
-// peak, in MB; the catalog as it left it is copied to out. "0" as the last
-// argument renames with the setting CatalogChange/Transactions at 0.
+// a template once, in a process of its own (RenameChild).
 constexpr char MemoryChildFlag[] = "--rename-memory";
 constexpr int MemorySizes[] = {100000, 1000000};
 
@@ -157,60 +155,6 @@ bool HasArgument(int argc, char **argv, const char *argument)
         if (std::strcmp(argv[i], argument) == 0)
             return true;
     return false;
-}
-
-int MemoryChild(int argc, char **argv)
-{
-    const QString side = QString::fromLocal8Bit(argv[2]);
-    const QString catalog = QString::fromLocal8Bit(argv[3]);
-    const QString out = QString::fromLocal8Bit(argv[4]);
-    const bool transactions = std::strcmp(argv[5], "0") != 0;
-    BenchSupport::FindDefaults();
-    TestFixture::Prepare();
-    QCoreApplication app(argc, argv);
-    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
-    ScriptedResponder responder;
-    const QString dsn = QStringLiteral("MEMORY");
-    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
-    QFile::remove(path);
-    if (!QFile::copy(catalog, path))
-        return EXIT_FAILURE;
-    std::optional<PlainConnection> plain;
-    std::function<bool()> rename;
-    if (side == QLatin1String("program")) {
-        if (!Connections().Item(dsn))
-            return EXIT_FAILURE;
-        rename = [&dsn] { return modUpdate::UpdateFile(dsn, Names[0], Names[1]); };
-    } else {
-        plain.emplace(dsn.toStdString());
-        rename = [&plain] {
-            const std::string from = Names[0].toStdString(), to = Names[1].toStdString();
-            return FileRenameFloor::RenameAfterReadingFields(*plain, from, to) > 0;
-        };
-    }
-    BenchSupport::Peak peak;
-    peak.Reset();
-    const bool renamed = rename();
-    const double added = peak.Above();
-    const double all = BenchSupport::ProcStatus("VmHWM:");
-    if (!renamed || !responder.Errors().isEmpty())
-        return EXIT_FAILURE;
-    Connections().Clear();
-    plain.reset();
-    QFile::remove(out);
-    if (!QFile::copy(path, out))
-        return EXIT_FAILURE;
-    std::printf("%.1f %.1f\n", added, all);
-    return EXIT_SUCCESS;
-}
-
-// One side's figures from a process of its own, or nullopt when it failed.
-std::optional<QList<double>> MemoryOfSide(const char *side, const QString &catalog, const QString &out,
-                                          bool transactions)
-{
-    return BenchSupport::FiguresInChild({QLatin1String(MemoryChildFlag), QLatin1String(side), catalog, out,
-                                         transactions ? QStringLiteral("1") : QStringLiteral("0")},
-                                        2);
 }
 
 int PrintRenameMemory(int argc, char **argv)
@@ -236,8 +180,8 @@ int PrintRenameMemory(int argc, char **argv)
             BuildCatalog(catalog, size);
             const QString programOut = dir.filePath(QStringLiteral("program.db"));
             const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
-            const std::optional<QList<double>> program = MemoryOfSide("program", catalog, programOut, transactions);
-            const std::optional<QList<double>> floor = MemoryOfSide("floor", catalog, floorOut, transactions);
+            const std::optional<QList<double>> program = RenameChild::Figures(MemoryChildFlag, "program", catalog, programOut, transactions);
+            const std::optional<QList<double>> floor = RenameChild::Figures(MemoryChildFlag, "floor", catalog, floorOut, transactions);
             QFile::remove(catalog);
             if (!program || !floor) {
                 std::printf("The rename's memory at %d fields could not be taken.\n", size);
@@ -262,8 +206,13 @@ int PrintRenameMemory(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], MemoryChildFlag) == 0)
-        return MemoryChild(argc, argv);
+    if (RenameChild::IsChild(argc, argv, MemoryChildFlag))
+        return RenameChild::Run(
+            argc, argv, [](const QString &dsn) { return modUpdate::UpdateFile(dsn, Names[0], Names[1]); },
+            [](PlainConnection &plain) {
+                return FileRenameFloor::RenameAfterReadingFields(plain, Names[0].toStdString(),
+                                                                 Names[1].toStdString()) > 0;
+            });
     if (!HasArgument(argc, argv, "--memory-only")) {
         const int timed = BenchSupport::RunSizesApart(
             argc, argv, SizeFlag, {3000, 30000},

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <functional>
 #include <utility>
 
 using namespace EditorTestSupport;
@@ -151,6 +152,34 @@ private:
         if (target)
             WaysIn::ClickToEnd(target);
         return {pane, target};
+    }
+
+    // The pointer's shape and the status line at each INSERT that act
+    // sends, as "shape text".
+    QStringList seenAtEachInsert(const std::function<void()> &act)
+    {
+        QStringList seen;
+        StatementObserver::Watch([&](const QString &sql) {
+            if (!sql.startsWith(QLatin1String("INSERT INTO")))
+                return;
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') +
+                        editor_.Main().StatusText();
+        });
+        act();
+        StatementObserver::Watch({});
+        return seen;
+    }
+    // Whether every INSERT seen was sent under the hourglass with said on
+    // the line, and both are gone, the line saying "Ready".
+    bool shownUnderTheHourglassThenReady(const QStringList &seen, const QString &said)
+    {
+        const QString expected = QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said;
+        if (seen.isEmpty() || seen != QStringList(seen.size(), expected)) {
+            qWarning() << "seen:" << seen;
+            return false;
+        }
+        return !QGuiApplication::overrideCursor() && editor_.Main().StatusText() == QLatin1String("Ready");
     }
 
     EditorSession editor_;
@@ -352,22 +381,11 @@ void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
     // now.
     if (form == QLatin1String("frmUser"))
         editor_.Prompt().Answer(Prompt::No);
-    QStringList seen;
-    StatementObserver::Watch([&](const QString &sql) {
-        if (!sql.startsWith(QLatin1String("INSERT INTO")))
-            return;
-        const QCursor *cursor = QGuiApplication::overrideCursor();
-        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
-    });
-    editor_.Click(pane, toolbar, "OK");
-    StatementObserver::Watch({});
+    const QStringList seen = seenAtEachInsert([&] { editor_.Click(pane, toolbar, "OK"); });
 
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane->RowKey(), newName);
-    QVERIFY(!seen.isEmpty());
-    QCOMPARE(seen, QStringList(seen.size(), QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said));
-    QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
+    QVERIFY(shownUnderTheHourglassThenReady(seen, said));
 }
 
 void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass_data()
@@ -405,21 +423,10 @@ void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass()
     // A user renamed without a new password hears that it goes blank.
     if (form == QLatin1String("frmUsers"))
         editor_.Prompt().Answer(Prompt::Ok);
-    QStringList seen;
-    StatementObserver::Watch([&](const QString &sql) {
-        if (!sql.startsWith(QLatin1String("INSERT INTO")))
-            return;
-        const QCursor *cursor = QGuiApplication::overrideCursor();
-        seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') + editor_.Main().StatusText();
-    });
-    ClickCell(grid, OtherRow(row), 0);
-    StatementObserver::Watch({});
+    const QStringList seen = seenAtEachInsert([&] { ClickCell(grid, OtherRow(row), 0); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
-    QVERIFY(!seen.isEmpty());
-    QCOMPARE(seen, QStringList(seen.size(), QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said));
-    QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(editor_.Main().StatusText(), QStringLiteral("Ready"));
+    QVERIFY(shownUnderTheHourglassThenReady(seen, said));
 }
 
 void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked_data()

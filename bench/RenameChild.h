@@ -1,0 +1,96 @@
+#pragma once
+
+#include "BenchSupport.h"
+#include "PlainConnection.h"
+#include "ScriptedResponder.h"
+#include "TestFixture.h"
+
+#include "core/Connections.h"
+#include "core/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+// One side of a rename benchmark's memory figures, run in a process of its
+// own so that its peak is its own: the side renames once in a catalog copied
+// from a template, its data source connected, through the driver set to
+// hand a query's rows over as they are fetched (StepAPI = 1), and prints
+// the peak resident memory the rename added to what the process held, that
+// peak in all, in MB, and the rename's CPU time in ms; the catalog as it
+// left it is copied out. The parent asks for each side by Figures.
+namespace RenameChild {
+
+// Whether this process was started as a side: flag, the side, the
+// catalog, where to copy it after, and "1" or "0" for the setting
+// CatalogChange/Transactions.
+inline bool IsChild(int argc, char **argv, const char *flag)
+{
+    return argc == 6 && std::strcmp(argv[1], flag) == 0;
+}
+
+// Runs the side named in argv: "program" renames by program on the
+// connected data source, any other by floor on a plain connection.
+inline int Run(int argc, char **argv, const std::function<bool(const QString &dsn)> &program,
+               const std::function<bool(PlainConnection &plain)> &floor)
+{
+    const QString side = QString::fromLocal8Bit(argv[2]);
+    const QString catalog = QString::fromLocal8Bit(argv[3]);
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    const bool transactions = std::strcmp(argv[5], "0") != 0;
+    BenchSupport::FindDefaults();
+    TestFixture::Prepare();
+    QCoreApplication app(argc, argv);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    ScriptedResponder responder;
+    const QString dsn = QStringLiteral("RENAMED");
+    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
+    QFile::remove(path);
+    if (!QFile::copy(catalog, path))
+        return EXIT_FAILURE;
+    std::optional<PlainConnection> plain;
+    std::function<bool()> rename;
+    if (side == QLatin1String("program")) {
+        if (!Connections().Item(dsn))
+            return EXIT_FAILURE;
+        rename = [&] { return program(dsn); };
+    } else {
+        plain.emplace(dsn.toStdString());
+        rename = [&] { return floor(*plain); };
+    }
+    BenchSupport::Peak peak;
+    peak.Reset();
+    const double started = BenchSupport::ThreadMilliseconds();
+    const bool renamed = rename();
+    const double cpu = BenchSupport::ThreadMilliseconds() - started;
+    const double added = peak.Above();
+    const double all = BenchSupport::ProcStatus("VmHWM:");
+    if (!renamed || !responder.Errors().isEmpty())
+        return EXIT_FAILURE;
+    Connections().Clear();
+    plain.reset();
+    QFile::remove(out);
+    if (!QFile::copy(path, out))
+        return EXIT_FAILURE;
+    std::printf("%.1f %.1f %.1f\n", added, all, cpu);
+    return EXIT_SUCCESS;
+}
+
+// The figures of one side, from a process of its own; nullopt when it
+// failed.
+inline std::optional<QList<double>> Figures(const char *flag, const char *side, const QString &catalog,
+                                            const QString &out, bool transactions)
+{
+    return BenchSupport::FiguresInChild({QLatin1String(flag), QLatin1String(side), catalog, out,
+                                         transactions ? QStringLiteral("1") : QStringLiteral("0")},
+                                        3);
+}
+
+}
