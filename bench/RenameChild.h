@@ -2,6 +2,7 @@
 
 #include "BenchSupport.h"
 #include "PlainConnection.h"
+#include "SameCatalogs.h"
 #include "ScriptedResponder.h"
 #include "TestFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +93,40 @@ inline std::optional<QList<double>> Figures(const char *flag, const char *side, 
     return BenchSupport::FiguresInChild({QLatin1String(flag), QLatin1String(side), catalog, out,
                                          transactions ? QStringLiteral("1") : QStringLiteral("0")},
                                         3);
+}
+
+// Takes both sides' figures at each size, in a transaction and then
+// without one: build makes the catalog of a size at a path, and print is
+// given the size, whether in a transaction, and the program's and the
+// floor's figures. False, said, when a side failed or the two catalogs did
+// not end alike.
+inline bool EachSize(const char *flag, const QList<int> &sizes, const std::function<void(const QString &, int)> &build,
+                     const std::function<void(int, bool, const QList<double> &, const QList<double> &)> &print)
+{
+    QTemporaryDir dir;
+    for (const bool transactions : {true, false}) {
+        for (const int size : sizes) {
+            const QString catalog =
+                TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(size), TestFixture::Catalog::Fresh);
+            build(catalog, size);
+            const QString programOut = dir.filePath(QStringLiteral("program.db"));
+            const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
+            const std::optional<QList<double>> program = Figures(flag, "program", catalog, programOut, transactions);
+            const std::optional<QList<double>> floor = Figures(flag, "floor", catalog, floorOut, transactions);
+            QFile::remove(catalog);
+            if (!program || !floor) {
+                std::printf("The rename's figures at size %d could not be taken.\n", size);
+                return false;
+            }
+            if (!BenchSupport::SameCatalogs(programOut, floorOut))
+                return false;
+            print(size, transactions, *program, *floor);
+            std::fflush(stdout);
+            QFile::remove(programOut);
+            QFile::remove(floorOut);
+        }
+    }
+    return true;
 }
 
 }

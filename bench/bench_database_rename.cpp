@@ -67,34 +67,16 @@ int main(int argc, char **argv)
                 "renames once in a fresh process, the driver set to hand rows over as they are fetched "
                 "(StepAPI = 1), which it does outside a transaction only. Tables of one column, five users' "
                 "privileges on the database and on each table.\n");
-    QTemporaryDir dir;
-    for (const bool transactions : {true, false}) {
-        for (const int size : sizes) {
-            const QString catalog =
-                TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(size), TestFixture::Catalog::Fresh);
-            BuildCatalog(catalog, size);
-            const QString programOut = dir.filePath(QStringLiteral("program.db"));
-            const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
-            const std::optional<QList<double>> program = RenameChild::Figures(ChildFlag, "program", catalog, programOut, transactions);
-            const std::optional<QList<double>> floor = RenameChild::Figures(ChildFlag, "floor", catalog, floorOut, transactions);
-            QFile::remove(catalog);
-            if (!program || !floor) {
-                std::printf("The rename's figures at %d tables could not be taken.\n", size);
-                return EXIT_FAILURE;
-            }
-            if (!BenchSupport::SameCatalogs(programOut, floorOut))
-                return EXIT_FAILURE;
+    const bool taken = RenameChild::EachSize(
+        ChildFlag, sizes, BuildCatalog,
+        [](int size, bool transactions, const QList<double> &program, const QList<double> &floor) {
             const char *where = transactions ? "in a transaction" : "without transactions";
             std::printf("database rename peak memory at %d tables, rows read as fetched, %s, in all %.1f MB and "
                         "%.1f MB / floor: %.1f MB %.1f MB %.2f\n",
-                        size, where, program->value(1), floor->value(1), program->value(0), floor->value(0),
-                        floor->value(0) > 0 ? program->value(0) / floor->value(0) : 0.0);
+                        size, where, program.value(1), floor.value(1), program.value(0), floor.value(0),
+                        floor.value(0) > 0 ? program.value(0) / floor.value(0) : 0.0);
             BenchSupport::PrintFigure(QStringLiteral("database rename CPU at %1 tables, %2").arg(size).arg(where),
-                                      program->value(2), floor->value(2));
-            std::fflush(stdout);
-            QFile::remove(programOut);
-            QFile::remove(floorOut);
-        }
-    }
-    return EXIT_SUCCESS;
+                                      program.value(2), floor.value(2));
+        });
+    return taken ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -172,34 +172,16 @@ int PrintRenameMemory(int argc, char **argv)
                 "process, the driver set to hand rows over as they are fetched (StepAPI = 1), which it does outside "
                 "a transaction only: inside one it builds a query's whole result first. Without transactions "
                 "(CatalogChange/Transactions=0) every row read is the program's own.\n");
-    QTemporaryDir dir;
-    for (const bool transactions : {true, false}) {
-        for (const int size : sizes) {
-            const QString catalog =
-                TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(size), TestFixture::Catalog::Fresh);
-            BuildCatalog(catalog, size);
-            const QString programOut = dir.filePath(QStringLiteral("program.db"));
-            const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
-            const std::optional<QList<double>> program = RenameChild::Figures(MemoryChildFlag, "program", catalog, programOut, transactions);
-            const std::optional<QList<double>> floor = RenameChild::Figures(MemoryChildFlag, "floor", catalog, floorOut, transactions);
-            QFile::remove(catalog);
-            if (!program || !floor) {
-                std::printf("The rename's memory at %d fields could not be taken.\n", size);
-                return EXIT_FAILURE;
-            }
-            if (!BenchSupport::SameCatalogs(programOut, floorOut))
-                return EXIT_FAILURE;
-            const double programAdded = program->value(0), floorAdded = floor->value(0);
+    const bool taken = RenameChild::EachSize(
+        MemoryChildFlag, sizes, BuildCatalog,
+        [](int size, bool transactions, const QList<double> &program, const QList<double> &floor) {
+            const double programAdded = program.value(0), floorAdded = floor.value(0);
             std::printf("rename peak memory at %d fields, rows read as fetched, %s, in all %.1f MB and %.1f MB / "
                         "floor: %.1f MB %.1f MB %.2f\n",
-                        size, transactions ? "in a transaction" : "without transactions", program->value(1),
-                        floor->value(1), programAdded, floorAdded, floorAdded > 0 ? programAdded / floorAdded : 0.0);
-            std::fflush(stdout);
-            QFile::remove(programOut);
-            QFile::remove(floorOut);
-        }
-    }
-    return EXIT_SUCCESS;
+                        size, transactions ? "in a transaction" : "without transactions", program.value(1),
+                        floor.value(1), programAdded, floorAdded, floorAdded > 0 ? programAdded / floorAdded : 0.0);
+        });
+    return taken ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }
