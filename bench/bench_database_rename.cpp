@@ -20,20 +20,14 @@
 #include "DatabaseRenameFloor.h"
 #include "DirectCatalog.h"
 #include "RenameChild.h"
-#include "SameCatalogs.h"
 #include "TestFixture.h"
 
 #include "core/modUpdate.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <optional>
 
 namespace {
 
