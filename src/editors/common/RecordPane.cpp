@@ -13,6 +13,7 @@
 #include "gui/modAPIMisc.h"
 #include "editors/common/DropdownLists.h"
 #include "editors/common/FormButtonKeys.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/common/SelectAllOnFocus.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/CNodes.h"
@@ -558,7 +559,10 @@ bool RecordPane::CommitEdit()
     const QString routine = Routine("tbr_ButtonClick");
     const QString newKey = Text(points_.keyColumn);
     const QString oldKey = loadedKey_;
-    const std::shared_ptr<void> renameAhead = keyChanged_ ? BeforeRenameChange(oldKey, newKey) : nullptr;
+    std::optional<RenameProgress> progress;
+    if (keyChanged_ && !RenameKind().isEmpty())
+        progress.emplace(Router(), RenameKind(), oldKey, newKey);
+    std::shared_ptr<void> renameAhead = keyChanged_ ? BeforeRenameChange(oldKey, newKey) : nullptr;
     const bool stood = Change(routine, [&](CatalogChange &change) {
         if (keyChanged_ && !Rename(oldKey, newKey)) {
             change.Fail();
@@ -568,6 +572,8 @@ bool RecordPane::CommitEdit()
         const QString sql = UpdateSql();
         change.Run(routine, sql, [&] { modDatabase::ExecuteOnRow(Db(), sql); });
     });
+    renameAhead.reset();
+    progress.reset();
     if (!stood) {
         key_ = oldKey;
         return false;

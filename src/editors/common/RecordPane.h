@@ -154,6 +154,10 @@ protected:
     virtual QString UpdateSql() const = 0;
     // Carries a new name into the dependent rows; false when it failed.
     virtual bool Rename(const QString &oldKey, const QString &newKey) = 0;
+    // The kind of object ("File") whose rename shows the hourglass and
+    // names itself on the status line until its change has ended, as it
+    // may carry the name into many rows; none by default.
+    virtual QString RenameKind() const { return {}; }
     // Work of a rename done before its change opens a transaction, held
     // until the change has ended; nothing by default.
     virtual std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey)

@@ -1,26 +1,18 @@
 #include "editors/common/RenameProgress.h"
 
-#include "gui/CMouseSleeper.h"
 #include "shell/kit/PaneRouter.h"
 
-namespace RenameProgress {
-
-void Show(PaneRouter *router, const QString &kind, const QString &oldName, const QString &newName)
+RenameProgress::RenameProgress(PaneRouter *router, const QString &kind, const QString &oldName,
+                               const QString &newName)
+    : router_(router)
 {
-    if (router)
-        router->Status(QStringLiteral("Renaming ") + kind + QStringLiteral(" '") + oldName + QStringLiteral("' to '") +
-                       newName + QStringLiteral("'"));
+    if (router_)
+        router_->Status(QStringLiteral("Renaming ") + kind + QStringLiteral(" '") + oldName +
+                        QStringLiteral("' to '") + newName + QStringLiteral("'"));
 }
 
-bool Run(PaneRouter *router, const QString &kind, const QString &oldName, const QString &newName,
-         const std::function<bool()> &rename)
+RenameProgress::~RenameProgress()
 {
-    CMouseSleeper hourglass;
-    Show(router, kind, oldName, newName);
-    const bool stood = rename();
-    if (router)
-        router->Status(QStringLiteral("Ready"));
-    return stood;
-}
-
+    if (router_)
+        router_->Status(QStringLiteral("Ready"));
 }

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "gui/CMouseSleeper.h"
+
 #include <QString>
-#include <functional>
 
 class PaneRouter;
 
 // What the window shows while a rename carries a new name into the rows
-// below its object, which may be many: the hourglass, and the line naming
-// the rename ("Renaming Database 'A' to 'B'") until the cascade is done,
-// "Ready" then. The record panes and the grids that rename share it.
-namespace RenameProgress {
+// below its object, which may be many, and commits them: the hourglass,
+// and the line naming the rename ("Renaming Database 'A' to 'B'") for as
+// long as this lives, "Ready" when it goes. The record panes and the grids
+// that rename share it.
+class RenameProgress {
+public:
+    RenameProgress(PaneRouter *router, const QString &kind, const QString &oldName, const QString &newName);
+    ~RenameProgress();
+    RenameProgress(const RenameProgress &) = delete;
+    RenameProgress &operator=(const RenameProgress &) = delete;
 
-// Names the rename on the line of router (none: nothing is shown).
-void Show(PaneRouter *router, const QString &kind, const QString &oldName, const QString &newName);
-
-// Runs rename under the hourglass with the line naming it; what rename
-// gives.
-bool Run(PaneRouter *router, const QString &kind, const QString &oldName, const QString &newName,
-         const std::function<bool()> &rename);
-
-}
+private:
+    CMouseSleeper hourglass_;
+    PaneRouter *router_;
+};

@@ -7,7 +7,6 @@
 #include "core/errors/CallStack.h"
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
-#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
@@ -99,9 +98,10 @@ QString frmDatabase::UpdateSql() const
 
 bool frmDatabase::Rename(const QString &oldKey, const QString &newKey)
 {
-    return RenameProgress::Run(Router(), QStringLiteral("Database"), oldKey, newKey,
-                             [&] { return modUpdate::UpdateDatabase(DataSource(), oldKey, newKey); });
+    return modUpdate::UpdateDatabase(DataSource(), oldKey, newKey);
 }
+
+QString frmDatabase::RenameKind() const { return QStringLiteral("Database"); }
 
 QStringList frmDatabase::DeleteSql() const
 {

@@ -108,7 +108,8 @@ bool frmDatabases::CommitRow(int row, bool keyChanged)
     };
     if (!keyChanged || origDatabaseName_.isEmpty())
         return commit();
-    return RenameProgress::Run(Router(), QStringLiteral("Database"), origDatabaseName_, values.databaseName, commit);
+    const RenameProgress progress(Router(), QStringLiteral("Database"), origDatabaseName_, values.databaseName);
+    return commit();
 }
 
 QString frmDatabases::FolderKey() const

@@ -8,7 +8,6 @@
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
-#include "editors/common/RenameProgress.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
@@ -122,10 +121,10 @@ QString frmTable::UpdateSql() const
 bool frmTable::Rename(const QString &oldKey, const QString &newKey)
 {
     const QString database = Text(QStringLiteral("DATABASE_NAME"));
-    return RenameProgress::Run(Router(), QStringLiteral("Table"), oldKey, newKey, [&] {
-        return modUpdate::UpdateTable(DataSource(), database, database, oldKey, newKey);
-    });
+    return modUpdate::UpdateTable(DataSource(), database, database, oldKey, newKey);
 }
+
+QString frmTable::RenameKind() const { return QStringLiteral("Table"); }
 
 QStringList frmTable::DeleteSql() const { return TableSql::DeleteTable(DatabaseName(), RowKey()); }
 

@@ -35,6 +35,7 @@ protected:
     QString InsertSql() const override;
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
+    QString RenameKind() const override;
     QStringList DeleteSql() const override;
     void EnableEdit(bool enabled) override;
     void ModeEntered(Mode mode) override;

@@ -9,9 +9,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/modString.h"
 #include "core/modUpdate.h"
-#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
-#include "gui/CMouseSleeper.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/PaneRegistry.h"
 #include "shell/panes/UpDown.h"
@@ -108,25 +106,19 @@ QString frmFile::UpdateSql() const
     return FileSql::UpdateFile(values);
 }
 
+QString frmFile::RenameKind() const { return QStringLiteral("File"); }
+
 // The names of the file's fields are read before the pane's change opens
-// its transaction, where a data source may hold every one of them at once;
-// the window shows what it is busy with from there to the end of the move.
+// its transaction, where a data source may hold every one of them at once.
 std::shared_ptr<void> frmFile::BeforeRenameChange(const QString &oldKey, const QString &newKey)
 {
-    struct Ahead {
-        CMouseSleeper hourglass;
-        std::optional<FileFieldBordersAhead> fieldBorders;
-    };
-    auto ahead = std::make_shared<Ahead>();
-    RenameProgress::Show(Router(), QStringLiteral("File"), oldKey, newKey);
-    ahead->fieldBorders.emplace(Db(), oldKey);
-    return ahead;
+    Q_UNUSED(newKey);
+    return std::make_shared<FileFieldBordersAhead>(Db(), oldKey);
 }
 
 bool frmFile::Rename(const QString &oldKey, const QString &newKey)
 {
-    return RenameProgress::Run(Router(), QStringLiteral("File"), oldKey, newKey,
-                             [&] { return modUpdate::UpdateFile(DataSource(), oldKey, newKey); });
+    return modUpdate::UpdateFile(DataSource(), oldKey, newKey);
 }
 
 QStringList frmFile::DeleteSql() const { return FileSql::DeleteFile(RowKey()); }

@@ -34,6 +34,7 @@ protected:
     QString InsertSql() const override;
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
+    QString RenameKind() const override;
     std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey) override;
     QStringList DeleteSql() const override;
     bool ConfirmCommitDelete() override;

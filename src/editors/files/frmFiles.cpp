@@ -85,7 +85,8 @@ bool frmFiles::CommitRow(int row, bool keyChanged)
     };
     if (!keyChanged || origFileName_.isEmpty())
         return commit();
-    return RenameProgress::Run(Router(), QStringLiteral("File"), origFileName_, values.fileName, commit);
+    const RenameProgress progress(Router(), QStringLiteral("File"), origFileName_, values.fileName);
+    return commit();
 }
 
 QString frmFiles::FolderKey() const

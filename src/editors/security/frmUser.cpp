@@ -9,7 +9,6 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modUpdate.h"
-#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
 #include "shell/kit/PaneRegistry.h"
@@ -100,12 +99,13 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
     renamedFrom_.clear();
     if (oldKey == newKey)
         return true;
-    if (!RenameProgress::Run(Router(), QStringLiteral("User"), oldKey, newKey,
-                           [&] { return modUpdate::UpdateUser(DataSource(), oldKey, newKey); }))
+    if (!modUpdate::UpdateUser(DataSource(), oldKey, newKey))
         return false;
     renamedFrom_ = oldKey;
     return true;
 }
+
+QString frmUser::RenameKind() const { return QStringLiteral("User"); }
 
 QStringList frmUser::DeleteSql() const { return UserSql::DeleteUser(RowKey()); }
 

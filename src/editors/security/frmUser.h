@@ -30,6 +30,7 @@ protected:
     QString InsertSql() const override;
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
+    QString RenameKind() const override;
     QStringList DeleteSql() const override;
     bool CommitDelete() override;
     void Filled() override;

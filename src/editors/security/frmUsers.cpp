@@ -68,7 +68,8 @@ bool frmUsers::CommitRow(int row, bool keyChanged)
     // row's name differs from the typed one.
     if (origUserName_.isEmpty() || origUserName_ == values.userName)
         return commit();
-    return RenameProgress::Run(Router(), QStringLiteral("User"), origUserName_, values.userName, commit);
+    const RenameProgress progress(Router(), QStringLiteral("User"), origUserName_, values.userName);
+    return commit();
 }
 
 QString frmUsers::FolderKey() const { return SecurityKeys::UsersFolder(Dsn()); }

@@ -370,7 +370,10 @@ void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
     editor_.Main().PaneEdit(form, QStringList{editor_.dsn} + row);
     auto *pane = qobject_cast<RecordPane *>(editor_.Main().LoadedForm(form));
     QVERIFY(pane);
-    for (const QString &column : displayed ? QStringList{key, "DISPLAY_NAME"} : QStringList{key}) {
+    QStringList typedInto{key};
+    if (displayed)
+        typedInto << QStringLiteral("DISPLAY_NAME");
+    for (const QString &column : typedInto) {
         QWidget *box = boxOf(pane, column);
         QVERIFY(box);
         QTest::mouseClick(box, Qt::LeftButton);
