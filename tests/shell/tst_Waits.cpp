@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <functional>
-#include <memory>
 
 using namespace EditorTestSupport;
 
