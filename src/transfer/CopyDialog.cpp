@@ -7,6 +7,7 @@
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
 #include "core/transfer/CatalogCopy.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/panes/modGUI.h"
 
 #include <QDialog>
@@ -144,10 +145,14 @@ bool CopyDialog::Ask(const QString &question)
     return Prompt::Current().MsgBox(question, Prompt::YesNo, Prompt::Question, AppInfo::Title()) == Prompt::Yes;
 }
 
+// From OK until the copy stands in the tree the person waits: the
+// hourglass shows, but for the questions, and what the person clicks or
+// types meanwhile does not run in the middle of it (see HeldInput).
 void CopyDialog::cmdOK_Click()
 {
     const QString routine = Routine(QStringLiteral("cmdOK_Click"));
     ProcedureScope scope(routine);
+    const CMouseSleeper hourglass;
     CConnection *connection = Connection();
     if (!connection)
         return;

@@ -1,10 +1,18 @@
+#include "PaintCounter.h"
 #include "TestMain.h"
 
+#include "gui/ArrowWhileAsking.h"
 #include "gui/CMouseSleeper.h"
 #include "gui/RedrawGuard.h"
 #include "gui/clsFormMouseSleeper.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -13,6 +21,72 @@ Qt::CursorShape Pointer()
 {
     const QCursor *cursor = QGuiApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+// A window that counts the person's input it is given, by kind.
+class InputCounter : public QWidget {
+public:
+    InputCounter()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        resize(200, 100);
+    }
+    QMap<QEvent::Type, int> given;
+    int Given() const
+    {
+        int all = 0;
+        for (const int count : given)
+            all += count;
+        return all;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            ++given[event->type()];
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+};
+
+QMouseEvent *Mouse(QEvent::Type type, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    return new QMouseEvent(type, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, buttons, Qt::NoModifier);
+}
+
+// The input of a way a person acts, posted to the window as the window
+// system queues it while the program is busy.
+void Post(QWidget *window, const QString &way)
+{
+    if (way == "click" || way == "double click") {
+        QCoreApplication::postEvent(window, Mouse(QEvent::MouseButtonPress));
+        QCoreApplication::postEvent(window, Mouse(QEvent::MouseButtonRelease, Qt::NoButton));
+    }
+    if (way == "double click") {
+        QCoreApplication::postEvent(window, Mouse(QEvent::MouseButtonDblClick));
+        QCoreApplication::postEvent(window, Mouse(QEvent::MouseButtonRelease, Qt::NoButton));
+    }
+    if (way == "move")
+        QCoreApplication::postEvent(window, Mouse(QEvent::MouseMove));
+    if (way == "key") {
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+    }
+    if (way == "wheel")
+        QCoreApplication::postEvent(window, new QWheelEvent(QPointF(20, 20), QPointF(20, 20), QPoint(),
+                                                            QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                                            Qt::NoScrollPhase, false));
 }
 }
 
@@ -23,6 +97,15 @@ private slots:
     void pointerSetMeanwhileStays();
     void formHourglass();
     void redrawGuard();
+    void aWaitInsideAQuestionShowsTheHourglassAgain();
+    void inputDuringAWaitIsDropped_data();
+    void inputDuringAWaitIsDropped();
+    void aShortcutTypedDuringAWaitRunsNothing();
+    void theReleaseOfAPressMadeBeforeTheWaitComes();
+    void theReleaseOfAPressDroppedIsDroppedAfterTheWait();
+    void aWindowShownModalDuringTheWaitTakesInput();
+    void theWindowThatStartedTheWaitTakesNoInput();
+    void windowsPaintDuringAWait();
 };
 
 void tst_Guards::nestedHourglasses()
@@ -84,6 +167,175 @@ void tst_Guards::redrawGuard()
     widget.setUpdatesEnabled(false);
     { RedrawGuard guard(&widget); }
     QVERIFY(widget.updatesEnabled());
+}
+
+void tst_Guards::aWaitInsideAQuestionShowsTheHourglassAgain()
+{
+    {
+        CMouseSleeper outer;
+        {
+            ArrowWhileAsking asking;
+            QCOMPARE(Pointer(), Qt::ArrowCursor);
+            {
+                CMouseSleeper inner;
+                QCOMPARE(Pointer(), Qt::WaitCursor);
+            }
+            QCOMPARE(Pointer(), Qt::ArrowCursor);
+        }
+        QCOMPARE(Pointer(), Qt::WaitCursor);
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_Guards::inputDuringAWaitIsDropped_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"click", "double click", "move", "key", "wheel"})
+        QTest::newRow(way) << way;
+}
+
+// Input that comes while the program works and lets the window paint
+// reaches no window, and none of it comes once the work has ended; what
+// the person does afterwards arrives.
+void tst_Guards::inputDuringAWaitIsDropped()
+{
+    QFETCH(QString, way);
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    {
+        CMouseSleeper wait;
+        Post(&window, way);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.Given(), 0);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Given(), 0);
+
+    Post(&window, way);
+    QCoreApplication::processEvents();
+    QVERIFY(window.Given() > 0);
+}
+
+// A key that would run a command through its shortcut runs nothing while
+// the program works.
+void tst_Guards::aShortcutTypedDuringAWaitRunsNothing()
+{
+    InputCounter window;
+    int ran = 0;
+    auto *action = new QAction(&window);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.addAction(action);
+    connect(action, &QAction::triggered, &window, [&ran] { ++ran; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.setFocus();
+    {
+        CMouseSleeper wait;
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    }
+    QCOMPARE(ran, 0);
+    QCOMPARE(window.Given(), 0);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ran, 1);
+}
+
+// A press that came before the work began is ended by its release, as
+// the widget that took the press waits for it.
+void tst_Guards::theReleaseOfAPressMadeBeforeTheWaitComes()
+{
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<QMouseEvent> press(Mouse(QEvent::MouseButtonPress));
+    QCoreApplication::sendEvent(&window, press.get());
+    {
+        CMouseSleeper wait;
+        QCoreApplication::postEvent(&window, Mouse(QEvent::MouseButtonRelease, Qt::NoButton));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(window.given.value(QEvent::MouseButtonPress), 1);
+    QCOMPARE(window.given.value(QEvent::MouseButtonRelease), 1);
+}
+
+// A press dropped while the program worked is released after it has
+// ended: the widget sees neither.
+void tst_Guards::theReleaseOfAPressDroppedIsDroppedAfterTheWait()
+{
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    {
+        CMouseSleeper wait;
+        QCoreApplication::postEvent(&window, Mouse(QEvent::MouseButtonPress));
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::postEvent(&window, Mouse(QEvent::MouseButtonRelease, Qt::NoButton));
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Given(), 0);
+    QTest::mouseClick(&window, Qt::LeftButton);
+    QCOMPARE(window.given.value(QEvent::MouseButtonPress), 1);
+    QCOMPARE(window.given.value(QEvent::MouseButtonRelease), 1);
+}
+
+// A question the work asks is answered by the person: its window came up
+// modal during the wait and takes clicks and keys.
+void tst_Guards::aWindowShownModalDuringTheWaitTakesInput()
+{
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CMouseSleeper wait;
+    QDialog question(&window);
+    question.setModal(true);
+    auto *yes = new QPushButton(QStringLiteral("Yes"), &question);
+    int pressed = 0;
+    connect(yes, &QPushButton::clicked, &question, [&pressed] { ++pressed; });
+    question.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&question));
+    QTest::mouseClick(yes, Qt::LeftButton);
+    yes->setFocus();
+    QTest::keyClick(yes, Qt::Key_Space);
+    QCOMPARE(pressed, 2);
+    question.hide();
+    Post(&window, "click");
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Given(), 0);
+}
+
+// A dialog whose button began the work is no question of it: what is
+// clicked on it meanwhile is dropped.
+void tst_Guards::theWindowThatStartedTheWaitTakesNoInput()
+{
+    QDialog dialog;
+    dialog.setModal(true);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    int pressed = 0;
+    connect(ok, &QPushButton::clicked, &dialog, [&pressed] { ++pressed; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    {
+        CMouseSleeper wait;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(pressed, 0);
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(pressed, 1);
+}
+
+// The window shows the work's progress while input is held back.
+void tst_Guards::windowsPaintDuringAWait()
+{
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintCounter painted(&window);
+    CMouseSleeper wait;
+    window.update();
+    QCoreApplication::processEvents();
+    QCOMPARE(painted.paints, 1);
 }
 
 KX_TEST_MAIN(tst_Guards)

@@ -12,6 +12,7 @@
 #include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/Prompt.h"
+#include "gui/errors/MessageBoxPrompt.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/kit/PaneRegistry.h"
@@ -28,6 +29,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -88,6 +91,8 @@ private slots:
     void copyDatabaseNamesEachStageBeforeItsStatement();
     void aCopyLeavesWhatTheRowByRowCopyLeaves_data();
     void aCopyLeavesWhatTheRowByRowCopyLeaves();
+    void aCopyRunsUnderTheHourglassFromOk_data();
+    void aCopyRunsUnderTheHourglassFromOk();
 
 private:
     std::unique_ptr<CopyDialog> Dialog(const QString &kind, const QString &name);
@@ -120,6 +125,28 @@ private:
 };
 
 namespace {
+
+// The main window's pointer: the hourglass, or the arrow of no guard.
+Qt::CursorShape Pointer()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+// Counts the presses a widget is given.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
 
 // How many rows a copy of the kind under that name left in the catalog.
 QString Count(DirectCatalog &db, const QString &kind, const QString &name)
@@ -1323,6 +1350,73 @@ void tst_CopyDialogs::aCopyLeavesWhatTheRowByRowCopyLeaves()
     else
         QVERIFY(Count(*db_, kind, "ORACLE").startsWith("1/"));
     QCOMPARE(Questions(session_->prompt), QStringList());
+}
+
+void tst_CopyDialogs::aCopyRunsUnderTheHourglassFromOk_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("database") << "database" << "SALES" << "SALES1";
+    QTest::newRow("table") << "table" << "CUSTOMERS" << "ORDERS1";
+    QTest::newRow("file") << "file" << "CUSTOMER" << "CUSTOMER1";
+}
+
+// From OK until the copy stands in its folder, every statement runs under
+// the hourglass, but the question about the name taken, which shows the
+// arrow and takes its answer from the keyboard. A click made on the tree
+// while the person waits runs nowhere in the middle of the copy.
+void tst_CopyDialogs::aCopyRunsUnderTheHourglassFromOk()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, taken);
+    QFETCH(QString, copied);
+    MessageBoxPrompt boxes;
+    Prompt::Install(&boxes);
+    const std::shared_ptr<void> scripted(nullptr, [this](void *) { Prompt::Install(&session_->prompt); });
+    ExplorerTree *tree = Main().tvwExplorer();
+    QWidget *viewport = tree->viewport();
+    const PressCounter pressed(viewport);
+    QList<Qt::CursorShape> atStatements;
+    Qt::CursorShape atQuestion = Qt::BlankCursor;
+    bool answered = false;
+
+    QVERIFY(RunFromMenu(kind, [&](QDialog *, QWidget *box) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, taken);
+        QTimer::singleShot(0, this, [&] {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            atQuestion = Pointer();
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == question ? focus : question, Qt::Key_Return);
+            answered = !question->isVisible();
+        });
+        QTreeWidgetItem *users = tree->Find("DSN=" + dsn_ + ":US=" + dsn_ + ":");
+        QVERIFY(users);
+        const QPoint at = tree->visualItemRect(users).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(viewport, new QMouseEvent(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                                                                  type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                   : Qt::NoButton,
+                                                                  Qt::NoModifier));
+        StatementObserver::Watch([&](const QString &) { atStatements << Pointer(); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdOk"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }));
+    StatementObserver::Watch({});
+
+    QVERIFY(answered);
+    QCOMPARE(atQuestion, Qt::ArrowCursor);
+    QCOMPARE(Count(*db_, kind, copied).left(2), QStringLiteral("1/"));
+    QVERIFY(atStatements.size() > 3);
+    QCOMPARE(atStatements, QList<Qt::CursorShape>(atStatements.size(), Qt::WaitCursor));
+    QCOMPARE(pressed.presses, 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    QCOMPARE(pressed.presses, 1);
 }
 
 KX_TEST_MAIN(tst_CopyDialogs)

@@ -9,6 +9,7 @@
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
+#include "gui/CMouseSleeper.h"
 #include "gui/RedrawGuard.h"
 #include "gui/modAPIMisc.h"
 #include "editors/common/DropdownLists.h"
@@ -552,6 +553,8 @@ bool RecordPane::CommitAdd()
 // nothing of it stays and the pane goes on editing the name it had.
 bool RecordPane::CommitEdit()
 {
+    // The checks, the change, and the tree and the pane read again: one wait.
+    const CMouseSleeper hourglass;
     if (RefuseRename(loadedKey_, Text(points_.keyColumn)))
         return false;
     if (!ValidateFields())

@@ -6,6 +6,7 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -59,7 +60,9 @@ void ExpandAll(ExplorerContext &explorer)
     if (answer != Prompt::Yes)
         return;
     // The expansion reports its own failures level by level; what escapes it
-    // still must not leave the menu's click.
+    // still must not leave the menu's click. One wait, the data source's
+    // folders closed at the end included.
+    const CMouseSleeper hourglass;
     StandardHandler::RunStep(QStringLiteral("mdiMain.mnu_DSNExpandAll_Click"), [&] {
         const CNodes::Entry source = Nodes().SelectedItem();
         TreeExpansion(explorer).ExpandAll(source.get());
@@ -87,11 +90,14 @@ void Connect(ExplorerContext &explorer)
     TreeExpansion(explorer).Expand(node);
 }
 
+// The connection closes, the data source's nodes go and every pane but
+// the welcome pane: one wait, which a tree opened far makes long.
 void Disconnect(ExplorerContext &explorer)
 {
     const QString routine = QStringLiteral("mdiMain.mnu_DSNDisconnect_Click");
     ProcedureScope scope(routine);
     explorer.SetMenuCommandRan(true);
+    const CMouseSleeper hourglass;
     ExplorerTree &tree = explorer.Tree();
     PaneRouter &router = explorer.Router();
     // The data source of the current item, which the menu was popped for;

@@ -6,6 +6,7 @@
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -39,11 +40,12 @@ bool AskExpandAll()
                Prompt::YesNo, Prompt::Question, AppInfo::Title(), Prompt::DefaultButton1) == Prompt::Yes;
 }
 
-// The whole subtree of the selected node is read afresh; the expansion
-// reports its own failures, and what escapes it is reported under the
-// command.
+// The whole subtree of the selected node is read afresh, one wait from
+// the first level to the tree let go; the expansion reports its own
+// failures, and what escapes it is reported under the command.
 void ExpandSelected(ExplorerContext &explorer, const QString &routine)
 {
+    const CMouseSleeper hourglass;
     StandardHandler::RunStep(routine, [&] {
         const CNodes::Entry selected = Nodes().SelectedItem();
         if (!selected)

@@ -2,6 +2,7 @@
 
 #include "core/FlagScope.h"
 #include "core/dao/RuntimeError.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/kit/ImageList.h"
 #include "shell/explorer/ItemPool.h"
 #include "shell/explorer/NodeKey.h"
@@ -657,9 +658,13 @@ void ExplorerTree::ApplyIcon(QTreeWidgetItem *node)
 
 // The view is told nothing until the handler has refilled the node: the
 // change of state alone would have it lay out and paint the old level, and
-// then the new one again.
+// then the new one again. A node opened or closed from code is a step of
+// some longer work (a folder read again, a walk to a node, a data source
+// let go): the handler lets the window paint, and a click that came in
+// meanwhile must not run between the steps.
 void ExplorerTree::SetExpanded(QTreeWidgetItem *node, bool expanded)
 {
+    const CMouseSleeper hourglass;
     const HeldDrawing held(this);
     settingState_ = true;
     if (openingHeld_ > 0 && expanded) {

@@ -31,7 +31,8 @@ class ItemPool;
 //
 // Expanding or collapsing a node from code runs the tree's expand or
 // collapse handler at once, before the call returns, also when the node was
-// already in that state; the user's clicks run the same handlers. Keys open
+// already in that state, under the hourglass; the user's clicks run the
+// same handlers. Keys open
 // and close one node at a time: "*", which has the item view open a whole
 // subtree, is typed as any other character.
 //

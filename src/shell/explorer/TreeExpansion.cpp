@@ -109,10 +109,16 @@ private:
 };
 
 // The tree regains the keyboard focus that disabling it took away, once it
-// may be used again.
+// may be used again. The tree is the one its window gives the keys to also
+// while another window is active: a question just answered, whose window
+// has closed before the main window is active again; disabling the tree
+// hands the window's focus on to the pane's controls.
 class EndSteps {
 public:
-    explicit EndSteps(ExplorerTree *tree) : tree_(tree), hadFocus_(tree->hasFocus()) { tree->setEnabled(false); }
+    explicit EndSteps(ExplorerTree *tree) : tree_(tree), hadFocus_(tree->window()->focusWidget() == tree)
+    {
+        tree->setEnabled(false);
+    }
     ~EndSteps()
     {
         QCoreApplication::processEvents();

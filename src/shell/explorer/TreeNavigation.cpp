@@ -1,5 +1,6 @@
 #include "shell/explorer/TreeNavigation.h"
 
+#include "gui/CMouseSleeper.h"
 #include "shell/explorer/CNodes.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -34,6 +35,9 @@ void SelectNodeByKey(const QString &key)
     ExplorerTree *tree = Nodes().Treeview();
     if (!tree)
         return;
+    // One wait from the first level read to the last: no click runs
+    // between two of them.
+    const CMouseSleeper hourglass;
 
     QString previous;
     for (const QString &prefix : NodeKey::Prefixes(key)) {

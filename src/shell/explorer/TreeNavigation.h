@@ -12,7 +12,8 @@ namespace modGUI {
 // Selects and expands every level of the key's path in turn, from the data
 // source down; a level that is missing is looked for once by reading its
 // parent again from the catalog. The node of the key is read afresh at the
-// end. Only the key's ":"-ended prefixes are walked. Never fails.
+// end. Only the key's ":"-ended prefixes are walked, under the hourglass.
+// Never fails.
 void SelectNodeByKey(const QString &key);
 
 // Walks to the node a pane stands for: the file of "frmFile", the Tables

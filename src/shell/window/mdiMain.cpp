@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
+#include "gui/CMouseSleeper.h"
 #include "shell/explorer/Explorer.h"
 #include "shell/explorer/ExplorerContext.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -290,8 +291,11 @@ void mdiMain::MDIForm_Unload()
     StandardHandler::RunStep(routine, [&] { SaveTwips(QStringLiteral("TreeviewWidth"), TreePaneWidth()); });
 }
 
+// Every connection closes and every node goes, which takes a while on a
+// tree opened far: the person waits until the list and its pane stand.
 void mdiMain::FetchTreeviewRoot()
 {
+    const CMouseSleeper hourglass;
     if (!explorer_->ListDataSources())
         return;
     PaneDisplay(QStringLiteral("frmWelcome"));
