@@ -84,8 +84,10 @@ void CatalogExportNames::FindSuspects(Database &db)
     const QStringList names = ColumnNames();
     QStringList suspect;
     for (int k = 0; k < names.size(); ++k) {
-        // As text, so that a name stored as bytes counts as the driver reads
-        // it; at the column's own width, so that nothing is cut off.
+        // A text the data source counts short of its end holds a NUL; a text
+        // spelt as a literal of bytes is read as those bytes. Taken as text,
+        // so that a name stored as bytes counts as the driver reads it, at
+        // the column's own width, so that nothing is cut off.
         const QString text = QStringLiteral("CAST(") + names[k] + QStringLiteral(" AS VARCHAR(") +
                              modDatabase::SQLBareNumber(std::max(widths_[k], 1)) + QStringLiteral("))");
         suspect << text + QStringLiteral(" <> {fn SUBSTRING(") + text + QStringLiteral(", 1, {fn LENGTH(") + text +

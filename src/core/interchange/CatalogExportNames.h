@@ -22,9 +22,10 @@ class RowCursor;
 // the driver reads it whole); the rows read under the names those rows read
 // as are looked up again, a batch by one query. A name read other than
 // stored finds no row of its own, or, read as the name of another row,
-// finds that row once for two rows read anywhere in the block. A name read
-// whole with a NUL in it is refused as it is read: the import takes no such
-// name either.
+// finds that row once for two rows read in the block (in the batch, where
+// there are too many such rows to hold their names and every row is looked
+// up). A name read whole with a NUL in it is refused as it is read: the
+// import takes no such name either.
 class CatalogExportNames {
 public:
     // columns: the block's query's columns.
