@@ -7,7 +7,9 @@
 // against its floor: each of the file's blocks read by one SELECT and its
 // lines written. A user exports once, from a program that has done little
 // else, so each side is timed as the first export of a fresh process, its
-// data source connected before the clock starts; the same timed back to
+// data source connected before the clock starts, in wall time and in the
+// CPU time of its thread, which other work on a busy machine does not
+// lengthen; the same timed back to
 // back in this process, warm from the import, is printed beside it. The old bare side, the program's eight SELECTs read
 // through the data layer (every value of every row taken from the
 // snapshot) plus writing the same bytes to a file, is printed beside it.
@@ -244,11 +246,13 @@ int ExportChild(const char *flag, const QString &side, const QString &catalog, c
     }
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = BenchSupport::ThreadMilliseconds();
     const bool written = exportOnce();
+    const double cpu = BenchSupport::ThreadMilliseconds() - cpuStart;
     const double ms = Milliseconds(timer);
     if (!written)
         return EXIT_FAILURE;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", ms, cpu);
     return EXIT_SUCCESS;
 }
 
@@ -267,13 +271,14 @@ std::optional<QList<double>> ExportInChild(const char *flag, const char *side, c
     return figures;
 }
 
-std::optional<double> FirstExport(const char *side, const QString &catalog, const QString &out,
-                                  const QByteArray &expected)
+// The wall and CPU milliseconds of a first export.
+std::optional<std::pair<double, double>> FirstExport(const char *side, const QString &catalog, const QString &out,
+                                                     const QByteArray &expected)
 {
     const std::optional<QList<double>> figures = ExportInChild(ExportChildFlag, side, catalog, out, &expected);
-    if (!figures)
+    if (!figures || figures->size() != 2)
         return std::nullopt;
-    return figures->value(0);
+    return std::make_pair(figures->value(0), figures->value(1));
 }
 
 // The export's peak memory beside its floor's, each in a fresh process, at
@@ -1105,16 +1110,18 @@ int main(int argc, char **argv)
 
     // The same export as a user meets it: the first of a fresh process.
     Connections().Clear();
-    std::vector<double> firstOurs, firstFloor;
+    std::vector<double> firstOurs, firstFloor, firstOursCpu, firstFloorCpu;
     for (int round = 0; round < Rounds; ++round) {
-        const std::optional<double> ours = FirstExport("program", sourcePath, exported, bytes);
-        const std::optional<double> floor = FirstExport("floor", sourcePath, floorFile, bytes);
+        const auto ours = FirstExport("program", sourcePath, exported, bytes);
+        const auto floor = FirstExport("floor", sourcePath, floorFile, bytes);
         if (!ours || !floor) {
             ok = false;
             break;
         }
-        firstOurs.push_back(*ours);
-        firstFloor.push_back(*floor);
+        firstOurs.push_back(ours->first);
+        firstFloor.push_back(floor->first);
+        firstOursCpu.push_back(ours->second);
+        firstFloorCpu.push_back(floor->second);
     }
 
     QStringList inserts;
@@ -1159,9 +1166,12 @@ int main(int argc, char **argv)
     const double eo = BenchSupport::Median(exportOurs);
     const double io = BenchSupport::Median(importOurs);
     // The first exports compared each file with the program's as they ran.
-    if (!firstOurs.empty())
+    if (!firstOurs.empty()) {
         BenchSupport::PrintFigure(QStringLiteral("export / floor"), BenchSupport::Median(firstOurs),
                                   BenchSupport::Median(firstFloor));
+        BenchSupport::PrintFigure(QStringLiteral("export, CPU time / floor"), BenchSupport::Median(firstOursCpu),
+                                  BenchSupport::Median(firstFloorCpu));
+    }
     if (exportEqual) {
         BenchSupport::PrintFigure(QStringLiteral("export back to back / floor"), eo,
                                   BenchSupport::Median(exportFloor));
@@ -1199,7 +1209,7 @@ int main(int argc, char **argv)
     std::printf("\n");
     ok = RunWindowImports(argc, argv, false) && ok;
     ok = RunWindowImports(argc, argv, true) && ok;
-    std::printf("\nMedians of %d rounds; the export in wall time, the import in CPU time. The floors are plain "
+    std::printf("\nMedians of %d rounds; the export in wall time, its first export in CPU time as well, the import in CPU time. The floors are plain "
                 "programs of ODBC calls. Export: the program writes the file through the catalog layer; its floor "
                 "reads each block by one SELECT and writes its lines; each side is timed as the first export of a "
                 "fresh process, and back to back in this one after the import; its old bare side, back to back, "

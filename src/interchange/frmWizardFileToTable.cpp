@@ -555,6 +555,9 @@ void frmWizardFileToTable::cmdFinish_Click()
     case FileToTable::Outcome::NoFields:
         Tell(FileToTable::NoFieldsMessage(request.file), Prompt::Exclamation);
         return;
+    case FileToTable::Outcome::TooManyFields:
+        Tell(FileToTable::TooManyFieldsMessage(request.file), Prompt::Critical);
+        return;
     case FileToTable::Outcome::TableExists:
         Tell(FileToTable::TableExistsMessage(request.database, request.tableName), Prompt::NoIcon);
         TurnTo(3, txtProperty(0));

@@ -49,6 +49,7 @@ private slots:
     void fileIsForItsOwnerAndTheWindowPaintsMeanwhile();
     void aNameHoldingANulIsNeverExportedAsAnother_data();
     void aNameHoldingANulIsNeverExportedAsAnother();
+    void aNameStoredAsBytesIsExportedAsTheTextItHolds();
 
 private:
     mdiMain &Main() { return session_->Main(); }
@@ -298,7 +299,10 @@ void tst_frmCSVExport::rowsAreWrittenAsTheyAreRead()
     direct.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
                                "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) "
                                "SELECT printf('U%04d', i), printf('PW%04d', i) FROM n"));
-    UnreadableRows::Make(direct, QStringLiteral("KX_USER"), QStringLiteral("USER_NAME = 'U1000'"));
+    // The names stay readable: the export asks for the rows whose names
+    // could read as others before it reads the block.
+    UnreadableRows::MakeValues(direct, QStringLiteral("KX_USER"), QStringLiteral("USER_NAME = 'U1000'"),
+                               {QStringLiteral("USER_NAME")});
     Main().MainCommands().Item("mnuFileRefresh")->trigger();
     QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn}), 0);
     chosen_ = dir_->filePath("catalog.txt");
@@ -418,6 +422,22 @@ void tst_frmCSVExport::aNameHoldingANulIsNeverExportedAsAnother()
     QCOMPARE(Main().StatusText(), "Ready");
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
     session_->responder.Reset();
+}
+
+// Another tool wrote a user's name as bytes: they hold no NUL, the driver
+// reads them whole, and the file carries them as the name's text.
+void tst_frmCSVExport::aNameStoredAsBytesIsExportedAsTheTextItHolds()
+{
+    DirectCatalog(path_).Exec(QStringLiteral("INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES (x'4142', 'PW')"));
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    chosen_ = dir_->filePath("catalog.txt");
+    session_->prompt.Answer(Prompt::Ok);
+    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
+    QVERIFY(session_->responder.Errors().isEmpty());
+    QCOMPARE(questions(), QStringList{"Catalog Exported"});
+    QFile file(chosen_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\r\n\"USER\",\"AB\",\"PW\"\r\n"));
 }
 
 #include "tst_frmCSVExport.moc"

@@ -9,6 +9,7 @@
 
 #include "core/Connections.h"
 #include "core/Settings.h"
+#include "core/interchange/FileToTable.h"
 #include "interchange/frmWizardFileToTable.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/kit/PaneRegistry.h"
@@ -53,6 +54,8 @@ private slots:
     void refusalsWriteNothingAndKeepTheWizardOpen_data();
     void refusalsWriteNothingAndKeepTheWizardOpen();
     void aTableNameTakenInAnotherCaseIsRefused();
+    void aFileOfMoreFieldsThanATableHoldsIsRefusedPlainly_data();
+    void aFileOfMoreFieldsThanATableHoldsIsRefusedPlainly();
     void opensWhereItWasClosed();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -486,6 +489,55 @@ void tst_frmWizardFileToTable::refusalsWriteNothingAndKeepTheWizardOpen()
         QCOMPARE(wizard->dialog()->focusWidget(), wizard->txtProperty(0));
     QVERIFY(RecordingPane::Log().isEmpty());
     QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+}
+
+void tst_frmWizardFileToTable::aFileOfMoreFieldsThanATableHoldsIsRefusedPlainly_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one more than a table holds")
+        << 32768 << "A Table was not created from File 'HUGE'.\r\nIt has more Fields than the 32767 Columns a Table "
+                    "can hold.";
+    QTest::newRow("as many as a table holds") << 32767 << "Table Created";
+}
+
+// A table numbers its columns, and counts them, in small integers. A file of
+// more fields is refused by a message naming the limit before anything is
+// written: Enter on it answers its only button, OK, and the wizard stays
+// open for another choice, where an error would have offered Abort.
+void tst_frmWizardFileToTable::aFileOfMoreFieldsThanATableHoldsIsRefusedPlainly()
+{
+    QFETCH(int, fields);
+    QFETCH(QString, message);
+    db_->Exec(QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE) VALUES ('HUGE', 32767)"));
+    db_->Exec(QStringLiteral("WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < %1) "
+                             "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                             "LENGTH) SELECT 'HUGE', i, printf('F%05d', i), 'STRING', 0, 1 FROM d")
+                  .arg(fields));
+    const QStringList before = db_->Dump();
+    auto wizard = Wizard();
+    Fill(*wizard, "HUGE", "SALES", {"HUGE", "", "/data/sales/huge.dat", ""});
+    wizard->dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard->dialog()));
+    session_->prompt.Answer(Prompt::Ok);
+    QTest::mouseClick(wizard->cmdFinish(), Qt::LeftButton);
+    QCOMPARE(Asked(), QStringList{message});
+    QCOMPARE(session_->prompt.Questions().first().buttons, Prompt::OkOnly);
+    QVERIFY(session_->responder.Errors().isEmpty());
+    QCOMPARE(session_->Main().StatusText(), QStringLiteral("Ready"));
+    if (fields > FileToTable::MostFields) {
+        QCOMPARE(session_->prompt.Questions().first().icon, Prompt::Critical);
+        QCOMPARE(db_->Dump(), before);
+        QVERIFY(wizard->dialog()->isVisible());
+        QTest::mouseClick(wizard->cmdCancel(), Qt::LeftButton);
+        QVERIFY(!wizard->dialog()->isVisible());
+        return;
+    }
+    QCOMPARE(db_->Value("SELECT NUMBER_COLUMNS FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'HUGE'"),
+             QString::number(fields));
+    QCOMPARE(db_->Value("SELECT COUNT(*) || '|' || MAX(COLUMN_NUMBER) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' "
+                        "AND TABLE_NAME = 'HUGE'"),
+             QStringLiteral("%1|%1").arg(fields));
 }
 
 // The name box upper-cases what is typed; the database's table of that name

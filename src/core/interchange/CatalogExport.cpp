@@ -41,6 +41,7 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, c
     };
     // A name is written only once it is known to be the row's own.
     CatalogExportNames names(block, columns);
+    names.FindSuspects(db);
     const auto flushChecked = [&] {
         names.Check(db);
         return flush();

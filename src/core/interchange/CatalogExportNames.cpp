@@ -62,8 +62,52 @@ CatalogExportNames::CatalogExportNames(const CatalogText::Block &block, const QL
     : block_(block)
 {
     for (int i = 0; i < columns.size(); ++i) {
-        if (CatalogText::NameColumns().contains(columns[i].name, Qt::CaseInsensitive))
+        if (CatalogText::NameColumns().contains(columns[i].name, Qt::CaseInsensitive)) {
             columns_ << i;
+            widths_ << columns[i].size;
+        }
+    }
+}
+
+QStringList CatalogExportNames::ColumnNames() const
+{
+    QStringList names;
+    for (const int i : std::as_const(columns_))
+        names << block_.columns.value(i);
+    return names;
+}
+
+void CatalogExportNames::FindSuspects(Database &db)
+{
+    if (columns_.isEmpty())
+        return;
+    const QStringList names = ColumnNames();
+    QStringList suspect;
+    for (int k = 0; k < names.size(); ++k) {
+        // A text the data source counts short of its end holds a NUL; a text
+        // spelt as a literal of bytes is read as those bytes. Taken as text,
+        // so that a name stored as bytes counts as the driver reads it, at
+        // the column's own width, so that nothing is cut off.
+        const QString text = QStringLiteral("CAST(") + names[k] + QStringLiteral(" AS VARCHAR(") +
+                             modDatabase::SQLBareNumber(std::max(widths_[k], 1)) + QStringLiteral("))");
+        suspect << text + QStringLiteral(" <> {fn SUBSTRING(") + text + QStringLiteral(", 1, {fn LENGTH(") + text +
+                       QStringLiteral(")})}");
+        for (const char *literal : {"X'%", "x'%"})
+            suspect << names[k] + QStringLiteral(" LIKE ") + modDatabase::SQLLiteral(QString::fromLatin1(literal));
+    }
+    RowCursor found = db.OpenCursor(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM ") + block_.table + QStringLiteral(" WHERE ") +
+                                    suspect.join(QStringLiteral(" OR ")));
+    while (found.Next()) {
+        if (suspects_.size() >= MostSuspectsHeld) {
+            suspects_.clear();
+            lookUpAll_ = true;
+            return;
+        }
+        QList<QVariant> row;
+        for (int k = 0; k < names.size(); ++k)
+            row << found.Value(k);
+        suspects_.insert(Key(row));
     }
 }
 
@@ -79,7 +123,8 @@ void CatalogExportNames::Add(const RowCursor &row)
         if (!name.isNull() && name.toString().contains(QChar(u'\0')))
             Refuse(names, QStringLiteral("a name holds a NUL character, which the import takes in no name"));
     }
-    rows_ << std::move(names);
+    if (lookUpAll_ || (!suspects_.isEmpty() && suspects_.contains(Key(names))))
+        rows_ << std::move(names);
 }
 
 QString CatalogExportNames::Condition(const QStringList &names) const
@@ -120,15 +165,14 @@ void CatalogExportNames::Check(Database &db)
 {
     if (rows_.isEmpty())
         return;
-    QStringList names;
-    for (const int i : std::as_const(columns_))
-        names << block_.columns.value(i);
+    const QStringList names = ColumnNames();
     RowCursor found = db.OpenCursor(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
                                     QStringLiteral(" FROM ") + block_.table + QStringLiteral(" WHERE ") +
                                     Condition(names));
-    // Each row read whole finds its own row, its key its own. A name cut to
+    // Each row read whole finds its own row, its key its own. A name read as
     // another row's name finds that row: each row stored is found for one
-    // row read.
+    // row read. Where every row is looked up, a batch is held to that alone,
+    // as the names of the whole block would not be held.
     QHash<QString, int> stored;
     while (found.Next()) {
         QList<QVariant> row;
@@ -136,8 +180,11 @@ void CatalogExportNames::Check(Database &db)
             row << found.Value(k);
         ++stored[Key(row)];
     }
+    if (lookUpAll_)
+        read_.clear();
     for (const QList<QVariant> &row : std::as_const(rows_)) {
-        if (--stored[Key(row)] < 0)
+        const QString key = Key(row);
+        if (++read_[key] > stored.value(key))
             Refuse(row, QStringLiteral("a name is not the one stored, which the driver read cut at a NUL character"));
     }
     rows_.clear();

@@ -338,6 +338,13 @@ QString TableExistsMessage(const QString &database, const QString &table)
            QLatin1Char('\'');
 }
 
+QString TooManyFieldsMessage(const QString &file)
+{
+    return QStringLiteral("A Table was not created from File '") + file + QStringLiteral("'.\r\n") +
+           QStringLiteral("It has more Fields than the ") + QString::number(MostFields) +
+           QStringLiteral(" Columns a Table can hold.");
+}
+
 QString SkippedFieldMessage(const QString &localType, const QString &file, const QString &field,
                             const QString &dataSource)
 {
@@ -352,14 +359,17 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
     if (request.tableName.trimmed().isEmpty())
         return Outcome::NoTableName;
 
-    int fieldCount = 0;
+    qint64 fieldCount = 0;
     QString sql = FieldCountQuery(request.file);
     if (!StandardHandler::RunStep(routine, sql, [&] {
-            fieldCount = Small(db.OpenRecordset(sql).Fields(QStringLiteral("COLUMN_COUNT")).Value()).value_or(0);
+            const QVariant count = Checked(db.OpenRecordset(sql).Fields(QStringLiteral("COLUMN_COUNT")).Value());
+            fieldCount = count.isNull() ? 0 : count.toLongLong();
         }))
         return Outcome::Failed;
     if (fieldCount == 0)
         return Outcome::NoFields;
+    if (fieldCount > MostFields)
+        return Outcome::TooManyFields;
 
     bool exists = false;
     const NameListing tables = TableSql::TableNames(request.database);
@@ -371,7 +381,7 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
 
     CatalogChange change(db);
     BoundRows rows(db);
-    const Row table = TableRow(request, fieldCount);
+    const Row table = TableRow(request, static_cast<int>(fieldCount));
     sql = table.Statement();
     change.Run(routine, sql, [&] { rows.Insert(table); });
     FieldRows fields(db, FieldsQuery(request.file));
@@ -386,7 +396,7 @@ Outcome Generate(Database &db, const Request &request, const QString &routine, c
         if (hooks.field)
             hooks.field(QStringLiteral("Processing File '") + fileName + QStringLiteral("', Field '") + fieldName +
                             QLatin1Char('\''),
-                        index, fieldCount);
+                        index, static_cast<int>(fieldCount));
         const QVariant localTypeName = Of(field, "LOCAL_TYPE_NAME");
         Recordset localType;
         sql = LocalTypeQuery(localTypeName);

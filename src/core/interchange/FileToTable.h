@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalog/ColumnSql.h"
 #include "core/dao/Database.h"
 #include "core/dao/Recordset.h"
 
@@ -77,9 +78,14 @@ Sizes SizesFor(const QString &localTypeName, const QVariant &fieldLength, const 
 // column takes. A field with a scale becomes a DOUBLE column.
 Row ColumnRow(const Request &request, const Recordset &field, const Recordset &sqlType);
 
+// The most fields a table can be made from: a table's column count and its
+// columns' numbers are small integers.
+inline constexpr qint64 MostFields = ColumnSql::MaxColumnNumber;
+
 // The messages of the generation.
 QString NoTableNameMessage();
 QString NoFieldsMessage(const QString &file);
+QString TooManyFieldsMessage(const QString &file);
 QString TableExistsMessage(const QString &database, const QString &table);
 QString SkippedFieldMessage(const QString &localType, const QString &file, const QString &field,
                             const QString &dataSource);
@@ -88,6 +94,7 @@ enum class Outcome {
     Created,
     NoTableName, // nothing read, nothing written
     NoFields,    // the file has no fields; nothing written
+    TooManyFields, // the file has more fields than MostFields; nothing written
     TableExists, // the database holds a table of that name in any case; nothing written
     Failed       // the user chose Ignore after a failure; nothing written
 };

@@ -330,6 +330,9 @@ void tst_FileToTable::refusalsWriteNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("a file without fields") << "WIZEMPTY" << "WIZEMPTY" << int(Outcome::NoFields)
                                            << "File 'WIZEMPTY' does not contain any Fields!";
+    QTest::newRow("a file of more fields than a table holds")
+        << "WIZHUGE" << "WIZHUGE" << int(Outcome::TooManyFields)
+        << "A Table was not created from File 'WIZHUGE'.\r\nIt has more Fields than the 32767 Columns a Table can hold.";
     QTest::newRow("an existing table") << "CUSTOMER" << "CUSTOMERS" << int(Outcome::TableExists)
                                        << "Database 'SALES' already contains a Table called 'CUSTOMERS'";
     QTest::newRow("an existing table in another case")
@@ -349,15 +352,22 @@ void tst_FileToTable::refusalsWriteNothing()
     QFETCH(QString, message);
     if (file == "WIZEMPTY")
         direct_->Exec("INSERT OR IGNORE INTO KX_FILE (FILE_NAME) VALUES ('WIZEMPTY')");
+    if (file == "WIZHUGE") {
+        direct_->Exec("INSERT OR IGNORE INTO KX_FILE (FILE_NAME) VALUES ('WIZHUGE')");
+        direct_->Exec("WITH RECURSIVE d(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM d WHERE i < 32768) "
+                      "INSERT OR IGNORE INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, OFFSET, "
+                      "LENGTH) SELECT 'WIZHUGE', i, printf('F%05d', i), 'STRING', 0, 1 FROM d");
+    }
     QVERIFY(!direct_->Value("SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND "
                             "TABLE_NAME = 'CUSTOMERS'")
                  .isEmpty());
     const QStringList before = direct_->Dump();
     QCOMPARE(int(Generate({file, "SALES", table, "", "x", ""})), outcome);
     QCOMPARE(direct_->Dump(), before);
-    const QString shown = outcome == int(Outcome::NoFields)      ? FileToTable::NoFieldsMessage(file)
-                          : outcome == int(Outcome::TableExists) ? FileToTable::TableExistsMessage("SALES", table)
-                                                                 : FileToTable::NoTableNameMessage();
+    const QString shown = outcome == int(Outcome::NoFields)        ? FileToTable::NoFieldsMessage(file)
+                          : outcome == int(Outcome::TooManyFields) ? FileToTable::TooManyFieldsMessage(file)
+                          : outcome == int(Outcome::TableExists)   ? FileToTable::TableExistsMessage("SALES", table)
+                                                                   : FileToTable::NoTableNameMessage();
     QCOMPARE(shown, message);
 }
 
