@@ -127,6 +127,11 @@ QString AddDataSourceWithoutInsertSelect(const QString &name, Catalog catalog)
     return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoInsertSelect = 1\n"));
 }
 
+QString AddDataSourceWithoutScalarFunctions(const QString &name, Catalog catalog)
+{
+    return AddEntry(name, catalog, QStringLiteral("Tolvaris ODBC"), QStringLiteral("NoScalarFunctions = 1\n"));
+}
+
 QString AddDataSourceDescribingOnlyRun(const QString &name, DescribeBeforeRun before, Catalog catalog)
 {
     const QString setting = before == DescribeBeforeRun::Nothing   ? QStringLiteral("Nothing")

@@ -43,6 +43,10 @@ QString AddDataSourceWithoutRowsOfValues(const QString &name, Catalog catalog = 
 // that take only rows of values do.
 QString AddDataSourceWithoutInsertSelect(const QString &name, Catalog catalog = Catalog::Demo);
 
+// The same for a data source that refuses every statement calling a
+// function by the ODBC escape ({fn ...}).
+QString AddDataSourceWithoutScalarFunctions(const QString &name, Catalog catalog = Catalog::Demo);
+
 // What a driver tells of a prepared statement's result before it runs; all
 // but the last describe it as usual once it has run.
 enum class DescribeBeforeRun {

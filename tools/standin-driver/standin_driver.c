@@ -20,6 +20,9 @@
  * "NoInsertSelect = 1" refuses to prepare or run an INSERT whose rows come
  * from a query (INSERT INTO ... SELECT ...), as drivers that take only rows
  * of values do; it too goes with the others. One whose entry says
+ * "NoScalarFunctions = 1" refuses every statement that calls a function by
+ * the ODBC escape ({fn ...}), as drivers that know none of them do; it goes
+ * with the others as well. One whose entry says
  * "DescribeBeforeRun = Nothing" answers no result column for a statement
  * prepared and not yet run, and one whose entry says "DescribeBeforeRun =
  * Refused" fails to count or describe its columns then, as the drivers that
@@ -113,6 +116,7 @@ struct refusals {
     int rows_of_values;
     enum describe_rule describing;
     int insert_select;
+    int scalar_functions;
 };
 
 /* Connections of data sources that refuse some statements, and their
@@ -212,13 +216,13 @@ static void note_data_source(SQLHDBC dbc, const char *dsn)
     if (dsn == NULL || *dsn == '\0')
         return;
     struct refusals rule = {TAKES_EVERY_SAVEPOINT, setting_is_on(dsn, "NoRowsOfValues"), describe_rule_of(dsn),
-                            setting_is_on(dsn, "NoInsertSelect")};
+                            setting_is_on(dsn, "NoInsertSelect"), setting_is_on(dsn, "NoScalarFunctions")};
     if (setting_is_on(dsn, "NoSavepoints"))
         rule.savepoints = REFUSES_EVERY_SAVEPOINT;
     else if (setting_is_on(dsn, "FirstSavepointOnly"))
         rule.savepoints = TAKES_FIRST_SAVEPOINT_ONLY;
     if (rule.savepoints != TAKES_EVERY_SAVEPOINT || rule.rows_of_values || rule.describing != DESCRIBES_BEFORE_RUN ||
-        rule.insert_select)
+        rule.insert_select || rule.scalar_functions)
         refuse_statements(dbc, dbc, rule);
 }
 
@@ -326,11 +330,42 @@ static enum insert_shape insert_shape_of(const SQLCHAR *sql, SQLINTEGER sql_leng
     return INSERT_PLAIN;
 }
 
+/* Whether the statement calls a function by the ODBC escape: "{fn" outside
+   quotes. */
+static int calls_scalar_function(const SQLCHAR *sql, SQLINTEGER sql_length)
+{
+    const char *text = (const char *)sql;
+    const size_t length = sql_length == SQL_NTS ? strlen(text) : (size_t)sql_length;
+    char quote = 0;
+    for (size_t at = 0; at < length; ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            continue;
+        }
+        if (c != '{')
+            continue;
+        size_t next = at + 1;
+        while (next < length && isspace((unsigned char)text[next]))
+            ++next;
+        if (next + 2 <= length && strncasecmp(text + next, "fn", 2) == 0 &&
+            (next + 2 == length || !is_name_character(text[next + 2])))
+            return 1;
+    }
+    return 0;
+}
+
 /* The data source's own refusals: a statement it fails to prepare, naming
    why. */
 static SQLCHAR refused_savepoint[] = "SELECT savepoints_are_not_supported()";
 static SQLCHAR refused_rows_of_values[] = "SELECT rows_of_values_are_not_supported()";
 static SQLCHAR refused_insert_select[] = "SELECT insert_select_is_not_supported()";
+static SQLCHAR refused_scalar_function[] = "SELECT scalar_functions_are_not_supported()";
 
 /* The refusal of the statement, run on a handle of a connection that
    refuses some statements; NULL when the data source takes it. */
@@ -340,6 +375,8 @@ static SQLCHAR *refusal_of(const struct refusing_handle *statement, const SQLCHA
         return refused_rows_of_values;
     if (statement->rule.insert_select && insert_shape_of(sql, sql_length) == INSERT_SELECTED_ROWS)
         return refused_insert_select;
+    if (statement->rule.scalar_functions && calls_scalar_function(sql, sql_length))
+        return refused_scalar_function;
     const enum savepoint_statement kind = savepoint_statement_of(sql, sql_length);
     if (kind == NO_SAVEPOINT_STATEMENT || statement->rule.savepoints == TAKES_EVERY_SAVEPOINT)
         return NULL;

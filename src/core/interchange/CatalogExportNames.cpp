@@ -4,6 +4,7 @@
 #include "core/dao/DriverText.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RowCursor.h"
+#include "core/dao/RuntimeError.h"
 #include "core/modDatabase.h"
 
 #include <QHash>
@@ -95,20 +96,31 @@ void CatalogExportNames::FindSuspects(Database &db)
         for (const char *literal : {"X'%", "x'%"})
             suspect << names[k] + QStringLiteral(" LIKE ") + modDatabase::SQLLiteral(QString::fromLatin1(literal));
     }
-    RowCursor found = db.OpenCursor(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" FROM ") + block_.table + QStringLiteral(" WHERE ") +
-                                    suspect.join(QStringLiteral(" OR ")));
-    while (found.Next()) {
-        if (suspects_.size() >= MostSuspectsHeld) {
-            suspects_.clear();
-            lookUpAll_ = true;
-            return;
+    try {
+        RowCursor found = db.OpenCursor(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" FROM ") + block_.table + QStringLiteral(" WHERE ") +
+                                        suspect.join(QStringLiteral(" OR ")));
+        while (found.Next()) {
+            if (suspects_.size() >= MostSuspectsHeld) {
+                LookUpEveryBatch();
+                return;
+            }
+            QList<QVariant> row;
+            for (int k = 0; k < names.size(); ++k)
+                row << found.Value(k);
+            suspects_.insert(Key(row));
         }
-        QList<QVariant> row;
-        for (int k = 0; k < names.size(); ++k)
-            row << found.Value(k);
-        suspects_.insert(Key(row));
+    } catch (const RuntimeError &) {
+        // A data source that knows none of these functions cannot tell: the
+        // export then checks every name, as it would past the suspects held.
+        LookUpEveryBatch();
     }
+}
+
+void CatalogExportNames::LookUpEveryBatch()
+{
+    suspects_.clear();
+    lookUpAll_ = true;
 }
 
 void CatalogExportNames::Add(const RowCursor &row)

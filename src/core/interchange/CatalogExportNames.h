@@ -32,7 +32,8 @@ public:
     CatalogExportNames(const CatalogText::Block &block, const QList<Recordset::Column> &columns);
 
     // Asks the data source for the rows whose names could be read as others;
-    // before the first row is taken.
+    // before the first row is taken. Where it cannot answer, every row is
+    // looked up again.
     void FindSuspects(Database &db);
     // Takes the names of the cursor's current row; raises for one that holds
     // a NUL.
@@ -47,6 +48,8 @@ public:
 
 private:
     QStringList ColumnNames() const;
+    // Every row of the block is to be looked up again, a batch at a time.
+    void LookUpEveryBatch();
     // What the rows to look up are looked up by.
     QString Condition(const QStringList &names) const;
     [[noreturn]] void Refuse(const QList<QVariant> &names, const QString &why) const;

@@ -23,6 +23,8 @@ private slots:
     void eachNameWrittenIsTheRowsOwn();
     void onlyBatchesHoldingANameThatCouldReadAsAnotherAreLookedUp_data();
     void onlyBatchesHoldingANameThatCouldReadAsAnotherAreLookedUp();
+    void aDataSourceThatCannotTellLooksUpEveryBatch_data();
+    void aDataSourceThatCannotTellLooksUpEveryBatch();
 
 private:
     int count_ = 0;
@@ -36,18 +38,24 @@ struct Source {
 };
 
 enum class Case { Kept, Ignored };
+// Whether the data source knows the functions by which the export asks it
+// which names could be read as others.
+enum class Functions { Known, Refused };
 
 // A data source on a copy of a catalog made once per kind, since making a
 // catalog from its SQL takes seconds; rows are written into it before it
 // connects.
-Source Open(const QString &dsn, TestFixture::Catalog catalog, const QString &rows, Case names)
+Source Open(const QString &dsn, TestFixture::Catalog catalog, const QString &rows, Case names,
+            Functions functions = Functions::Known)
 {
     static QHash<int, QString> made;
     const int kind = static_cast<int>(catalog);
     if (!made.contains(kind))
         made.insert(kind, TestFixture::AddDataSource(QStringLiteral("MADE_%1").arg(kind), catalog));
     Source source;
-    source.path = TestFixture::AddDataSource(dsn, TestFixture::Catalog::Empty);
+    source.path = functions == Functions::Known
+                      ? TestFixture::AddDataSource(dsn, TestFixture::Catalog::Empty)
+                      : TestFixture::AddDataSourceWithoutScalarFunctions(dsn, TestFixture::Catalog::Empty);
     QFile::remove(source.path);
     if (!QFile::copy(made[kind], source.path))
         qFatal("cannot copy the catalog");
@@ -229,6 +237,53 @@ void tst_CatalogExportNames::onlyBatchesHoldingANameThatCouldReadAsAnotherAreLoo
     QCOMPARE(refused, QString());
     QCOMPARE(sent.filter(QStringLiteral(" FROM KX_USER")).size(), 2 + lookUps);
     QCOMPARE(sent.size(), 2 * CatalogText::Blocks().size() + lookUps);
+}
+
+void tst_CatalogExportNames::aDataSourceThatCannotTellLooksUpEveryBatch_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("300 users") << Users(300) << QString();
+    QTest::newRow("a name read cut as the first of 258 users")
+        << Cut(QStringLiteral("A?B")) + Users(257) << Refused.arg(QLatin1String("A"));
+    QTest::newRow("a name read as another's of the same batch")
+        << Users(10) + Cut(QStringLiteral("U0005?X")) << Refused.arg(QLatin1String("U0005"));
+}
+
+// A data source that refuses the question of which names could be read as
+// others still has every name checked: each batch is looked up again, and
+// the file holds each row as the data source holds it.
+void tst_CatalogExportNames::aDataSourceThatCannotTellLooksUpEveryBatch()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, refused);
+    const Source source = Open(QStringLiteral("NOFN%1").arg(++count_), TestFixture::Catalog::Demo, rows, Case::Kept,
+                               Functions::Refused);
+    QStringList sent;
+    StatementObserver::Watch([&sent](const QString &sql) { sent << sql; });
+    QByteArray bytes;
+    QCOMPARE(Export(source.connection->db(), bytes), refused);
+    StatementObserver::Watch({});
+    if (!refused.isEmpty())
+        return;
+    // The users' block: its query, the question refused, and a look-up for
+    // each batch of its rows (the demo catalog's three users among them).
+    const int users = DirectCatalog(source.path).Value(QStringLiteral("SELECT COUNT(*) FROM KX_USER")).toInt();
+    QCOMPARE(sent.filter(QStringLiteral(" FROM KX_USER")).size(),
+             2 + (users + CatalogExport::RowsBetweenCalls - 1) / CatalogExport::RowsBetweenCalls);
+    CatalogTextReader reader(bytes);
+    CatalogText::Record record;
+    QStringList written;
+    while (reader.NextRecord(record))
+        if (record.Kind() == QLatin1String("USER"))
+            written << record.values.mid(1).join(QLatin1Char('|'));
+    for (const CatalogText::Block &block : CatalogText::Blocks()) {
+        if (block.lineId != QLatin1String("USER"))
+            continue;
+        QStringList expected = DirectCatalog(source.path).Rows(CatalogExport::Query(block));
+        expected.replaceInStrings(QStringLiteral("<null>"), QString());
+        QCOMPARE(written, expected);
+    }
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogExportNames)
