@@ -629,6 +629,9 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         sourceRows_.EndReadsInOrder(*sourceDb);
     reads.End();
     const bool committed = unit.Commit();
+    for (const TransferUnit::Object &kept : unit.KeptInSource())
+        report_.Add(kept.inTarget, kept.inSource, QStringLiteral("rows below it are still there"),
+                    unit.SourceWhole() ? MoveReport::Left::Whole : MoveReport::Left::InPart);
     if (unit.IsOuter() && (committed || unit.DeletesFailed()))
         targetChanged_ = true;
     // The Move's deletes on the source are statements the reads cannot
@@ -650,6 +653,6 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
                                          : MoveReport::Left::InPart);
         return false;
     }
-    lastItemWhole_ = run.Whole();
+    lastItemWhole_ = run.Whole() && unit.KeptInSource().isEmpty();
     return true;
 }

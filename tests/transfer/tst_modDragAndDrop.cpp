@@ -112,6 +112,8 @@ private slots:
     void aDropFromADataSourceThatIgnoresCaseTakesAllItFinds();
     void twinsInOtherCapitalsKeepTheirOwnRows_data();
     void twinsInOtherCapitalsKeepTheirOwnRows();
+    void aMoveThatLeavesRowsBehindSaysSo_data();
+    void aMoveThatLeavesRowsBehindSaysSo();
     void anObjectThatStaysKeepsAllOfItInItsSource_data();
     void anObjectThatStaysKeepsAllOfItInItsSource();
     void aMoveWhoseSourceWouldNotLetGoShowsOnBothSides();
@@ -2043,6 +2045,66 @@ void tst_modDragAndDrop::twinsInOtherCapitalsKeepTheirOwnRows()
     }
     QCOMPARE(rows(*s_, "SALES", "Orders"), QStringList{});
     QCOMPARE(rows(*s_, "SALES", "ORDERS").size(), 5);
+}
+
+void tst_modDragAndDrop::aMoveThatLeavesRowsBehindSaysSo_data()
+{
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("left");
+    // Keys and texts name the data sources as {src} and {dst}.
+    const QString stays = "' stays in part: rows below it are still there.";
+    QTest::newRow("a file")
+        << "CREATE TRIGGER late AFTER DELETE ON KX_FIELD WHEN OLD.FIELD_NAME = 'MESSAGE' BEGIN "
+           "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES (OLD.FILE_NAME, 99, 'LATE'); END"
+        << "DSN={src}:FI={src}:fi=O'BRIEN_LOG:" << "DSN={bare}:"
+        << "File 'O'BRIEN_LOG' in Datasource '{bare}' now stands, and File 'O'BRIEN_LOG' in Datasource '{src}" + stays
+        << "SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG' UNION ALL "
+           "SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'";
+    QTest::newRow("a database")
+        << "CREATE TRIGGER late AFTER DELETE ON KX_COLUMN WHEN OLD.COLUMN_NAME = 'AMOUNT' BEGIN "
+           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME) "
+           "VALUES (OLD.DATABASE_NAME, OLD.TABLE_NAME, 99, 'LATE'); END"
+        << "DSN={src}:DB={src}:db=SALES:" << "DSN={dst}:"
+        << "Table 'ORDERS' of Database 'SALES' in Datasource '{dst}' now stands, and Table 'ORDERS' of Database "
+           "'SALES' in Datasource '{src}" + stays + "\r\nDatabase 'SALES' in Datasource '{dst}' now stands, and "
+           "Database 'SALES' in Datasource '{src}" + stays
+        << "SELECT DATABASE_NAME FROM KX_DB WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT USER_NAME FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'";
+}
+
+// Another tool writes a row below the object while its Move deletes it from
+// the source, which then keeps the object's own row: the Move says so at
+// its end, as it does for every object it leaves in its source.
+void tst_modDragAndDrop::aMoveThatLeavesRowsBehindSaysSo()
+{
+    QFETCH(QString, late);
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QString, report);
+    QFETCH(QString, left);
+    const auto placed = [this](QString text) {
+        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
+    };
+    s_->Exec(late);
+    session_->prompt.Answer(frmMoveCopy::Move);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(placed(from), placed(onto)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.last(), placed("The Move could not be completed.\r\n\r\n" + report));
+    QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
+    // What the Move carried is gone from the source; the object's own row
+    // and what was written meanwhile are left.
+    QCOMPARE(s_->Rows(left), (from.contains("fi=") ? QStringList{"O'BRIEN_LOG", "LATE"}
+                                                   : QStringList{"SALES", "ORDERS", "LATE"}));
 }
 
 void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource_data()
