@@ -110,6 +110,8 @@ private slots:
     void aTwinInAnotherCaseIsRefused();
     void aDropFromADataSourceThatIgnoresCaseTakesAllItFinds_data();
     void aDropFromADataSourceThatIgnoresCaseTakesAllItFinds();
+    void aColumnTravelsFromOrOntoATableInOtherCapitals_data();
+    void aColumnTravelsFromOrOntoATableInOtherCapitals();
     void twinsInOtherCapitalsKeepTheirOwnRows_data();
     void twinsInOtherCapitalsKeepTheirOwnRows();
     void aMoveThatLeavesRowsBehindSaysSo_data();
@@ -1984,6 +1986,57 @@ void tst_modDragAndDrop::aDropFromADataSourceThatIgnoresCaseTakesAllItFinds()
     if (dropped == "database")
         QCOMPARE(source.Rows(UnderDatabase("LITTLE", false)), little);
     QCOMPARE(Questions(session_->prompt).size(), 1);
+}
+
+void tst_modDragAndDrop::aColumnTravelsFromOrOntoATableInOtherCapitals_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("action");
+    const QString column = "UPDATE KX_COLUMN SET TABLE_NAME = 't00250' WHERE TABLE_NAME = 'T00250' "
+                           "AND COLUMN_NAME = 'C1'";
+    const QString table = "UPDATE KX_TABLE SET DATABASE_NAME = 'o''hara' WHERE TABLE_NAME = 'EMPTY'";
+    for (const auto &[name, action] : {std::pair{"copied", int(frmMoveCopy::Copy)}, {"moved", frmMoveCopy::Move}}) {
+        QTest::addRow("its row under its table in other capitals, %s", name) << column << "" << action;
+        QTest::addRow("onto a table whose row names its database in other capitals, %s", name)
+            << "" << table << action;
+    }
+}
+
+// A column whose row another tool stored under its table's name in other
+// capitals, or dropped on a table whose row names its database so, on data
+// sources whose "=" ignores case: it travels, under the target's names,
+// with nothing asked but Move or Copy.
+void tst_modDragAndDrop::aColumnTravelsFromOrOntoATableInOtherCapitals()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(int, action);
+    for (const QString &dataSource : {bare_, dst_})
+        NamesWithoutCase::Make(TestFixture::Folder() + "/" + dataSource + ".db");
+    n_->ExecScript(WithoutCaseSource());
+    d_->ExecScript(WithoutCaseTarget + "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                                       "VALUES ('O''HARA', 'EMPTY', 'CUSTOMER');");
+    if (!source.isEmpty())
+        n_->Exec(source);
+    if (!target.isEmpty())
+        d_->Exec(target);
+    ReopenWindow();
+    const QString carried = "SELECT COLUMN_NAME, COLUMN_NUMBER, FIELD_NAME, REMARKS FROM KX_COLUMN "
+                            "WHERE DATABASE_NAME = 'BIG' AND TABLE_NAME = 'T00250' AND COLUMN_NAME = 'C1'";
+    const QStringList row = n_->Rows(carried);
+    QCOMPARE(row.size(), 1);
+    session_->prompt.Answer(action);
+
+    QVERIFY(Drop(Key(bare_, "DB=" + bare_ + ":db=BIG:TA=BIG:ta=T00250:CO=T00250:co=C1:"),
+                 Key(dst_, "DB=" + dst_ + ":db=O'HARA:TA=O'HARA:ta=EMPTY:")));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(Questions(session_->prompt).size(), 1);
+    QCOMPARE(d_->Rows("SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, FIELD_NAME, REMARKS "
+                      "FROM KX_COLUMN WHERE TABLE_NAME = 'EMPTY'"),
+             QStringList{"O'HARA|EMPTY|" + row.first()});
+    QCOMPARE(n_->Rows(carried), action == frmMoveCopy::Move ? QStringList{} : row);
 }
 
 void tst_modDragAndDrop::twinsInOtherCapitalsKeepTheirOwnRows_data()
