@@ -71,6 +71,7 @@ CConnection *CConnections::Item(const QString &dataSource)
     RegistrationGuard registration(*this, connection->Name());
     connection->SQLDTs().FetchDTs(connection->db());
     connection->LOCDTs().FetchDTs(connection->db());
+    connection->LearnEquality();
     registration.Keep();
     return connection;
 }

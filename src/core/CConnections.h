@@ -12,8 +12,8 @@
 // enumeration follows the order of connecting.
 class CConnections {
 public:
-    // The open connection; the first request opens the data source and
-    // loads its SQL and local type catalogs. nullptr when the driver's prompt
+    // The open connection; the first request opens the data source, loads
+    // its SQL and local type catalogs and learns how its "=" compares names. nullptr when the driver's prompt
     // was cancelled, the open failed (the user is told why) or the user chose
     // Ignore. When the type catalogs cannot be loaded the error passes to the
     // caller and nothing stays registered, so the next request tries again.

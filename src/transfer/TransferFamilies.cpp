@@ -126,7 +126,7 @@ TransferFamily BuildFiles()
                           DragItem{{}, Q("fi"), {N(run.T, 0), file}, {}}))
             return false;
         if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteFileWithoutFields(file));
+            run.DeleteOwnRowAfterwards(TransferSql::DeleteFileWithoutFields(file));
         return true;
     };
     return f;
@@ -228,7 +228,7 @@ TransferFamily BuildDatabases()
         if (!run.Children(DatabasePrivileges(), DragItem{{}, Q("DBPRV"), {N(run.S, 0), database}, {}},
                           DragItem{{}, Q("db"), {N(run.T, 0), database}, {}}))
             return false;
-        run.DeleteAfterwards(TransferSql::DeleteDatabaseWithoutChildren(database));
+        run.DeleteOwnRowAfterwards(TransferSql::DeleteDatabaseWithoutChildren(database));
         return true;
     };
     return f;
@@ -294,7 +294,7 @@ TransferFamily BuildTables()
             !run.Children(TablePrivileges(), columnSource, columnTarget))
             return false;
         if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteTableWithoutChildren(N(run.S, 1), table));
+            run.DeleteOwnRowAfterwards(TransferSql::DeleteTableWithoutChildren(N(run.S, 1), table));
         return true;
     };
     return f;

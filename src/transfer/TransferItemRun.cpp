@@ -190,3 +190,8 @@ QString TransferItemRun::WhyItStays() const
 }
 
 void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }
+
+void TransferItemRun::DeleteOwnRowAfterwards(const QString &sql)
+{
+    unit_.DeleteAfterwards(sourceDb_, sql, TransferUnit::Object{family_.inTarget(S, T), family_.inSource(S)});
+}

@@ -82,6 +82,11 @@ public:
     // A delete on the source for a Move, run once the target's change
     // stood, unless the object stays after all.
     void DeleteAfterwards(const QString &sql);
+    // The same for the object's own row, which the delete removes only once
+    // nothing is left below it: should the data source still find rows there
+    // that the Move did not carry, the Move's closing report names the
+    // object as kept in its source.
+    void DeleteOwnRowAfterwards(const QString &sql);
 
 private:
     // Runs a step that reads from what the transfer holds in memory, or

@@ -130,8 +130,8 @@ HeldCatalog::Scope Within(const HeldCatalog::Scope &scope, const QString &table)
 
 // The rows a question finds, read by the names it gives and held nowhere.
 // A name matched in any letter case is looked for among the names of its
-// place: the data source's "=" tells cases apart, and the tree does not.
-Recordset ByKey(Database &db, const QString &table, const HeldRows::Matches &matches)
+// place: the data source's "=" may tell cases apart, and the tree does not.
+Recordset ByKey(Database &db, TextEquality equality, const QString &table, const HeldRows::Matches &matches)
 {
     HeldCatalog::Scope named;
     bool nameTest = false;
@@ -141,7 +141,8 @@ Recordset ByKey(Database &db, const QString &table, const HeldRows::Matches &mat
         else if (!match.number)
             named.append({match.column, match.value});
     }
-    return HeldRows(db.OpenRecordset(TransferSql::Rows(table, named, LookedUp(table, nameTest)))).Find(matches);
+    return HeldRows(db.OpenRecordset(TransferSql::Rows(table, named, LookedUp(table, nameTest))), equality)
+        .Find(matches);
 }
 
 }
@@ -199,7 +200,7 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
     // Everything the dragged object takes along shares its names; a question
     // outside them (none is asked) reads just what it asks for.
     HeldCatalog::Scope scope = Within(dragged_, table);
-    if (!HeldCatalog::Takes(scope, matches)) {
+    if (!HeldCatalog::Takes(scope, matches, sourceRows_.EqualityOf(db))) {
         scope.clear();
         for (const HeldRows::Match &match : matches)
             if (!match.number && !match.caseless)
@@ -242,14 +243,14 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
     // The objects of a batch being carried are asked about by their names
     // one after the other: the target's rows of all of them are read at the
     // first, and held until the next batch.
-    if (const TargetBatch *batch = BatchAsked(table, matches))
+    if (const TargetBatch *batch = BatchAsked(db, table, matches))
         return targetRows_.FindAmongNames(db, table, batch->place, batch->column, batch->names, matches,
                                           LookedUp(table));
     const HeldCatalog::Scope place = Within(draggedOnTarget_, table);
-    if (!place.isEmpty() && HeldCatalog::Takes(place, matches))
+    if (!place.isEmpty() && HeldCatalog::Takes(place, matches, targetRows_.EqualityOf(db)))
         return targetRows_.Find(db, table, place, matches, LookedUp(table));
     if (!holdsTarget_)
-        return ByKey(db, table, matches);
+        return ByKey(db, targetRows_.EqualityOf(db), table, matches);
     // The tables or files carried ask about files one after the other: the
     // target's rows of those files are read by their names, a batch of the
     // carried tables' files at a time, and held only until the next read,
@@ -270,7 +271,7 @@ bool TransferProtocol::SourceHolds(const Database &db, const QString &table, con
     if (sourceRows_.Answers(db, table, matches))
         return true;
     const HeldCatalog::Scope scope = Within(dragged_, table);
-    if (!HeldCatalog::Takes(scope, matches))
+    if (!HeldCatalog::Takes(scope, matches, sourceRows_.EqualityOf(db)))
         return false;
     const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches);
     return group && sourceRows_.NextInOrder(db, table, *group);
@@ -379,11 +380,11 @@ std::optional<HeldCatalog::Between> TransferProtocol::PartOf(const QString &tabl
     return tablesBatch_->part;
 }
 
-const TransferProtocol::TargetBatch *TransferProtocol::BatchAsked(const QString &table,
+const TransferProtocol::TargetBatch *TransferProtocol::BatchAsked(const Database &db, const QString &table,
                                                                   const HeldRows::Matches &matches) const
 {
     const auto batch = targetBatches_.constFind(table);
-    if (batch == targetBatches_.cend() || !HeldCatalog::Takes(batch->place, matches))
+    if (batch == targetBatches_.cend() || !HeldCatalog::Takes(batch->place, matches, targetRows_.EqualityOf(db)))
         return nullptr;
     for (const HeldRows::Match &match : matches)
         if (!match.number && match.column == batch->column &&
@@ -423,7 +424,12 @@ void TransferProtocol::ShowWaitingStatus()
 Database *TransferProtocol::Connect(const QString &dataSource)
 {
     CConnection *connection = Connections().Item(dataSource);
-    return connection ? &connection->db() : nullptr;
+    if (!connection)
+        return nullptr;
+    // The rows read from either side are looked up as its "=" finds them.
+    sourceRows_.Compares(connection->db(), connection->Equality());
+    targetRows_.Compares(connection->db(), connection->Equality());
+    return &connection->db();
 }
 
 bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action,
@@ -465,9 +471,10 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     for (const HeldRows::Match &match : parent)
         parentScope.append({match.column, match.value});
     const HeldCatalog::Scope draggedScope = Within(dragged_, family.table);
-    const std::optional<HeldCatalog::Scope> group = nested && HeldCatalog::Takes(draggedScope, parent)
-                                                         ? GroupInOrder(family.table, draggedScope, parent)
-                                                         : std::nullopt;
+    const std::optional<HeldCatalog::Scope> group =
+        nested && HeldCatalog::Takes(draggedScope, parent, sourceRows_.EqualityOf(*sourceDb))
+            ? GroupInOrder(family.table, draggedScope, parent)
+            : std::nullopt;
     std::optional<TransferListing> listing;
     if (!group)
         listing.emplace(family.table, parentScope,
@@ -622,6 +629,9 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         sourceRows_.EndReadsInOrder(*sourceDb);
     reads.End();
     const bool committed = unit.Commit();
+    for (const TransferUnit::Object &kept : unit.KeptInSource())
+        report_.Add(kept.inTarget, kept.inSource, QStringLiteral("rows below it are still there"),
+                    unit.SourceWhole() ? MoveReport::Left::Whole : MoveReport::Left::InPart);
     if (unit.IsOuter() && (committed || unit.DeletesFailed()))
         targetChanged_ = true;
     // The Move's deletes on the source are statements the reads cannot
@@ -643,6 +653,6 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
                                          : MoveReport::Left::InPart);
         return false;
     }
-    lastItemWhole_ = run.Whole();
+    lastItemWhole_ = run.Whole() && unit.KeptInSource().isEmpty();
     return true;
 }

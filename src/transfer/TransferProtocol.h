@@ -125,7 +125,7 @@ private:
         QSet<QString> names;
     };
     // The batch a question of the target's table names one of, if any.
-    const TargetBatch *BatchAsked(const QString &table, const HeldRows::Matches &matches) const;
+    const TargetBatch *BatchAsked(const Database &db, const QString &table, const HeldRows::Matches &matches) const;
 
     // The status text of the object now carried, shown on the status line
     // at its pace for a loop's texts, and at once before anything is shown.
@@ -143,7 +143,7 @@ private:
     // it reads them as one.
     std::optional<HeldCatalog::Scope> GroupInOrder(const QString &table, const HeldCatalog::Scope &scope,
                                                    const HeldRows::Matches &matches) const;
-    static Database *Connect(const QString &dataSource);
+    Database *Connect(const QString &dataSource);
 
     PaneRouter *router_;
     QString status_;

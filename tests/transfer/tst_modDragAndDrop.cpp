@@ -1,6 +1,7 @@
 #include "CarriedValues.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "NamesWithoutCase.h"
 #include "PaintCounter.h"
 #include "PaintedStatus.h"
 #include "SnapshotRows.h"
@@ -107,6 +108,14 @@ private slots:
     void aNameIsTakenInAnyCase();
     void aTwinInAnotherCaseIsRefused_data();
     void aTwinInAnotherCaseIsRefused();
+    void aDropFromADataSourceThatIgnoresCaseTakesAllItFinds_data();
+    void aDropFromADataSourceThatIgnoresCaseTakesAllItFinds();
+    void aColumnTravelsFromOrOntoATableInOtherCapitals_data();
+    void aColumnTravelsFromOrOntoATableInOtherCapitals();
+    void twinsInOtherCapitalsKeepTheirOwnRows_data();
+    void twinsInOtherCapitalsKeepTheirOwnRows();
+    void aMoveThatLeavesRowsBehindSaysSo_data();
+    void aMoveThatLeavesRowsBehindSaysSo();
     void anObjectThatStaysKeepsAllOfItInItsSource_data();
     void anObjectThatStaysKeepsAllOfItInItsSource();
     void aMoveWhoseSourceWouldNotLetGoShowsOnBothSides();
@@ -1807,6 +1816,348 @@ void tst_modDragAndDrop::aTwinInAnotherCaseIsRefused()
     TreeSync::RefreshFolder(placed(folder));
     QVERIFY(tree()->Find(placed(folder)));
     QCOMPARE(session_->responder.Errors().size(), 0);
+}
+
+namespace {
+
+// The databases of a fresh catalog whose names compare without case: BIG,
+// of more tables than a batch, T00000 to T00500, of three columns C0, C1,
+// C2 and a privilege each, on the file CUSTOMER and its field X; and
+// LITTLE, of one table. The file FBIG has three fields F0, F1, F2.
+constexpr int TablesOfBig = TransferListing::RowsPerBatch + 1;
+
+QString WithoutCaseSource()
+{
+    return QString("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'KX'; DELETE FROM KX_TABLE WHERE DATABASE_NAME = 'KX';"
+                   "DELETE FROM KX_DBPRV WHERE DATABASE_NAME = 'KX'; DELETE FROM KX_DB;"
+                   "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('BIG', 'Many tables'), ('LITTLE', 'One');"
+                   "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('ADMIN', 'BIG', 'All of it');"
+                   "WITH RECURSIVE t(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+                   "SELECT 'BIG', 'T' || substr('0000' || i, -5), 'CUSTOMER', 'r' || i FROM t;"
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('LITTLE', 'L1', 'CUSTOMER');"
+                   "WITH RECURSIVE c(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM c WHERE j < 2) "
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                   "REMARKS) SELECT DATABASE_NAME, TABLE_NAME, j + 1, 'C' || j, 'X', TABLE_NAME || '.' || j "
+                   "FROM KX_TABLE, c WHERE DATABASE_NAME IN ('BIG', 'LITTLE');"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "SELECT DATABASE_NAME, TABLE_NAME, 'CLERK', TABLE_NAME FROM KX_TABLE "
+                   "WHERE DATABASE_NAME IN ('BIG', 'LITTLE');"
+                   "INSERT INTO KX_FILE (FILE_NAME, REMARKS) VALUES ('FBIG', 'Three fields');"
+                   "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) "
+                   "VALUES ('FBIG', 1, 'F0', 0, 4), ('FBIG', 2, 'F1', 4, 4), ('FBIG', 3, 'F2', 8, 4);")
+        .arg(TablesOfBig - 1);
+}
+
+// The target holds the file and field the columns name, and the user of
+// the privileges, all of them under other capitals.
+const QString WithoutCaseTarget = QStringLiteral(
+    "UPDATE KX_FIELD SET FILE_NAME = 'customer' WHERE FILE_NAME = 'CUSTOMER';"
+    "UPDATE KX_FILE SET FILE_NAME = 'customer' WHERE FILE_NAME = 'CUSTOMER';"
+    "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH) VALUES ('customer', 9, 'x', 0, 4);"
+    "UPDATE KX_USER SET USER_NAME = 'clerk' WHERE USER_NAME = 'CLERK';");
+
+// The rows a catalog holds under a database, as "=" finds them there, each
+// row under the names of its table's row and its database's: what a drop
+// of the database carries. The rows written in the target are read as
+// they are (byRow), so that each shows the names it was written under.
+QString UnderDatabase(const QString &database, bool byRow)
+{
+    const QString is = " = '" + database + "'";
+    if (byRow)
+        return "SELECT 'D', DATABASE_NAME, REMARKS, '', '', '' FROM KX_DB WHERE DATABASE_NAME" + is +
+               " UNION ALL SELECT 'T', DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS, '' FROM KX_TABLE "
+               "WHERE DATABASE_NAME" + is +
+               " UNION ALL SELECT 'C', DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, REMARKS FROM KX_COLUMN "
+               "WHERE DATABASE_NAME" + is +
+               " UNION ALL SELECT 'P', DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS, '' FROM KX_TBLPRV "
+               "WHERE DATABASE_NAME" + is;
+    const QString named = "'" + database + "'";
+    return "SELECT 'D', " + named + ", REMARKS, '', '', '' FROM KX_DB WHERE DATABASE_NAME" + is +
+           " UNION ALL SELECT 'T', " + named + ", TABLE_NAME, FILE_NAME, REMARKS, '' FROM KX_TABLE "
+           "WHERE DATABASE_NAME" + is +
+           " UNION ALL SELECT 'C', " + named + ", t.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_NUMBER, c.REMARKS "
+           "FROM KX_COLUMN c JOIN KX_TABLE t ON t.DATABASE_NAME = c.DATABASE_NAME AND t.TABLE_NAME = c.TABLE_NAME "
+           "WHERE c.DATABASE_NAME" + is +
+           " UNION ALL SELECT 'P', " + named + ", t.TABLE_NAME, p.USER_NAME, p.REMARKS, '' "
+           "FROM KX_TBLPRV p JOIN KX_TABLE t ON t.DATABASE_NAME = p.DATABASE_NAME AND t.TABLE_NAME = p.TABLE_NAME "
+           "WHERE p.DATABASE_NAME" + is;
+}
+
+// The same for the file FBIG.
+QString UnderFile(bool byRow)
+{
+    return QString("SELECT 'F', FILE_NAME, REMARKS, '', '' FROM KX_FILE WHERE FILE_NAME = 'FBIG' "
+                   "UNION ALL SELECT 'D', %1, FIELD_NAME, FIELD_NUMBER, OFFSET FROM KX_FIELD WHERE FILE_NAME = 'FBIG'")
+        .arg(byRow ? "FILE_NAME" : "'FBIG'");
+}
+
+QStringList Sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
+}
+
+}
+
+void tst_modDragAndDrop::aDropFromADataSourceThatIgnoresCaseTakesAllItFinds_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("otherCapitals");
+    QTest::addColumn<int>("action");
+    // Rows another tool wrote under the names of what they belong to in
+    // other capitals, %1 naming a table: the first, a middle and the last
+    // row below it, its privilege, and its own row, which names its
+    // database. The tables: the first of a batch, one inside it, and the
+    // last.
+    const QList<std::pair<const char *, QString>> ofTables{
+        {"first column", "UPDATE KX_COLUMN SET TABLE_NAME = lower(TABLE_NAME) WHERE TABLE_NAME = '%1' "
+                         "AND COLUMN_NAME = 'C0'"},
+        {"middle column", "UPDATE KX_COLUMN SET TABLE_NAME = lower(TABLE_NAME) WHERE TABLE_NAME = '%1' "
+                          "AND COLUMN_NAME = 'C1'"},
+        {"last column", "UPDATE KX_COLUMN SET TABLE_NAME = lower(TABLE_NAME) WHERE TABLE_NAME = '%1' "
+                        "AND COLUMN_NAME = 'C2'"},
+        {"privilege", "UPDATE KX_TBLPRV SET TABLE_NAME = lower(TABLE_NAME) WHERE TABLE_NAME = '%1'"},
+        {"its database", "UPDATE KX_TABLE SET DATABASE_NAME = lower(DATABASE_NAME) WHERE TABLE_NAME = '%1'"},
+    };
+    const QList<std::pair<const char *, QString>> places{
+        {"first", "T00000"}, {"inside", "T00250"}, {"last", Numbered("T0", TransferListing::RowsPerBatch - 1)}};
+    const QList<std::pair<const char *, int>> actions{{"copy", frmMoveCopy::Copy}, {"move", frmMoveCopy::Move}};
+    for (const char *dropped : {"database", "databases folder"})
+        for (const auto &[action, answer] : actions)
+            for (const auto &[child, statement] : ofTables)
+                for (const auto &[place, table] : places)
+                    QTest::addRow("%s, %s, %s of the %s table", dropped, action, child, place)
+                        << dropped << QString(statement).arg(table) << answer;
+    for (const auto &[action, answer] : actions)
+        for (const char *field : {"F0", "F1", "F2"})
+            QTest::addRow("file, %s, field %s", action, field)
+                << "file"
+                << QString("UPDATE KX_FIELD SET FILE_NAME = 'fbig' WHERE FILE_NAME = 'FBIG' AND FIELD_NAME = '%1'")
+                       .arg(field)
+                << answer;
+}
+
+// Another tool wrote rows below an object under its name in other capitals,
+// on a data source whose "=" ignores case: to the data source they are the
+// object's, and they travel with it, under the names it travels with. A
+// Move leaves nothing of it behind, and the target's checks find what the
+// target's data source finds, so that nothing is asked but Move or Copy.
+void tst_modDragAndDrop::aDropFromADataSourceThatIgnoresCaseTakesAllItFinds()
+{
+    QFETCH(QString, dropped);
+    QFETCH(QString, otherCapitals);
+    QFETCH(int, action);
+    // The fresh catalog is the source, the demo catalog the target.
+    const QString from = bare_, onto = dst_;
+    DirectCatalog &source = *n_, &target = *d_;
+    for (const QString &dataSource : {from, onto})
+        NamesWithoutCase::Make(TestFixture::Folder() + "/" + dataSource + ".db");
+    source.ExecScript(WithoutCaseSource());
+    source.Exec(otherCapitals);
+    target.ExecScript(WithoutCaseTarget);
+    // The window learns how the data sources compare names as it connects.
+    ReopenWindow();
+    const bool file = dropped == "file";
+    const QStringList objects = file ? QStringList{"FBIG"}
+                                : dropped == "database" ? QStringList{"BIG"}
+                                                        : QStringList{"BIG", "LITTLE"};
+    const auto under = [&](DirectCatalog &catalog, bool byRow) {
+        QStringList rows;
+        for (const QString &object : objects)
+            rows += catalog.Rows(file ? UnderFile(byRow) : UnderDatabase(object, byRow));
+        return Sorted(rows);
+    };
+    const QStringList carried = under(source, false);
+    QCOMPARE(carried.size(), file ? 4 : 1 + TablesOfBig * 5 + (objects.size() > 1 ? 6 : 0));
+    const QStringList little = source.Rows(UnderDatabase("LITTLE", false));
+    session_->prompt.Answer(action);
+
+    QVERIFY(Drop(file                     ? Key(from, "FI=" + from + ":fi=FBIG:")
+                 : dropped == "database" ? Key(from, "DB=" + from + ":db=BIG:")
+                                         : Key(from, "DB=" + from + ":"),
+                 Key(onto)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(under(target, true), carried);
+    QCOMPARE(under(source, false), action == frmMoveCopy::Move ? QStringList{} : carried);
+    if (!file && action == frmMoveCopy::Move)
+        QCOMPARE(source.Value("SELECT COUNT(*) FROM KX_DBPRV WHERE DATABASE_NAME = 'BIG'"), "0");
+    if (dropped == "database")
+        QCOMPARE(source.Rows(UnderDatabase("LITTLE", false)), little);
+    QCOMPARE(Questions(session_->prompt).size(), 1);
+}
+
+void tst_modDragAndDrop::aColumnTravelsFromOrOntoATableInOtherCapitals_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("action");
+    const QString column = "UPDATE KX_COLUMN SET TABLE_NAME = 't00250' WHERE TABLE_NAME = 'T00250' "
+                           "AND COLUMN_NAME = 'C1'";
+    const QString table = "UPDATE KX_TABLE SET DATABASE_NAME = 'o''hara' WHERE TABLE_NAME = 'EMPTY'";
+    for (const auto &[name, action] : {std::pair{"copied", int(frmMoveCopy::Copy)}, {"moved", frmMoveCopy::Move}}) {
+        QTest::addRow("its row under its table in other capitals, %s", name) << column << "" << action;
+        QTest::addRow("onto a table whose row names its database in other capitals, %s", name)
+            << "" << table << action;
+    }
+}
+
+// A column whose row another tool stored under its table's name in other
+// capitals, or dropped on a table whose row names its database so, on data
+// sources whose "=" ignores case: it travels, under the target's names,
+// with nothing asked but Move or Copy.
+void tst_modDragAndDrop::aColumnTravelsFromOrOntoATableInOtherCapitals()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(int, action);
+    for (const QString &dataSource : {bare_, dst_})
+        NamesWithoutCase::Make(TestFixture::Folder() + "/" + dataSource + ".db");
+    n_->ExecScript(WithoutCaseSource());
+    d_->ExecScript(WithoutCaseTarget + "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                                       "VALUES ('O''HARA', 'EMPTY', 'CUSTOMER');");
+    if (!source.isEmpty())
+        n_->Exec(source);
+    if (!target.isEmpty())
+        d_->Exec(target);
+    ReopenWindow();
+    const QString carried = "SELECT COLUMN_NAME, COLUMN_NUMBER, FIELD_NAME, REMARKS FROM KX_COLUMN "
+                            "WHERE DATABASE_NAME = 'BIG' AND TABLE_NAME = 'T00250' AND COLUMN_NAME = 'C1'";
+    const QStringList row = n_->Rows(carried);
+    QCOMPARE(row.size(), 1);
+    session_->prompt.Answer(action);
+
+    QVERIFY(Drop(Key(bare_, "DB=" + bare_ + ":db=BIG:TA=BIG:ta=T00250:CO=T00250:co=C1:"),
+                 Key(dst_, "DB=" + dst_ + ":db=O'HARA:TA=O'HARA:ta=EMPTY:")));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(Questions(session_->prompt).size(), 1);
+    QCOMPARE(d_->Rows("SELECT DATABASE_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_NUMBER, FIELD_NAME, REMARKS "
+                      "FROM KX_COLUMN WHERE TABLE_NAME = 'EMPTY'"),
+             QStringList{"O'HARA|EMPTY|" + row.first()});
+    QCOMPARE(n_->Rows(carried), action == frmMoveCopy::Move ? QStringList{} : row);
+}
+
+void tst_modDragAndDrop::twinsInOtherCapitalsKeepTheirOwnRows_data()
+{
+    QTest::addColumn<bool>("database");
+    // The database carries ORDERS and refuses its twin, whose name the
+    // target then holds in other capitals.
+    QTest::newRow("the database") << true;
+    QTest::newRow("the twin alone") << false;
+}
+
+// On a data source whose "=" tells capitals apart, ORDERS and Orders are
+// two tables: each travels with its own columns and privileges alone, and
+// a Move takes the one moved alone from the source.
+void tst_modDragAndDrop::twinsInOtherCapitalsKeepTheirOwnRows()
+{
+    QFETCH(bool, database);
+    s_->ExecScript("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('SALES', 'Orders', 'ORDERS');"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "VALUES ('SALES', 'Orders', 1, 'TWIN_NO', 'ORDER_NO');"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "VALUES ('SALES', 'Orders', 'D''ARCY', 'The twin');");
+    const auto rows = [](DirectCatalog &catalog, const QString &database, const QString &table) {
+        const QString of = " WHERE DATABASE_NAME = '" + database + "' AND TABLE_NAME = '" + table + "'";
+        return catalog.Rows("SELECT 'C', COLUMN_NAME, COLUMN_NUMBER, FIELD_NAME FROM KX_COLUMN" + of +
+                            " UNION ALL SELECT 'P', USER_NAME, REMARKS, '' FROM KX_TBLPRV" + of + " ORDER BY 1, 2");
+    };
+    const QString carried = database ? "ORDERS" : "Orders";
+    const QString into = database ? "SALES" : "MÜNCHEN";
+    const QStringList own = rows(*s_, "SALES", carried);
+    QCOMPARE(own.size(), database ? 5 : 2);
+    const QStringList source = s_->Dump();
+    session_->prompt.Answer(database ? frmMoveCopy::Copy : frmMoveCopy::Move);
+    if (database) {
+        session_->prompt.Answer(Prompt::Ok);
+        session_->prompt.Answer(frmYesToAll::Yes);
+    }
+    // Run without the tree, which shows one of the twins alone.
+    TransferProtocol protocol(&session_->Main());
+    Database *target = nullptr;
+    if (database)
+        QVERIFY(protocol.Item(TransferFamilies::Databases(), DragItem{{}, "db", {src_, "SALES"}, {}},
+                              DragItem{{}, "DSN", {dst_}, {}}, frmMoveCopy::AskFirst, nullptr, target));
+    else
+        QVERIFY(protocol.Item(TransferFamilies::Tables(), DragItem{{}, "ta", {src_, "SALES", "Orders"}, {}},
+                              DragItem{{}, "db", {dst_, "MÜNCHEN"}, {}}, frmMoveCopy::AskFirst, nullptr, target));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), database ? 3 : 1);
+    if (database)
+        QCOMPARE(asked.at(1), "Database 'SALES' in Datasource '" + dst_ + "' already contains a Table called 'Orders'!");
+    QCOMPARE(rows(*d_, into, carried), own);
+    if (database) {
+        QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = 'Orders'"),
+                 "0");
+        QCOMPARE(s_->Dump(), source);
+        return;
+    }
+    QCOMPARE(rows(*s_, "SALES", "Orders"), QStringList{});
+    QCOMPARE(rows(*s_, "SALES", "ORDERS").size(), 5);
+}
+
+void tst_modDragAndDrop::aMoveThatLeavesRowsBehindSaysSo_data()
+{
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("left");
+    // Keys and texts name the data sources as {src} and {dst}.
+    const QString stays = "' stays in part: rows below it are still there.";
+    QTest::newRow("a file")
+        << "CREATE TRIGGER late AFTER DELETE ON KX_FIELD WHEN OLD.FIELD_NAME = 'MESSAGE' BEGIN "
+           "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES (OLD.FILE_NAME, 99, 'LATE'); END"
+        << "DSN={src}:FI={src}:fi=O'BRIEN_LOG:" << "DSN={bare}:"
+        << "File 'O'BRIEN_LOG' in Datasource '{bare}' now stands, and File 'O'BRIEN_LOG' in Datasource '{src}" + stays
+        << "SELECT FILE_NAME FROM KX_FILE WHERE FILE_NAME = 'O''BRIEN_LOG' UNION ALL "
+           "SELECT FIELD_NAME FROM KX_FIELD WHERE FILE_NAME = 'O''BRIEN_LOG'";
+    QTest::newRow("a database")
+        << "CREATE TRIGGER late AFTER DELETE ON KX_COLUMN WHEN OLD.COLUMN_NAME = 'AMOUNT' BEGIN "
+           "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME) "
+           "VALUES (OLD.DATABASE_NAME, OLD.TABLE_NAME, 99, 'LATE'); END"
+        << "DSN={src}:DB={src}:db=SALES:" << "DSN={dst}:"
+        << "Table 'ORDERS' of Database 'SALES' in Datasource '{dst}' now stands, and Table 'ORDERS' of Database "
+           "'SALES' in Datasource '{src}" + stays + "\r\nDatabase 'SALES' in Datasource '{dst}' now stands, and "
+           "Database 'SALES' in Datasource '{src}" + stays
+        << "SELECT DATABASE_NAME FROM KX_DB WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT USER_NAME FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' UNION ALL "
+           "SELECT USER_NAME FROM KX_DBPRV WHERE DATABASE_NAME = 'SALES'";
+}
+
+// Another tool writes a row below the object while its Move deletes it from
+// the source, which then keeps the object's own row: the Move says so at
+// its end, as it does for every object it leaves in its source.
+void tst_modDragAndDrop::aMoveThatLeavesRowsBehindSaysSo()
+{
+    QFETCH(QString, late);
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QString, report);
+    QFETCH(QString, left);
+    const auto placed = [this](QString text) {
+        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
+    };
+    s_->Exec(late);
+    session_->prompt.Answer(frmMoveCopy::Move);
+    session_->prompt.Answer(Prompt::Ok);
+    QVERIFY(Drop(placed(from), placed(onto)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.last(), placed("The Move could not be completed.\r\n\r\n" + report));
+    QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
+    // What the Move carried is gone from the source; the object's own row
+    // and what was written meanwhile are left.
+    QCOMPARE(s_->Rows(left), (from.contains("fi=") ? QStringList{"O'BRIEN_LOG", "LATE"}
+                                                   : QStringList{"SALES", "ORDERS", "LATE"}));
 }
 
 void tst_modDragAndDrop::anObjectThatStaysKeepsAllOfItInItsSource_data()

@@ -3,12 +3,30 @@
 #include "core/CatalogNames.h"
 #include "core/transfer/TransferSql.h"
 
-bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
+void HeldCatalog::Compares(const Database &db, TextEquality equality)
+{
+    for (auto &[known, held] : equalities_)
+        if (known == &db) {
+            held = equality;
+            return;
+        }
+    equalities_.append({&db, equality});
+}
+
+TextEquality HeldCatalog::EqualityOf(const Database &db) const
+{
+    for (const auto &[known, held] : equalities_)
+        if (known == &db)
+            return held;
+    return {};
+}
+
+bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches, TextEquality equality)
 {
     for (const auto &[column, value] : scope) {
         bool named = false;
         for (const HeldRows::Match &match : matches)
-            if (!match.number && !match.caseless && match.column == column && match.value == value)
+            if (!match.number && !match.caseless && match.column == column && equality.Equal(match.value, value))
                 named = true;
         if (!named)
             return false;
@@ -18,7 +36,7 @@ bool HeldCatalog::Takes(const Scope &scope, const HeldRows::Matches &matches)
 
 bool HeldCatalog::Holds(const Read &read, const HeldRows::Matches &matches)
 {
-    if (!Takes(read.scope, matches))
+    if (!Takes(read.scope, matches, read.rows.Equality()))
         return false;
     if (read.amongColumn.isEmpty())
         return true;
@@ -31,7 +49,7 @@ bool HeldCatalog::Holds(const Read &read, const HeldRows::Matches &matches)
 
 bool HeldCatalog::AmongNames(const Read &read, const QString &value)
 {
-    return read.among.contains(read.folded ? CatalogNames::Folded(value) : value);
+    return read.among.contains(read.folded ? CatalogNames::Folded(value) : read.rows.Equality().Key(value));
 }
 
 const HeldCatalog::Read *HeldCatalog::Covering(const Database &db, const QString &table,
@@ -62,7 +80,7 @@ Recordset HeldCatalog::Find(Database &db, const QString &table, const Scope &sco
     if (const Read *read = Covering(db, table, matches))
         return read->rows.Find(matches);
     const Recordset rows = db.OpenRecordset(TransferSql::Rows(table, scope, columns));
-    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows), {}, {}, false});
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows, EqualityOf(db)), {}, {}, false});
     reads_ << read;
     return read->rows.Find(matches);
 }
@@ -77,8 +95,11 @@ Recordset HeldCatalog::FindInPassing(Database &db, const QString &table, const Q
     reads_.removeIf([&](const std::shared_ptr<Read> &held) {
         return !held->amongColumn.isEmpty() && !held->batch && held->db == &db && held->table == table;
     });
-    auto read = std::make_shared<Read>(
-        Read{&db, table, {}, HeldRows(rows), column, QSet<QString>(names.cbegin(), names.cend()), false});
+    const TextEquality equality = EqualityOf(db);
+    QSet<QString> among;
+    for (const QString &name : names)
+        among.insert(equality.Key(name));
+    auto read = std::make_shared<Read>(Read{&db, table, {}, HeldRows(rows, equality), column, among, false});
     reads_ << read;
     return read->rows.Find(matches);
 }
@@ -101,12 +122,13 @@ void HeldCatalog::DropBatch(const Database &db, const QString &table)
 void HeldCatalog::HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
                             const Recordset &rows)
 {
+    const TextEquality equality = EqualityOf(db);
     QSet<QString> names;
     const int nameAt = rows.IndexOf(column);
     for (const Recordset::Row &row : rows.Rows())
         if (nameAt >= 0 && row.value(nameAt).isValid())
-            names.insert(row.value(nameAt).toString());
-    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows), column, names, false});
+            names.insert(equality.Key(row.value(nameAt).toString()));
+    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(rows, equality), column, names, false});
     read->batch = true;
     PutBatch(std::move(read));
 }
@@ -134,7 +156,8 @@ Recordset HeldCatalog::FindAmongNames(Database &db, const QString &table, const 
             row << cursor.Value(i);
         kept << row;
     }
-    auto read = std::make_shared<Read>(Read{&db, table, scope, HeldRows(Recordset(cursor.Columns(), kept)), column,
+    auto read = std::make_shared<Read>(Read{&db, table, scope,
+                                            HeldRows(Recordset(cursor.Columns(), kept), EqualityOf(db)), column,
                                             names, false});
     read->batch = true;
     read->folded = true;
@@ -148,7 +171,7 @@ bool HeldCatalog::InGroup(const ReadInOrder &read, const Scope &group)
         return false;
     for (qsizetype i = 0; i < group.size(); ++i) {
         const QVariant &value = read.cursor.Value(read.groupAt.at(i));
-        if (!value.isValid() || value.toString() != group.at(i).second)
+        if (!value.isValid() || !read.equality.Equal(value.toString(), group.at(i).second))
             return false;
     }
     return true;
@@ -176,7 +199,8 @@ Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Sco
                     at = i;
             groupAt << static_cast<int>(at);
         }
-        stream = std::make_shared<ReadInOrder>(ReadInOrder{&db, table, parent, std::move(cursor), groupAt, false});
+        stream = std::make_shared<ReadInOrder>(
+            ReadInOrder{&db, table, parent, std::move(cursor), groupAt, false, EqualityOf(db)});
         inOrder_ << stream;
         stream->onRow = stream->cursor.Next();
     }
@@ -200,7 +224,7 @@ Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Sco
     } else {
         rows = db.OpenRecordset(TransferSql::Rows(table, group, {}));
     }
-    auto read = std::make_shared<Read>(Read{&db, table, group, HeldRows(rows), {}, {}, true});
+    auto read = std::make_shared<Read>(Read{&db, table, group, HeldRows(rows, EqualityOf(db)), {}, {}, true});
     reads_ << read;
     return read->rows.Find(matches);
 }
@@ -228,7 +252,7 @@ void HeldCatalog::Written(const Database &db, const QString &table, const QStrin
         bool inScope = true;
         for (const auto &[column, value] : read->scope) {
             const qsizetype at = columns.indexOf(column);
-            if (at < 0 || HeldRows::Equal(values.value(at), {column, value}) != true)
+            if (at < 0 || HeldRows::Equal(values.value(at), {column, value}, read->rows.Equality()) != true)
                 inScope = false;
         }
         if (!read->amongColumn.isEmpty()) {

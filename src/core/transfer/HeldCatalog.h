@@ -88,6 +88,11 @@ public:
     // Rows now deleted from table on db: those for which every match holds.
     void Removed(const Database &db, const QString &table, const HeldRows::Matches &matches);
 
+    // How the "=" of db compares texts: the rows read from it are looked up
+    // so. Until told, a data source tells cases apart.
+    void Compares(const Database &db, TextEquality equality);
+    TextEquality EqualityOf(const Database &db) const;
+
     // Forgets what was read from db, after a change there that the reads
     // cannot follow (a rollback, deletes given as SQL).
     void Forget(const Database &db);
@@ -100,9 +105,9 @@ public:
     qsizetype RowsHeld() const;
 
     // Whether every name of scope is among the matches, as the data source
-    // compares it: a read of scope holds every row they can find. A name
-    // matched in any letter case can find rows outside it.
-    static bool Takes(const Scope &scope, const HeldRows::Matches &matches);
+    // compares it (equality): a read of scope holds every row they can find.
+    // A name matched in any letter case can find rows outside it.
+    static bool Takes(const Scope &scope, const HeldRows::Matches &matches, TextEquality equality = {});
 
 private:
     struct Read {
@@ -129,6 +134,7 @@ private:
         RowCursor cursor;
         QList<int> groupAt;
         bool onRow = false;
+        TextEquality equality;
     };
     // Whether the cursor's row belongs to group.
     static bool InGroup(const ReadInOrder &read, const Scope &group);
@@ -139,11 +145,12 @@ private:
     // find, and every row of the names it read in passing.
     static bool Holds(const Read &read, const HeldRows::Matches &matches);
     // Whether the read's names take the value: folded for a read of names
-    // in any letter case.
+    // in any letter case, else as the data source's "=" takes it.
     static bool AmongNames(const Read &read, const QString &value);
     // Puts the batch read in place of the one before of its table.
     void PutBatch(std::shared_ptr<Read> read);
 
     QList<std::shared_ptr<Read>> reads_;
     QList<std::shared_ptr<ReadInOrder>> inOrder_;
+    QList<std::pair<const Database *, TextEquality>> equalities_;
 };

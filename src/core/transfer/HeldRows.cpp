@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-HeldRows::HeldRows(const Recordset &read) : columns_(read.Columns()), rows_(read.Rows())
+HeldRows::HeldRows(const Recordset &read, TextEquality equality)
+    : columns_(read.Columns()), rows_(read.Rows()), equality_(equality)
 {
     for (int i = 0; i < columns_.size(); ++i)
         index_.insert(columns_[i].name.toUpper(), i);
@@ -29,14 +30,14 @@ HeldRows::Compared HeldRows::HowCompared(const Match &match)
     return match.caseless ? Compared::AsName : Compared::AsText;
 }
 
-std::optional<bool> HeldRows::Equal(const QVariant &stored, const Match &match)
+std::optional<bool> HeldRows::Equal(const QVariant &stored, const Match &match, TextEquality equality)
 {
     if (!stored.isValid())
         return std::nullopt;
     const QString text = stored.toString();
     const QString &value = match.value;
     if (!match.number)
-        return match.caseless ? CatalogNames::Same(text, value) : text == value;
+        return match.caseless ? CatalogNames::Same(text, value) : equality.Equal(text, value);
     // A number is compared by its value; a stored text that reads as no
     // number equals no number.
     bool storedIsNumber = false;
@@ -64,7 +65,7 @@ constexpr qsizetype KeyRoom = 96;
 
 }
 
-bool HeldRows::AddToKey(QString &key, const QString &value, Compared compared, bool stored)
+bool HeldRows::AddToKey(QString &key, const QString &value, Compared compared, bool stored) const
 {
     // Each part with its length ahead, so that no part can pass for two.
     if (compared == Compared::AsName) {
@@ -72,10 +73,7 @@ bool HeldRows::AddToKey(QString &key, const QString &value, Compared compared, b
         return true;
     }
     if (compared == Compared::AsText) {
-        const auto size = static_cast<quint32>(value.size());
-        key += QChar(static_cast<char16_t>(size >> 16));
-        key += QChar(static_cast<char16_t>(size & 0xFFFF));
-        key += value;
+        equality_.AppendKey(key, value);
         return true;
     }
     // As Equal reads them: a stored value that reads as no number equals
@@ -102,7 +100,7 @@ bool HeldRows::AddToKey(QString &key, const QString &value, Compared compared, b
 }
 
 std::optional<QString> HeldRows::KeyOf(const Recordset::Row &row, const QList<int> &columns,
-                                       const QList<Compared> &compared)
+                                       const QList<Compared> &compared) const
 {
     QString key;
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -201,7 +199,7 @@ void HeldRows::Remove(const Matches &matches)
     const QList<int> places = PlacesOf(matches);
     const auto holds = [&](const Recordset::Row &row) {
         for (qsizetype i = 0; i < matches.size(); ++i)
-            if (Equal(row.value(places.at(i)), matches.at(i)) != true)
+            if (Equal(row.value(places.at(i)), matches.at(i), equality_) != true)
                 return false;
         return true;
     };

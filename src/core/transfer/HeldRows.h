@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextEquality.h"
 #include "core/dao/Recordset.h"
 
 #include <QHash>
@@ -10,11 +11,11 @@
 #include <optional>
 
 // The rows of one catalog table as one query read them, looked up in memory
-// as the data source's "=" finds them: a text equals only the same text,
-// case included (the data source compares texts as they are stored); a
-// number equals the same number however it is written; a missing value
-// equals nothing. A name asked for as a name equals the same name in any
-// letter case, as the explorer tree tells names apart.
+// as the data source's "=" finds them: a text equals what the data source's
+// "=" takes for it (TextEquality: the same text, or the same in other ASCII
+// capitals); a number equals the same number however it is written; a
+// missing value equals nothing. A name asked for as a name equals the same
+// name in any letter case, as the explorer tree tells names apart.
 class HeldRows {
 public:
     struct Match {
@@ -28,8 +29,9 @@ public:
     using Matches = QList<Match>;
 
     HeldRows() = default;
-    // Shares the rows with read rather than copying them.
-    explicit HeldRows(const Recordset &read);
+    // Shares the rows with read rather than copying them; texts compare as
+    // equality says, the "=" of the data source read.
+    explicit HeldRows(const Recordset &read, TextEquality equality = {});
 
     // The rows for which every match holds, in the order they were read, as
     // a snapshot of their own.
@@ -44,7 +46,8 @@ public:
 
     // What the match gives for a stored value: true, false, or nothing when
     // the stored value is missing (neither true nor false, as in SQL).
-    static std::optional<bool> Equal(const QVariant &stored, const Match &match);
+    static std::optional<bool> Equal(const QVariant &stored, const Match &match, TextEquality equality = {});
+    TextEquality Equality() const { return equality_; }
 
 private:
     // How a match compares its column.
@@ -84,14 +87,15 @@ private:
     const Index &IndexFor(const Matches &matches) const;
     // The row's key in those columns; nullopt when a value is missing, or
     // is no number where a number is compared, and so equals nothing.
-    static std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns,
-                                        const QList<Compared> &compared);
-    // One part of a key: a text as it stands, a number by its value, a name
-    // folded.
-    static bool AddToKey(QString &key, const QString &value, Compared compared, bool stored);
+    std::optional<QString> KeyOf(const Recordset::Row &row, const QList<int> &columns,
+                                 const QList<Compared> &compared) const;
+    // One part of a key: a text as the data source's "=" tells texts apart,
+    // a number by its value, a name folded.
+    bool AddToKey(QString &key, const QString &value, Compared compared, bool stored) const;
 
     QList<Recordset::Column> columns_;
     QList<Recordset::Row> rows_;
+    TextEquality equality_;
     QHash<QString, int> index_;
     mutable QList<Index> indexes_;
     // The columns rows were last added by, and their places in the rows.

@@ -61,9 +61,9 @@ bool TransferUnit::WriteWaitingOfOpen()
     return stood;
 }
 
-void TransferUnit::DeleteAfterwards(Database &source, const QString &statement)
+void TransferUnit::DeleteAfterwards(Database &source, const QString &statement, std::optional<Object> object)
 {
-    Deletes().append({&source, statement});
+    Deletes().append({&source, statement, std::move(object)});
 }
 
 void TransferUnit::DropDeletesSince(qsizetype mark)
@@ -101,15 +101,23 @@ bool TransferUnit::RunDeletes()
         // alone: the copy has been committed in the target.
         CatalogChange change(*source, RuntimeError::Scope::SourceDeletion);
         bool ran = false;
+        QList<Object> kept;
         for (const Delete &d : deletes_) {
             if (d.source != source)
                 continue;
             const QString statement = d.statement;
-            if (!change.Run(routine_, statement, [&] { source->Execute(statement); }))
+            qint64 removed = -1;
+            if (!change.Run(routine_, statement, [&] { removed = source->Execute(statement); }))
                 break;
+            // A data source that does not tell the rows it deleted is
+            // taken at its word.
+            if (d.object && removed == 0)
+                kept << *d.object;
             ran = true;
         }
         const bool committed = change.Commit(routine_);
+        if (committed)
+            keptInSource_ += kept;
         stood = committed && stood;
         deleted = deleted || (ran && (committed || !change.Transactional()));
         endedUnseen = endedUnseen || (ran && change.EndedUnseen());

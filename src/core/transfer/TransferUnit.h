@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // The transfer of one object, with everything that travels with it, as one
@@ -68,8 +69,15 @@ public:
     // it holds back for its pace.
     void SetBeforeWriting(std::function<void()> before) { Owner().beforeWriting_ = std::move(before); }
 
+    // An object as the Move's closing report names it on each side.
+    struct Object {
+        QString inTarget;
+        QString inSource;
+    };
     // A delete for the source, run once the target's change has stood.
-    void DeleteAfterwards(Database &source, const QString &statement);
+    // object, when given, is the object whose own row the delete removes
+    // only once nothing is left below it.
+    void DeleteAfterwards(Database &source, const QString &statement, std::optional<Object> object = std::nullopt);
     // The deletes recorded after a mark are dropped when the object that
     // took it stays in its source: it stays there whole, with all that
     // belongs to it.
@@ -91,6 +99,11 @@ public:
     // transaction unseen may have let the deletes after that point stand
     // one by one.
     bool SourceKnown() const { return sourceKnown_; }
+    // The objects whose own row stayed in the source after the deletes
+    // stood, as the data source still found rows below them there that the
+    // Move did not carry; the deletes before them, of what it did carry,
+    // stand.
+    const QList<Object> &KeptInSource() const { return keptInSource_; }
 
     // Whether an outer unit is open and has failed: a collection inside it
     // stops, since nothing more would be written.
@@ -100,6 +113,7 @@ private:
     struct Delete {
         Database *source;
         QString statement;
+        std::optional<Object> object;
     };
 
     bool RunDeletes();
@@ -117,6 +131,7 @@ private:
     bool deletesFailed_ = false;
     bool sourceWhole_ = true;
     bool sourceKnown_ = true;
+    QList<Object> keptInSource_;
     TransferUnit &Owner();
 
     // Made at the first row; its statements go before the change ends.

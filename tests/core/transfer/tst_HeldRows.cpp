@@ -5,8 +5,9 @@
 #include "core/transfer/HeldRows.h"
 
 // What a transfer holds of a catalog table answers as a scan with Equal
-// would: its keys find a number however it is written, a text only as it
-// is stored, a name in any letter case, and a missing value never.
+// would: its keys find a number however it is written, a text as the data
+// source's "=" finds it (as it is stored, or in other ASCII capitals too), a
+// name in any letter case, and a missing value never.
 class tst_HeldRows : public QObject {
     Q_OBJECT
 private slots:
@@ -35,13 +36,13 @@ Recordset Scratch()
 }
 
 // The rows for which every match holds, by a scan with Equal.
-QStringList Scanned(Recordset read, const HeldRows::Matches &matches)
+QStringList Scanned(Recordset read, const HeldRows::Matches &matches, TextEquality equality)
 {
     QStringList rows;
     for (; !read.EOF_(); read.MoveNext()) {
         bool holds = true;
         for (const HeldRows::Match &match : matches)
-            holds = holds && HeldRows::Equal(read.Fields(match.column).Value(), match) == true;
+            holds = holds && HeldRows::Equal(read.Fields(match.column).Value(), match, equality) == true;
         if (holds)
             rows << read.Fields("ID").Text();
     }
@@ -62,27 +63,32 @@ void tst_HeldRows::aLookupFindsWhatEqualFinds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
-    for (const QString name : {"A", "a", "B", "C", "ü", "ẞ", "ss"})
-        for (const QString number : {"3", "3.0", " 3", "03", "", "0", "-0", "abc", "nan", "1000", "1e3"})
-            QTest::newRow(qPrintable(name + " = '" + number + "'")) << name << number;
+    QTest::addColumn<bool>("ignoringCase");
+    for (const bool ignoringCase : {false, true})
+        for (const QString name : {"A", "a", "B", "C", "ü", "ẞ", "ss"})
+            for (const QString number : {"3", "3.0", " 3", "03", "", "0", "-0", "abc", "nan", "1000", "1e3"})
+                QTest::newRow(qPrintable(name + " = '" + number + "'" + (ignoringCase ? ", case ignored" : "")))
+                    << name << number << ignoringCase;
 }
 
 void tst_HeldRows::aLookupFindsWhatEqualFinds()
 {
     QFETCH(QString, name);
     QFETCH(QString, number);
+    QFETCH(bool, ignoringCase);
+    const TextEquality equality = ignoringCase ? TextEquality::IgnoringCase() : TextEquality();
     const Recordset read = Scratch();
-    const HeldRows held(read);
+    const HeldRows held(read, equality);
     const HeldRows::Matches both{{"NAME", name, false}, {"N", number, true}};
-    QCOMPARE(Found(held.Find(both)), Scanned(read, both));
+    QCOMPARE(Found(held.Find(both)), Scanned(read, both, equality));
     const HeldRows::Matches numberOnly{{"N", number, true}};
-    QCOMPARE(Found(held.Find(numberOnly)), Scanned(read, numberOnly));
+    QCOMPARE(Found(held.Find(numberOnly)), Scanned(read, numberOnly, equality));
     const HeldRows::Matches text{{"N", number, false}};
-    QCOMPARE(Found(held.Find(text)), Scanned(read, text));
+    QCOMPARE(Found(held.Find(text)), Scanned(read, text, equality));
     const HeldRows::Matches named{{"NAME", name, false, true}, {"N", number, true}};
-    QCOMPARE(Found(held.Find(named)), Scanned(read, named));
+    QCOMPARE(Found(held.Find(named)), Scanned(read, named, equality));
     const HeldRows::Matches nameOnly{{"NAME", name, false, true}};
-    QCOMPARE(Found(held.Find(nameOnly)), Scanned(read, nameOnly));
+    QCOMPARE(Found(held.Find(nameOnly)), Scanned(read, nameOnly, equality));
 }
 
 void tst_HeldRows::rowsAddedAndRemovedAreFoundOrNot()

@@ -24,6 +24,7 @@ private slots:
     void aMoveInsideOneCatalogDeletesAsOneChange_data();
     void aMoveInsideOneCatalogDeletesAsOneChange();
     void theDeletesOfAnObjectThatStaysAreDropped();
+    void anObjectWhoseOwnRowStaysIsNamed();
     void aJoinedUnitFailsTheOuterOne();
     void theSourceIsReadInOneTransactionLetGoBeforeTheDeletes();
 };
@@ -160,6 +161,27 @@ void tst_TransferUnit::theDeletesOfAnObjectThatStaysAreDropped()
     }
     QCOMPARE(pair.s.Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'"), "0");
     QCOMPARE(pair.s.Value(Count), "1");
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
+// The delete of an object's own row that finds nothing to delete, as rows
+// below it are left, names the object once the deletes have stood; one
+// that deleted its row names nothing.
+void tst_TransferUnit::anObjectWhoseOwnRowStaysIsNamed()
+{
+    Pair pair;
+    ScriptedResponder responder;
+    TransferUnit unit(pair.Target(), "modDragAndDrop.DragUserToDSN");
+    QVERIFY(unit.Run(Insert, [&] { pair.Target().Execute(Insert); }));
+    unit.DeleteAfterwards(pair.Source(), Delete, TransferUnit::Object{"CLERK there", "CLERK here"});
+    unit.DeleteAfterwards(pair.Source(), QStringLiteral("DELETE FROM KX_USER WHERE USER_NAME = 'NOBODY'"),
+                          TransferUnit::Object{"NOBODY there", "NOBODY here"});
+    QVERIFY(unit.Commit());
+    QCOMPARE(unit.KeptInSource().size(), 1);
+    QCOMPARE(unit.KeptInSource().first().inTarget, "NOBODY there");
+    QCOMPARE(unit.KeptInSource().first().inSource, "NOBODY here");
+    QVERIFY(!unit.SourceWhole());
+    QCOMPARE(pair.s.Value(Count), "0");
     QCOMPARE(responder.Errors().size(), 0);
 }
 
