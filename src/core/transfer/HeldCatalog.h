@@ -56,6 +56,10 @@ public:
     };
     Recordset FindInOrder(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches,
                           const std::optional<Between> &part = std::nullopt);
+    // The same for a group read by its own names alone, for groups asked
+    // where no read forward would outlast one of them (each table carried
+    // with its own read transaction): only the group asked last is held.
+    Recordset FindGroup(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches);
     // Holds rows, a batch of the rows of table under scope read together, in
     // place of the batch held before: questions that name one of the
     // batch's names in column are answered from them.
@@ -143,6 +147,10 @@ private:
     static bool AmongNames(const Read &read, const QString &value);
     // Puts the batch read in place of the one before of its table.
     void PutBatch(std::shared_ptr<Read> read);
+    // Holds rows, the group's, in place of the group of its table held
+    // before.
+    Recordset HoldGroup(const Database &db, const QString &table, const Scope &group, const Recordset &rows,
+                        const HeldRows::Matches &matches);
 
     QList<std::shared_ptr<Read>> reads_;
     QList<std::shared_ptr<ReadInOrder>> inOrder_;
