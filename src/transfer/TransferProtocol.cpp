@@ -165,6 +165,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.targetBatches_.clear();
     protocol_.tablesBatch_.reset();
     protocol_.targetTable_.clear();
+    protocol_.targetDatabase_.clear();
     protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
@@ -261,10 +262,20 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
         return targetRows_.FindInPassing(db, table, QStringLiteral("FILE_NAME"), FilesReadWith(*file), matches,
                                          LookedUp(table));
     HeldCatalog::Scope scope;
-    if (ReadPerDatabase(table))
+    if (ReadPerDatabase(table)) {
         for (const HeldRows::Match &match : matches)
             if (match.column == QLatin1String("DATABASE_NAME") && !match.number && !match.caseless)
                 scope.append({match.column, match.value});
+        // The databases are carried one after the other: what was read for
+        // the one before is let go, so that neither what is held nor the
+        // search of it grows with the databases carried.
+        HeldCatalog::Scope &before = targetDatabase_[table];
+        if (!scope.isEmpty() && before != scope) {
+            if (!before.isEmpty())
+                targetRows_.DropScope(db, table, before);
+            before = scope;
+        }
+    }
     return targetRows_.Find(db, table, scope, matches, LookedUp(table));
 }
 

@@ -191,6 +191,9 @@ private:
     // The table whose rows below it the target was asked about last, by
     // catalog table.
     QHash<QString, HeldRows::Matches> targetTable_;
+    // The database whose rows the target was read for last, by catalog
+    // table, where the transfer reads them per database.
+    QHash<QString, HeldCatalog::Scope> targetDatabase_;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;

@@ -1631,32 +1631,49 @@ void tst_modDragAndDrop::aDropOfManyTablesReadsEachTablesRowsOnce()
 // A Databases folder dropped on another data source lists the tables of
 // each database it carries once: the same statement that finds where their
 // batches end holds the rows of a database of no more tables than a batch.
+// What it read of the target for a database it has carried is let go.
 void tst_modDragAndDrop::theDatabasesFolderListsEachDatabasesTablesOnce()
 {
+    constexpr int Databases = 30;
     const QString from = "LISTFROM" + QString::number(counter), onto = "LISTONTO" + QString::number(counter);
     DirectCatalog source(TestFixture::AddDataSource(from, TestFixture::Catalog::Empty));
     DirectCatalog target(TestFixture::AddDataSource(onto, TestFixture::Catalog::Empty));
-    source.ExecScript("WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < 30) "
-                      "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) SELECT 'D' || i, 'r' || i FROM t;"
-                      "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
-                      "SELECT DATABASE_NAME, 'T1', 'SHARED' FROM KX_DB UNION ALL "
-                      "SELECT DATABASE_NAME, 'T2', 'SHARED' FROM KX_DB;");
-    target.Exec("INSERT INTO KX_FILE (FILE_NAME) VALUES ('SHARED')");
+    source.ExecScript(QString("WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                              "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) SELECT 'D' || i, 'r' || i FROM t;"
+                              "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                              "SELECT DATABASE_NAME, 'T1', 'SHARED' FROM KX_DB UNION ALL "
+                              "SELECT DATABASE_NAME, 'T2', 'SHARED' FROM KX_DB;"
+                              "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                              "FIELD_NAME) SELECT DATABASE_NAME, TABLE_NAME, 1, 'C1', 'X' FROM KX_TABLE;"
+                              "INSERT INTO KX_USER (USER_NAME) VALUES ('CLERK');"
+                              "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+                              "SELECT DATABASE_NAME, TABLE_NAME, 'CLERK' FROM KX_TABLE;"
+                              "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT 'CLERK', DATABASE_NAME "
+                              "FROM KX_DB;")
+                          .arg(Databases));
+    target.ExecScript("INSERT INTO KX_FILE (FILE_NAME) VALUES ('SHARED');"
+                      "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) VALUES ('SHARED', 'X');"
+                      "INSERT INTO KX_USER (USER_NAME) VALUES ('CLERK');");
     const QString listed = "SELECT DATABASE_NAME, TABLE_NAME FROM KX_TABLE ORDER BY 1, 2";
     const QStringList before = source.Rows(listed);
     // The source's reads of a database's tables, by their name or every
     // column: the target is asked only for the columns its tests need.
     const QRegularExpression tablesOf("^SELECT (\\* |TABLE_NAME[ ,]).*FROM KX_TABLE WHERE DATABASE_NAME = '(D\\d+)'");
     QHash<QString, int> listings;
-    StatementObserver::Watch([&](const QString &sql) {
+    const auto countListings = [&](const QString &sql) {
         const QRegularExpressionMatch listing = tablesOf.match(sql);
         if (listing.hasMatch() && !sql.contains("TABLE_NAME ="))
             ++listings[listing.captured(2)];
-    });
+    };
     TransferProtocol protocol(&session_->Main());
     DragItem dragged{{}, "DB", {from}, {}};
     DragItem dropped{{}, "DSN", {onto}, {}};
     int action = frmMoveCopy::Move;
+    qsizetype mostHeld = 0;
+    StatementObserver::Watch([&](const QString &sql) {
+        countListings(sql);
+        mostHeld = std::max(mostHeld, protocol.TargetRows().RowsHeld());
+    });
     const bool carried = protocol.Collection(TransferFamilies::Databases(), dragged, dropped, action);
     StatementObserver::Watch({});
     QVERIFY(carried);
@@ -1664,7 +1681,10 @@ void tst_modDragAndDrop::theDatabasesFolderListsEachDatabasesTablesOnce()
     QCOMPARE(session_->responder.Errors().size(), 0);
     QCOMPARE(target.Rows(listed), before);
     QVERIFY(source.Rows(listed).isEmpty());
-    QCOMPARE(listings.size(), 30);
+    // The names of the batch of databases, and the few rows of the one
+    // database being carried.
+    QVERIFY2(mostHeld <= Databases + 10, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(listings.size(), Databases);
     for (auto listing = listings.cbegin(); listing != listings.cend(); ++listing)
         QVERIFY2(listing.value() == 1, qPrintable(listing.key() + ": " + QString::number(listing.value())));
 }

@@ -98,6 +98,14 @@ void HeldCatalog::DropBatch(const Database &db, const QString &table)
     });
 }
 
+void HeldCatalog::DropScope(const Database &db, const QString &table, const Scope &scope)
+{
+    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
+        return !held->batch && !held->inOrder && held->amongColumn.isEmpty() && held->db == &db &&
+               held->table == table && held->scope == scope;
+    });
+}
+
 void HeldCatalog::HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
                             const Recordset &rows)
 {

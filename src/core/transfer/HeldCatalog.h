@@ -67,6 +67,9 @@ public:
                    const Recordset &rows);
     // Lets go of the batch of table held on db.
     void DropBatch(const Database &db, const QString &table);
+    // Lets go of the read of table on db within scope, for a place the
+    // transfer is done with.
+    void DropScope(const Database &db, const QString &table, const Scope &scope);
     // The rows of table within scope whose name in column is one of names
     // in any letter case (names folded), for the questions about a batch of
     // objects carried together: the scope's rows are read forward once and
