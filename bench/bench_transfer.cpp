@@ -27,8 +27,8 @@
 // floor that copies it as above and then deletes its rows from the source
 // with one DELETE per catalog table, in one transaction of the source.
 //
-// Then the folders ("--folder-tables A,B" and "--folder-databases A,B",
-// "0" leaving one out): the Tables folder of a database of A and B tables of
+// Then the folders ("--folder-tables A,B" and "--folder-databases A,B"):
+// the Tables folder of a database of A and B tables of
 // 20 columns (1,000 and 4,000 by default), dropped on a database of another
 // data source and answered Copy, and the Databases folder of a data source
 // of A and B databases (500 and 2,000) of two such tables each, with five
@@ -227,7 +227,7 @@ int MemoryChild(const QString &side, const QString &sourceFile, const QString &t
     std::optional<PlainConnection> plainSource, plainTarget;
     Database *sourceDb = nullptr;
     Database *targetDb = nullptr;
-    if (side == QLatin1String("program")) {
+    if (side.startsWith(QLatin1String("program"))) {
         sourceDb = &Connections().Item(from)->db();
         targetDb = &Connections().Item(onto)->db();
     } else {
@@ -546,9 +546,9 @@ int main(int argc, char **argv)
     std::printf("\n");
     bool folders = true;
     for (int tables : BenchSupport::SizesOption(argc, argv, "--folder-tables", {1000, 4000}))
-        folders = (tables <= 0 || PrintFolderDrop(QStringLiteral("tables"), tables)) && folders;
+        folders = PrintFolderDrop(QStringLiteral("tables"), tables) && folders;
     for (int databases : BenchSupport::SizesOption(argc, argv, "--folder-databases", {500, 2000}))
-        folders = (databases <= 0 || PrintFolderDrop(QStringLiteral("databases"), databases)) && folders;
+        folders = PrintFolderDrop(QStringLiteral("databases"), databases) && folders;
     std::printf("Folders: CPU time of the drop's thread and peak memory added, each side once in a fresh process; "
                 "floors: bench/floors/FolderFloor%s\n",
                 folders ? "" : "\nA folder's figure FAILED!");
