@@ -23,6 +23,21 @@
 // copy adds to what the connected process held, beside the floor's, which
 // holds no row, with the CPU time of each.
 //
+// The same database dropped and answered Move follows each size, beside a
+// floor that copies it as above and then deletes its rows from the source
+// with one DELETE per catalog table, in one transaction of the source.
+//
+// Then the folders ("--folder-tables A,B" and "--folder-databases A,B"):
+// the Tables folder of a database of A and B tables of
+// 20 columns (1,000 and 4,000 by default), dropped on a database of another
+// data source and answered Copy, and the Databases folder of a data source
+// of A and B databases (500 and 2,000) of two such tables each, with five
+// users' privileges on each database and table, dropped on another data
+// source and answered Move. Each side runs once in a fresh process through
+// the driver as it is set by default; the CPU time and the peak memory each
+// adds are printed beside the floor's (bench/floors/FolderFloor), and both
+// catalogs the program leaves must hold the floor's rows.
+//
 // Runs with no arguments from its build folder. "--tables N" sets the number
 // of tables (2000 by default), "--rounds N" the rounds per figure (3);
 // "--floor-only" leaves the old bare sides out, which take most of the run.
@@ -31,7 +46,9 @@
 #include "TestFixture.h"
 #include "BenchGui.h"
 #include "CopyFloor.h"
+#include "FolderFloor.h"
 #include "PlainConnection.h"
+#include "SameCatalogs.h"
 
 #include "core/CatalogSchema.h"
 #include "core/Connections.h"
@@ -210,27 +227,32 @@ int MemoryChild(const QString &side, const QString &sourceFile, const QString &t
     std::optional<PlainConnection> plainSource, plainTarget;
     Database *sourceDb = nullptr;
     Database *targetDb = nullptr;
-    if (side == QLatin1String("program")) {
+    if (side.startsWith(QLatin1String("program"))) {
         sourceDb = &Connections().Item(from)->db();
         targetDb = &Connections().Item(onto)->db();
     } else {
         plainSource.emplace(from.toStdString());
         plainTarget.emplace(onto.toStdString());
     }
+    const bool move = side.endsWith(QLatin1String("-move"));
+    const int rows = RowsOfBig(*std::make_unique<DirectCatalog>(sourcePath));
     const bool copied = BenchSupport::PrintPeakAdded([&] {
         if (!sourceDb)
-            return CopyFloor::CopyDatabase(*plainSource, *plainTarget, "BIG", "BIG",
-                                           CopyFloor::DragAndDropCopyTables()) > 0;
+            return (move ? FolderFloor::MoveDatabase(*plainSource, *plainTarget, "BIG")
+                         : CopyFloor::CopyDatabase(*plainSource, *plainTarget, "BIG", "BIG",
+                                                   CopyFloor::DragAndDropCopyTables())) > 0;
         TransferProtocol protocol(nullptr);
         return protocol.Item(TransferFamilies::Databases(), DragItem{{}, QStringLiteral("db"), {from, "BIG"}, {}},
-                             DragItem{{}, QStringLiteral("DSN"), {onto}, {}}, frmMoveCopy::Copy, sourceDb, targetDb);
+                             DragItem{{}, QStringLiteral("DSN"), {onto}, {}},
+                             move ? frmMoveCopy::Move : frmMoveCopy::Copy, sourceDb, targetDb);
     });
     DirectCatalog source(sourcePath), target(targetPath);
-    return copied && RowsOfBig(target) == RowsOfBig(source) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const int left = RowsOfBig(source);
+    return copied && RowsOfBig(target) == rows && left == (move ? 0 : rows) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 // The copy's peak memory beside its floor's at a database of the tables
-// given; false when a side failed.
+// given, and the Move's beside its own; false when a side failed.
 bool PrintCopyMemory(int tables)
 {
     const QString sourceFile =
@@ -249,21 +271,150 @@ bool PrintCopyMemory(int tables)
         return BenchSupport::PeakAddedInChild(
             {QLatin1String(MemoryChildFlag), QLatin1String(side), sourceFile, targetFile});
     };
-    const std::optional<QList<double>> floor = figures("floor");
-    const std::optional<QList<double>> program = figures("program");
+    bool measured = true;
+    for (const char *action : {"copy", "move"}) {
+        const bool move = std::strcmp(action, "move") == 0;
+        const std::optional<QList<double>> floor = figures(move ? "floor-move" : "floor");
+        const std::optional<QList<double>> program = figures(move ? "program-move" : "program");
+        if (!floor || !program) {
+            measured = false;
+            continue;
+        }
+        const double programAdded = program->value(0), floorAdded = floor->value(0);
+        std::printf("drag-and-drop %s peak memory at %d tables (%d rows), rows read as fetched, in all %.1f MB and "
+                    "%.1f MB / floor: %.1f MB %.1f MB %.2f\n",
+                    action, tables, rows, program->value(1), floor->value(1), programAdded, floorAdded,
+                    floorAdded > 0 ? programAdded / floorAdded : 0.0);
+        BenchSupport::PrintFigure(
+            QStringLiteral("drag-and-drop %1 at %2 tables, rows read as fetched / floor").arg(action).arg(tables),
+            program->value(2), floor->value(2));
+    }
     QFile::remove(sourceFile);
     QFile::remove(targetFile);
-    if (!floor || !program)
+    return measured;
+}
+
+// The child side of a folder's figure: the two catalog files are copied
+// under data sources of this process's own fixture, connected, and the
+// folder dropped once, by the program or by its floor; the catalogs are
+// then copied back over the files given, for the parent to compare. Prints
+// what PrintPeakAdded prints; fails when the drop failed.
+constexpr char FolderChildFlag[] = "--folder-drop";
+
+int FolderChild(const QString &kind, const QString &side, const QString &sourceFile, const QString &targetFile)
+{
+    const QString from = QStringLiteral("FFROM"), onto = QStringLiteral("FONTO");
+    const QString sourcePath = TestFixture::AddDataSource(from, TestFixture::Catalog::Empty);
+    const QString targetPath = TestFixture::AddDataSource(onto, TestFixture::Catalog::Empty);
+    QFile::remove(sourcePath);
+    QFile::remove(targetPath);
+    if (!QFile::copy(sourceFile, sourcePath) || !QFile::copy(targetFile, targetPath))
+        return EXIT_FAILURE;
+    const bool tables = kind == QLatin1String("tables");
+    bool dropped = false;
+    if (side == QLatin1String("program")) {
+        Connections().Item(from);
+        Connections().Item(onto);
+        dropped = BenchSupport::PrintPeakAdded([&] {
+            TransferProtocol protocol(nullptr);
+            int action = tables ? frmMoveCopy::Copy : frmMoveCopy::Move;
+            DragItem dragged = tables ? DragItem{{}, QStringLiteral("TA"), {from, QStringLiteral("BIG")}, {}}
+                                      : DragItem{{}, QStringLiteral("DB"), {from}, {}};
+            DragItem droppedOn = tables ? DragItem{{}, QStringLiteral("db"), {onto, QStringLiteral("OTHER")}, {}}
+                                        : DragItem{{}, QStringLiteral("DSN"), {onto}, {}};
+            return protocol.Collection(tables ? TransferFamilies::Tables() : TransferFamilies::Databases(), dragged,
+                                       droppedOn, action);
+        });
+        Connections().Clear();
+    } else {
+        PlainConnection source(from.toStdString()), target(onto.toStdString());
+        dropped = BenchSupport::PrintPeakAdded([&] {
+            return (tables ? FolderFloor::CopyTablesFolder(source, target, "BIG", "OTHER")
+                           : FolderFloor::MoveEveryDatabase(source, target)) > 0;
+        });
+    }
+    QFile::remove(sourceFile);
+    QFile::remove(targetFile);
+    const bool back = QFile::copy(sourcePath, sourceFile) && QFile::copy(targetPath, targetFile);
+    return dropped && back ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// The Databases folder's source: n databases of two tables of 20 columns on
+// the file F00001, with the users' privileges on each database and table.
+QString ManyDatabases(int n)
+{
+    using BenchSupport::Numbers;
+    return Numbers(QStringLiteral("d"), n) +
+           QStringLiteral("INSERT INTO KX_DB SELECT printf('D%05d', i), printf('/data/d%05d', i), 'DISAM', '', '', "
+                          "'Database ' || i, printf('D%05d', i) FROM d;") +
+           Numbers(QStringLiteral("d"), n, QStringLiteral("t"), 2) +
+           QStringLiteral("INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME, NUMBER_COLUMNS, "
+                          "REMARKS, DISPLAY_NAME) SELECT printf('D%05d', d.i), 'T' || t.i, 'TABLE', 'F00001', ") +
+           QString::number(ColumnsPerTable) + QStringLiteral(", 'Table ' || t.i, 'T' || t.i FROM d, t;") +
+           Numbers(QStringLiteral("c"), ColumnsPerTable) +
+           QStringLiteral("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                          "SQL_TYPE_NAME, LENGTH, COLUMN_TYPE, DISPLAY_NAME) SELECT DATABASE_NAME, TABLE_NAME, c.i, "
+                          "printf('C%02d', c.i), printf('C%02d', c.i), 'CHAR', 4, 0, printf('C%02d', c.i) "
+                          "FROM KX_TABLE, c;") +
+           Numbers(QStringLiteral("u"), PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT, ALLOW_INSERT, "
+                          "ALLOW_UPDATE, ALLOW_DELETE, REMARKS) SELECT DATABASE_NAME, TABLE_NAME, "
+                          "printf('U%05d', u.i), 1, 0, 0, 0, '' FROM KX_TABLE, u;") +
+           Numbers(QStringLiteral("u"), PrivilegedUsers) +
+           QStringLiteral("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT printf('U%05d', u.i), DATABASE_NAME "
+                          "FROM KX_DB, u;");
+}
+
+// A folder's drop beside its floor at the size given; false when a side
+// failed or left other rows than the floor.
+bool PrintFolderDrop(const QString &kind, int size)
+{
+    const bool tables = kind == QLatin1String("tables");
+    const QString name = QStringLiteral("FOLDER%1%2").arg(kind).arg(size);
+    const QString sourceFile = TestFixture::AddDataSource(name + QStringLiteral("FROM"), TestFixture::Catalog::Empty);
+    const QString targetFile = TestFixture::AddDataSource(name + QStringLiteral("ONTO"), TestFixture::Catalog::Empty);
+    {
+        DirectCatalog source(sourceFile), target(targetFile);
+        const QString both = BenchSupport::BigFilesAndUsers(tables ? size : 1, ColumnsPerTable);
+        source.ExecScript("BEGIN;" + both +
+                          (tables ? BenchSupport::BigDatabase(size, ColumnsPerTable) : ManyDatabases(size)) +
+                          "COMMIT;");
+        target.ExecScript("BEGIN;" + both +
+                          (tables ? QStringLiteral("INSERT INTO KX_DB VALUES ('OTHER', '/data/other', 'DISAM', '', "
+                                                   "'', 'Another', 'OTHER');")
+                                  : QString()) +
+                          "COMMIT;");
+    }
+    QStringList files[2];
+    std::optional<QList<double>> figures[2];
+    const char *sides[2] = {"program", "floor"};
+    for (int side = 0; side < 2; ++side) {
+        files[side] = {sourceFile + QLatin1String(sides[side]), targetFile + QLatin1String(sides[side])};
+        for (int i = 0; i < 2; ++i) {
+            QFile::remove(files[side].at(i));
+            QFile::copy(i == 0 ? sourceFile : targetFile, files[side].at(i));
+        }
+        figures[side] = BenchSupport::PeakAddedInChild({QLatin1String(FolderChildFlag), kind,
+                                                        QLatin1String(sides[side]), files[side].at(0),
+                                                        files[side].at(1)});
+    }
+    const bool same = figures[0] && figures[1] && BenchSupport::SameCatalogs(files[0].at(0), files[1].at(0)) &&
+                      BenchSupport::SameCatalogs(files[0].at(1), files[1].at(1));
+    for (const QStringList &sideFiles : files)
+        for (const QString &file : sideFiles)
+            QFile::remove(file);
+    QFile::remove(sourceFile);
+    QFile::remove(targetFile);
+    if (!figures[0] || !figures[1])
         return false;
-    const double programAdded = program->value(0), floorAdded = floor->value(0);
-    std::printf("drag-and-drop copy peak memory at %d tables (%d rows), rows read as fetched, in all %.1f MB and "
-                "%.1f MB / floor: %.1f MB %.1f MB %.2f\n",
-                tables, rows, program->value(1), floor->value(1), programAdded, floorAdded,
-                floorAdded > 0 ? programAdded / floorAdded : 0.0);
-    BenchSupport::PrintFigure(
-        QStringLiteral("drag-and-drop copy at %1 tables, rows read as fetched / floor").arg(tables),
-        program->value(2), floor->value(2));
-    return true;
+    const QString measure = tables ? QStringLiteral("Tables folder of %1 tables dropped, copied").arg(size)
+                                   : QStringLiteral("Databases folder of %1 databases dropped, moved").arg(size);
+    BenchSupport::PrintFigure(measure + QStringLiteral(" / floor"), figures[0]->value(2), figures[1]->value(2));
+    std::printf("%s, peak memory added / floor: %.1f MB %.1f MB\n", qPrintable(measure), figures[0]->value(0),
+                figures[1]->value(0));
+    if (!same)
+        std::printf("The program's catalogs are NOT the floor's!\n");
+    return same;
 }
 
 int main(int argc, char **argv)
@@ -282,6 +433,9 @@ int main(int argc, char **argv)
     if (argc >= 5 && std::strcmp(argv[1], MemoryChildFlag) == 0)
         return MemoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]));
+    if (argc >= 6 && std::strcmp(argv[1], FolderChildFlag) == 0)
+        return FolderChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
 
     QElapsedTimer build;
     build.start();
@@ -389,6 +543,16 @@ int main(int argc, char **argv)
     std::printf("Peak memory: what the copy adds to what its process held, each side in a fresh process, the "
                 "floor holding no row%s\n",
                 measured ? "" : "\nA memory figure FAILED!");
+    std::printf("\n");
+    bool folders = true;
+    for (int tables : BenchSupport::SizesOption(argc, argv, "--folder-tables", {1000, 4000}))
+        folders = PrintFolderDrop(QStringLiteral("tables"), tables) && folders;
+    for (int databases : BenchSupport::SizesOption(argc, argv, "--folder-databases", {500, 2000}))
+        folders = PrintFolderDrop(QStringLiteral("databases"), databases) && folders;
+    std::printf("Folders: CPU time of the drop's thread and peak memory added, each side once in a fresh process; "
+                "floors: bench/floors/FolderFloor%s\n",
+                folders ? "" : "\nA folder's figure FAILED!");
+    measured = measured && folders;
     const bool clean = BenchSupport::EndedClean(process.responder, process.prompt);
     return clean && copied && floorEqual && measured ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -30,7 +30,7 @@ void KeyBatches::Read(Database &db, const QString &fromWhere)
     Take(keys);
 }
 
-void KeyBatches::Take(RowCursor &keys)
+void KeyBatches::Take(RowCursor &keys, const std::function<void()> &eachRow)
 {
     borders_.clear();
     const int parts = static_cast<int>(keys_.size());
@@ -39,6 +39,8 @@ void KeyBatches::Take(RowCursor &keys)
     QList<QVariant> last;
     int inBatch = 0;
     while (keys.Next()) {
+        if (eachRow)
+            eachRow();
         QList<QVariant> key;
         key.reserve(parts);
         bool placed = true;

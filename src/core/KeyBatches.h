@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -34,8 +35,10 @@ public:
     QString KeysQuery(const QString &fromWhere) const;
     // Reads the keys by KeysQuery, forward, keeping the borders.
     void Read(Database &db, const QString &fromWhere);
-    // The same from a query of one's own, whose columns are the key's.
-    void Take(RowCursor &keys);
+    // The same from a query of one's own, whose first columns are the
+    // key's; eachRow, where given, runs on every row as the cursor stands
+    // on it, so that the one query serves its caller as well.
+    void Take(RowCursor &keys, const std::function<void()> &eachRow = {});
 
     qsizetype Count() const { return borders_.size() + 1; }
     // The key the batch lies after (none for the first) and the one it

@@ -11,11 +11,13 @@
 
 // The rows of a collection a transfer goes through, read a batch at a time,
 // so that what it holds of them never grows with the collection: first the
-// names, forward, keeping only the name that closes each batch; then each
-// batch's rows, every column, by the range of names between two of those,
-// in the order of the key, which is the order the data source lists them in
-// by their parent. No cursor stays open while the transfer works: a driver
-// may end a query's reading when the connection runs another statement.
+// rows, forward, keeping only the name that closes each batch, and the rows
+// of the first batch; then each later batch's rows, every column, by the
+// range of names between two of those, in the order of the key, which is
+// the order the data source lists them in by their parent. A collection of
+// no more rows than a batch (most databases' tables) is thus listed once.
+// No cursor stays open while the transfer works: a driver may end a query's
+// reading when the connection runs another statement.
 //
 // In a collection of more rows than a batch, a row whose name the data
 // source's comparison sets in no range is read with the first batch if its
@@ -55,4 +57,7 @@ private:
     // The names that close each batch but the last, as read.
     KeyBatches batches_;
     qsizetype next_ = 0;
+    // The first batch's rows, as the listing read them, while the first
+    // batch is the whole collection and has not been handed out.
+    std::optional<Recordset> first_;
 };

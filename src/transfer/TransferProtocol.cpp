@@ -159,12 +159,14 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.targetRows_.Clear();
     protocol_.dragged_.clear();
     protocol_.draggedOnTarget_.clear();
+    protocol_.carriedAlone_.clear();
     protocol_.sourceDb_ = nullptr;
     protocol_.carriedFiles_.clear();
     protocol_.carriedFileAt_.clear();
     protocol_.targetBatches_.clear();
     protocol_.tablesBatch_.reset();
     protocol_.targetTable_.clear();
+    protocol_.targetDatabase_.clear();
     protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
@@ -206,6 +208,8 @@ Recordset TransferProtocol::FromSource(Database &db, const QString &table, const
             if (!match.number && !match.caseless)
                 scope.append({match.column, match.value});
     } else if (const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches)) {
+        if (!ReadForwardLasts(table, *group))
+            return sourceRows_.FindGroup(db, table, *group, matches);
         return sourceRows_.FindInOrder(db, table, *group, matches, PartOf(table, *group));
     }
     return sourceRows_.Find(db, table, scope, matches);
@@ -259,10 +263,20 @@ Recordset TransferProtocol::FromTarget(Database &db, const QString &table, const
         return targetRows_.FindInPassing(db, table, QStringLiteral("FILE_NAME"), FilesReadWith(*file), matches,
                                          LookedUp(table));
     HeldCatalog::Scope scope;
-    if (ReadPerDatabase(table))
+    if (ReadPerDatabase(table)) {
         for (const HeldRows::Match &match : matches)
             if (match.column == QLatin1String("DATABASE_NAME") && !match.number && !match.caseless)
                 scope.append({match.column, match.value});
+        // The databases are carried one after the other: what was read for
+        // the one before is let go, so that neither what is held nor the
+        // search of it grows with the databases carried.
+        HeldCatalog::Scope &before = targetDatabase_[table];
+        if (!scope.isEmpty() && before != scope) {
+            if (!before.isEmpty())
+                targetRows_.DropScope(db, table, before);
+            before = scope;
+        }
+    }
     return targetRows_.Find(db, table, scope, matches, LookedUp(table));
 }
 
@@ -274,7 +288,15 @@ bool TransferProtocol::SourceHolds(const Database &db, const QString &table, con
     if (!HeldCatalog::Takes(scope, matches, sourceRows_.EqualityOf(db)))
         return false;
     const std::optional<HeldCatalog::Scope> group = GroupInOrder(table, scope, matches);
-    return group && sourceRows_.NextInOrder(db, table, *group);
+    return group && ReadForwardLasts(table, *group) && sourceRows_.NextInOrder(db, table, *group);
+}
+
+bool TransferProtocol::ReadForwardLasts(const QString &table, const HeldCatalog::Scope &group) const
+{
+    // Each table of a Tables folder is carried alone: read forward under
+    // their database, the rows of a whole batch of tables would be read
+    // again for every table, to serve one group each.
+    return Within(carriedAlone_, table).size() < group.size();
 }
 
 std::optional<HeldCatalog::Scope> TransferProtocol::GroupInOrder(const QString &table, const HeldCatalog::Scope &scope,
@@ -494,10 +516,27 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     const int nameAt = rows.IndexOf(family.keyColumns.last());
     const BatchHeld batchHeld(*this, family, listing ? &*listing : nullptr, *sourceDb, *targetDb, target);
     batchHeld.Hold(rows);
+    // A Move of a database's tables keeps the deletes of a batch whose every
+    // table moved whole as a few statements over the batch's range.
+    TransferUnit *const unit = TransferUnit::Outer();
+    const bool deletesByBatch = unit && listing && nested && action == frmMoveCopy::Move &&
+                                family.table == QLatin1String(CatalogSchema::KX_TABLE);
+    const QString parentName = parentScope.isEmpty() ? QString() : parentScope.last().second;
+    qsizetype batchDeletes = deletesByBatch ? unit->DeletesMark() : 0;
+    qsizetype movedWhole = 0;
+    const auto batchDone = [&] {
+        if (deletesByBatch && movedWhole > 0 && movedWhole == rows.Rows().size() && !unit->Failed())
+            unit->ReplaceDeletesSince(batchDeletes, *sourceDb,
+                                      TransferSql::DeleteTablesBetween(parentName, listing->After(), listing->UpTo()));
+        batchDeletes = deletesByBatch ? unit->DeletesMark() : 0;
+        movedWhole = 0;
+    };
     // The next row, from the next batch once the batch is done; false past
     // the last, or when reading failed.
     const auto next = [&] {
         rows.MoveNext();
+        if (rows.EOF_())
+            batchDone();
         while (rows.EOF_() && listing && !listing->AtEnd()) {
             if (sourceDb == targetDb && !TransferUnit::WriteWaitingOfOpen())
                 return false;
@@ -520,6 +559,7 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         target.NodeType = family.targetRowKind;
         target.Data = family.targetTakesRowName ? targetParent + QStringList{name} : targetParent;
         const bool carried = Item(family, source, target, action, sourceDb, targetDb);
+        movedWhole += carried && lastItemWhole_ ? 1 : 0;
         if (stayed && !(carried && lastItemWhole_))
             *stayed << family.named(name);
         if (!carried) {
@@ -587,6 +627,11 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
 
     SourceReads reads(*sourceDb, *targetDb);
     TransferUnit unit(*targetDb, routine);
+    if (unit.IsOuter()) {
+        carriedAlone_.clear();
+        for (const HeldRows::Match &match : Named(family, source, family.parentNames + 1))
+            carriedAlone_.append({match.column, match.value});
+    }
     if (unit.IsOuter())
         unit.SetBeforeWriting([this] { ShowWaitingStatus(); });
     if (unit.IsOuter())

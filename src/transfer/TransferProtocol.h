@@ -158,6 +158,14 @@ private:
     HeldCatalog::Scope dragged_;
     // The same on the target: its parents there, and its own name.
     HeldCatalog::Scope draggedOnTarget_;
+    // The names of the object now carried with a unit of its own, and so
+    // with a read transaction of its own on the source: no read forward
+    // outlasts it.
+    HeldCatalog::Scope carriedAlone_;
+    // Whether the rows of group, read forward under its parent, would serve
+    // more groups than one before the reads in order end with the object
+    // carried alone.
+    bool ReadForwardLasts(const QString &table, const HeldCatalog::Scope &group) const;
     // Whether the transfer asks the same of the target for many objects, so
     // that reading the target's rows once pays for holding them.
     bool holdsTarget_ = false;
@@ -183,6 +191,9 @@ private:
     // The table whose rows below it the target was asked about last, by
     // catalog table.
     QHash<QString, HeldRows::Matches> targetTable_;
+    // The database whose rows the target was read for last, by catalog
+    // table, where the transfer reads them per database.
+    QHash<QString, HeldCatalog::Scope> targetDatabase_;
     int depth_ = 0;
     // Whether the item that returned last left its source whole.
     bool lastItemWhole_ = false;

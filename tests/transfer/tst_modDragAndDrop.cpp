@@ -18,6 +18,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/ErrorDetails.h"
 #include "core/errors/PasswordMask.h"
+#include "core/transfer/TransferUnit.h"
 #include "editors/common/TreeSync.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/kit/ShellImages.h"
@@ -29,6 +30,7 @@
 #include "transfer/frmMoveCopy.h"
 #include "transfer/frmYesToAll.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <memory>
@@ -100,6 +102,12 @@ private slots:
     void aDropOfTablesNamesEachWhileItIsWritten();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime_data();
     void aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime();
+    void aDropOfManyTablesReadsEachTablesRowsOnce_data();
+    void aDropOfManyTablesReadsEachTablesRowsOnce();
+    void theDatabasesFolderListsEachDatabasesTablesOnce();
+    void aBatchReadTriedAgainReadsTheSameBatch();
+    void aMoveNamesItsDeletesWhileTheyRun_data();
+    void aMoveNamesItsDeletesWhileTheyRun();
     void aTransferWritesManyRowsToAStatement_data();
     void aTransferWritesManyRowsToAStatement();
     void aRowRefusedIsShownBeforeTheNextQuestion_data();
@@ -1156,14 +1164,17 @@ void tst_modDragAndDrop::aDatabaseDroppedHoldsABatchOfItsRows()
 
 namespace {
 
-// The most rows a transfer holds of the target at once, looked at as each
-// statement is sent.
+// The most rows a transfer holds of the target at once, and the most
+// deletes a Move keeps for its source until the target's commit, looked at
+// as each statement is sent.
 class TargetRowsHeld {
 public:
     explicit TargetRowsHeld(TransferProtocol &protocol)
     {
         StatementObserver::Watch([this, &protocol](const QString &) {
             most_ = std::max(most_, protocol.TargetRows().RowsHeld());
+            if (const TransferUnit *unit = TransferUnit::Outer())
+                mostDeletes_ = std::max(mostDeletes_, unit->DeletesMark());
         });
     }
     ~TargetRowsHeld() { StatementObserver::Watch({}); }
@@ -1171,9 +1182,11 @@ public:
     TargetRowsHeld &operator=(const TargetRowsHeld &) = delete;
 
     qsizetype Most() const { return most_; }
+    qsizetype MostDeletes() const { return mostDeletes_; }
 
 private:
     qsizetype most_ = 0;
+    qsizetype mostDeletes_ = 0;
 };
 
 // More objects than a transfer reads in one batch, and more than two
@@ -1197,7 +1210,8 @@ void tst_modDragAndDrop::aDatabaseOfManyTablesHoldsABatchOfThem_data()
 
 // A database of more tables than a transfer reads at once, dropped on
 // another data source: no read of either catalog holds more than a batch
-// of its tables, and every row arrives.
+// of its tables, a Move keeps the deletes of no more than a batch of them
+// for its commit, and every row arrives.
 void tst_modDragAndDrop::aDatabaseOfManyTablesHoldsABatchOfThem()
 {
     QFETCH(int, action);
@@ -1231,8 +1245,13 @@ void tst_modDragAndDrop::aDatabaseOfManyTablesHoldsABatchOfThem()
              qPrintable(QString::number(snapshots.Largest()) + ": " + snapshots.LargestQuery()));
     QVERIFY2(targetHeld.Most() <= TransferListing::RowsPerBatch + BesidesABatch,
              qPrintable(QString::number(targetHeld.Most())));
+    // A table's row, its column and its privilege each have their delete.
+    QVERIFY2(targetHeld.MostDeletes() <= 3 * TransferListing::RowsPerBatch + BesidesABatch,
+             qPrintable(QString::number(targetHeld.MostDeletes())));
     QCOMPARE(d_->Rows(rows), source);
     QCOMPARE(s_->Rows(rows).isEmpty(), action == frmMoveCopy::Move);
+    QCOMPARE(s_->Value("SELECT COUNT(*) FROM KX_DB WHERE DATABASE_NAME = 'MANY'"),
+             action == frmMoveCopy::Move ? "0" : "1");
 }
 
 void tst_modDragAndDrop::aFolderOfManyNamesHoldsABatchOfThem_data()
@@ -1554,6 +1573,210 @@ void tst_modDragAndDrop::aDropOfManyTablesAsksTheTargetABatchOfFilesAtATime()
     const int batches = (ManyTables + 499) / 500;
     QCOMPARE(filesRead, batches);
     QCOMPARE(fieldsRead, batches);
+}
+
+void tst_modDragAndDrop::aDropOfManyTablesReadsEachTablesRowsOnce_data()
+{
+    // Keys under the data source, %1 naming it.
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<int>("action");
+    QTest::newRow("a database, copied") << "DB=%1:db=BIG:" << "" << 2;
+    QTest::newRow("the Tables folder of a database, copied") << "DB=%1:db=BIG:TA=BIG:" << "DB=%1:db=MÜNCHEN:" << 2;
+    QTest::newRow("the Tables folder of a database, moved") << "DB=%1:db=BIG:TA=BIG:" << "DB=%1:db=MÜNCHEN:" << 1;
+}
+
+// The columns and privileges of the tables a drop carries are read from the
+// source once: a table carried on its own (each table of a Tables folder,
+// with a read transaction of its own) reads its own rows by its name, and
+// a database reads those of a batch of its tables at a time. No read of
+// many tables' rows serves one table alone.
+void tst_modDragAndDrop::aDropOfManyTablesReadsEachTablesRowsOnce()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QString, onto);
+    QFETCH(int, action);
+    MakeManyTables();
+    s_->Exec("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+             "SELECT 'BIG', TABLE_NAME, 'CLERK' FROM KX_TABLE WHERE DATABASE_NAME = 'BIG'");
+    const QString rows = "SELECT TABLE_NAME, COLUMN_NAME FROM KX_COLUMN WHERE DATABASE_NAME = '%1' UNION ALL "
+                         "SELECT TABLE_NAME, USER_NAME FROM KX_TBLPRV WHERE DATABASE_NAME = '%1' ORDER BY 1, 2";
+    session_->prompt.Answer(action);
+    for (qsizetype i = 0; i < WarningsDueForManyTables().size(); ++i)
+        session_->prompt.Answer(Prompt::Ok);
+    // The source's reads of the rows below BIG's tables: every column of
+    // them, where the target is asked only for the columns its tests need.
+    const QRegularExpression belowBig("^SELECT \\* FROM (KX_COLUMN|KX_TBLPRV) WHERE DATABASE_NAME = 'BIG'"),
+        ofOneTable("TABLE_NAME = '(T\\d{4})'");
+    QHash<QString, int> byTable;
+    QHash<QString, int> wider;
+    StatementObserver::Watch([&](const QString &sql) {
+        const QRegularExpressionMatch below = belowBig.match(sql);
+        if (!below.hasMatch())
+            return;
+        const QRegularExpressionMatch one = ofOneTable.match(sql);
+        if (one.hasMatch())
+            ++byTable[below.captured(1) + ' ' + one.captured(1)];
+        else
+            ++wider[below.captured(1)];
+    });
+    const bool dropped = Drop(Key(src_, dragged.replace("%1", src_)), Key(dst_, onto.replace("%1", dst_)));
+    StatementObserver::Watch({});
+    QVERIFY(dropped);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QString database = onto.isEmpty() ? "BIG" : "MÜNCHEN";
+    const QString ofMany = " WHERE DATABASE_NAME = '" + database + "' AND TABLE_NAME LIKE 'T____'";
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_COLUMN" + ofMany), QString::number(ManyTables));
+    QCOMPARE(d_->Value("SELECT COUNT(*) FROM KX_TBLPRV" + ofMany), QString::number(ManyTables));
+    QCOMPARE(s_->Rows(rows.arg("BIG")).isEmpty(), action == frmMoveCopy::Move);
+    const int batches = (ManyTables + TransferListing::RowsPerBatch - 1) / TransferListing::RowsPerBatch;
+    for (const QString &table : {QStringLiteral("KX_COLUMN"), QStringLiteral("KX_TBLPRV")})
+        QVERIFY2(wider.value(table) <= batches, qPrintable(table + ": " + QString::number(wider.value(table))));
+    for (auto read = byTable.cbegin(); read != byTable.cend(); ++read)
+        QVERIFY2(read.value() == 1, qPrintable(read.key() + ": " + QString::number(read.value())));
+}
+
+// A Databases folder dropped on another data source lists the tables of
+// each database it carries once: the same statement that finds where their
+// batches end holds the rows of a database of no more tables than a batch.
+// What it read of the target for a database it has carried is let go.
+void tst_modDragAndDrop::theDatabasesFolderListsEachDatabasesTablesOnce()
+{
+    constexpr int Databases = 30;
+    const QString from = "LISTFROM" + QString::number(counter), onto = "LISTONTO" + QString::number(counter);
+    DirectCatalog source(TestFixture::AddDataSource(from, TestFixture::Catalog::Empty));
+    DirectCatalog target(TestFixture::AddDataSource(onto, TestFixture::Catalog::Empty));
+    source.ExecScript(QString("WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                              "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) SELECT 'D' || i, 'r' || i FROM t;"
+                              "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) "
+                              "SELECT DATABASE_NAME, 'T1', 'SHARED' FROM KX_DB UNION ALL "
+                              "SELECT DATABASE_NAME, 'T2', 'SHARED' FROM KX_DB;"
+                              "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, "
+                              "FIELD_NAME) SELECT DATABASE_NAME, TABLE_NAME, 1, 'C1', 'X' FROM KX_TABLE;"
+                              "INSERT INTO KX_USER (USER_NAME) VALUES ('CLERK');"
+                              "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME) "
+                              "SELECT DATABASE_NAME, TABLE_NAME, 'CLERK' FROM KX_TABLE;"
+                              "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME) SELECT 'CLERK', DATABASE_NAME "
+                              "FROM KX_DB;")
+                          .arg(Databases));
+    target.ExecScript("INSERT INTO KX_FILE (FILE_NAME) VALUES ('SHARED');"
+                      "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NAME) VALUES ('SHARED', 'X');"
+                      "INSERT INTO KX_USER (USER_NAME) VALUES ('CLERK');");
+    const QString listed = "SELECT DATABASE_NAME, TABLE_NAME FROM KX_TABLE ORDER BY 1, 2";
+    const QStringList before = source.Rows(listed);
+    // The source's reads of a database's tables, by their name or every
+    // column: the target is asked only for the columns its tests need.
+    const QRegularExpression tablesOf("^SELECT (\\* |TABLE_NAME[ ,]).*FROM KX_TABLE WHERE DATABASE_NAME = '(D\\d+)'");
+    QHash<QString, int> listings;
+    const auto countListings = [&](const QString &sql) {
+        const QRegularExpressionMatch listing = tablesOf.match(sql);
+        if (listing.hasMatch() && !sql.contains("TABLE_NAME ="))
+            ++listings[listing.captured(2)];
+    };
+    TransferProtocol protocol(&session_->Main());
+    DragItem dragged{{}, "DB", {from}, {}};
+    DragItem dropped{{}, "DSN", {onto}, {}};
+    int action = frmMoveCopy::Move;
+    qsizetype mostHeld = 0;
+    StatementObserver::Watch([&](const QString &sql) {
+        countListings(sql);
+        mostHeld = std::max(mostHeld, protocol.TargetRows().RowsHeld());
+    });
+    const bool carried = protocol.Collection(TransferFamilies::Databases(), dragged, dropped, action);
+    StatementObserver::Watch({});
+    QVERIFY(carried);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(target.Rows(listed), before);
+    QVERIFY(source.Rows(listed).isEmpty());
+    // The names of the batch of databases, and the few rows of the one
+    // database being carried.
+    QVERIFY2(mostHeld <= Databases + 10, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(listings.size(), Databases);
+    for (auto listing = listings.cbegin(); listing != listings.cend(); ++listing)
+        QVERIFY2(listing.value() == 1, qPrintable(listing.key() + ": " + QString::number(listing.value())));
+}
+
+// A batch of a dropped collection's rows that fails to read, answered Retry,
+// is read again: the batch after it is read only once it has been carried,
+// and every object arrives.
+void tst_modDragAndDrop::aBatchReadTriedAgainReadsTheSameBatch()
+{
+    const QString from = "RETRYFROM" + QString::number(counter), onto = "RETRYONTO" + QString::number(counter);
+    DirectCatalog source(TestFixture::AddDataSource(from, TestFixture::Catalog::Empty));
+    DirectCatalog target(TestFixture::AddDataSource(onto, TestFixture::Catalog::Empty));
+    source.ExecScript(QString("WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                              "INSERT INTO KX_USER (USER_NAME, REMARKS) SELECT 'U' || i, 'r' || i FROM t;"
+                              "CREATE TABLE FAILS_ONCE (N INTEGER);")
+                          .arg(ManyObjects));
+    const QString listed = "SELECT USER_NAME, REMARKS FROM KX_USER ORDER BY 1";
+    const QStringList before = source.Rows(listed);
+    // A user of the second batch: its row fails to read while FAILS_ONCE
+    // holds a row, from the first read of that batch until the answer.
+    const QString second = before.at(TransferListing::RowsPerBatch + 7).section('|', 0, 0);
+    UnreadableRows::MakeValues(source, "KX_USER",
+                               "USER_NAME = '" + second + "' AND EXISTS (SELECT 1 FROM FAILS_ONCE)", {"USER_NAME"});
+    QString secondBatch;
+    int secondBatchReads = 0;
+    StatementObserver::Watch([&](const QString &sql) {
+        if (secondBatch.isEmpty() && sql.startsWith("SELECT * FROM KX_USER") && sql.contains("USER_NAME > ")) {
+            secondBatch = sql;
+            source.Exec("INSERT INTO FAILS_ONCE VALUES (1)");
+        }
+        secondBatchReads += sql == secondBatch ? 1 : 0;
+    });
+    session_->responder.Answer(ErrorResponder::Retry, [&] { source.Exec("DELETE FROM FAILS_ONCE"); });
+
+    TransferProtocol protocol(&session_->Main());
+    DragItem dragged{{}, "US", {from}, {}};
+    DragItem dropped{{}, "DSN", {onto}, {}};
+    int action = frmMoveCopy::Copy;
+    const bool carried = protocol.Collection(TransferFamilies::Users(), dragged, dropped, action);
+    StatementObserver::Watch({});
+    QVERIFY(carried);
+
+    QCOMPARE(session_->responder.Errors().size(), 1);
+    QCOMPARE(secondBatchReads, 2);
+    QCOMPARE(session_->responder.Unexpected(), 0);
+    QCOMPARE(target.Rows(listed), before);
+}
+
+void tst_modDragAndDrop::aMoveNamesItsDeletesWhileTheyRun_data()
+{
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("onto");
+    QTest::newRow("a database") << "DB=%1:db=SALES:" << "";
+    QTest::newRow("the Tables folder of a database") << "DB=%1:db=SALES:TA=SALES:" << "DB=%1:db=O'HARA:";
+}
+
+// The deletes on its source that end a Move, and their commit, run under a
+// line that says so, not under the last object carried; "Ready" follows
+// once they have ended.
+void tst_modDragAndDrop::aMoveNamesItsDeletesWhileTheyRun()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QString, onto);
+    const QStringList sales = s_->Rows(SalesRows);
+    session_->prompt.Answer(frmMoveCopy::Move);
+    QLabel *label = session_->Main().findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY(label);
+    bool dropped = false;
+    QList<std::pair<QString, QString>> atDeletes;
+    {
+        PaintedStatus status(label, [](const QString &sql) { return sql.startsWith("DELETE FROM"); });
+        dropped = Drop(Key(src_, dragged.replace("%1", src_)), Key(dst_, onto.replace("%1", dst_)));
+        atDeletes = status.atStatements;
+    }
+    QVERIFY(dropped);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QVERIFY(s_->Rows(SalesRows) != sales);
+    QVERIFY(!atDeletes.isEmpty());
+    for (const auto &[sql, painted] : atDeletes)
+        QVERIFY2(painted == "Deleting the moved objects from Datasource '" + src_ + "'",
+                 qPrintable(sql + ": " + painted));
+    QCOMPARE(session_->Main().StatusText(), "Ready");
 }
 
 void tst_modDragAndDrop::aTransferWritesManyRowsToAStatement_data()

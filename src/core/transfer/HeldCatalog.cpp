@@ -119,6 +119,14 @@ void HeldCatalog::DropBatch(const Database &db, const QString &table)
     });
 }
 
+void HeldCatalog::DropScope(const Database &db, const QString &table, const Scope &scope)
+{
+    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
+        return !held->batch && !held->inOrder && held->amongColumn.isEmpty() && held->db == &db &&
+               held->table == table && held->scope == scope;
+    });
+}
+
 void HeldCatalog::HoldBatch(const Database &db, const QString &table, const Scope &scope, const QString &column,
                             const Recordset &rows)
 {
@@ -204,10 +212,6 @@ Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Sco
         inOrder_ << stream;
         stream->onRow = stream->cursor.Next();
     }
-    // The group before is done with.
-    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
-        return held->inOrder && held->db == &db && held->table == table;
-    });
     Recordset rows;
     if (InGroup(*stream, group)) {
         QList<Recordset::Row> taken;
@@ -224,6 +228,24 @@ Recordset HeldCatalog::FindInOrder(Database &db, const QString &table, const Sco
     } else {
         rows = db.OpenRecordset(TransferSql::Rows(table, group, {}));
     }
+    return HoldGroup(db, table, group, rows, matches);
+}
+
+Recordset HeldCatalog::FindGroup(Database &db, const QString &table, const Scope &group,
+                                 const HeldRows::Matches &matches)
+{
+    if (const Read *read = Covering(db, table, matches))
+        return read->rows.Find(matches);
+    return HoldGroup(db, table, group, db.OpenRecordset(TransferSql::Rows(table, group, {})), matches);
+}
+
+Recordset HeldCatalog::HoldGroup(const Database &db, const QString &table, const Scope &group, const Recordset &rows,
+                                 const HeldRows::Matches &matches)
+{
+    // The group before is done with.
+    reads_.removeIf([&](const std::shared_ptr<Read> &held) {
+        return held->inOrder && held->db == &db && held->table == table;
+    });
     auto read = std::make_shared<Read>(Read{&db, table, group, HeldRows(rows, EqualityOf(db)), {}, {}, true});
     reads_ << read;
     return read->rows.Find(matches);

@@ -56,6 +56,10 @@ public:
     };
     Recordset FindInOrder(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches,
                           const std::optional<Between> &part = std::nullopt);
+    // The same for a group read by its own names alone, for groups asked
+    // where no read forward would outlast one of them (each table carried
+    // with its own read transaction): only the group asked last is held.
+    Recordset FindGroup(Database &db, const QString &table, const Scope &group, const HeldRows::Matches &matches);
     // Holds rows, a batch of the rows of table under scope read together, in
     // place of the batch held before: questions that name one of the
     // batch's names in column are answered from them.
@@ -63,6 +67,9 @@ public:
                    const Recordset &rows);
     // Lets go of the batch of table held on db.
     void DropBatch(const Database &db, const QString &table);
+    // Lets go of the read of table on db within scope, for a place the
+    // transfer is done with.
+    void DropScope(const Database &db, const QString &table, const Scope &scope);
     // The rows of table within scope whose name in column is one of names
     // in any letter case (names folded), for the questions about a batch of
     // objects carried together: the scope's rows are read forward once and
@@ -149,6 +156,10 @@ private:
     static bool AmongNames(const Read &read, const QString &value);
     // Puts the batch read in place of the one before of its table.
     void PutBatch(std::shared_ptr<Read> read);
+    // Holds rows, the group's, in place of the group of its table held
+    // before.
+    Recordset HoldGroup(const Database &db, const QString &table, const Scope &group, const Recordset &rows,
+                        const HeldRows::Matches &matches);
 
     QList<std::shared_ptr<Read>> reads_;
     QList<std::shared_ptr<ReadInOrder>> inOrder_;

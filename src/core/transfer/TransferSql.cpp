@@ -154,6 +154,34 @@ QString DeleteTableWithoutChildren(const QString &database, const QString &table
            where + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM KX_TBLPRV ") + where + QLatin1Char(')');
 }
 
+QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
+                                const std::optional<QString> &upTo)
+{
+    // The range as the batch's read sets it, Null names with the first batch.
+    QString range = QStringLiteral("DATABASE_NAME = ") + modDatabase::SQLLiteral(database);
+    if (after)
+        range += QStringLiteral(" AND TABLE_NAME > ") + modDatabase::SQLLiteral(*after);
+    if (upTo) {
+        const QString below = QStringLiteral("TABLE_NAME <= ") + modDatabase::SQLLiteral(*upTo);
+        range += QStringLiteral(" AND ") + (after ? below : QStringLiteral("(TABLE_NAME IS NULL OR ") + below + ')');
+    }
+    const auto sameTable = [](const char *table) {
+        return QStringLiteral("SELECT 1 FROM %1 WHERE %1.DATABASE_NAME = KX_TABLE.DATABASE_NAME AND "
+                              "%1.TABLE_NAME = KX_TABLE.TABLE_NAME")
+            .arg(QLatin1String(table));
+    };
+    const auto below = [&](const char *table) {
+        return QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(table)) + range +
+               QStringLiteral(" AND EXISTS (SELECT 1 FROM KX_TABLE WHERE KX_TABLE.DATABASE_NAME = %1.DATABASE_NAME "
+                              "AND KX_TABLE.TABLE_NAME = %1.TABLE_NAME)")
+                   .arg(QLatin1String(table));
+    };
+    return {below("KX_COLUMN"), below("KX_TBLPRV"),
+            QStringLiteral("DELETE FROM KX_TABLE WHERE ") + range + QStringLiteral(" AND NOT EXISTS (") +
+                sameTable("KX_COLUMN") + QStringLiteral(") AND NOT EXISTS (") + sameTable("KX_TBLPRV") +
+                QLatin1Char(')')};
+}
+
 QString FileNamed(const QString &file)
 {
     return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ") + Where({{"FILE_NAME", file}});

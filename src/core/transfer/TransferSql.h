@@ -47,6 +47,13 @@ QString TableListing(const QString &database);
 QString TableRow(const QString &database, const QString &table);
 // Removes the table only once none of its columns or privileges is left.
 QString DeleteTableWithoutChildren(const QString &database, const QString &table);
+// The deletes of a Move that carried whole every table of database whose
+// name lies after one name (none: from the first) and up to another (none:
+// to the last), as a batch of them was read: their columns and privileges,
+// then the tables left without any. Only the rows below a table of the
+// range are taken, so that rows that name no table stay as they were.
+QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
+                                const std::optional<QString> &upTo);
 QString FileNamed(const QString &file);
 
 QString ColumnListing(const QString &database, const QString &table);

@@ -72,6 +72,13 @@ void TransferUnit::DropDeletesSince(qsizetype mark)
         Deletes().resize(mark);
 }
 
+void TransferUnit::ReplaceDeletesSince(qsizetype mark, Database &source, const QStringList &statements)
+{
+    DropDeletesSince(mark);
+    for (const QString &statement : statements)
+        Deletes().append({&source, statement});
+}
+
 bool TransferUnit::Commit()
 {
     if (outer_)
@@ -97,6 +104,13 @@ bool TransferUnit::RunDeletes()
     bool deleted = false;
     bool endedUnseen = false;
     for (Database *source : sources) {
+        // The deletes and their commit may take a good part of a Move: the
+        // line names them rather than the last object carried.
+        if (status_)
+            status_(QStringLiteral("Deleting the moved objects from Datasource '") + source->Name() +
+                    QLatin1Char('\''));
+        if (beforeWriting_)
+            beforeWriting_();
         // What the source's data source may undo by itself is the deletion
         // alone: the copy has been committed in the target.
         CatalogChange change(*source, RuntimeError::Scope::SourceDeletion);

@@ -62,7 +62,7 @@ public:
     // The same for every unit open.
     static bool WriteWaitingOfOpen();
     // The status line that rows written one by one say what they said as
-    // they were copied on.
+    // they were copied on, and that names a Move's deletes on its source.
     void SetStatusLine(WaitingRows::StatusLine status) { Owner().status_ = std::move(status); }
     // What runs before the rows waiting are written and before the change
     // ends, statements that may run long: the status line shows then what
@@ -83,6 +83,12 @@ public:
     // belongs to it.
     qsizetype DeletesMark() const { return Deletes().size(); }
     void DropDeletesSince(qsizetype mark);
+    // Puts statements in place of the deletes recorded after a mark: the
+    // same rows deleted by fewer statements, so that what a Move keeps until
+    // its commit never grows with the rows it carries.
+    void ReplaceDeletesSince(qsizetype mark, Database &source, const QStringList &statements);
+    // The unit of the object now carried, if one is open.
+    static TransferUnit *Outer() { return Open().isEmpty() ? nullptr : Open().first(); }
 
     // Ends this level. The outer unit commits the target and then runs the
     // waiting deletes on the source; true when all of it stood. A joined
