@@ -169,11 +169,11 @@ private:
         StatementObserver::Watch({});
         return seen;
     }
-    // Whether the rename's change, from the first row it writes through the
-    // pane's own UPDATE to the commit that ends it, was sent under the
-    // hourglass with said on the line, and both are gone, the line saying
-    // "Ready".
-    bool shownUnderTheHourglassThenReady(const QList<std::pair<QString, QString>> &seen, const QString &said)
+    // What differs from the rename's change, from the first row it writes
+    // through the pane's own UPDATE to the commit that ends it, sent under
+    // the hourglass with said on the line, and both gone after it, the line
+    // saying "Ready"; empty when nothing does.
+    QString notShownUnderTheHourglassThenReady(const QList<std::pair<QString, QString>> &seen, const QString &said)
     {
         const QString expected = QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said;
         qsizetype first = -1, commit = -1;
@@ -187,11 +187,14 @@ private:
         for (qsizetype i = first; shown && i <= commit; ++i)
             shown = seen[i].second == expected;
         if (!shown) {
+            QStringList lines;
             for (const auto &[sql, state] : seen)
-                qWarning().noquote() << state << "|" << sql.left(100);
-            return false;
+                lines << state + QStringLiteral(" | ") + sql.left(100);
+            return lines.join(QLatin1Char('\n'));
         }
-        return !QGuiApplication::overrideCursor() && editor_.Main().StatusText() == QLatin1String("Ready");
+        if (QGuiApplication::overrideCursor() || editor_.Main().StatusText() != QLatin1String("Ready"))
+            return QStringLiteral("after it: ") + editor_.Main().StatusText();
+        return {};
     }
 
     EditorSession editor_;
@@ -401,7 +404,8 @@ void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
 
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane->RowKey(), newName);
-    QVERIFY(shownUnderTheHourglassThenReady(seen, said));
+    const QString differs = notShownUnderTheHourglassThenReady(seen, said);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass_data()
@@ -450,7 +454,8 @@ void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass()
     const auto seen = seenAtEachStatement([&] { ClickCell(grid, OtherRow(row), 0); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
-    QVERIFY(shownUnderTheHourglassThenReady(seen, said));
+    const QString differs = notShownUnderTheHourglassThenReady(seen, said);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked_data()
