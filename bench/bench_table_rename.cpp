@@ -77,7 +77,9 @@ int main(int argc, char **argv)
     if (RenameChild::IsChild(argc, argv, ChildFlag))
         return RenameChild::Run(
             argc, argv,
-            [](const QString &dsn) { return modUpdate::UpdateTable(dsn, DatabaseName, DatabaseName, OldName, NewName); },
+            [](const QString &dsn) {
+                return modUpdate::UpdateTable(dsn, DatabaseName, DatabaseName, OldName, NewName);
+            },
             RenameByFloor);
     BenchSupport::FindDefaults();
     TestFixture::Prepare();

@@ -133,7 +133,8 @@ QString frmTable::RenameKind() const { return QStringLiteral("Table"); }
 std::shared_ptr<void> frmTable::BeforeRenameChange(const QString &oldKey, const QString &newKey)
 {
     Q_UNUSED(newKey);
-    return std::make_shared<RenameBordersAhead>(Db(), modUpdate::TableBatches(Text(QStringLiteral("DATABASE_NAME")), oldKey));
+    const QString database = Text(QStringLiteral("DATABASE_NAME"));
+    return std::make_shared<RenameBordersAhead>(Db(), modUpdate::TableBatches(database, oldKey));
 }
 
 QStringList frmTable::DeleteSql() const { return TableSql::DeleteTable(DatabaseName(), RowKey()); }

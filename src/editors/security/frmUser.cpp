@@ -108,10 +108,12 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
 QString frmUser::RenameKind() const { return QStringLiteral("User"); }
 
 // The keys of the user's privileges are read before the pane's change opens
-// its transaction, where a data source may hold every one of them at once.
+// its transaction, where a data source may hold every one of them at once;
+// a name typed back is no rename and reads none.
 std::shared_ptr<void> frmUser::BeforeRenameChange(const QString &oldKey, const QString &newKey)
 {
-    Q_UNUSED(newKey);
+    if (oldKey == newKey)
+        return {};
     return std::make_shared<RenameBordersAhead>(Db(), modUpdate::UserBatches(oldKey));
 }
 
