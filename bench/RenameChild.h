@@ -96,15 +96,16 @@ inline std::optional<QList<double>> Figures(const char *flag, const char *side, 
 }
 
 // Takes both sides' figures at each size, in a transaction and then
-// without one: build makes the catalog of a size at a path, and print is
-// given the size, whether in a transaction, and the program's and the
-// floor's figures. False, said, when a side failed or the two catalogs did
-// not end alike.
+// without one, or in the modes given: build makes the catalog of a size at
+// a path, and print is given the size, whether in a transaction, and the
+// program's and the floor's figures. False, said, when a side failed or
+// the two catalogs did not end alike.
 inline bool EachSize(const char *flag, const QList<int> &sizes, const std::function<void(const QString &, int)> &build,
-                     const std::function<void(int, bool, const QList<double> &, const QList<double> &)> &print)
+                     const std::function<void(int, bool, const QList<double> &, const QList<double> &)> &print,
+                     const QList<bool> &transactionModes = {true, false})
 {
     QTemporaryDir dir;
-    for (const bool transactions : {true, false}) {
+    for (const bool transactions : transactionModes) {
         for (const int size : sizes) {
             const QString catalog =
                 TestFixture::AddDataSource(QStringLiteral("SIZED%1").arg(size), TestFixture::Catalog::Fresh);

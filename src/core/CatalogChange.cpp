@@ -16,6 +16,14 @@ bool CatalogChange::TransactionsEnabled()
     return Settings::GetInt(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), 1) != 0;
 }
 
+bool CatalogChange::WouldOpenTransaction(Database &db)
+{
+    for (const State *open : OpenUnits())
+        if (open->db == &db && !open->ended)
+            return false;
+    return !db.InTransaction() && TransactionsEnabled() && db.SupportsTransactions();
+}
+
 CatalogChange::CatalogChange(Database &db, RuntimeError::Scope scope)
 {
     for (State *open : OpenUnits()) {

@@ -74,6 +74,10 @@ public:
 
     // The setting that lets a data source count as one without transactions.
     static bool TransactionsEnabled();
+    // Whether a change opened now on db would open a transaction of its own:
+    // none is open there, no change is under way on it, and the data source
+    // has them.
+    static bool WouldOpenTransaction(Database &db);
 
 private:
     struct State {

@@ -1,6 +1,5 @@
 #include "core/FileFieldsMove.h"
 
-#include "core/FileFieldBordersAhead.h"
 #include "core/RekeyCascade.h"
 #include "core/dao/Database.h"
 #include "core/modDatabase.h"
@@ -61,6 +60,11 @@ QString FileFieldsMove::FromFile(const QString &file)
 
 KeyBatches FileFieldsMove::Batches() { return KeyBatches({QStringLiteral("FIELD_NAME")}); }
 
+RenameBordersAhead::Rows FileFieldsMove::Fields(const QString &file)
+{
+    return {FromFile(file), {QStringLiteral("FIELD_NAME")}};
+}
+
 QString FileFieldsMove::NamesQuery(const QString &file) { return Batches().KeysQuery(FromFile(file)); }
 
 KeyBatches FileFieldsMove::ReadBatches(Database &db, const QString &file)
@@ -72,7 +76,7 @@ KeyBatches FileFieldsMove::ReadBatches(Database &db, const QString &file)
 
 bool FileFieldsMove::ReadBorders(RekeyCascade &file)
 {
-    if (const KeyBatches *ahead = FileFieldBordersAhead::Find(file.db(), oldFile_)) {
+    if (const KeyBatches *ahead = RenameBordersAhead::Find(file.db(), Fields(oldFile_))) {
         batches_ = *ahead;
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KeyBatches.h"
+#include "core/RenameBordersAhead.h"
 #include "core/RowWriter.h"
 #include "core/dao/Recordset.h"
 
@@ -53,6 +54,8 @@ public:
     // The condition that finds one field of a file.
     static QString FieldWhere(const QString &file, const QString &field);
 
+    // The fields of a file, read a batch at a time by their names.
+    static RenameBordersAhead::Rows Fields(const QString &file);
     // The query of the names of a file's fields, in the data source's order.
     static QString NamesQuery(const QString &file);
     // Reads those names forward on db into the batches of the file's fields.
@@ -62,7 +65,7 @@ private:
     static QString FromFile(const QString &file);
     static KeyBatches Batches();
     // The batches of the old file's fields: those read ahead of the change
-    // (FileFieldBordersAhead), or else read now.
+    // (RenameBordersAhead), or else read now.
     bool ReadBorders(RekeyCascade &file);
     // The condition that finds the fields of one batch: those of the old
     // file whose names lie between the borders before and after it.

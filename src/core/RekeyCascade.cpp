@@ -204,19 +204,27 @@ bool RekeyCascade::EachRow(Recordset &rows, const std::function<bool(const Recor
     return true;
 }
 
-bool RekeyCascade::ForEachInBatches(const QString &select, const QString &fromWhere, const QStringList &keys,
+bool RekeyCascade::ForEachInBatches(const QString &select, const RenameBordersAhead::Rows &rows,
                                     const std::function<bool(const Recordset &)> &each)
 {
-    std::optional<Recordset> rows;
-    texts.query = select + fromWhere;
-    if (!Step([&] { rows = db().OpenRecordsetWithin(texts.query, KeyBatches::RowsPerBatch); }))
+    if (const KeyBatches *ahead = RenameBordersAhead::Find(db(), rows))
+        return EachBatch(select, rows.fromWhere, *ahead, each);
+    std::optional<Recordset> whole;
+    texts.query = select + rows.fromWhere;
+    if (!Step([&] { whole = db().OpenRecordsetWithin(texts.query, KeyBatches::RowsPerBatch); }))
         return false;
-    if (rows)
-        return EachRow(*rows, each);
-    KeyBatches batches(keys);
-    texts.query = batches.KeysQuery(fromWhere);
-    if (!Step([&] { batches.Read(db(), fromWhere); }))
+    if (whole)
+        return EachRow(*whole, each);
+    KeyBatches batches(rows.keys);
+    texts.query = batches.KeysQuery(rows.fromWhere);
+    if (!Step([&] { batches.Read(db(), rows.fromWhere); }))
         return false;
+    return EachBatch(select, rows.fromWhere, batches, each);
+}
+
+bool RekeyCascade::EachBatch(const QString &select, const QString &fromWhere, const KeyBatches &batches,
+                             const std::function<bool(const Recordset &)> &each)
+{
     for (qsizetype batch = 0; batch < batches.Count(); ++batch) {
         if (!ForEach(select + fromWhere + batches.Range(batch, fromWhere), each))
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CatalogChange.h"
+#include "core/RenameBordersAhead.h"
 #include "core/RowWriter.h"
 #include "core/dao/Recordset.h"
 #include "core/errors/CallStack.h"
@@ -104,11 +105,13 @@ public:
     // first failure. The query's whole result is held while it runs: for
     // the few rows that depend on one object.
     bool ForEach(const QString &query, const std::function<bool(const Recordset &)> &each);
-    // The same for the rows that select ("SELECT ... ") reads from fromWhere
-    // ("FROM T WHERE ..."), however many: up to a batch they are read whole
-    // by that query; beyond, a batch of the ranges of keys (KeyBatches) at
-    // a time, so that no more than a batch is ever held.
-    bool ForEachInBatches(const QString &select, const QString &fromWhere, const QStringList &keys,
+    // The same for the rows that select ("SELECT ... ") reads of rows,
+    // however many: a batch of the ranges of their keys (KeyBatches) at a
+    // time, so that no more than a batch is ever held. The borders are
+    // those read ahead of the change (RenameBordersAhead) where a caller
+    // read them; else rows up to a batch are read whole by the one query,
+    // and beyond that the borders are read here.
+    bool ForEachInBatches(const QString &select, const RenameBordersAhead::Rows &rows,
                           const std::function<bool(const Recordset &)> &each);
     // Runs a statement of its own (an UPDATE or DELETE of dependent rows).
     bool Execute(const QString &statement);
@@ -121,6 +124,9 @@ public:
 private:
     // Runs each for every row of rows, stopping at the first failure.
     bool EachRow(Recordset &rows, const std::function<bool(const Recordset &)> &each);
+    // Runs each for every row of every batch of rows, a batch at a time.
+    bool EachBatch(const QString &select, const QString &fromWhere, const KeyBatches &batches,
+                   const std::function<bool(const Recordset &)> &each);
 
     class SharedWriter;
 

@@ -1,6 +1,5 @@
 #include "core/modUpdate.h"
 
-#include "core/FileFieldBordersAhead.h"
 #include "core/FileFieldsMove.h"
 #include "core/RekeyCascade.h"
 #include "core/modDatabase.h"
@@ -17,11 +16,27 @@ using RC = RekeyCascade;
 
 }
 
+QList<RenameBordersAhead::Rows> FileBatches(const QString &file) { return {FileFieldsMove::Fields(file)}; }
+
+QList<RenameBordersAhead::Rows> TableBatches(const QString &database, const QString &table)
+{
+    const QString where = RC::Where({{"DATABASE_NAME", database}, {"TABLE_NAME", table}});
+    return {{QStringLiteral("FROM KX_COLUMN ") + where, {QStringLiteral("COLUMN_NAME")}},
+            {QStringLiteral("FROM KX_TBLPRV ") + where, {QStringLiteral("USER_NAME")}}};
+}
+
+QList<RenameBordersAhead::Rows> UserBatches(const QString &user)
+{
+    const QString where = RC::Where({{"USER_NAME", user}});
+    return {{QStringLiteral("FROM KX_DBPRV ") + where, {QStringLiteral("DATABASE_NAME")}},
+            {QStringLiteral("FROM KX_TBLPRV ") + where, {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}}};
+}
+
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile)
 {
-    std::optional<FileFieldBordersAhead> fieldBorders;
+    std::optional<RenameBordersAhead> ahead;
     RekeyCascade c(QStringLiteral("UpdateFile"));
-    if (!c.Open(dsn, [&](Database &db) { fieldBorders.emplace(db, oldFile); }))
+    if (!c.Open(dsn, [&](Database &db) { ahead.emplace(db, FileBatches(oldFile)); }))
         return false;
     const QString where = RC::Where({{"FILE_NAME", oldFile}});
     if (!c.Rekey(QStringLiteral("KX_FILE"), where,
@@ -55,8 +70,9 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
     // name; a same-named table of another file keeps its columns.
     if (!c.ForEachInBatches(
             QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME "),
-            QStringLiteral("FROM KX_TABLE ") + RC::Where({{"FILE_NAME", newFile}}),
-            {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}, [&](const Recordset &table) {
+            {QStringLiteral("FROM KX_TABLE ") + RC::Where({{"FILE_NAME", newFile}}),
+             {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}},
+            [&](const Recordset &table) {
                 QString database, name;
                 return c.Read([&] {
                     database = table.Fields(QStringLiteral("DATABASE_NAME")).Text();
@@ -87,16 +103,18 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
                  }))
         return false;
     const QString inOldDb = RC::Where({{"DATABASE_NAME", oldDb}});
-    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "), QStringLiteral("FROM KX_TABLE ") + inOldDb,
-                            {QStringLiteral("TABLE_NAME")}, [&](const Recordset &table) {
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "),
+                            {QStringLiteral("FROM KX_TABLE ") + inOldDb, {QStringLiteral("TABLE_NAME")}},
+                            [&](const Recordset &table) {
                                 QString name;
                                 return c.Read([&] { name = table.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
                                        UpdateTable(dsn, oldDb, newDb, name, name);
                             }))
         return false;
     if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "),
-                            QStringLiteral("FROM KX_DBPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
-                            {QStringLiteral("USER_NAME")}, [&](const Recordset &privilege) {
+                            {QStringLiteral("FROM KX_DBPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
+                             {QStringLiteral("USER_NAME")}},
+                            [&](const Recordset &privilege) {
                                 QString user;
                                 return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
                                        UpdateDBPRV(dsn, oldDb, newDb, user, user);
@@ -106,8 +124,8 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
     // database privilege here, are reached by neither loop; left behind they
     // would keep rights under the old database name.
     if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME, USER_NAME "),
-                            QStringLiteral("FROM KX_TBLPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
-                            {QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")},
+                            {QStringLiteral("FROM KX_TBLPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
+                             {QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")}},
                             [&](const Recordset &privilege) {
                                 QString table, user;
                                 return c.Read([&] {
@@ -122,8 +140,10 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
 bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb, const QString &oldTable,
                  const QString &newTable)
 {
+    const QList<RenameBordersAhead::Rows> batched = TableBatches(oldDb, oldTable);
+    std::optional<RenameBordersAhead> ahead;
     RekeyCascade c(QStringLiteral("UpdateTable"));
-    if (!c.Open(dsn))
+    if (!c.Open(dsn, [&](Database &db) { ahead.emplace(db, batched); }))
         return false;
     const QString where = RC::Where({{"DATABASE_NAME", oldDb}, {"TABLE_NAME", oldTable}});
     if (!c.Rekey(QStringLiteral("KX_TABLE"),
@@ -140,8 +160,8 @@ bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb,
                  }))
         return false;
     if (!c.ForEachInBatches(
-            QStringLiteral("SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME "),
-            QStringLiteral("FROM KX_COLUMN ") + where, {QStringLiteral("COLUMN_NAME")}, [&](const Recordset &column) {
+            QStringLiteral("SELECT COLUMN_TYPE, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME "), batched[0],
+            [&](const Recordset &column) {
                 QString name, field;
                 int type = 0, number = 0;
                 return c.Read([&] {
@@ -152,8 +172,7 @@ bool UpdateTable(const QString &dsn, const QString &oldDb, const QString &newDb,
                 }) && UpdateColumn(dsn, oldDb, newDb, oldTable, newTable, name, name, type, number, field);
             }))
         return false;
-    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "), QStringLiteral("FROM KX_TBLPRV ") + where,
-                            {QStringLiteral("USER_NAME")}, [&](const Recordset &privilege) {
+    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "), batched[1], [&](const Recordset &privilege) {
                                 QString user;
                                 return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
                                        UpdateTBLPRV(dsn, oldDb, newDb, oldTable, newTable, user, user);
@@ -208,8 +227,10 @@ bool UpdateColumn(const QString &dsn, const QString &oldDb, const QString &newDb
 
 bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUser)
 {
+    const QList<RenameBordersAhead::Rows> batched = UserBatches(oldUser);
+    std::optional<RenameBordersAhead> ahead;
     RekeyCascade c(QStringLiteral("UpdateUser"));
-    if (!c.Open(dsn))
+    if (!c.Open(dsn, [&](Database &db) { ahead.emplace(db, batched); }))
         return false;
     const QString where = RC::Where({{"USER_NAME", oldUser}});
     if (!c.Rekey(QStringLiteral("KX_USER"), where, RC::KeyChanges({{oldUser, newUser}}),
@@ -217,8 +238,7 @@ bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUs
                      return QStringList{newUser, QStringLiteral(""), RC::Value(old, "REMARKS")};
                  }))
         return false;
-    if (!c.ForEachInBatches(QStringLiteral("SELECT DATABASE_NAME "), QStringLiteral("FROM KX_DBPRV ") + where,
-                            {QStringLiteral("DATABASE_NAME")}, [&](const Recordset &privilege) {
+    if (!c.ForEachInBatches(QStringLiteral("SELECT DATABASE_NAME "), batched[0], [&](const Recordset &privilege) {
                                 QString database;
                                 return c.Read([&] {
                                     database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text();
@@ -229,8 +249,7 @@ bool UpdateUser(const QString &dsn, const QString &oldUser, const QString &newUs
     // are reached by no loop above; left behind, they would hand their rights
     // to whoever is named like the old user next.
     if (!c.ForEachInBatches(
-            QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME "), QStringLiteral("FROM KX_TBLPRV ") + where,
-            {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}, [&](const Recordset &privilege) {
+            QStringLiteral("SELECT DATABASE_NAME, TABLE_NAME "), batched[1], [&](const Recordset &privilege) {
                 QString database, table;
                 return c.Read([&] {
                     database = privilege.Fields(QStringLiteral("DATABASE_NAME")).Text();
@@ -263,9 +282,10 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
                  }))
         return false;
     if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "),
-                            QStringLiteral("FROM KX_TBLPRV ") +
-                                RC::Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}),
-                            {QStringLiteral("TABLE_NAME")}, [&](const Recordset &privilege) {
+                            {QStringLiteral("FROM KX_TBLPRV ") +
+                                 RC::Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}),
+                             {QStringLiteral("TABLE_NAME")}},
+                            [&](const Recordset &privilege) {
                                 QString table;
                                 return c.Read([&] { table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
                                        UpdateTBLPRV(dsn, oldDb, newDb, table, table, oldUser, newUser);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/RenameBordersAhead.h"
+
+#include <QList>
 #include <QString>
 
 // The key-change cascades: a renamed catalog object's row is moved to its new
@@ -13,6 +16,16 @@
 // not be connected); then the change is rolled back where the data source
 // has transactions, and the caller skips its own follow-up.
 namespace modUpdate {
+
+// The rows that the rename of a file, a table or a user reads a batch at a
+// time, in the cascade's own words: a caller that opens its own change
+// around the rename reads their borders before it (RenameBordersAhead) and
+// holds them until the change has ended, so that the cascade reads none of
+// them inside a transaction. A cascade whose change is its own does so by
+// itself.
+QList<RenameBordersAhead::Rows> FileBatches(const QString &file);
+QList<RenameBordersAhead::Rows> TableBatches(const QString &database, const QString &table);
+QList<RenameBordersAhead::Rows> UserBatches(const QString &user);
 
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile);
 bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newFile, const QString &oldField,

@@ -1,4 +1,6 @@
 #include "CarriedValues.h"
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "CoreTestMain.h"
 #include "DirectCatalog.h"
 #include "NamesWithoutCase.h"
@@ -7,9 +9,9 @@
 
 #include "core/CatalogChange.h"
 #include "core/Connections.h"
-#include "core/FileFieldBordersAhead.h"
 #include "core/FileFieldsMove.h"
 #include "core/KeyBatches.h"
+#include "core/RenameBordersAhead.h"
 #include "core/Settings.h"
 #include "core/dao/DriverText.h"
 #include "core/dao/StatementObserver.h"
@@ -46,6 +48,10 @@ private slots:
     void fileRenameReadsItsFieldNamesOutsideTheTransaction_data();
     void fileRenameReadsItsFieldNamesOutsideTheTransaction();
     void fieldNamesReadAheadTakeFieldsWrittenSince();
+    void renameBuildsNoMoreThanABatchInItsTransaction_data();
+    void renameBuildsNoMoreThanABatchInItsTransaction();
+    void keysReadAheadTakeRowsWrittenSince_data();
+    void keysReadAheadTakeRowsWrittenSince();
     void fieldRefusedInABatchShowsItsStatements_data();
     void fieldRefusedInABatchShowsItsStatements();
     void renameInOtherCapitalsKeepsEveryRow_data();
@@ -915,9 +921,9 @@ void tst_modUpdate::fileRenameReadsItsFieldNamesOutsideTheTransaction()
     });
     bool renamed = false;
     {
-        std::optional<FileFieldBordersAhead> ahead;
+        std::optional<RenameBordersAhead> ahead;
         if (readAhead)
-            ahead.emplace(db, QStringLiteral("BULK"));
+            ahead.emplace(db, modUpdate::FileBatches(QStringLiteral("BULK")));
         std::optional<CatalogChange> change;
         if (callersChange)
             change.emplace(db);
@@ -945,7 +951,7 @@ void tst_modUpdate::fieldNamesReadAheadTakeFieldsWrittenSince()
     ScriptedResponder responder;
     Database &db = Connections().Item(c.dsn)->db();
     {
-        FileFieldBordersAhead ahead(db, QStringLiteral("BULK"));
+        RenameBordersAhead ahead(db, modUpdate::FileBatches(QStringLiteral("BULK")));
         CatalogChange change(db);
         QVERIFY(change.Run(QStringLiteral("test"), QString(), [&] {
             db.Execute(QStringLiteral("INSERT INTO KX_FIELD SELECT 'BULK', FIELD_NUMBER, 'A' || FIELD_NAME, "
@@ -964,6 +970,147 @@ void tst_modUpdate::fieldNamesReadAheadTakeFieldsWrittenSince()
     DirectCatalog catalog(c.actual);
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK_2'"), QString::number(fields + 8));
     QCOMPARE(catalog.Value("SELECT COUNT(*) FROM KX_FIELD WHERE FILE_NAME = 'BULK'"), QStringLiteral("0"));
+}
+
+namespace {
+
+// The rename of the table or the user BULK to BULK_2, as a pane runs it.
+bool RenameBulk(const QString &dsn, const QString &kind)
+{
+    if (kind == QLatin1String("Table"))
+        return modUpdate::UpdateTable(dsn, QStringLiteral("SALES"), QStringLiteral("SALES"), QStringLiteral("BULK"),
+                                      QStringLiteral("BULK_2"));
+    return modUpdate::UpdateUser(dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2"));
+}
+
+QList<RenameBordersAhead::Rows> BulkBatches(const QString &kind)
+{
+    return kind == QLatin1String("Table") ? modUpdate::TableBatches(QStringLiteral("SALES"), QStringLiteral("BULK"))
+                                          : modUpdate::UserBatches(QStringLiteral("BULK"));
+}
+
+// The rows below the table or the user under a name.
+QStringList BulkCounts(DirectCatalog &catalog, const QString &kind, const QString &name)
+{
+    if (kind == QLatin1String("Table"))
+        return {catalog.Value("SELECT COUNT(*) FROM KX_COLUMN WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" +
+                              name + "'"),
+                catalog.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" +
+                              name + "'")};
+    return {catalog.Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = '" + name + "'"),
+            catalog.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = '" + name + "'")};
+}
+
+}
+
+void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("callersChange");
+    for (const char *kind : {"Table", "User"}) {
+        QTest::addRow("%s, the rename's own change", kind) << kind << false;
+        QTest::addRow("%s, a caller's change, the keys read before it", kind) << kind << true;
+    }
+}
+
+// Inside a transaction the stand-in driver builds a query's whole result
+// before it hands over the first row: a table's or a user's rename reads
+// the keys of the rows below it before the change opens its transaction,
+// its own or its caller's, and inside it no query finds more than a batch.
+void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, callersChange);
+
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    const Catalogs c = Make(BulkRows::TableAndUser(rows), Source::RowByRow);
+    ScriptedResponder responder;
+    Database &db = Connections().Item(c.dsn)->db();
+
+    bool renamed = false;
+    int largest = 0;
+    QString said;
+    {
+        const BuiltInTransaction built(db, c.actual);
+        std::optional<RenameBordersAhead> ahead;
+        std::optional<CatalogChange> change;
+        if (callersChange) {
+            ahead.emplace(db, BulkBatches(kind));
+            change.emplace(db);
+        }
+        renamed = RenameBulk(c.dsn, kind);
+        if (change)
+            QVERIFY(change->Commit(QStringLiteral("frmTable.tbr_ButtonClick")));
+        largest = built.Largest();
+        said = built.Said();
+    }
+
+    QVERIFY(renamed);
+    QCOMPARE(responder.Errors().size(), 0);
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    DirectCatalog catalog(c.actual);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK_2")), QStringList(2, QString::number(rows)));
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(2, QStringLiteral("0")));
+}
+
+void tst_modUpdate::keysReadAheadTakeRowsWrittenSince_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("written");
+    // Rows written below the object after its keys were read: before the
+    // first key, beside the borders of the batches (the names run "T'00002"
+    // to "T'02500", then "t'00001" to "t'02499"), between the capitals and
+    // after the last.
+    const QStringList names{QStringLiteral("' '"), QStringLiteral("'T''01998x'"), QStringLiteral("'T''02000x'"),
+                            QStringLiteral("'T0'"), QStringLiteral("'t''01499x'"), QStringLiteral("'zzz'")};
+    QStringList table, user;
+    for (const QString &name : names) {
+        table << "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                 "VALUES ('SALES', 'BULK', 0, " + name + ", 'CITY')";
+        table << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) VALUES ('SALES', "
+                 "'BULK', " + name + ", 1)";
+        user << "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) VALUES ('BULK', " + name + ", 1)";
+        // The user's table privileges lie in three databases, D0 to D2, so
+        // that the borders fall inside a database.
+        for (const char *database : {"'D'", "'D1'", "'D3'"})
+            user << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) VALUES (" +
+                        QLatin1String(database) + ", " + name + ", 'BULK', 1)";
+    }
+    QTest::newRow("table") << "Table" << table.join(';');
+    QTest::newRow("user") << "User" << user.join(';');
+}
+
+// Keys read ahead may be stale by the time the rows move: rows written since,
+// anywhere among the keys, move with the others.
+void tst_modUpdate::keysReadAheadTakeRowsWrittenSince()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, written);
+
+    const Catalogs c = Make(BulkRows::TableAndUser(2 * KeyBatches::RowsPerBatch + 500));
+    ScriptedResponder responder;
+    Database &db = Connections().Item(c.dsn)->db();
+    QStringList total;
+    {
+        RenameBordersAhead ahead(db, BulkBatches(kind));
+        CatalogChange change(db);
+        QVERIFY(change.Run(QStringLiteral("test"), QString(), [&] {
+            for (const QString &statement : written.split(';'))
+                db.Execute(statement);
+        }));
+        {
+            DirectCatalog before(c.actual);
+            total = BulkCounts(before, kind, QStringLiteral("BULK"));
+        }
+        QVERIFY(RenameBulk(c.dsn, kind));
+        QVERIFY(change.Commit(QStringLiteral("test")));
+    }
+    QCOMPARE(responder.Errors().size(), 0);
+    DirectCatalog catalog(c.actual);
+    const QStringList moved = BulkCounts(catalog, kind, QStringLiteral("BULK_2"));
+    const int added = written.count(';') + 1;
+    QCOMPARE(moved[0].toInt() + moved[1].toInt(), total[0].toInt() + total[1].toInt() + added);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(2, QStringLiteral("0")));
 }
 
 void tst_modUpdate::fieldRefusedInABatchShowsItsStatements_data()

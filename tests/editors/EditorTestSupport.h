@@ -13,6 +13,7 @@
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
 #include "shell/kit/Pane.h"
+#include "shell/panes/ControlArray.h"
 #include "shell/panes/FlexGrid.h"
 #include "shell/panes/modBoundControls.h"
 #include "shell/window/mdiMain.h"
@@ -299,6 +300,20 @@ inline void TypeOver(const QString &text)
         TypeCharacter(editor, character);
 }
 
+// Clicks the visible box of a record pane bound to column and types text
+// over all that it holds; false when the pane shows no such box.
+inline bool TypeOverBox(RecordPane *pane, const QString &column, const QString &text)
+{
+    for (QWidget *box : pane->findChildren<QWidget *>()) {
+        if (ControlArray::Tag(box) != column || !box->isVisible())
+            continue;
+        QTest::mouseClick(box, Qt::LeftButton);
+        TypeOver(text);
+        return true;
+    }
+    return false;
+}
+
 // Double-clicks the cell with the mouse, types text over what its editor
 // opens with and presses Enter, as a user changes a cell from the keyboard;
 // false when no editor opened. The row stays pending until it is left.
@@ -490,6 +505,9 @@ struct EditorSession {
         QVERIFY(pane->RowChanged());
         QVERIFY(pane->KeyChanged());
     }
+
+    // The catalog file of the data source.
+    QString Path() const { return TestFixture::Folder() + QLatin1Char('/') + dsn + QStringLiteral(".db"); }
 
 private:
     bool Show(const std::function<void()> &before)

@@ -2,7 +2,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
-#include "core/FileFieldBordersAhead.h"
+#include "core/RenameBordersAhead.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/errors/StandardHandler.h"
 #include "core/modDatabase.h"
@@ -141,9 +141,9 @@ bool CommitGridRow(Database &db, const QString &dsn, const FileRecord::Values &v
     const QString stored = keyChanged ? values.fileName : origFileName;
     // The names of the file's fields are read before the row's change opens
     // its transaction, where a data source may hold every one of them at once.
-    std::optional<FileFieldBordersAhead> fieldBorders;
+    std::optional<RenameBordersAhead> ahead;
     if (keyChanged && !newRow)
-        fieldBorders.emplace(db, origFileName);
+        ahead.emplace(db, modUpdate::FileBatches(origFileName));
     return DatabaseSql::CommitRow(
         db, routine, newRow, newRow ? GridInsertFile(values) : QString(), keyChanged,
         [&] { return modUpdate::UpdateFile(dsn, origFileName, values.fileName); },

@@ -1,6 +1,7 @@
 #include "core/catalog/TableSql.h"
 
 #include "core/CatalogSchema.h"
+#include "core/RenameBordersAhead.h"
 #include "core/catalog/DatabaseSql.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/Workspace.h"
@@ -8,6 +9,7 @@
 #include "core/modUpdate.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace TableSql {
 
@@ -333,6 +335,12 @@ bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const
     Values stored = checked;
     if (!keyChanged)
         stored.tableName = origTableName;
+    // The keys of the table's columns and privileges are read before the
+    // row's change opens its transaction, where a data source may hold every
+    // one of them at once.
+    std::optional<RenameBordersAhead> ahead;
+    if (keyChanged && !newRow)
+        ahead.emplace(db, modUpdate::TableBatches(values.databaseName, origTableName));
     return DatabaseSql::CommitRow(
         db, routine, newRow, newRow ? GridInsertTable(checked) : QString(), keyChanged,
         [&] {

@@ -2,9 +2,12 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/RenameBordersAhead.h"
 #include "core/errors/PasswordMask.h"
 #include "core/modDatabase.h"
 #include "core/modUpdate.h"
+
+#include <optional>
 
 namespace UserSql {
 
@@ -94,6 +97,12 @@ bool DeleteUserRows(Database &db, const QString &user, const QString &routine)
 bool CommitGridRow(const QString &dsn, Database &db, const Values &values, const QString &origName,
                    const QString &routine)
 {
+    // The keys of the user's privileges are read before the row's change
+    // opens its transaction, where a data source may hold every one of them
+    // at once.
+    std::optional<RenameBordersAhead> ahead;
+    if (!origName.isEmpty() && origName != values.userName)
+        ahead.emplace(db, modUpdate::UserBatches(origName));
     CatalogChange change(db);
     QString sql;
     if (origName.isEmpty()) {

@@ -379,6 +379,9 @@ void Database::EndTransaction(SQLSMALLINT completion)
     DBEngine::ClearErrors();
     if (!connection_ || !inTransaction_)
         return;
+    // Seen as the statement it is to the data source, for a watcher that
+    // looks at what the window shows while a change ends.
+    StatementObserver::Saw(completion == SQL_COMMIT ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     SQLRETURN ended = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
     std::optional<RuntimeError> refused;
     bool gone = false;

@@ -4,7 +4,8 @@
 #include <functional>
 
 // Lets one watcher see the text of every statement the data layer sends to
-// a driver (a test counting what a piece of work reads). None by default.
+// a driver (a test counting what a piece of work reads), the end of a
+// transaction seen as "COMMIT" or "ROLLBACK". None by default.
 namespace StatementObserver {
 
 using Watcher = std::function<void(const QString &sql)>;

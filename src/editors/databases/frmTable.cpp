@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
+#include "core/RenameBordersAhead.h"
 #include "core/modUpdate.h"
 #include "editors/common/DropdownLists.h"
 #include "editors/databases/frmCriteriaBuilder.h"
@@ -125,6 +126,16 @@ bool frmTable::Rename(const QString &oldKey, const QString &newKey)
 }
 
 QString frmTable::RenameKind() const { return QStringLiteral("Table"); }
+
+// The keys of the table's columns and privileges are read before the pane's
+// change opens its transaction, where a data source may hold every one of
+// them at once.
+std::shared_ptr<void> frmTable::BeforeRenameChange(const QString &oldKey, const QString &newKey)
+{
+    Q_UNUSED(newKey);
+    const QString database = Text(QStringLiteral("DATABASE_NAME"));
+    return std::make_shared<RenameBordersAhead>(Db(), modUpdate::TableBatches(database, oldKey));
+}
 
 QStringList frmTable::DeleteSql() const { return TableSql::DeleteTable(DatabaseName(), RowKey()); }
 

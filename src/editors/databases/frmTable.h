@@ -36,6 +36,7 @@ protected:
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
     QString RenameKind() const override;
+    std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey) override;
     QStringList DeleteSql() const override;
     void EnableEdit(bool enabled) override;
     void ModeEntered(Mode mode) override;

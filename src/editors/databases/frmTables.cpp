@@ -6,6 +6,7 @@
 #include "core/errors/CallStack.h"
 #include "core/errors/StandardHandler.h"
 #include "editors/common/DropdownLists.h"
+#include "editors/common/RenameProgress.h"
 #include "editors/common/TreeSync.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "shell/explorer/NodeKey.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 
 namespace {
 
@@ -115,9 +117,15 @@ std::optional<QString> frmTables::CellRule(int row, int col)
 bool frmTables::CommitRow(int row, bool keyChanged)
 {
     const QString routine = Routine("EnterCell");
+    const TableSql::Values values = RowValues(row);
+    // A rename may carry the new name into many rows: the window shows that
+    // it is busy and with what until the row's change has ended.
+    std::optional<RenameProgress> progress;
+    if (keyChanged && !origTableName_.isEmpty())
+        progress.emplace(Router(), QStringLiteral("Table"), origTableName_, values.tableName);
     bool stood = false;
     StandardHandler::RunStep(routine, QString(), [&] {
-        stood = TableSql::CommitGridRow(Db(), Dsn(), RowValues(row), origTableName_, keyChanged, routine);
+        stood = TableSql::CommitGridRow(Db(), Dsn(), values, origTableName_, keyChanged, routine);
     });
     return stood;
 }

@@ -2,7 +2,7 @@
 
 #include "core/dao/ColumnIndex.h"
 #include "core/CatalogSchema.h"
-#include "core/FileFieldBordersAhead.h"
+#include "core/RenameBordersAhead.h"
 #include "core/catalog/FileSql.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/errors/CallStack.h"
@@ -113,7 +113,7 @@ QString frmFile::RenameKind() const { return QStringLiteral("File"); }
 std::shared_ptr<void> frmFile::BeforeRenameChange(const QString &oldKey, const QString &newKey)
 {
     Q_UNUSED(newKey);
-    return std::make_shared<FileFieldBordersAhead>(Db(), oldKey);
+    return std::make_shared<RenameBordersAhead>(Db(), modUpdate::FileBatches(oldKey));
 }
 
 bool frmFile::Rename(const QString &oldKey, const QString &newKey)

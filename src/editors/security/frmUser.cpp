@@ -1,16 +1,16 @@
 #include "editors/security/frmUser.h"
 
-#include "core/dao/ColumnIndex.h"
 #include "core/AppInfo.h"
 #include "core/CatalogSchema.h"
 #include "core/catalog/UserRecord.h"
-#include "core/dao/ProgramErrors.h"
 #include "core/errors/CallStack.h"
 #include "core/errors/Prompt.h"
 #include "core/errors/StandardHandler.h"
+#include "core/RenameBordersAhead.h"
 #include "core/modUpdate.h"
 #include "editors/common/TreeSync.h"
 #include "editors/security/SecurityKeys.h"
+#include "editors/security/ShownPrivileges.h"
 #include "shell/kit/PaneRegistry.h"
 
 #include <QLineEdit>
@@ -107,6 +107,16 @@ bool frmUser::Rename(const QString &oldKey, const QString &newKey)
 
 QString frmUser::RenameKind() const { return QStringLiteral("User"); }
 
+// The keys of the user's privileges are read before the pane's change opens
+// its transaction, where a data source may hold every one of them at once;
+// a name typed back is no rename and reads none.
+std::shared_ptr<void> frmUser::BeforeRenameChange(const QString &oldKey, const QString &newKey)
+{
+    if (oldKey == newKey)
+        return {};
+    return std::make_shared<RenameBordersAhead>(Db(), modUpdate::UserBatches(oldKey));
+}
+
 QStringList frmUser::DeleteSql() const { return UserSql::DeleteUser(RowKey()); }
 
 // The user's privilege nodes leave the tree one by one, as the user's own
@@ -116,14 +126,16 @@ bool frmUser::CommitDelete()
 {
     if (RefuseDelete(DeleteStep::Commit))
         return false;
-    const QList<PrivilegePlace> places = PrivilegePlaces(RowKey());
-    if (!RunStatements(Routine("tbr_ButtonClick"), DeleteSql()))
+    const QString routine = Routine("tbr_ButtonClick");
+    const QList<ShownPrivileges::Place> places =
+        ShownPrivileges::Read(Db(), routine, DataSource(), RowKey(), RowKey());
+    if (!RunStatements(routine, DeleteSql()))
         return false;
     if (Router())
         Router()->PaneDisplay(points().parentGrid, ParentValues());
     TreeSync::Remove(CalcNodeKey());
-    for (const PrivilegePlace &place : places)
-        TreeSync::Remove(PrivilegeKey(place, RowKey()));
+    for (const ShownPrivileges::Place &place : places)
+        TreeSync::Remove(ShownPrivileges::Key(DataSource(), place, RowKey()));
     return true;
 }
 
@@ -198,42 +210,13 @@ void frmUser::AfterEdit()
     renamedFrom_.clear();
 }
 
-QList<frmUser::PrivilegePlace> frmUser::PrivilegePlaces(const QString &userName)
-{
-    const QString routine = Routine("tbr_ButtonClick");
-    QList<PrivilegePlace> places;
-    QString sql = UserSql::DatabasePrivilegesOf(userName);
-    // Each privilege row is read forward and only its place is kept.
-    const auto read = [&](const QString &query, bool onTable) {
-        StandardHandler::RunStep(routine, query, [&] {
-            const qsizetype before = places.size();
-            RowCursor rows = Db().OpenCursor(query);
-            const int database = ColumnIndex(rows.Columns(), QStringLiteral("DATABASE_NAME"));
-            const int table = onTable ? ColumnIndex(rows.Columns(), QStringLiteral("TABLE_NAME")) : -1;
-            if (database < 0 || (onTable && table < 0))
-                ProgramError::Raise(ProgramError::ItemNotFound);
-            // A retry reads the rows again from the first.
-            places.resize(before);
-            while (rows.Next())
-                places.append({rows.Value(database).toString(), onTable ? rows.Value(table).toString() : QString(),
-                               onTable});
-        });
-    };
-    read(sql, false);
-    read(UserSql::TablePrivilegesOf(userName), true);
-    return places;
-}
-
-QString frmUser::PrivilegeKey(const PrivilegePlace &place, const QString &userName) const
-{
-    return place.onTable ? SecurityKeys::TablePrivilege(DataSource(), place.database, place.table, userName)
-                         : SecurityKeys::DatabasePrivilege(DataSource(), place.database, userName);
-}
-
 // The user's nodes under privilege folders the tree holds follow the new
 // name; folders not in the tree read it when they are next expanded.
 void frmUser::RekeyPrivilegeNodes(const QString &oldName, const QString &newName)
 {
-    for (const PrivilegePlace &place : PrivilegePlaces(newName))
-        TreeSync::Rekey(PrivilegeKey(place, oldName), PrivilegeKey(place, newName), newName);
+    const QList<ShownPrivileges::Place> places =
+        ShownPrivileges::Read(Db(), Routine("tbr_ButtonClick"), DataSource(), newName, oldName);
+    for (const ShownPrivileges::Place &place : places)
+        TreeSync::Rekey(ShownPrivileges::Key(DataSource(), place, oldName),
+                        ShownPrivileges::Key(DataSource(), place, newName), newName);
 }

@@ -31,6 +31,7 @@ protected:
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
     QString RenameKind() const override;
+    std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey) override;
     QStringList DeleteSql() const override;
     bool CommitDelete() override;
     void Filled() override;
@@ -44,16 +45,6 @@ private:
     UserSql::Values Values() const;
     // Whether the OK in hand gives the row a new name: always for a new user.
     bool Renaming() const;
-    // Where the catalog holds the user's privileges: a database alone for a
-    // database privilege, a database and a table for a table privilege.
-    struct PrivilegePlace {
-        QString database;
-        QString table;
-        bool onTable = false;
-    };
-    QList<PrivilegePlace> PrivilegePlaces(const QString &userName);
-    // The key of the user's privilege node at a place.
-    QString PrivilegeKey(const PrivilegePlace &place, const QString &userName) const;
     void RekeyPrivilegeNodes(const QString &oldName, const QString &newName);
 
     QLineEdit *txtConfirm_;

@@ -154,32 +154,47 @@ private:
         return {pane, target};
     }
 
-    // The pointer's shape and the status line at each INSERT that act
-    // sends, as "shape text".
-    QStringList seenAtEachInsert(const std::function<void()> &act)
+    // Each statement that act sends, the end of a transaction as "COMMIT"
+    // or "ROLLBACK", with the pointer's shape and the status line as it
+    // was sent, as "shape text".
+    QList<std::pair<QString, QString>> seenAtEachStatement(const std::function<void()> &act)
     {
-        QStringList seen;
+        QList<std::pair<QString, QString>> seen;
         StatementObserver::Watch([&](const QString &sql) {
-            if (!sql.startsWith(QLatin1String("INSERT INTO")))
-                return;
             const QCursor *cursor = QGuiApplication::overrideCursor();
-            seen << QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') +
-                        editor_.Main().StatusText();
+            seen.append({sql, QString::number(cursor ? int(cursor->shape()) : -1) + QLatin1Char(' ') +
+                                  editor_.Main().StatusText()});
         });
         act();
         StatementObserver::Watch({});
         return seen;
     }
-    // Whether every INSERT seen was sent under the hourglass with said on
-    // the line, and both are gone, the line saying "Ready".
-    bool shownUnderTheHourglassThenReady(const QStringList &seen, const QString &said)
+    // What differs from the rename's change, from the first row it writes
+    // through the pane's own UPDATE to the commit that ends it, sent under
+    // the hourglass with said on the line, and both gone after it, the line
+    // saying "Ready"; empty when nothing does.
+    QString notShownUnderTheHourglassThenReady(const QList<std::pair<QString, QString>> &seen, const QString &said)
     {
         const QString expected = QString::number(int(Qt::WaitCursor)) + QLatin1Char(' ') + said;
-        if (seen.isEmpty() || seen != QStringList(seen.size(), expected)) {
-            qWarning() << "seen:" << seen;
-            return false;
+        qsizetype first = -1, commit = -1;
+        for (qsizetype i = 0; i < seen.size() && commit < 0; ++i) {
+            if (first < 0 && seen[i].first.startsWith(QLatin1String("INSERT INTO")))
+                first = i;
+            else if (first >= 0 && seen[i].first == QLatin1String("COMMIT"))
+                commit = i;
         }
-        return !QGuiApplication::overrideCursor() && editor_.Main().StatusText() == QLatin1String("Ready");
+        bool shown = first >= 0 && commit > first && seen[commit - 1].first.startsWith(QLatin1String("UPDATE "));
+        for (qsizetype i = first; shown && i <= commit; ++i)
+            shown = seen[i].second == expected;
+        if (!shown) {
+            QStringList lines;
+            for (const auto &[sql, state] : seen)
+                lines << state + QStringLiteral(" | ") + sql.left(100);
+            return lines.join(QLatin1Char('\n'));
+        }
+        if (QGuiApplication::overrideCursor() || editor_.Main().StatusText() != QLatin1String("Ready"))
+            return QStringLiteral("after it: ") + editor_.Main().StatusText();
+        return {};
     }
 
     EditorSession editor_;
@@ -356,8 +371,9 @@ void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass_data()
 }
 
 // A rename carries the new name into every row below the object, which may
-// take a while: each row it writes is written under the hourglass, with
-// the line naming the rename; both are gone when it is done.
+// take a while: each row it writes, the pane's own UPDATE and the commit
+// are sent under the hourglass, with the line naming the rename; both are
+// gone when it is done.
 void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
 {
     QFETCH(QString, form);
@@ -384,38 +400,47 @@ void tst_RecordPaneKeys::aRenameNamesItselfUnderTheHourglass()
     // now.
     if (form == QLatin1String("frmUser"))
         editor_.Prompt().Answer(Prompt::No);
-    const QStringList seen = seenAtEachInsert([&] { editor_.Click(pane, toolbar, "OK"); });
+    const auto seen = seenAtEachStatement([&] { editor_.Click(pane, toolbar, "OK"); });
 
     QCOMPARE(int(pane->CurrentMode()), int(RecordPane::Mode::View));
     QCOMPARE(pane->RowKey(), newName);
-    QVERIFY(shownUnderTheHourglassThenReady(seen, said));
+    const QString differs = notShownUnderTheHourglassThenReady(seen, said);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass_data()
 {
     QTest::addColumn<QString>("form");
+    // The values the grid shows after the data source's name.
+    QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("oldName");
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QString>("said");
     // The column of the display name that must follow the name; -1: none.
     QTest::addColumn<int>("displayColumn");
-    QTest::newRow("files") << "frmFiles" << "CUSTOMER" << "CLIENT" << "Renaming File 'CUSTOMER' to 'CLIENT'" << -1;
-    QTest::newRow("databases") << "frmDatabases" << "SALES" << "VERKAUF" << "Renaming Database 'SALES' to 'VERKAUF'"
-                               << 1;
-    QTest::newRow("users") << "frmUsers" << "CLERK" << "AIDE" << "Renaming User 'CLERK' to 'AIDE'" << -1;
+    QTest::newRow("files") << "frmFiles" << QStringList{} << "CUSTOMER" << "CLIENT"
+                           << "Renaming File 'CUSTOMER' to 'CLIENT'" << -1;
+    QTest::newRow("databases") << "frmDatabases" << QStringList{} << "SALES" << "VERKAUF"
+                               << "Renaming Database 'SALES' to 'VERKAUF'" << 1;
+    QTest::newRow("tables") << "frmTables" << QStringList{"SALES"} << "ORDERS" << "BESTELLUNGEN"
+                            << "Renaming Table 'ORDERS' to 'BESTELLUNGEN'" << 1;
+    QTest::newRow("users") << "frmUsers" << QStringList{} << "CLERK" << "AIDE" << "Renaming User 'CLERK' to 'AIDE'"
+                           << -1;
 }
 
 // A name typed over in a grid is carried into every row below its object
-// when the cursor leaves the row: each row written then is written under
-// the hourglass, with the line naming the rename, as in the record panes.
+// when the cursor leaves the row: each row written then, the row's own
+// UPDATE and the commit are sent under the hourglass, with the line naming
+// the rename, as in the record panes.
 void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass()
 {
     QFETCH(QString, form);
+    QFETCH(QStringList, shown);
     QFETCH(QString, oldName);
     QFETCH(QString, newName);
     QFETCH(QString, said);
     QFETCH(int, displayColumn);
-    editor_.Display(form, QStringList{editor_.dsn});
+    editor_.Display(form, QStringList{editor_.dsn} + shown);
     auto *grid = editor_.Loaded<GridPane>(form);
     QVERIFY(grid);
     const int row = RowOf(grid->grd(), oldName);
@@ -426,10 +451,11 @@ void tst_RecordPaneKeys::aGridRenameNamesItselfUnderTheHourglass()
     // A user renamed without a new password hears that it goes blank.
     if (form == QLatin1String("frmUsers"))
         editor_.Prompt().Answer(Prompt::Ok);
-    const QStringList seen = seenAtEachInsert([&] { ClickCell(grid, OtherRow(row), 0); });
+    const auto seen = seenAtEachStatement([&] { ClickCell(grid, OtherRow(row), 0); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
-    QVERIFY(shownUnderTheHourglassThenReady(seen, said));
+    const QString differs = notShownUnderTheHourglassThenReady(seen, said);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void tst_RecordPaneKeys::addingMovesTheFocusOnlyWhereAsked_data()

@@ -1,3 +1,5 @@
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
@@ -6,6 +8,8 @@
 #include "WaysIn.h"
 
 #include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/KeyBatches.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "editors/databases/frmTable.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -44,6 +48,7 @@ private slots:
     void fileListFollowsTheSystemTablesOption();
     void editWritesEveryColumnBack();
     void renameCarriesColumnsAndPrivileges();
+    void renameBuildsABatchAtATimeInItsTransaction();
     void deleteRemovesThisDatabasesRowsOnly();
     void columnCount();
     void criteriaBuilderAppendsAndAnswers();
@@ -252,6 +257,34 @@ void tst_frmTable::renameCarriesColumnsAndPrivileges()
     // The pane shows the table under its new name, and so does the tree.
     QCOMPARE(editor_.Tree()->selectedItems(),
              QList<QTreeWidgetItem *>{editor_.Tree()->Find(tableKey("SALES", "ORDERS2"))});
+}
+
+// A table of columns and privileges past two batches, renamed in its pane:
+// the keys of its rows are read before the pane's change opens its
+// transaction, inside which the stand-in driver builds a query's whole
+// result, so that no query there finds more than a batch.
+void tst_frmTable::renameBuildsABatchAtATimeInItsTransaction()
+{
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    editor_.db->ExecScript(BulkRows::TableAndUser(rows));
+    editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "BULK"});
+    QVERIFY(TypeOverBox(pane(), "TABLE_NAME", "BULK2"));
+    QVERIFY(TypeOverBox(pane(), "DISPLAY_NAME", "BULK2"));
+    int largest = 0;
+    QString said;
+    {
+        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
+        click("OK");
+        largest = built.Largest();
+        said = built.Said();
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QCOMPARE(pane()->RowKey(), QStringLiteral("BULK2"));
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'BULK2'"), QString::number(rows));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'BULK2'"), QString::number(rows));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'BULK'"), QStringLiteral("0"));
 }
 
 void tst_frmTable::deleteRemovesThisDatabasesRowsOnly()

@@ -1,3 +1,5 @@
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
@@ -5,6 +7,7 @@
 #include "TreeTestSupport.h"
 #include "WaysIn.h"
 
+#include "core/KeyBatches.h"
 #include "editors/databases/frmCriteriaBuilder.h"
 #include "editors/databases/frmDatabase.h"
 #include "editors/databases/frmTables.h"
@@ -42,6 +45,7 @@ private slots:
     void changedCellsAreUpdatedByTheStoredName();
     void renameCarriesTheNameIntoColumnsAndPrivileges_data();
     void renameCarriesTheNameIntoColumnsAndPrivileges();
+    void renameBuildsABatchAtATimeInItsTransaction();
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
     void columnCountLookup();
@@ -243,6 +247,35 @@ void tst_frmTables::renameCarriesTheNameIntoColumnsAndPrivileges()
     QVERIFY(!pane()->RowChanged());
     QVERIFY(!editor_.Tree()->Find(tableKey(database, from)));
     QVERIFY(editor_.Tree()->Find(tableKey(database, to)));
+}
+
+// A table of columns and privileges past two batches, renamed in the grid:
+// the keys of its rows are read before the row's change opens its
+// transaction, inside which the stand-in driver builds a query's whole
+// result, so that no query there finds more than a batch.
+void tst_frmTables::renameBuildsABatchAtATimeInItsTransaction()
+{
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    editor_.db->ExecScript(BulkRows::TableAndUser(rows));
+    display("SALES");
+    const int row = RowOf(grid(), "BULK");
+    QVERIFY(TypeOverCell(pane(), row, 0, "BULK2"));
+    QVERIFY(TypeOverCell(pane(), row, 1, "BULK2"));
+    int largest = 0;
+    QString said;
+    {
+        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
+        ClickCell(pane(), OtherRow(row), 0);
+        largest = built.Largest();
+        said = built.Said();
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QCOMPARE(countOf("KX_COLUMN", "SALES", "BULK2"), QString::number(rows));
+    QCOMPARE(countOf("KX_TBLPRV", "SALES", "BULK2"), QString::number(rows));
+    QCOMPARE(countOf("KX_COLUMN", "SALES", "BULK"), QStringLiteral("0"));
 }
 
 void tst_frmTables::badRowWritesNothingAndSaysWhy_data()

@@ -1,11 +1,15 @@
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "EditorTestSupport.h"
 #include "PrivilegeHeading.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/KeyBatches.h"
 #include "core/catalog/UserRecord.h"
 #include "editors/security/SecurityKeys.h"
+#include "editors/security/ShownPrivileges.h"
 #include "editors/security/frmUser.h"
 #include "gui/errors/MessageBoxPrompt.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -46,6 +50,8 @@ private slots:
     void nameTypedBackIsNoRename();
     void renameWhosePrivilegeFailsLeavesEverythingAsBefore();
     void deleteTakesThePrivilegesAlong();
+    void manyPrivilegesHoldOnlyWhatTheTreeShows_data();
+    void manyPrivilegesHoldOnlyWhatTheTreeShows();
     void undoInAddModeStartsTheAdditionAfresh();
     void adminIsNeitherDeletedNorRenamed();
     void reachedFromTheUsersFolderMenu();
@@ -334,6 +340,63 @@ void tst_frmUser::deleteTakesThePrivilegesAlong()
 
 // Everything typed is gone, the confirmation too, and the pane waits for
 // its first change as a new addition does.
+void tst_frmUser::manyPrivilegesHoldOnlyWhatTheTreeShows_data()
+{
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("rename") << true;
+    QTest::newRow("delete") << false;
+}
+
+// A user of privileges past two batches, two of them shown in the tree: the
+// rename and the delete keep the places of those two to carry into the
+// tree, not one for every privilege, and the rename's change finds no more
+// than a batch in a query inside its transaction, where the stand-in
+// driver builds a query's whole result. The tree follows as it did.
+void tst_frmUser::manyPrivilegesHoldOnlyWhatTheTreeShows()
+{
+    QFETCH(bool, renamed);
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    editor_.db->ExecScript(BulkRows::TableAndUser(rows) +
+                           "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) VALUES ('BULK', 'SALES', 1);"
+                           "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) VALUES "
+                           "('SALES', 'ORDERS', 'BULK', 1);");
+    QVERIFY(editor_.Open(SecurityKeys::DatabasePrivilegesFolder(editor_.dsn, "SALES")));
+    QVERIFY(editor_.Open(SecurityKeys::TablePrivilegesFolder(editor_.dsn, "SALES", "ORDERS")));
+    const QStringList shown{SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "BULK"),
+                            SecurityKeys::TablePrivilege(editor_.dsn, "SALES", "ORDERS", "BULK")};
+    for (const QString &key : shown)
+        QVERIFY(editor_.Tree()->Find(key));
+    Database &db = Connections().Item(editor_.dsn)->db();
+    QCOMPARE(ShownPrivileges::Read(db, "test", editor_.dsn, "BULK", "BULK").size(), 2);
+
+    int largest = 0;
+    QString said;
+    if (renamed) {
+        editor_.Main().PaneEdit("frmUser", {editor_.dsn, "BULK"});
+        QVERIFY(TypeOverBox(pane(), "USER_NAME", "BULK2"));
+        editor_.Prompt().Answer(Prompt::No);
+        const BuiltInTransaction built(db, editor_.Path());
+        click("OK");
+        largest = built.Largest();
+        said = built.Said();
+    } else {
+        editor_.Prompt().Answer(Prompt::Yes);
+        editor_.Main().PaneDelete("frmUser", {editor_.dsn, "BULK"});
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    const QString name = renamed ? QStringLiteral("BULK2") : QStringLiteral("BULK");
+    const QString left = renamed ? QString::number(rows + 1) : QStringLiteral("0");
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = '" + name + "'"), left);
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = '" + name + "'"), left);
+    for (const QString &key : shown)
+        QVERIFY(!editor_.Tree()->Find(key));
+    QCOMPARE(bool(editor_.Tree()->Find(SecurityKeys::DatabasePrivilege(editor_.dsn, "SALES", "BULK2"))), renamed);
+    QCOMPARE(bool(editor_.Tree()->Find(SecurityKeys::TablePrivilege(editor_.dsn, "SALES", "ORDERS", "BULK2"))),
+             renamed);
+}
+
 void tst_frmUser::undoInAddModeStartsTheAdditionAfresh()
 {
     editor_.Main().PaneAddNew("frmUser", {editor_.dsn});

@@ -1,7 +1,10 @@
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "EditorTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
+#include "core/KeyBatches.h"
 #include "editors/security/SecurityKeys.h"
 #include "editors/security/frmUsers.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -28,6 +31,7 @@ private slots:
     void typedPasswordReplacesTheMaskAndIsForgotten();
     void unchangedMaskWritesNothing();
     void renameCarriesThePrivileges();
+    void renameBuildsABatchAtATimeInItsTransaction();
     void nameTypedBackIsNoRename();
     void refusals_data();
     void refusals();
@@ -152,6 +156,36 @@ void tst_frmUsers::renameCarriesThePrivileges()
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK'") +
                  editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK'"),
              QStringLiteral("00"));
+}
+
+// A user of privileges past two batches, renamed in the grid: the keys of
+// the privileges are read before the row's change opens its transaction,
+// inside which the stand-in driver builds a query's whole result, so that
+// no query there finds more than a batch.
+void tst_frmUsers::renameBuildsABatchAtATimeInItsTransaction()
+{
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    editor_.db->ExecScript(BulkRows::TableAndUser(rows));
+    QCOMPARE(editor_.Main().PaneDisplay("frmUsers", {editor_.dsn}), 0);
+    const int row = RowOf(grid(), "BULK");
+    QVERIFY(TypeOverCell(pane(), row, 0, "BULK2"));
+    editor_.Prompt().Answer(Prompt::Ok);
+    int largest = 0;
+    QString said;
+    {
+        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
+        ClickCell(pane(), OtherRow(row), 0);
+        largest = built.Largest();
+        said = built.Said();
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'BULK2'"), QString::number(rows));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'BULK2'"), QString::number(rows));
+    QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'BULK'"), QStringLiteral("0"));
 }
 
 void tst_frmUsers::nameTypedBackIsNoRename()
