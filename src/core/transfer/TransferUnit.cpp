@@ -76,7 +76,7 @@ void TransferUnit::ReplaceDeletesSince(qsizetype mark, Database &source, const Q
 {
     DropDeletesSince(mark);
     for (const QString &statement : statements)
-        Deletes().append({&source, statement});
+        Deletes().append({&source, statement, std::nullopt});
 }
 
 bool TransferUnit::Commit()
