@@ -36,6 +36,9 @@ public:
     void Read(Database &db, const QString &fromWhere);
     // The same from a query of one's own, whose columns are the key's.
     void Take(RowCursor &keys);
+    // The same a key at a time, in the order of the key, for a reader that
+    // splits one query's keys among several batches.
+    void Add(QList<QVariant> key);
 
     qsizetype Count() const { return borders_.size() + 1; }
     // The key the batch lies after (none for the first) and the one it
@@ -55,4 +58,8 @@ private:
     QStringList keys_;
     int rowsPerBatch_;
     QList<QList<QVariant>> borders_;
+    // The key read last, which closes its batch once the next one comes,
+    // and how many keys its batch holds.
+    QList<QVariant> last_;
+    int inBatch_ = 0;
 };
