@@ -33,30 +33,33 @@ void KeyBatches::Read(Database &db, const QString &fromWhere)
 void KeyBatches::Take(RowCursor &keys, const std::function<void()> &eachRow)
 {
     borders_.clear();
+    last_.clear();
+    inBatch_ = 0;
     const int parts = static_cast<int>(keys_.size());
-    // A key closes a batch once the next one is read, so that the last key
-    // closes none and no batch is left empty.
-    QList<QVariant> last;
-    int inBatch = 0;
     while (keys.Next()) {
         if (eachRow)
             eachRow();
         QList<QVariant> key;
         key.reserve(parts);
-        bool placed = true;
-        for (int part = 0; part < parts; ++part) {
+        for (int part = 0; part < parts; ++part)
             key << keys.Value(part);
-            placed = placed && key.back().isValid();
-        }
-        if (!placed)
-            continue;
-        if (inBatch == rowsPerBatch_) {
-            borders_ << std::move(last);
-            inBatch = 0;
-        }
-        last = std::move(key);
-        ++inBatch;
+        Add(std::move(key));
     }
+}
+
+void KeyBatches::Add(QList<QVariant> key)
+{
+    for (const QVariant &part : key)
+        if (!part.isValid())
+            return;
+    // A key closes a batch once the next one is read, so that the last key
+    // closes none and no batch is left empty.
+    if (inBatch_ == rowsPerBatch_) {
+        borders_ << std::move(last_);
+        inBatch_ = 0;
+    }
+    last_ = std::move(key);
+    ++inBatch_;
 }
 
 std::optional<QList<QVariant>> KeyBatches::After(qsizetype batch) const

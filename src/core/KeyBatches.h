@@ -39,6 +39,9 @@ public:
     // key's; eachRow, where given, runs on every row as the cursor stands
     // on it, so that the one query serves its caller as well.
     void Take(RowCursor &keys, const std::function<void()> &eachRow = {});
+    // The same a key at a time, in the order of the key, for a reader that
+    // splits one query's keys among several batches.
+    void Add(QList<QVariant> key);
 
     qsizetype Count() const { return borders_.size() + 1; }
     // The key the batch lies after (none for the first) and the one it
@@ -58,4 +61,8 @@ private:
     QStringList keys_;
     int rowsPerBatch_;
     QList<QList<QVariant>> borders_;
+    // The key read last, which closes its batch once the next one comes,
+    // and how many keys its batch holds.
+    QList<QVariant> last_;
+    int inBatch_ = 0;
 };

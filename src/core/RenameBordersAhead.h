@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 class Database;
@@ -17,7 +18,7 @@ class Database;
 // one (the stand-in driver does), so that every key of a table of a
 // hundred thousand columns, or of a user's privileges, would be held at
 // once, however few of them a batch keeps. modUpdate says which rows each
-// rename reads (FileBatches, TableBatches, UserBatches).
+// rename reads (FileBatches, TableBatches, UserBatches, DatabaseBatches).
 //
 // Nothing is read when no change opened now would open a transaction of its
 // own (one is open on the database, or a change is, or the data source has
@@ -36,7 +37,27 @@ public:
         QStringList keys;
     };
 
-    RenameBordersAhead(Database &db, const QList<Rows> &rows);
+    // The rows a rename reads a batch at a time for each value of a column
+    // apart, as a database's rename reads the columns of each of its tables:
+    // rowsOf(value) are those of one value, split by keys. Their keys are
+    // read by one query of every value that fromWhere finds, in the order of
+    // the column and then the keys, and borders are kept only for the values
+    // whose rows fill more than a batch; the cascade reads the others whole
+    // at no more than a batch.
+    struct RowsOfEach {
+        QString fromWhere;
+        QString column;
+        QStringList keys;
+        std::function<Rows(const QString &value)> rowsOf;
+    };
+    // What one rename reads ahead.
+    struct Reads {
+        Reads(QList<Rows> rows, QList<RowsOfEach> ofEach = {}) : rows(std::move(rows)), ofEach(std::move(ofEach)) {}
+        QList<Rows> rows;
+        QList<RowsOfEach> ofEach;
+    };
+
+    RenameBordersAhead(Database &db, const Reads &reads);
     ~RenameBordersAhead();
     RenameBordersAhead(const RenameBordersAhead &) = delete;
     RenameBordersAhead &operator=(const RenameBordersAhead &) = delete;
@@ -47,6 +68,8 @@ public:
 
 private:
     static QList<RenameBordersAhead *> &Living();
+    // Reads the keys of each value's rows, keeping those past a batch.
+    void ReadEach(Database &db, const RowsOfEach &each);
 
     const Database *db_;
     // The rows whose borders were read, each with its batches.

@@ -14,6 +14,13 @@ namespace {
 
 using RC = RekeyCascade;
 
+// The table privileges a user's database privilege carries along.
+RenameBordersAhead::Rows PrivilegeTables(const QString &database, const QString &user)
+{
+    return {QStringLiteral("FROM KX_TBLPRV ") + RC::Where({{"DATABASE_NAME", database}, {"USER_NAME", user}}),
+            {QStringLiteral("TABLE_NAME")}};
+}
+
 }
 
 QList<RenameBordersAhead::Rows> FileBatches(const QString &file) { return {FileFieldsMove::Fields(file)}; }
@@ -30,6 +37,22 @@ QList<RenameBordersAhead::Rows> UserBatches(const QString &user)
     const QString where = RC::Where({{"USER_NAME", user}});
     return {{QStringLiteral("FROM KX_DBPRV ") + where, {QStringLiteral("DATABASE_NAME")}},
             {QStringLiteral("FROM KX_TBLPRV ") + where, {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}}};
+}
+
+RenameBordersAhead::Reads DatabaseBatches(const QString &database)
+{
+    const QString where = RC::Where({{"DATABASE_NAME", database}});
+    const QString everyWhere = RC::Where({{"DATABASE_NAME", database}}, true);
+    const QString tableName = QStringLiteral("TABLE_NAME"), userName = QStringLiteral("USER_NAME");
+    return {{{QStringLiteral("FROM KX_TABLE ") + where, {tableName}},
+             {QStringLiteral("FROM KX_DBPRV ") + everyWhere, {userName}},
+             {QStringLiteral("FROM KX_TBLPRV ") + everyWhere, {tableName, userName}}},
+            {{QStringLiteral("FROM KX_COLUMN ") + where, tableName, {QStringLiteral("COLUMN_NAME")},
+              [database](const QString &table) { return TableBatches(database, table)[0]; }},
+             {QStringLiteral("FROM KX_TBLPRV ") + where, tableName, {userName},
+              [database](const QString &table) { return TableBatches(database, table)[1]; }},
+             {QStringLiteral("FROM KX_TBLPRV ") + where, userName, {tableName},
+              [database](const QString &user) { return PrivilegeTables(database, user); }}}};
 }
 
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile)
@@ -88,8 +111,10 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
 
 bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &newDb)
 {
+    const RenameBordersAhead::Reads batched = DatabaseBatches(oldDb);
+    std::optional<RenameBordersAhead> ahead;
     RekeyCascade c(QStringLiteral("UpdateDatabase"));
-    if (!c.Open(dsn))
+    if (!c.Open(dsn, [&](Database &db) { ahead.emplace(db, batched); }))
         return false;
     if (!c.Rekey(QStringLiteral("KX_DB"), RC::Where({{"DATABASE_NAME", oldDb}}, true),
                  RC::KeyChanges({{oldDb, newDb}}), [&](const Recordset &old) {
@@ -102,18 +127,14 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
                                         newDb};
                  }))
         return false;
-    const QString inOldDb = RC::Where({{"DATABASE_NAME", oldDb}});
-    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "),
-                            {QStringLiteral("FROM KX_TABLE ") + inOldDb, {QStringLiteral("TABLE_NAME")}},
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "), batched.rows[0],
                             [&](const Recordset &table) {
                                 QString name;
                                 return c.Read([&] { name = table.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
                                        UpdateTable(dsn, oldDb, newDb, name, name);
                             }))
         return false;
-    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "),
-                            {QStringLiteral("FROM KX_DBPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
-                             {QStringLiteral("USER_NAME")}},
+    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "), batched.rows[1],
                             [&](const Recordset &privilege) {
                                 QString user;
                                 return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
@@ -123,9 +144,7 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
     // Table privileges on tables without a KX_TABLE row, of users without a
     // database privilege here, are reached by neither loop; left behind they
     // would keep rights under the old database name.
-    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME, USER_NAME "),
-                            {QStringLiteral("FROM KX_TBLPRV ") + RC::Where({{"DATABASE_NAME", oldDb}}, true),
-                             {QStringLiteral("TABLE_NAME"), QStringLiteral("USER_NAME")}},
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME, USER_NAME "), batched.rows[2],
                             [&](const Recordset &privilege) {
                                 QString table, user;
                                 return c.Read([&] {
@@ -281,10 +300,7 @@ bool UpdateDBPRV(const QString &dsn, const QString &oldDb, const QString &newDb,
                                         RC::Value(old, "REMARKS")};
                  }))
         return false;
-    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "),
-                            {QStringLiteral("FROM KX_TBLPRV ") +
-                                 RC::Where({{"DATABASE_NAME", oldDb}, {"USER_NAME", oldUser}}),
-                             {QStringLiteral("TABLE_NAME")}},
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "), PrivilegeTables(oldDb, oldUser),
                             [&](const Recordset &privilege) {
                                 QString table;
                                 return c.Read([&] { table = privilege.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&

@@ -17,8 +17,8 @@
 // has transactions, and the caller skips its own follow-up.
 namespace modUpdate {
 
-// The rows that the rename of a file, a table or a user reads a batch at a
-// time, in the cascade's own words: a caller that opens its own change
+// The rows that the rename of a file, a table, a user or a database reads a
+// batch at a time, in the cascade's own words: a caller that opens its own change
 // around the rename reads their borders before it (RenameBordersAhead) and
 // holds them until the change has ended, so that the cascade reads none of
 // them inside a transaction. A cascade whose change is its own does so by
@@ -26,6 +26,10 @@ namespace modUpdate {
 QList<RenameBordersAhead::Rows> FileBatches(const QString &file);
 QList<RenameBordersAhead::Rows> TableBatches(const QString &database, const QString &table);
 QList<RenameBordersAhead::Rows> UserBatches(const QString &user);
+// A database's: its tables, its privileges, and the columns and privileges
+// of each table and the table privileges of each user, which the renames of
+// its tables and its database privileges read.
+RenameBordersAhead::Reads DatabaseBatches(const QString &database);
 
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile);
 bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newFile, const QString &oldField,

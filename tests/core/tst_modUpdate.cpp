@@ -974,22 +974,33 @@ void tst_modUpdate::fieldNamesReadAheadTakeFieldsWrittenSince()
 
 namespace {
 
-// The rename of the table or the user BULK to BULK_2, as a pane runs it.
+// The rename of the table, the user or the database BULK to BULK_2, as a
+// pane runs it.
 bool RenameBulk(const QString &dsn, const QString &kind)
 {
     if (kind == QLatin1String("Table"))
         return modUpdate::UpdateTable(dsn, QStringLiteral("SALES"), QStringLiteral("SALES"), QStringLiteral("BULK"),
                                       QStringLiteral("BULK_2"));
+    if (kind == QLatin1String("Database"))
+        return modUpdate::UpdateDatabase(dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2"));
     return modUpdate::UpdateUser(dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2"));
 }
 
-QList<RenameBordersAhead::Rows> BulkBatches(const QString &kind)
+RenameBordersAhead::Reads BulkBatches(const QString &kind)
 {
-    return kind == QLatin1String("Table") ? modUpdate::TableBatches(QStringLiteral("SALES"), QStringLiteral("BULK"))
-                                          : modUpdate::UserBatches(QStringLiteral("BULK"));
+    if (kind == QLatin1String("Table"))
+        return modUpdate::TableBatches(QStringLiteral("SALES"), QStringLiteral("BULK"));
+    if (kind == QLatin1String("Database"))
+        return modUpdate::DatabaseBatches(QStringLiteral("BULK"));
+    return modUpdate::UserBatches(QStringLiteral("BULK"));
 }
 
-// The rows below the table or the user under a name.
+QString BulkScript(const QString &kind, int rows)
+{
+    return kind == QLatin1String("Database") ? BulkRows::Database(rows) : BulkRows::TableAndUser(rows);
+}
+
+// The rows below the table, the user or the database under a name.
 QStringList BulkCounts(DirectCatalog &catalog, const QString &kind, const QString &name)
 {
     if (kind == QLatin1String("Table"))
@@ -997,8 +1008,23 @@ QStringList BulkCounts(DirectCatalog &catalog, const QString &kind, const QStrin
                               name + "'"),
                 catalog.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE DATABASE_NAME = 'SALES' AND TABLE_NAME = '" +
                               name + "'")};
+    if (kind == QLatin1String("Database")) {
+        QStringList counts;
+        for (const char *table : {"KX_DB", "KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"})
+            counts << catalog.Value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATABASE_NAME = '%2'")
+                                        .arg(QLatin1String(table), name));
+        return counts;
+    }
     return {catalog.Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = '" + name + "'"),
             catalog.Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = '" + name + "'")};
+}
+
+int Sum(const QStringList &counts)
+{
+    int sum = 0;
+    for (const QString &count : counts)
+        sum += count.toInt();
+    return sum;
 }
 
 }
@@ -1007,25 +1033,33 @@ void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("callersChange");
-    for (const char *kind : {"Table", "User"}) {
+    for (const char *kind : {"Table", "User", "Database"}) {
         QTest::addRow("%s, the rename's own change", kind) << kind << false;
         QTest::addRow("%s, a caller's change, the keys read before it", kind) << kind << true;
     }
 }
 
 // Inside a transaction the stand-in driver builds a query's whole result
-// before it hands over the first row: a table's or a user's rename reads
-// the keys of the rows below it before the change opens its transaction,
-// its own or its caller's, and inside it no query finds more than a batch.
+// before it hands over the first row: a table's, a user's or a database's
+// rename reads the keys of the rows below it before the change opens its
+// transaction, its own or its caller's, and inside it no query finds more
+// than a batch. The database's rows past a batch are its tables, the
+// columns and privileges of one of them, its privileges, and the table
+// privileges of one of its users.
 void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction()
 {
     QFETCH(QString, kind);
     QFETCH(bool, callersChange);
 
     const int rows = 2 * KeyBatches::RowsPerBatch + 500;
-    const Catalogs c = Make(BulkRows::TableAndUser(rows), Source::RowByRow);
+    const Catalogs c = Make(BulkScript(kind, rows), Source::RowByRow);
     ScriptedResponder responder;
     Database &db = Connections().Item(c.dsn)->db();
+    QStringList before;
+    {
+        DirectCatalog catalog(c.actual);
+        before = BulkCounts(catalog, kind, QStringLiteral("BULK"));
+    }
 
     bool renamed = false;
     int largest = 0;
@@ -1049,8 +1083,9 @@ void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction()
     QCOMPARE(responder.Errors().size(), 0);
     QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
     DirectCatalog catalog(c.actual);
-    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK_2")), QStringList(2, QString::number(rows)));
-    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(2, QStringLiteral("0")));
+    QVERIFY(Sum(before) >= 2 * rows);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK_2")), before);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(before.size(), QStringLiteral("0")));
 }
 
 void tst_modUpdate::keysReadAheadTakeRowsWrittenSince_data()
@@ -1063,7 +1098,7 @@ void tst_modUpdate::keysReadAheadTakeRowsWrittenSince_data()
     // after the last.
     const QStringList names{QStringLiteral("' '"), QStringLiteral("'T''01998x'"), QStringLiteral("'T''02000x'"),
                             QStringLiteral("'T0'"), QStringLiteral("'t''01499x'"), QStringLiteral("'zzz'")};
-    QStringList table, user;
+    QStringList table, user, database;
     for (const QString &name : names) {
         table << "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
                  "VALUES ('SALES', 'BULK', 0, " + name + ", 'CITY')";
@@ -1075,9 +1110,20 @@ void tst_modUpdate::keysReadAheadTakeRowsWrittenSince_data()
         for (const char *database : {"'D'", "'D1'", "'D3'"})
             user << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) VALUES (" +
                         QLatin1String(database) + ", " + name + ", 'BULK', 1)";
+        // The database's tables, the columns and privileges of its table
+        // T'00002, its privileges and its user T'00002's table privileges.
+        database << "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME) VALUES ('BULK', " + name + ")";
+        database << "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                    "VALUES ('BULK', 'T''00002', 0, " + name + ", 'CITY')";
+        database << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) VALUES ('BULK', "
+                    "'T''00002', " + name + ", 1)";
+        database << "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, ALLOW_SELECT) VALUES (" + name + ", 'BULK', 1)";
+        database << "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, ALLOW_SELECT) VALUES ('BULK', "
+                    "'X' || " + name + ", 'T''00002', 1)";
     }
     QTest::newRow("table") << "Table" << table.join(';');
     QTest::newRow("user") << "User" << user.join(';');
+    QTest::newRow("database") << "Database" << database.join(';');
 }
 
 // Keys read ahead may be stale by the time the rows move: rows written since,
@@ -1087,7 +1133,7 @@ void tst_modUpdate::keysReadAheadTakeRowsWrittenSince()
     QFETCH(QString, kind);
     QFETCH(QString, written);
 
-    const Catalogs c = Make(BulkRows::TableAndUser(2 * KeyBatches::RowsPerBatch + 500));
+    const Catalogs c = Make(BulkScript(kind, 2 * KeyBatches::RowsPerBatch + 500));
     ScriptedResponder responder;
     Database &db = Connections().Item(c.dsn)->db();
     QStringList total;
@@ -1109,8 +1155,8 @@ void tst_modUpdate::keysReadAheadTakeRowsWrittenSince()
     DirectCatalog catalog(c.actual);
     const QStringList moved = BulkCounts(catalog, kind, QStringLiteral("BULK_2"));
     const int added = written.count(';') + 1;
-    QCOMPARE(moved[0].toInt() + moved[1].toInt(), total[0].toInt() + total[1].toInt() + added);
-    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(2, QStringLiteral("0")));
+    QCOMPARE(Sum(moved), Sum(total) + added);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(total.size(), QStringLiteral("0")));
 }
 
 void tst_modUpdate::fieldRefusedInABatchShowsItsStatements_data()

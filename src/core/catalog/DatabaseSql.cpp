@@ -2,8 +2,11 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/RenameBordersAhead.h"
 #include "core/modDatabase.h"
 #include "core/modUpdate.h"
+
+#include <optional>
 
 namespace DatabaseSql {
 
@@ -130,6 +133,12 @@ bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const
     Values stored = values;
     if (!keyChanged)
         stored.databaseName = origDatabaseName;
+    // The keys of the database's tables, their columns and its privileges
+    // are read before the row's change opens its transaction, where a data
+    // source may hold every one of them at once.
+    std::optional<RenameBordersAhead> ahead;
+    if (keyChanged && !newRow)
+        ahead.emplace(db, modUpdate::DatabaseBatches(origDatabaseName));
     return CommitRow(
         db, routine, newRow, newRow ? InsertDatabase(values, fields) : QString(), keyChanged,
         [&] { return modUpdate::UpdateDatabase(dsn, origDatabaseName, values.databaseName); },

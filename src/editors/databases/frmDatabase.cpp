@@ -2,6 +2,7 @@
 
 #include "core/CatalogChange.h"
 #include "core/CatalogSchema.h"
+#include "core/RenameBordersAhead.h"
 #include "core/catalog/DatabaseRecord.h"
 #include "core/dao/Database.h"
 #include "core/errors/CallStack.h"
@@ -102,6 +103,15 @@ bool frmDatabase::Rename(const QString &oldKey, const QString &newKey)
 }
 
 QString frmDatabase::RenameKind() const { return QStringLiteral("Database"); }
+
+// The keys of the database's tables, their columns and its privileges are
+// read before the pane's change opens its transaction, where a data source
+// may hold every one of them at once.
+std::shared_ptr<void> frmDatabase::BeforeRenameChange(const QString &oldKey, const QString &newKey)
+{
+    Q_UNUSED(newKey);
+    return std::make_shared<RenameBordersAhead>(Db(), modUpdate::DatabaseBatches(oldKey));
+}
 
 QStringList frmDatabase::DeleteSql() const
 {

@@ -29,6 +29,7 @@ protected:
     QString UpdateSql() const override;
     bool Rename(const QString &oldKey, const QString &newKey) override;
     QString RenameKind() const override;
+    std::shared_ptr<void> BeforeRenameChange(const QString &oldKey, const QString &newKey) override;
     QStringList DeleteSql() const override;
     bool CommitDelete() override;
     void ModeEntered(Mode mode) override;

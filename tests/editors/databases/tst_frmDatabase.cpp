@@ -1,3 +1,5 @@
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
@@ -5,6 +7,8 @@
 #include "TreeTestSupport.h"
 
 #include "core/AppInfo.h"
+#include "core/Connections.h"
+#include "core/KeyBatches.h"
 #include "core/dao/StatementObserver.h"
 #include "core/errors/ErrorDetails.h"
 #include "editors/databases/frmDatabase.h"
@@ -73,6 +77,7 @@ private slots:
     void validationStopsAtTheFirstFailure();
     void editKeepsAStoredDriverAndTheName();
     void renameCarriesTheNameIntoTheDependentRows();
+    void renameBuildsABatchAtATimeInItsTransaction();
     void aRenameTheDataSourceEndsKeepsEveryRow();
     void deleteRemovesTheDependentRowsWithItsStatusTexts();
     void deleteAnsweredNoWaitsForOk();
@@ -275,6 +280,40 @@ void tst_frmDatabase::renameCarriesTheNameIntoTheDependentRows()
 // every row stays under the old name, D'ARCY's privilege included, the
 // dialog says that nothing of the change was written, and Retry writes
 // nothing more.
+// A database of tables, columns and privileges past two batches, renamed in
+// its pane: the keys of its rows are read before the pane's change opens its
+// transaction, inside which the stand-in driver builds a query's whole
+// result, so that no query there finds more than a batch.
+void tst_frmDatabase::renameBuildsABatchAtATimeInItsTransaction()
+{
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    editor_.db->ExecScript(BulkRows::Database(rows));
+    editor_.Main().PaneEdit("frmDatabase", {editor_.dsn, "BULK"});
+    QVERIFY(TypeOverBox(pane(), "DATABASE_NAME", "BULK2"));
+    QVERIFY(TypeOverBox(pane(), "DISPLAY_NAME", "BULK2"));
+    int largest = 0;
+    QString said;
+    {
+        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
+        click("OK");
+        largest = built.Largest();
+        said = built.Said();
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QCOMPARE(pane()->RowKey(), QStringLiteral("BULK2"));
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    const QStringList counts{QString::number(rows), QString::number(rows), QString::number(rows),
+                             QString::number(2 * rows)};
+    for (const QString &name : {QStringLiteral("BULK2"), QStringLiteral("BULK")}) {
+        QStringList found;
+        for (const char *table : {"KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"})
+            found << editor_.db->Value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DATABASE_NAME = '%2'")
+                                           .arg(QLatin1String(table), name));
+        QCOMPARE(found, name == QLatin1String("BULK") ? QStringList(4, QStringLiteral("0")) : counts);
+    }
+}
+
 void tst_frmDatabase::aRenameTheDataSourceEndsKeepsEveryRow()
 {
     editor_.Finish();

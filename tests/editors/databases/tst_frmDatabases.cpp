@@ -1,9 +1,13 @@
+#include "BuiltInTransaction.h"
+#include "BulkRows.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
+#include "core/Connections.h"
+#include "core/KeyBatches.h"
 #include "editors/databases/frmDatabases.h"
 #include "shell/explorer/ExplorerTree.h"
 #include "shell/explorer/NodeKey.h"
@@ -33,6 +37,7 @@ private slots:
     void changedCellsAreUpdatedByTheStoredName();
     void renameCarriesTheNameIntoTheDependentRows_data();
     void renameCarriesTheNameIntoTheDependentRows();
+    void renameBuildsABatchAtATimeInItsTransaction();
     void failedRenameChangesNothing();
     void badRowWritesNothingAndSaysWhy_data();
     void badRowWritesNothingAndSaysWhy();
@@ -209,6 +214,40 @@ void tst_frmDatabases::renameCarriesTheNameIntoTheDependentRows()
     QVERIFY(!pane()->RowChanged());
     QVERIFY(!editor_.Tree()->Find(dbKey(from)));
     QVERIFY(editor_.Tree()->Find(dbKey(to)));
+}
+
+// A database of tables, columns and privileges past two batches, renamed in
+// the grid: the keys of its rows are read before the row's change opens its
+// transaction, inside which the stand-in driver builds a query's whole
+// result, so that no query there finds more than a batch.
+void tst_frmDatabases::renameBuildsABatchAtATimeInItsTransaction()
+{
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    editor_.db->ExecScript(BulkRows::Database(rows));
+    editor_.Display("frmDatabases", {editor_.dsn});
+    const int row = RowOf(grid(), "BULK");
+    QVERIFY(TypeOverCell(pane(), row, 0, "BULK2"));
+    QVERIFY(TypeOverCell(pane(), row, 1, "BULK2"));
+    int largest = 0;
+    QString said;
+    {
+        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
+        ClickCell(pane(), OtherRow(row), 0);
+        largest = built.Largest();
+        said = built.Said();
+    }
+
+    QCOMPARE(editor_.Responder().Errors().size(), 0);
+    QVERIFY(!pane()->RowChanged());
+    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QStringList moved, left;
+    for (const char *table : {"KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"}) {
+        moved << countIn(table, "BULK2");
+        left << countIn(table, "BULK");
+    }
+    QCOMPARE(moved, (QStringList{QString::number(rows), QString::number(rows), QString::number(rows),
+                                 QString::number(2 * rows)}));
+    QCOMPARE(left, QStringList(4, "0"));
 }
 
 // The rename and the update are one change: a cascade step the user
