@@ -147,6 +147,36 @@ Recordset ByKey(Database &db, TextEquality equality, const QString &table, const
 
 }
 
+namespace {
+
+// What a batch's deletes of a Move left in the source: when the tables'
+// delete removed fewer rows than the batch moved, the tables still in its
+// range, each with what a report says of it. Read only then, so that a
+// Move keeps no name of the tables it deletes by range.
+TransferUnit::KeptCheck StayedOfBatch(const TransferFamily &family, const QStringList &sourceParent,
+                                      const QStringList &targetParent, const QString &database,
+                                      const std::optional<QString> &after, const std::optional<QString> &upTo,
+                                      qsizetype moved)
+{
+    return [&family, sourceParent, targetParent, database, after, upTo, moved](Database &db, qint64 removed) {
+        QList<TransferUnit::Object> stayed;
+        // A data source that does not tell the rows it deleted is taken at
+        // its word.
+        if (removed < 0 || removed >= moved)
+            return stayed;
+        for (Recordset left = db.OpenRecordset(TransferSql::TablesBetween(database, after, upTo)); !left.EOF_();
+             left.MoveNext()) {
+            const QString name = left.Fields(0).Text();
+            const DragItem source{{}, family.sourceRowKind, sourceParent + QStringList{name}, {}};
+            const DragItem target{{}, family.targetRowKind, targetParent + QStringList{name}, {}};
+            stayed << TransferUnit::Object{family.inTarget(source, target), family.inSource(source)};
+        }
+        return stayed;
+    };
+}
+
+}
+
 TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const TransferFamily &family,
                                        const DragItem &source, const DragItem &target, int names)
     : protocol_(protocol)
@@ -522,12 +552,16 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     const bool deletesByBatch = unit && listing && nested && action == frmMoveCopy::Move &&
                                 family.table == QLatin1String(CatalogSchema::KX_TABLE);
     const QString parentName = parentScope.isEmpty() ? QString() : parentScope.last().second;
+    const QStringList sourceParent = source.Data.mid(0, family.parentNames);
+    const QStringList targetParent = target.Data.mid(0, family.parentNames);
     qsizetype batchDeletes = deletesByBatch ? unit->DeletesMark() : 0;
     qsizetype movedWhole = 0;
     const auto batchDone = [&] {
         if (deletesByBatch && movedWhole > 0 && movedWhole == rows.Rows().size() && !unit->Failed())
-            unit->ReplaceDeletesSince(batchDeletes, *sourceDb,
-                                      TransferSql::DeleteTablesBetween(parentName, listing->After(), listing->UpTo()));
+            unit->ReplaceDeletesSince(
+                batchDeletes, *sourceDb, TransferSql::DeleteTablesBetween(parentName, listing->After(), listing->UpTo()),
+                StayedOfBatch(family, sourceParent, targetParent, parentName, listing->After(), listing->UpTo(),
+                              movedWhole));
         batchDeletes = deletesByBatch ? unit->DeletesMark() : 0;
         movedWhole = 0;
     };
@@ -548,8 +582,6 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         return !rows.EOF_();
     };
 
-    const QStringList sourceParent = source.Data.mid(0, family.parentNames);
-    const QStringList targetParent = target.Data.mid(0, family.parentNames);
     int carryOn = frmYesToAll::Yes;
     bool result = family.trueOnceListed;
     for (bool onRow = !rows.EOF_(); onRow; onRow = next()) {

@@ -154,10 +154,12 @@ QString DeleteTableWithoutChildren(const QString &database, const QString &table
            where + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM KX_TBLPRV ") + where + QLatin1Char(')');
 }
 
-QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
-                                const std::optional<QString> &upTo)
+namespace {
+
+// The tables of a batch by the range of their names, as the batch's read
+// sets it, Null names with the first batch.
+QString TablesRange(const QString &database, const std::optional<QString> &after, const std::optional<QString> &upTo)
 {
-    // The range as the batch's read sets it, Null names with the first batch.
     QString range = QStringLiteral("DATABASE_NAME = ") + modDatabase::SQLLiteral(database);
     if (after)
         range += QStringLiteral(" AND TABLE_NAME > ") + modDatabase::SQLLiteral(*after);
@@ -165,6 +167,22 @@ QStringList DeleteTablesBetween(const QString &database, const std::optional<QSt
         const QString below = QStringLiteral("TABLE_NAME <= ") + modDatabase::SQLLiteral(*upTo);
         range += QStringLiteral(" AND ") + (after ? below : QStringLiteral("(TABLE_NAME IS NULL OR ") + below + ')');
     }
+    return range;
+}
+
+}
+
+QString TablesBetween(const QString &database, const std::optional<QString> &after,
+                      const std::optional<QString> &upTo)
+{
+    return QStringLiteral("SELECT TABLE_NAME FROM KX_TABLE WHERE ") + TablesRange(database, after, upTo) +
+           QStringLiteral(" ORDER BY TABLE_NAME");
+}
+
+QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
+                                const std::optional<QString> &upTo)
+{
+    const QString range = TablesRange(database, after, upTo);
     const auto sameTable = [](const char *table) {
         return QStringLiteral("SELECT 1 FROM %1 WHERE %1.DATABASE_NAME = KX_TABLE.DATABASE_NAME AND "
                               "%1.TABLE_NAME = KX_TABLE.TABLE_NAME")

@@ -54,6 +54,9 @@ QString DeleteTableWithoutChildren(const QString &database, const QString &table
 // range are taken, so that rows that name no table stay as they were.
 QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
                                 const std::optional<QString> &upTo);
+// The names of the tables still in such a range.
+QString TablesBetween(const QString &database, const std::optional<QString> &after,
+                      const std::optional<QString> &upTo);
 QString FileNamed(const QString &file);
 
 QString ColumnListing(const QString &database, const QString &table);

@@ -63,7 +63,7 @@ bool TransferUnit::WriteWaitingOfOpen()
 
 void TransferUnit::DeleteAfterwards(Database &source, const QString &statement, std::optional<Object> object)
 {
-    Deletes().append({&source, statement, std::move(object)});
+    Deletes().append({&source, statement, std::move(object), {}});
 }
 
 void TransferUnit::DropDeletesSince(qsizetype mark)
@@ -72,11 +72,12 @@ void TransferUnit::DropDeletesSince(qsizetype mark)
         Deletes().resize(mark);
 }
 
-void TransferUnit::ReplaceDeletesSince(qsizetype mark, Database &source, const QStringList &statements)
+void TransferUnit::ReplaceDeletesSince(qsizetype mark, Database &source, const QStringList &statements,
+                                       KeptCheck kept)
 {
     DropDeletesSince(mark);
-    for (const QString &statement : statements)
-        Deletes().append({&source, statement, std::nullopt});
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        Deletes().append({&source, statements.at(i), std::nullopt, i + 1 == statements.size() ? kept : KeptCheck()});
 }
 
 bool TransferUnit::Commit()
@@ -128,6 +129,8 @@ bool TransferUnit::RunDeletes()
             if (d.object && removed == 0)
                 kept << *d.object;
             ran = true;
+            if (d.kept && !change.Run(routine_, statement, [&] { kept += d.kept(*source, removed); }))
+                break;
         }
         const bool committed = change.Commit(routine_);
         if (committed)

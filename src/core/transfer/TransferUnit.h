@@ -86,7 +86,11 @@ public:
     // Puts statements in place of the deletes recorded after a mark: the
     // same rows deleted by fewer statements, so that what a Move keeps until
     // its commit never grows with the rows it carries.
-    void ReplaceDeletesSince(qsizetype mark, Database &source, const QStringList &statements);
+    // kept, given, tells after the last of them, from the rows it removed,
+    // which objects stayed in the source all the same.
+    using KeptCheck = std::function<QList<Object>(Database &source, qint64 removed)>;
+    void ReplaceDeletesSince(qsizetype mark, Database &source, const QStringList &statements,
+                             KeptCheck kept = {});
     // The unit of the object now carried, if one is open.
     static TransferUnit *Outer() { return Open().isEmpty() ? nullptr : Open().first(); }
 
@@ -120,6 +124,7 @@ private:
         Database *source;
         QString statement;
         std::optional<Object> object;
+        KeptCheck kept;
     };
 
     bool RunDeletes();
