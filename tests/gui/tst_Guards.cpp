@@ -1,3 +1,4 @@
+#include "InputWatch.h"
 #include "PaintCounter.h"
 #include "TestMain.h"
 
@@ -15,14 +16,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-namespace {
-// The main window's pointer as the guards see it: the hourglass or not.
-Qt::CursorShape Pointer()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
-}
+using InputWatch::Pointer;
 
+namespace {
 // A window that counts the person's input it is given, by kind.
 class InputCounter : public QWidget {
 public:

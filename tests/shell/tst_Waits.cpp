@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "InputWatch.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
@@ -62,30 +63,12 @@ private:
     EditorSession editor_;
 };
 
+using InputWatch::Pointer;
+using InputWatch::PressCounter;
+
 namespace {
 
 const QString Spare = QStringLiteral("WAITS_SPARE");
-
-Qt::CursorShape Pointer()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
-}
-
-// Counts the presses a widget is given.
-class PressCounter : public QObject {
-public:
-    explicit PressCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
-        return false;
-    }
-};
 
 // The program's own message boxes for as long as this lives: questions
 // answered by the keys a person presses on them.

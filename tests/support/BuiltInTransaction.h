@@ -6,6 +6,7 @@
 #include "core/dao/StatementObserver.h"
 
 #include <QString>
+#include <functional>
 
 // Watches the queries a piece of work sends on a database while a
 // transaction is open there, and keeps the largest result among them: the
@@ -31,6 +32,18 @@ public:
     ~BuiltInTransaction() { StatementObserver::Watch({}); }
     BuiltInTransaction(const BuiltInTransaction &) = delete;
     BuiltInTransaction &operator=(const BuiltInTransaction &) = delete;
+
+    // The largest result built while work runs, with what Said tells of it.
+    struct Watched {
+        int largest = 0;
+        QString said;
+    };
+    static Watched During(const Database &db, const QString &path, const std::function<void()> &work)
+    {
+        const BuiltInTransaction built(db, path);
+        work();
+        return {built.Largest(), built.Said()};
+    }
 
     int Largest() const { return largest_; }
     // The largest's query with its rows, for a failure's message.

@@ -1,5 +1,6 @@
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
+#include "InputWatch.h"
 #include "NamesWithoutCase.h"
 #include "PaintedStatus.h"
 #include "ShellTestSupport.h"
@@ -124,29 +125,10 @@ private:
     std::unique_ptr<MainWindowSession> session_;
 };
 
+using InputWatch::Pointer;
+using InputWatch::PressCounter;
+
 namespace {
-
-// The main window's pointer: the hourglass, or the arrow of no guard.
-Qt::CursorShape Pointer()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
-}
-
-// Counts the presses a widget is given.
-class PressCounter : public QObject {
-public:
-    explicit PressCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
-        return false;
-    }
-};
 
 // How many rows a copy of the kind under that name left in the catalog.
 QString Count(DirectCatalog &db, const QString &kind, const QString &name)

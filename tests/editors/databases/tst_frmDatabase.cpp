@@ -291,18 +291,12 @@ void tst_frmDatabase::renameBuildsABatchAtATimeInItsTransaction()
     editor_.Main().PaneEdit("frmDatabase", {editor_.dsn, "BULK"});
     QVERIFY(TypeOverBox(pane(), "DATABASE_NAME", "BULK2"));
     QVERIFY(TypeOverBox(pane(), "DISPLAY_NAME", "BULK2"));
-    int largest = 0;
-    QString said;
-    {
-        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
-        click("OK");
-        largest = built.Largest();
-        said = built.Said();
-    }
+    const BuiltInTransaction::Watched built = BuiltInTransaction::During(
+        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { click("OK"); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
     QCOMPARE(pane()->RowKey(), QStringLiteral("BULK2"));
-    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
     const QStringList counts{QString::number(rows), QString::number(rows), QString::number(rows),
                              QString::number(2 * rows)};
     for (const QString &name : {QStringLiteral("BULK2"), QStringLiteral("BULK")}) {

@@ -228,18 +228,12 @@ void tst_frmDatabases::renameBuildsABatchAtATimeInItsTransaction()
     const int row = RowOf(grid(), "BULK");
     QVERIFY(TypeOverCell(pane(), row, 0, "BULK2"));
     QVERIFY(TypeOverCell(pane(), row, 1, "BULK2"));
-    int largest = 0;
-    QString said;
-    {
-        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
-        ClickCell(pane(), OtherRow(row), 0);
-        largest = built.Largest();
-        said = built.Said();
-    }
+    const BuiltInTransaction::Watched built = BuiltInTransaction::During(
+        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { ClickCell(pane(), OtherRow(row), 0); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
     QVERIFY(!pane()->RowChanged());
-    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
     QStringList moved, left;
     for (const char *table : {"KX_TABLE", "KX_COLUMN", "KX_DBPRV", "KX_TBLPRV"}) {
         moved << countIn(table, "BULK2");

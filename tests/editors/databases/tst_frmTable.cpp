@@ -270,18 +270,12 @@ void tst_frmTable::renameBuildsABatchAtATimeInItsTransaction()
     editor_.Main().PaneEdit("frmTable", {editor_.dsn, "SALES", "BULK"});
     QVERIFY(TypeOverBox(pane(), "TABLE_NAME", "BULK2"));
     QVERIFY(TypeOverBox(pane(), "DISPLAY_NAME", "BULK2"));
-    int largest = 0;
-    QString said;
-    {
-        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
-        click("OK");
-        largest = built.Largest();
-        said = built.Said();
-    }
+    const BuiltInTransaction::Watched built = BuiltInTransaction::During(
+        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { click("OK"); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
     QCOMPARE(pane()->RowKey(), QStringLiteral("BULK2"));
-    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'BULK2'"), QString::number(rows));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE TABLE_NAME = 'BULK2'"), QString::number(rows));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_COLUMN WHERE TABLE_NAME = 'BULK'"), QStringLiteral("0"));

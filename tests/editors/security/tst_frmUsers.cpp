@@ -170,19 +170,13 @@ void tst_frmUsers::renameBuildsABatchAtATimeInItsTransaction()
     const int row = RowOf(grid(), "BULK");
     QVERIFY(TypeOverCell(pane(), row, 0, "BULK2"));
     editor_.Prompt().Answer(Prompt::Ok);
-    int largest = 0;
-    QString said;
-    {
-        const BuiltInTransaction built(Connections().Item(editor_.dsn)->db(), editor_.Path());
-        ClickCell(pane(), OtherRow(row), 0);
-        largest = built.Largest();
-        said = built.Said();
-    }
+    const BuiltInTransaction::Watched built = BuiltInTransaction::During(
+        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { ClickCell(pane(), OtherRow(row), 0); });
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
     QCOMPARE(editor_.Questions(), QStringList{PasswordNotice});
     QVERIFY(!pane()->RowChanged());
-    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
+    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'BULK2'"), QString::number(rows));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'BULK2'"), QString::number(rows));
     QCOMPARE(editor_.db->Value("SELECT COUNT(*) FROM KX_USER WHERE USER_NAME = 'BULK'"), QStringLiteral("0"));
