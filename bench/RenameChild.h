@@ -38,6 +38,17 @@ inline bool IsChild(int argc, char **argv, const char *flag)
     return argc == 6 && std::strcmp(argv[1], flag) == 0;
 }
 
+// A child's end: its catalog kept as out for the parent to compare, once
+// every connection to it has closed, and its figures printed.
+inline int Report(const QString &path, const QString &out, double added, double all, double cpu)
+{
+    QFile::remove(out);
+    if (!QFile::copy(path, out))
+        return EXIT_FAILURE;
+    std::printf("%.1f %.1f %.1f\n", added, all, cpu);
+    return EXIT_SUCCESS;
+}
+
 // Runs the side named in argv: "program" renames by program on the
 // connected data source, any other by floor on a plain connection.
 inline int Run(int argc, char **argv, const std::function<bool(const QString &dsn)> &program,
@@ -78,11 +89,7 @@ inline int Run(int argc, char **argv, const std::function<bool(const QString &ds
         return EXIT_FAILURE;
     Connections().Clear();
     plain.reset();
-    QFile::remove(out);
-    if (!QFile::copy(path, out))
-        return EXIT_FAILURE;
-    std::printf("%.1f %.1f %.1f\n", added, all, cpu);
-    return EXIT_SUCCESS;
+    return Report(path, out, added, all, cpu);
 }
 
 // The figures of one side, from a process of its own; nullopt when it

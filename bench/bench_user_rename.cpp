@@ -136,11 +136,7 @@ int RunChild(int argc, char **argv, bool renamed)
     main.reset();
     Connections().Clear();
     plain.reset();
-    QFile::remove(out);
-    if (!QFile::copy(path, out))
-        return EXIT_FAILURE;
-    std::printf("%.1f %.1f %.1f\n", added, all, cpu);
-    return EXIT_SUCCESS;
+    return RenameChild::Report(path, out, added, all, cpu);
 }
 
 }
