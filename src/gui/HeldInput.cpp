@@ -1,5 +1,6 @@
 #include "gui/HeldInput.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,7 +10,9 @@
 namespace {
 
 // The top-level window an event goes to, whether it reaches the window
-// first, as the window system's input does, or a widget inside it.
+// first, as the window system's input does, or a widget inside it. A
+// shortcut's event goes to its action, whose key was typed into the window
+// that has the focus.
 QWindow *WindowOf(QObject *receiver)
 {
     QWindow *window = nullptr;
@@ -17,12 +20,12 @@ QWindow *WindowOf(QObject *receiver)
         window = static_cast<QWidget *>(receiver)->window()->windowHandle();
     else if (receiver->isWindowType())
         window = static_cast<QWindow *>(receiver);
+    else
+        window = QGuiApplication::focusWindow();
     while (window && window->parent())
         window = window->parent();
     return window;
 }
-
-bool IsModal(const QWindow *window) { return window->isVisible() && window->modality() != Qt::NonModal; }
 
 }
 
@@ -43,10 +46,10 @@ void HeldInput::Begin()
         return;
     if (hold->waits_++ > 0)
         return;
-    hold->modalBefore_.clear();
+    hold->upBefore_.clear();
     for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (IsModal(window))
-            hold->modalBefore_ << window;
+        if (window->isVisible())
+            hold->upBefore_ << window;
     // Installed anew, it sees the input first, before any filter of the
     // program's own.
     QCoreApplication::instance()->installEventFilter(hold);
@@ -61,10 +64,48 @@ void HeldInput::End()
         QCoreApplication::instance()->removeEventFilter(hold);
 }
 
+bool HeldInput::Held(QWindow *window) const { return upBefore_.contains(window); }
+
+// A window that asks something comes up modal, a list or a menu comes up
+// as a popup; a window opened from either asks along with it. A window
+// the work hides and shows again (the main window steps aside while the
+// error dialog is up) is none of these and stays held, even when it was
+// hidden as the wait began.
+bool HeldInput::TakesInput(QWindow *window) const
+{
+    for (QWindow *asking = window; asking; asking = asking->transientParent()) {
+        if (Held(asking))
+            return false;
+        if (asking->modality() != Qt::NonModal || asking->type() == Qt::Popup)
+            return true;
+    }
+    return false;
+}
+
 bool HeldInput::ToWindowOpenedMeanwhile(QObject *receiver) const
 {
     QWindow *window = WindowOf(receiver);
-    return window && IsModal(window) && !modalBefore_.contains(window);
+    return window && TakesInput(window);
+}
+
+// While a list or a menu is open, Qt hands it every click and key that
+// reaches a window, wherever it lands, and the list closes on a click
+// outside it. What Qt then passes on to the widget under the pointer comes
+// here on its own and is held.
+bool HeldInput::HandedToPopupMeanwhile(QObject *receiver, const QEvent *event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    QWidget *popup = QApplication::activePopupWidget();
+    return receiver->isWindowType() && popup && popup->windowHandle() && TakesInput(popup->windowHandle());
 }
 
 // Left installed after the last wait only until the releases it owes
@@ -80,7 +121,9 @@ bool HeldInput::eventFilter(QObject *watched, QEvent *event)
 bool HeldInput::Drops(QObject *receiver, QEvent *event)
 {
     // Asked only of input: the filter sees every event of the program.
-    const auto held = [&] { return waits_ > 0 && !ToWindowOpenedMeanwhile(receiver); };
+    const auto held = [&] {
+        return waits_ > 0 && !ToWindowOpenedMeanwhile(receiver) && !HandedToPopupMeanwhile(receiver, event);
+    };
     switch (event->type()) {
     // A press let through ends the wait for the release of one dropped
     // before: that release was lost on its way.

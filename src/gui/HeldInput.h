@@ -13,14 +13,18 @@ class QEvent;
 // refilled, a folder collapsed, a status line shown), and a click or a key
 // that came in meanwhile would then run in the middle of it, on a tree or a
 // pane half changed. So clicks, keys, the wheel, drags and the close box
-// reach no window until the last wait has ended; what arrives while no
-// event loop runs at all comes after it, on the window as it then stands.
+// reach none of the windows that were up as the wait began until the last
+// wait has ended; what arrives while no event loop runs at all comes after
+// it, on the window as it then stands.
 //
-// A window that comes up modal during the wait takes input as usual: it
-// asks the person something (a question, the error dialog, a file to save
-// to), and Qt lets input reach nothing else meanwhile. A release whose
-// press came before the wait ends that press; one whose press was dropped
-// is dropped too, so that no widget sees a release it never saw pressed.
+// Every window that comes up during the wait to ask the person something
+// takes input as usual: the question, the error dialog or the file dialog
+// comes up modal, and so does every list, menu, completer or dialog it
+// opens in turn, at any depth, a popup or a modal window of its own. Those
+// lists and menus hold the pointer and the keyboard while they are open;
+// held back, they could be neither used nor closed. A release whose press
+// came before the wait ends that press; one whose press was dropped is
+// dropped too, so that no widget sees a release it never saw pressed.
 class HeldInput : public QObject {
     Q_OBJECT
 public:
@@ -36,14 +40,18 @@ private:
     explicit HeldInput(QObject *application);
     static HeldInput *Instance();
 
-    // Whether the event goes to a modal window that came up since the
-    // first wait began.
+    bool Held(QWindow *window) const;
+    bool TakesInput(QWindow *window) const;
+    // Whether the event goes to a window that came up since the first wait
+    // began.
     bool ToWindowOpenedMeanwhile(QObject *receiver) const;
+    // Whether Qt hands the event on to a list or menu that came up since.
+    bool HandedToPopupMeanwhile(QObject *receiver, const QEvent *event) const;
     bool Drops(QObject *receiver, QEvent *event);
 
     int waits_ = 0;
-    // The modal windows up as the first wait began.
-    QList<QPointer<QWindow>> modalBefore_;
+    // The windows up as the first wait began: the work's own.
+    QList<QPointer<QWindow>> upBefore_;
     // The buttons and keys whose press was dropped, until their release.
     Qt::MouseButtons droppedButtons_;
     QSet<int> droppedKeys_;

@@ -7,16 +7,27 @@
 #include "gui/RedrawGuard.h"
 #include "gui/clsFormMouseSleeper.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
 
+using InputWatch::ClickWhereShown;
+using InputWatch::CloseBox;
 using InputWatch::Pointer;
+using InputWatch::Type;
 
 namespace {
 // A window that counts the person's input it is given, by kind.
@@ -54,6 +65,30 @@ protected:
         }
         return QWidget::event(event);
     }
+};
+
+// A question the work asks, holding what the error dialog holds: a
+// drop-down, a box that completes what is typed, a read-only text box,
+// and the button that answers.
+class Question : public QDialog {
+public:
+    explicit Question(QWidget *parent) : QDialog(parent)
+    {
+        setModal(true);
+        list->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+        typed->setCompleter(new QCompleter(QStringList{QStringLiteral("alpha"), QStringLiteral("alpine"),
+                                                       QStringLiteral("beta")},
+                                           typed));
+        text->setReadOnly(true);
+        connect(answer, &QPushButton::clicked, this, &QDialog::accept);
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *part : std::initializer_list<QWidget *>{list, typed, text, answer})
+            layout->addWidget(part);
+    }
+    QComboBox *list = new QComboBox(this);
+    QLineEdit *typed = new QLineEdit(this);
+    QPlainTextEdit *text = new QPlainTextEdit(QStringLiteral("What went wrong"), this);
+    QPushButton *answer = new QPushButton(QStringLiteral("Ignore"), this);
 };
 
 QMouseEvent *Mouse(QEvent::Type type, Qt::MouseButtons buttons = Qt::LeftButton)
@@ -100,7 +135,12 @@ private slots:
     void theReleaseOfAPressMadeBeforeTheWaitComes();
     void theReleaseOfAPressDroppedIsDroppedAfterTheWait();
     void aWindowShownModalDuringTheWaitTakesInput();
+    void whatAQuestionShownDuringTheWaitOpensTakesInput_data();
+    void whatAQuestionShownDuringTheWaitOpensTakesInput();
+    void theCloseBoxDuringAWait_data();
+    void theCloseBoxDuringAWait();
     void theWindowThatStartedTheWaitTakesNoInput();
+    void aWindowTheWorkShowsAgainTakesNoInput();
     void windowsPaintDuringAWait();
 };
 
@@ -301,6 +341,101 @@ void tst_Guards::aWindowShownModalDuringTheWaitTakesInput()
     QCOMPARE(window.Given(), 0);
 }
 
+void tst_Guards::whatAQuestionShownDuringTheWaitOpensTakesInput_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"drop-down, entry clicked", "drop-down, Escape", "text box's menu, Escape",
+                            "completer, more keys"})
+        QTest::newRow(way) << way;
+}
+
+// The person answers a question the work asks with all its window offers.
+// A drop-down's list, a text box's menu and a completer's list are windows
+// of their own that hold the pointer and the keys while they are open: they
+// take the clicks and keys, close, and leave the question to be answered.
+// The waiting window still takes nothing.
+void tst_Guards::whatAQuestionShownDuringTheWaitOpensTakesInput()
+{
+    QFETCH(QString, way);
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CMouseSleeper wait;
+    Question question(&window);
+    question.show();
+    QTRY_COMPARE(QApplication::activeWindow(), &question);
+
+    if (way.startsWith(QLatin1String("drop-down"))) {
+        ClickWhereShown(question.list);
+        const QPointer<QWidget> list = QApplication::activePopupWidget();
+        QVERIFY(list);
+        if (way == QLatin1String("drop-down, entry clicked")) {
+            QAbstractItemView *view = question.list->view();
+            ClickWhereShown(view->viewport(), Qt::LeftButton, view->visualRect(view->model()->index(2, 0)).center());
+            QCOMPARE(question.list->currentText(), QStringLiteral("Third"));
+        } else {
+            Type(Qt::Key_Escape);
+            QCOMPARE(question.list->currentText(), QStringLiteral("First"));
+        }
+        QVERIFY(!list->isVisible());
+    } else if (way == QLatin1String("text box's menu, Escape")) {
+        ClickWhereShown(question.text, Qt::RightButton);
+        const QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        Type(Qt::Key_Escape);
+
+        QVERIFY(!menu || !menu->isVisible());
+    } else {
+        ClickWhereShown(question.typed);
+        Type(QStringLiteral("al"));
+        QWidget *list = question.typed->completer()->popup();
+        QVERIFY(list->isVisible());
+        Type(QStringLiteral("pi"));
+        QCOMPARE(question.typed->text(), QStringLiteral("alpi"));
+        Type(Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+    ClickWhereShown(question.answer);
+    QVERIFY(!question.isVisible());
+    QCOMPARE(question.result(), int(QDialog::Accepted));
+    Post(&window, "click");
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Given(), 0);
+}
+
+void tst_Guards::theCloseBoxDuringAWait_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("the waiting window's") << false;
+    QTest::newRow("a question's shown meanwhile") << true;
+}
+
+// The waiting window's close box does nothing while the work goes on, and
+// closes it once the work has ended; a question's closes the question.
+void tst_Guards::theCloseBoxDuringAWait()
+{
+    QFETCH(bool, asked);
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    {
+        CMouseSleeper wait;
+        QDialog question(&window);
+        question.setModal(true);
+        if (asked) {
+            question.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&question));
+        }
+        QWidget *closed = asked ? static_cast<QWidget *>(&question) : &window;
+        QCOMPARE(CloseBox(closed), asked);
+        QCOMPARE(closed->isVisible(), !asked);
+        QVERIFY(window.isVisible());
+    }
+    QVERIFY(CloseBox(&window));
+    QVERIFY(!window.isVisible());
+}
+
 // A dialog whose button began the work is no question of it: what is
 // clicked on it meanwhile is dropped.
 void tst_Guards::theWindowThatStartedTheWaitTakesNoInput()
@@ -319,6 +454,23 @@ void tst_Guards::theWindowThatStartedTheWaitTakesNoInput()
     }
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(pressed, 1);
+}
+
+// The main window steps aside while the error dialog is up and comes back
+// while the work goes on: it asks nothing, and what is clicked on it is
+// dropped, whether it was up or hidden as the wait began.
+void tst_Guards::aWindowTheWorkShowsAgainTakesNoInput()
+{
+    InputCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.hide();
+    CMouseSleeper wait;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Post(&window, "click");
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Given(), 0);
 }
 
 // The window shows the work's progress while input is held back.

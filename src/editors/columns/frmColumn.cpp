@@ -216,7 +216,7 @@ ColumnSql::Values frmColumn::Values() const
 int frmColumn::Display(const QStringList &values)
 {
     const int result = RecordPane::Display(values);
-    if (result != 0 || !Text(COLUMN_NAME).isEmpty())
+    if (result != 0 || RowFound())
         return result;
     Prompt::Current().MsgBox(QStringLiteral("This Column has been deleted"), Prompt::OkOnly, Prompt::Critical,
                              AppInfo::Title());

@@ -722,8 +722,10 @@ void RecordPane::ClearControls()
 void RecordPane::LoadRow()
 {
     FlagScope loading(loading_);
+    rowFound_ = false;
     const Recordset rs = Db().OpenRecordset(SelectSql());
-    if (!rs.EOF_()) {
+    rowFound_ = !rs.EOF_();
+    if (rowFound_) {
         RowFetched(rs);
         modBoundControls::PopulateFields(this, txtProperty(0), rs);
     }

@@ -78,6 +78,9 @@ public:
     // The row's name as the pane works on it, and as it was last loaded.
     const QString &RowKey() const { return key_; }
     const QString &LoadedKey() const { return loadedKey_; }
+    // Whether the last load found the row: its name may be the empty text,
+    // so an empty key box tells nothing.
+    bool RowFound() const { return rowFound_; }
     QString DataSource() const { return dsn_; }
 
     QWidget *txtProperty(int index) const;
@@ -302,6 +305,7 @@ private:
     bool haveFieldInfo_ = false;
     bool keyChanged_ = false;
     bool loading_ = false;
+    bool rowFound_ = false;
     Mode mode_ = Mode::View;
 
     PaneTitleBar *titleBar_;

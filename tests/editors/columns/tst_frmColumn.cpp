@@ -58,6 +58,8 @@ private slots:
     void deleteAsksAboutTheCriteria();
     void undoAndCancel();
     void vanishedRowAndNoConnection();
+    void aColumnWithoutANameShowsAsAnyOther_data();
+    void aColumnWithoutANameShowsAsAnyOther();
     void addFromTheColumnsFolderMenu();
     void renameWithApostrophesAndNoNodeInTheTree();
 
@@ -601,6 +603,38 @@ void tst_frmColumn::vanishedRowAndNoConnection()
     alone.cmdNextColumnNumber_Click();
     alone.tbr_ButtonClick(nullptr);
     QCOMPARE(editor_.db->Dump(), before);
+}
+
+void tst_frmColumn::aColumnWithoutANameShowsAsAnyOther_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank") << " ";
+}
+
+// Another tool may store a column under the empty text or a blank: its
+// node, clicked, shows its row as any column's, and the tree keeps it
+// selected.
+void tst_frmColumn::aColumnWithoutANameShowsAsAnyOther()
+{
+    QFETCH(QString, name);
+    editor_.db->Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                     "SQL_TYPE_NAME, COLUMN_TYPE, REMARKS) VALUES ('SALES', 'CUSTOMERS', 40, '" +
+                     name + "', 'CITY', 'VARCHAR', 0, 'Left by another tool')");
+    QTreeWidgetItem *folder = editor_.Tree()->Find(folderKey("SALES", "CUSTOMERS"));
+    QVERIFY(folder);
+    editor_.Tree()->SetExpanded(folder, false);
+    editor_.Tree()->SetExpanded(folder, true);
+    const QString key = columnKey("SALES", "CUSTOMERS", name);
+    QVERIFY(editor_.Tree()->Find(key));
+
+    Tap(editor_.Tree(), key);
+    QCOMPARE(editor_.Questions(), QStringList());
+    editor_.ExpectShown(key, "frmColumn");
+    QCOMPARE(pane()->Text("COLUMN_NAME"), name);
+    QCOMPARE(pane()->Text("COLUMN_NUMBER"), QStringLiteral("40"));
+    QCOMPARE(pane()->Text("REMARKS"), QStringLiteral("Left by another tool"));
+    QCOMPARE(pane()->lblTitle(0)->text(), "CUSTOMERS." + name + " - Column Properties");
 }
 
 // The way a user takes: the Columns folder's Add command opens the pane on

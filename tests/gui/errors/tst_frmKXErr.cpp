@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "InputWatch.h"
 #include "ScriptedPrompt.h"
 #include "TestMain.h"
 #include "core/dao/ProgramErrors.h"
@@ -20,7 +21,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -53,6 +56,7 @@ private slots:
     void answers_data();
     void answers();
     void ordinaryPointerWhileAsking();
+    void itsListAndMenuWorkDuringAWait();
     void privilegesRule_data();
     void privilegesRule();
     void passwordsNeverShow_data();
@@ -318,6 +322,53 @@ void tst_frmKXErr::ordinaryPointerWhileAsking()
     WhenShown([&] { whileAsking = QGuiApplication::overrideCursor()->shape(); }, 2);
     QCOMPARE(dialog_->OnError("modTest.Busy", "None", RuntimeError(5, "Invalid procedure call or argument")), 5);
     QCOMPARE(whileAsking, Qt::ArrowCursor);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// Up while the program works under the hourglass, the dialog takes the
+// person's keys and clicks, and so do the list and the menu it opens: the
+// call stack's list opened by Alt+C and Alt+Down and closed by Escape, the
+// description's menu opened by a right click and closed by Escape, then
+// Ignore clicked.
+void tst_frmKXErr::itsListAndMenuWorkDuringAWait()
+{
+    using InputWatch::ClickWhereShown;
+    using InputWatch::Type;
+    CMouseSleeper hourglass;
+    ProcedureScope caller(QStringLiteral("mdiMain.mnu_TableEdit_Click"));
+    ProcedureScope scope(QStringLiteral("frmTable.Edit"));
+    QStringList seen;
+    QTimer::singleShot(0, dialog_.get(), [&] {
+        const auto popup = [] { return QPointer<QWidget>(QApplication::activePopupWidget()); };
+        // A menu that closes deletes itself.
+        const auto state = [](const QPointer<QWidget> &shown) {
+            return QString(shown && shown->isVisible() ? "open" : "closed");
+        };
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog_.get(); }))
+            seen << "not active";
+        Type(Qt::Key_C, Qt::AltModifier);
+        Type(Qt::Key_Down, Qt::AltModifier);
+        const QPointer<QWidget> list = popup();
+        seen << "list " + state(list);
+        Type(Qt::Key_Escape);
+        seen << "list " + state(list);
+        ClickWhereShown(dialog_->findChild<QPlainTextEdit *>("txtDescription"), Qt::RightButton);
+        const QPointer<QWidget> menu = popup();
+        seen << "menu " + state(qobject_cast<QMenu *>(menu));
+        Type(Qt::Key_Escape);
+        seen << "menu " + state(menu);
+        ClickWhereShown(dialog_->findChild<QPushButton *>("cmdResponce(2)"));
+        if (!dialog_->isVisible())
+            return;
+        // Nothing took the input: the test ends the dialog itself.
+        seen << "Ignore not taken";
+        for (QWidget *shown : {list, menu})
+            if (shown)
+                shown->hide();
+        dialog_->findChild<QPushButton *>("cmdResponce(2)")->click();
+    });
+    QCOMPARE(dialog_->OnError("frmTable.Edit", "None", RuntimeError(5, "Invalid procedure call or argument")), 5);
+    QCOMPARE(seen, QStringList({"list open", "list closed", "menu open", "menu closed"}));
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
