@@ -20,7 +20,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -57,6 +59,7 @@ private slots:
     void answers();
     void ordinaryPointerWhileAsking();
     void itsListAndMenuWorkDuringAWait();
+    void itsFileDialogCompletesDuringAWait();
     void privilegesRule_data();
     void privilegesRule();
     void passwordsNeverShow_data();
@@ -77,6 +80,7 @@ private:
     // Runs `whileShown` once the dialog waits for its answer, then answers
     // with the button (or Ignore when the action left none).
     void WhenShown(std::function<void()> whileShown, int answerButton = 2);
+    void ClickIgnore(QStringList &seen);
     QString Field(const QString &name) const;
     Seen Look() const;
 
@@ -325,6 +329,33 @@ void tst_frmKXErr::ordinaryPointerWhileAsking()
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
+// The window system makes a window shown the active one a moment later:
+// what the person types goes there from then on. A window that never
+// becomes active is noted in what the test saw.
+static void ActiveWindowBecomes(QWidget *window, QStringList &seen)
+{
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        seen << QStringLiteral("%1 not active").arg(window->windowTitle());
+}
+
+// Ignore clicked where the dialog shows it. Where nothing took the click,
+// it is noted in what the test saw, and the test closes what is open and
+// answers by itself, so that the dialog's wait ends.
+void tst_frmKXErr::ClickIgnore(QStringList &seen)
+{
+    QPushButton *ignore = dialog_->findChild<QPushButton *>("cmdResponce(2)");
+    InputWatch::ClickWhereShown(ignore);
+    if (!dialog_->isVisible())
+        return;
+    seen << "Ignore not taken";
+    for (QWidget *popup = QApplication::activePopupWidget(); popup;) {
+        popup->hide();
+        QWidget *next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
+    ignore->click();
+}
+
 // Up while the program works under the hourglass, the dialog takes the
 // person's keys and clicks, and so do the list and the menu it opens: the
 // call stack's list opened by Alt+C and Alt+Down and closed by Escape, the
@@ -344,8 +375,7 @@ void tst_frmKXErr::itsListAndMenuWorkDuringAWait()
         const auto state = [](const QPointer<QWidget> &shown) {
             return QString(shown && shown->isVisible() ? "open" : "closed");
         };
-        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog_.get(); }))
-            seen << "not active";
+        ActiveWindowBecomes(dialog_.get(), seen);
         Type(Qt::Key_C, Qt::AltModifier);
         Type(Qt::Key_Down, Qt::AltModifier);
         const QPointer<QWidget> list = popup();
@@ -357,19 +387,61 @@ void tst_frmKXErr::itsListAndMenuWorkDuringAWait()
         seen << "menu " + state(qobject_cast<QMenu *>(menu));
         Type(Qt::Key_Escape);
         seen << "menu " + state(menu);
-        ClickWhereShown(dialog_->findChild<QPushButton *>("cmdResponce(2)"));
-        if (!dialog_->isVisible())
-            return;
-        // Nothing took the input: the test ends the dialog itself.
-        seen << "Ignore not taken";
-        for (QWidget *shown : {list, menu})
-            if (shown)
-                shown->hide();
-        dialog_->findChild<QPushButton *>("cmdResponce(2)")->click();
+        ClickIgnore(seen);
     });
     QCOMPARE(dialog_->OnError("frmTable.Edit", "None", RuntimeError(5, "Invalid procedure call or argument")), 5);
     QCOMPARE(seen, QStringList({"list open", "list closed", "menu open", "menu closed"}));
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// Save's file dialog, up while the program works under the hourglass,
+// takes the path the person types, its name completer's list comes up and
+// lets the keys that follow through to the box, and Enter saves.
+void tst_frmKXErr::itsFileDialogCompletesDuringAWait()
+{
+    using InputWatch::ClickWhereShown;
+    using InputWatch::Type;
+    QTemporaryDir folder;
+    for (const char *name : {"report-one.txt", "report-two.txt"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    prompt_->Answer(Prompt::No);
+    CMouseSleeper hourglass;
+    QStringList seen;
+    QTimer::singleShot(0, dialog_.get(), [&] {
+        ActiveWindowBecomes(dialog_.get(), seen);
+        // Runs once the file dialog waits for its answer.
+        QTimer::singleShot(0, dialog_.get(), [&] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!files) {
+                seen << "no file dialog";
+                return;
+            }
+            ActiveWindowBecomes(files, seen);
+            const auto *model = files->findChild<QFileSystemModel *>();
+            Type(Qt::Key_A, Qt::ControlModifier);
+            Type(folder.path() + "/");
+            if (!model || !QTest::qWaitFor([&] { return model->rowCount(model->index(folder.path())) == 2; }))
+                seen << "folder not listed";
+            Type(QStringLiteral("report-"));
+            const QWidget *list = QApplication::activePopupWidget();
+            seen << QString(list && list->isVisible() ? "completer open" : "completer closed");
+            Type(QStringLiteral("new"));
+            if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                seen << "typed " + box->text();
+            Type(Qt::Key_Return);
+            if (!files->isVisible())
+                return;
+            seen << "file dialog not answered";
+            files->reject();
+        });
+        ClickWhereShown(dialog_->findChild<QPushButton *>("cmdReport(1)"));
+        ClickIgnore(seen);
+    });
+    QCOMPARE(dialog_->OnError("modTest.Save", "None", RuntimeError(5, "Invalid procedure call")), 5);
+    QCOMPARE(seen, QStringList({"completer open", "typed " + folder.path() + "/report-new"}));
+    QVERIFY(QFile::exists(folder.filePath("report-new.txt")));
 }
 
 void tst_frmKXErr::privilegesRule_data()
