@@ -1,10 +1,12 @@
 #include "EditorTestSupport.h"
+#include "ErrorDialogSteps.h"
 #include "InputWatch.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
 
 #include "core/dao/StatementObserver.h"
 #include "editors/databases/frmDatabase.h"
+#include "gui/errors/frmKXErr.h"
 #include "gui/errors/MessageBoxPrompt.h"
 #include "shell/commands/ObjectMenus.h"
 #include "shell/explorer/ExplorerTree.h"
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <functional>
+#include <memory>
 
 using namespace EditorTestSupport;
 
@@ -41,6 +44,7 @@ private slots:
     void expandAllGivesTheKeysBackToTheTree();
     void everyWaitShowsTheHourglass_data();
     void everyWaitShowsTheHourglass();
+    void theErrorDialogOfAWaitTakesItsListAndMenu();
 
 private:
     ExplorerTree *Tree() const { return editor_.Tree(); }
@@ -312,6 +316,39 @@ void tst_Waits::everyWaitShowsTheHourglass()
     QCOMPARE(pointers, QList<Qt::CursorShape>(pointers.size(), Qt::WaitCursor));
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(editor_.Prompt().Pending(), 0);
+}
+
+// The error dialog comes up while the tree lists a Users folder that holds
+// two users of one key. The person opens its call stack's list and its
+// description's menu, closes each with Escape and clicks Ignore: the folder
+// shows the users it could list, and the tree takes the next click.
+void tst_Waits::theErrorDialogOfAWaitTakesItsListAndMenu()
+{
+    const QString folder = Key("US=%1:");
+    QVERIFY(editor_.Open(folder));
+    Tree()->SetExpanded(Tree()->Find(folder), false);
+    editor_.db->Exec("INSERT INTO KX_USER (USER_NAME) VALUES ('admin')");
+    frmKXErr errors(&editor_.Main());
+    ErrorResponder::Install(&errors);
+    const std::shared_ptr<void> scripted(nullptr, [this](void *) { ErrorResponder::Install(&editor_.Responder()); });
+    QStringList seen;
+    QTimer::singleShot(0, this, [&] {
+        ErrorDialogSteps::OpenAndCloseTheListAndTheMenu(&errors, seen);
+        ErrorDialogSteps::ClickIgnore(&errors, seen);
+    });
+
+    const QRect row = Tree()->visualItemRect(Tree()->Find(folder));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(row.left() - Tree()->indentation() / 2, row.center().y()));
+    editor_.db->Exec("DELETE FROM KX_USER WHERE USER_NAME = 'admin'");
+
+    QCOMPARE(seen, QStringList({"list open", "list closed", "menu open", "menu closed"}));
+    QVERIFY(Tree()->Find(folder)->isExpanded());
+    QVERIFY(Tree()->Find(folder)->childCount() > 1);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    const PressCounter pressed(Viewport());
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(folder));
+    QCOMPARE(pressed.presses, 1);
+    editor_.ExpectShown(folder, "frmUsers");
 }
 
 KX_TEST_MAIN(tst_Waits)

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "ErrorDialogSteps.h"
 #include "InputWatch.h"
 #include "ScriptedPrompt.h"
 #include "TestMain.h"
@@ -23,9 +24,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +34,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace ErrorDialogSteps;
 
 // What the dialog showed while it waited for its answer.
 struct Seen {
@@ -80,7 +81,6 @@ private:
     // Runs `whileShown` once the dialog waits for its answer, then answers
     // with the button (or Ignore when the action left none).
     void WhenShown(std::function<void()> whileShown, int answerButton = 2);
-    void ClickIgnore(QStringList &seen);
     QString Field(const QString &name) const;
     Seen Look() const;
 
@@ -329,33 +329,6 @@ void tst_frmKXErr::ordinaryPointerWhileAsking()
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
-// The window system makes a window shown the active one a moment later:
-// what the person types goes there from then on. A window that never
-// becomes active is noted in what the test saw.
-static void ActiveWindowBecomes(QWidget *window, QStringList &seen)
-{
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        seen << QStringLiteral("%1 not active").arg(window->windowTitle());
-}
-
-// Ignore clicked where the dialog shows it. Where nothing took the click,
-// it is noted in what the test saw, and the test closes what is open and
-// answers by itself, so that the dialog's wait ends.
-void tst_frmKXErr::ClickIgnore(QStringList &seen)
-{
-    QPushButton *ignore = dialog_->findChild<QPushButton *>("cmdResponce(2)");
-    InputWatch::ClickWhereShown(ignore);
-    if (!dialog_->isVisible())
-        return;
-    seen << "Ignore not taken";
-    for (QWidget *popup = QApplication::activePopupWidget(); popup;) {
-        popup->hide();
-        QWidget *next = QApplication::activePopupWidget();
-        popup = next != popup ? next : nullptr;
-    }
-    ignore->click();
-}
-
 // Up while the program works under the hourglass, the dialog takes the
 // person's keys and clicks, and so do the list and the menu it opens: the
 // call stack's list opened by Alt+C and Alt+Down and closed by Escape, the
@@ -363,31 +336,13 @@ void tst_frmKXErr::ClickIgnore(QStringList &seen)
 // Ignore clicked.
 void tst_frmKXErr::itsListAndMenuWorkDuringAWait()
 {
-    using InputWatch::ClickWhereShown;
-    using InputWatch::Type;
     CMouseSleeper hourglass;
     ProcedureScope caller(QStringLiteral("mdiMain.mnu_TableEdit_Click"));
     ProcedureScope scope(QStringLiteral("frmTable.Edit"));
     QStringList seen;
     QTimer::singleShot(0, dialog_.get(), [&] {
-        const auto popup = [] { return QPointer<QWidget>(QApplication::activePopupWidget()); };
-        // A menu that closes deletes itself.
-        const auto state = [](const QPointer<QWidget> &shown) {
-            return QString(shown && shown->isVisible() ? "open" : "closed");
-        };
-        ActiveWindowBecomes(dialog_.get(), seen);
-        Type(Qt::Key_C, Qt::AltModifier);
-        Type(Qt::Key_Down, Qt::AltModifier);
-        const QPointer<QWidget> list = popup();
-        seen << "list " + state(list);
-        Type(Qt::Key_Escape);
-        seen << "list " + state(list);
-        ClickWhereShown(dialog_->findChild<QPlainTextEdit *>("txtDescription"), Qt::RightButton);
-        const QPointer<QWidget> menu = popup();
-        seen << "menu " + state(qobject_cast<QMenu *>(menu));
-        Type(Qt::Key_Escape);
-        seen << "menu " + state(menu);
-        ClickIgnore(seen);
+        OpenAndCloseTheListAndTheMenu(dialog_.get(), seen);
+        ClickIgnore(dialog_.get(), seen);
     });
     QCOMPARE(dialog_->OnError("frmTable.Edit", "None", RuntimeError(5, "Invalid procedure call or argument")), 5);
     QCOMPARE(seen, QStringList({"list open", "list closed", "menu open", "menu closed"}));
@@ -437,7 +392,7 @@ void tst_frmKXErr::itsFileDialogCompletesDuringAWait()
             files->reject();
         });
         ClickWhereShown(dialog_->findChild<QPushButton *>("cmdReport(1)"));
-        ClickIgnore(seen);
+        ClickIgnore(dialog_.get(), seen);
     });
     QCOMPARE(dialog_->OnError("modTest.Save", "None", RuntimeError(5, "Invalid procedure call")), 5);
     QCOMPARE(seen, QStringList({"completer open", "typed " + folder.path() + "/report-new"}));
