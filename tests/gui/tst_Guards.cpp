@@ -38,6 +38,12 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         resize(200, 100);
     }
+    // Shown, and painted on the screen.
+    bool Shown()
+    {
+        show();
+        return QTest::qWaitForWindowExposed(this);
+    }
     QMap<QEvent::Type, int> given;
     int Given() const
     {
@@ -237,8 +243,7 @@ void tst_Guards::inputDuringAWaitIsDropped()
 {
     QFETCH(QString, way);
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     {
         CMouseSleeper wait;
         Post(&window, way);
@@ -281,8 +286,7 @@ void tst_Guards::aShortcutTypedDuringAWaitRunsNothing()
 void tst_Guards::theReleaseOfAPressMadeBeforeTheWaitComes()
 {
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     const std::unique_ptr<QMouseEvent> press(Mouse(QEvent::MouseButtonPress));
     QCoreApplication::sendEvent(&window, press.get());
     {
@@ -299,8 +303,7 @@ void tst_Guards::theReleaseOfAPressMadeBeforeTheWaitComes()
 void tst_Guards::theReleaseOfAPressDroppedIsDroppedAfterTheWait()
 {
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     {
         CMouseSleeper wait;
         QCoreApplication::postEvent(&window, Mouse(QEvent::MouseButtonPress));
@@ -321,8 +324,7 @@ void tst_Guards::theReleaseOfAPressDroppedIsDroppedAfterTheWait()
 void tst_Guards::aWindowShownModalDuringTheWaitTakesInput()
 {
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     CMouseSleeper wait;
     QDialog question(&window);
     question.setModal(true);
@@ -358,8 +360,7 @@ void tst_Guards::whatAQuestionShownDuringTheWaitOpensTakesInput()
 {
     QFETCH(QString, way);
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     CMouseSleeper wait;
     Question question(&window);
     question.show();
@@ -417,8 +418,7 @@ void tst_Guards::theCloseBoxDuringAWait()
 {
     QFETCH(bool, asked);
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     {
         CMouseSleeper wait;
         QDialog question(&window);
@@ -462,12 +462,10 @@ void tst_Guards::theWindowThatStartedTheWaitTakesNoInput()
 void tst_Guards::aWindowTheWorkShowsAgainTakesNoInput()
 {
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     window.hide();
     CMouseSleeper wait;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     Post(&window, "click");
     QCoreApplication::processEvents();
     QCOMPARE(window.Given(), 0);
@@ -477,8 +475,7 @@ void tst_Guards::aWindowTheWorkShowsAgainTakesNoInput()
 void tst_Guards::windowsPaintDuringAWait()
 {
     InputCounter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Shown());
     PaintCounter painted(&window);
     CMouseSleeper wait;
     window.update();
