@@ -346,8 +346,8 @@ void tst_Guards::aWindowShownModalDuringTheWaitTakesInput()
 void tst_Guards::whatAQuestionShownDuringTheWaitOpensTakesInput_data()
 {
     QTest::addColumn<QString>("way");
-    for (const char *way : {"drop-down, entry clicked", "drop-down, Escape", "text box's menu, Escape",
-                            "completer, more keys"})
+    for (const char *way : {"drop-down, entry clicked", "drop-down, Escape", "drop-down, click on the waiting window",
+                            "text box's menu, Escape", "completer, more keys"})
         QTest::newRow(way) << way;
 }
 
@@ -363,6 +363,8 @@ void tst_Guards::whatAQuestionShownDuringTheWaitOpensTakesInput()
     QVERIFY(window.Shown());
     CMouseSleeper wait;
     Question question(&window);
+    // Beside the waiting window, as a dialog often stands.
+    question.move(window.geometry().bottomRight() + QPoint(50, 50));
     question.show();
     QTRY_COMPARE(QApplication::activeWindow(), &question);
 
@@ -375,7 +377,12 @@ void tst_Guards::whatAQuestionShownDuringTheWaitOpensTakesInput()
             ClickWhereShown(view->viewport(), Qt::LeftButton, view->visualRect(view->model()->index(2, 0)).center());
             QCOMPARE(question.list->currentText(), QStringLiteral("Third"));
         } else {
-            Type(Qt::Key_Escape);
+            // Qt hands the list a click that lands beside it, and the list
+            // closes; the waiting window gets none of it.
+            if (way == QLatin1String("drop-down, Escape"))
+                Type(Qt::Key_Escape);
+            else
+                ClickWhereShown(&window);
             QCOMPARE(question.list->currentText(), QStringLiteral("First"));
         }
         QVERIFY(!list->isVisible());
