@@ -13,18 +13,18 @@ class QEvent;
 // refilled, a folder collapsed, a status line shown), and a click or a key
 // that came in meanwhile would then run in the middle of it, on a tree or a
 // pane half changed. So clicks, keys, the wheel, drags and the close box
-// reach none of the windows that were up as the wait began until the last
-// wait has ended; what arrives while no event loop runs at all comes after
-// it, on the window as it then stands.
+// reach no window until the last wait has ended; what arrives while no
+// event loop runs at all comes after it, on the window as it then stands.
 //
-// Every window that comes up during the wait to ask the person something
-// takes input as usual: the question, the error dialog or the file dialog
-// comes up modal, and so does every list, menu, completer or dialog it
-// opens in turn, at any depth, a popup or a modal window of its own. Those
-// lists and menus hold the pointer and the keyboard while they are open;
-// held back, they could be neither used nor closed. A release whose press
-// came before the wait ends that press; one whose press was dropped is
-// dropped too, so that no widget sees a release it never saw pressed.
+// But every window that comes up during the wait to ask the person
+// something takes input as usual: the question, the error dialog or the
+// file dialog comes up modal, and so does every list, menu, completer or
+// dialog it opens in turn, at any depth, a popup or a modal window of its
+// own. Those lists and menus hold the pointer and the keyboard while they
+// are open; held back, they could be neither used nor closed. A release
+// whose press came before the wait ends that press; one whose press was
+// dropped is dropped too, so that no widget sees a release it never saw
+// pressed.
 class HeldInput : public QObject {
     Q_OBJECT
 public:

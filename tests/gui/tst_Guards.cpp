@@ -138,6 +138,7 @@ private slots:
     void inputDuringAWaitIsDropped_data();
     void inputDuringAWaitIsDropped();
     void aShortcutTypedDuringAWaitRunsNothing();
+    void aShortcutOfAQuestionShownDuringTheWaitRuns();
     void theReleaseOfAPressMadeBeforeTheWaitComes();
     void theReleaseOfAPressDroppedIsDroppedAfterTheWait();
     void aWindowShownModalDuringTheWaitTakesInput();
@@ -279,6 +280,26 @@ void tst_Guards::aShortcutTypedDuringAWaitRunsNothing()
     QCOMPARE(window.Given(), 0);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ran, 1);
+}
+
+// The question's own commands answer to their keys: the key is typed into
+// the question, whose window has the focus.
+void tst_Guards::aShortcutOfAQuestionShownDuringTheWaitRuns()
+{
+    InputCounter window;
+    QVERIFY(window.Shown());
+    CMouseSleeper wait;
+    Question question(&window);
+    int ran = 0;
+    auto *action = new QAction(&question);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    question.addAction(action);
+    connect(action, &QAction::triggered, &question, [&ran] { ++ran; });
+    question.show();
+    QTRY_COMPARE(QApplication::activeWindow(), &question);
+    Type(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ran, 1);
+    QCOMPARE(window.Given(), 0);
 }
 
 // A press that came before the work began is ended by its release, as
