@@ -2635,18 +2635,20 @@ void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried_data()
     };
     for (const Catalog &catalog : catalogs)
         for (const int tables : {1, TransferListing::RowsPerBatch + 1})
-            for (const char *dropped : {"database", "databases folder"})
+            for (const char *dropped : {"database", "databases folder", "tables folder"})
                 QTest::addRow("%s, %d tables, %s", catalog.name, tables, dropped)
                     << catalog.collation << catalog.asIs << catalog.users << catalog.columnUnder
                     << catalog.privilegeUnder << tables << dropped;
 }
 
-// A database moved to another data source deletes from its source only the
-// rows it carried. Rows the source's "=" ties to a table although the
-// program did not take them for the table's stay there with the table's and
-// the database's own rows, and the Move names those at its end; rows that
-// name no table stay as they were. A batch of tables that carried all its
-// range holds is still deleted by its range, a few statements.
+// A database moved to another data source, or its tables onto a database
+// of the same name there, deletes from its source only the rows it carried.
+// Rows the source's "=" ties to a table although the program did not take
+// them for the table's stay there with the table's and the database's own
+// rows, and the Move names those at its end; rows that name no table stay
+// as they were. A database's batch of tables that carried all its range
+// holds is still deleted by its range, a few statements; the tables of a
+// Tables folder, each carried on its own, by their rows.
 void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried()
 {
     QFETCH(QString, collation);
@@ -2663,6 +2665,9 @@ void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried()
     source.ExecScript(OneDatabaseOfTables(tables));
     if (!users.isEmpty())
         source.Exec(users);
+    const bool tablesFolder = dropped == "tables folder";
+    if (tablesFolder)
+        target.Exec("INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('BIG', 'Moved')");
     QStringList stays;
     if (!columnUnder.isEmpty()) {
         source.Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
@@ -2681,18 +2686,25 @@ void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried()
     // The window learns how the data sources compare names as it connects.
     ReopenWindow();
     const QStringList before = source.Rows(UnderBig);
+    const QStringList targetBefore = target.Rows(UnderBig);
     QStringList tableNames;
     for (int i = 1; i <= tables; ++i)
         tableNames << "T" + QString::number(i);
+    // The rows not carried: those below no table of the program's, and the
+    // database's own when only its tables are dropped.
     QStringList notCarried, ownRowsThatStay;
     for (const QString &row : before) {
         const QStringList values = row.split('|');
-        if ((values.at(0) == "C" || values.at(0) == "P") && !tableNames.contains(values.at(1)))
+        const bool database = values.at(0) == "D" || values.at(0) == "DP";
+        if (((values.at(0) == "C" || values.at(0) == "P") && !tableNames.contains(values.at(1))) ||
+            (database && tablesFolder))
             notCarried << row;
-        if ((values.at(0) == "T" && stays.contains(values.at(1))) || (values.at(0) == "D" && !stays.isEmpty()))
+        if ((values.at(0) == "T" && stays.contains(values.at(1))) ||
+            (values.at(0) == "D" && !stays.isEmpty() && !tablesFolder))
             ownRowsThatStay << row;
     }
-    QCOMPARE(notCarried.size(), 4 + int(!columnUnder.isEmpty()) + int(!privilegeUnder.isEmpty()));
+    QCOMPARE(notCarried.size(),
+             4 + int(!columnUnder.isEmpty()) + int(!privilegeUnder.isEmpty()) + 2 * int(tablesFolder));
     QStringList arrives = before;
     for (const QString &row : notCarried)
         arrives.removeOne(row);
@@ -2701,37 +2713,44 @@ void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried()
         session_->prompt.Answer(Prompt::Ok);
 
     const DeletesBelowTables deletes;
-    QVERIFY(Drop(Key(from, dropped == "database" ? "DB=" + from + ":db=BIG:" : "DB=" + from + ":"), Key(onto)));
+    QVERIFY(Drop(Key(from, dropped == "database"  ? "DB=" + from + ":db=BIG:"
+                           : tablesFolder         ? "DB=" + from + ":db=BIG:TA=BIG:"
+                                                  : "DB=" + from + ":"),
+                 tablesFolder ? Key(onto, "DB=" + onto + ":db=BIG:") : Key(onto)));
 
     QCOMPARE(session_->responder.Errors().size(), 0);
     const QStringList sourceAfter = Sorted(source.Rows(UnderBig));
     const QStringList targetAfter = Sorted(target.Rows(UnderBig));
     // Every row is in one catalog, none in neither; in both only the own
     // rows of what stays in part.
-    QCOMPARE(Sorted(sourceAfter + targetAfter), Sorted(before + ownRowsThatStay));
+    QCOMPARE(Sorted(sourceAfter + targetAfter), Sorted(before + targetBefore + ownRowsThatStay));
     QCOMPARE(sourceAfter, Sorted(notCarried + ownRowsThatStay));
-    QCOMPARE(targetAfter, Sorted(arrives));
+    QCOMPARE(targetAfter, Sorted(targetBefore + arrives));
     const QStringList asked = Questions(session_->prompt);
     QCOMPARE(asked.size(), stays.isEmpty() ? 1 : 2);
     if (!stays.isEmpty()) {
         QString report = "The Move could not be completed.\r\n";
         const QString inPart = "' stays in part: rows below it are still there.";
         for (const QString &table : stays)
-            report += "\r\nTable '" + table + "' of Database 'BIG' in Datasource '" + onto + "' now stands, and Table '" +
-                      table + "' of Database 'BIG' in Datasource '" + from + inPart;
-        report += "\r\nDatabase 'BIG' in Datasource '" + onto + "' now stands, and Database 'BIG' in Datasource '" +
-                  from + inPart;
+            report += "\r\nTable '" + table + "' of Database 'BIG' in Datasource '" + onto +
+                      "' now stands, and Table '" + table + "' of Database 'BIG' in Datasource '" + from + inPart;
+        if (!tablesFolder)
+            report += "\r\nDatabase 'BIG' in Datasource '" + onto + "' now stands, and Database 'BIG' in Datasource '" +
+                      from + inPart;
         QCOMPARE(asked.last(), report);
     }
-    // Each batch counts what its range would take below its tables; a batch
-    // whose count differs from what it carried (the first, which holds the
-    // rows not carried) deletes row by row: its tables' rows, columns and
-    // privileges. The others go by their range.
-    const int batches = tables > TransferListing::RowsPerBatch ? 2 : 1;
-    const int byRow = stays.isEmpty() ? 0 : std::min(tables, int(TransferListing::RowsPerBatch));
+    // Each batch of a database's tables counts what its range would take
+    // below them; a batch whose count differs from what it carried (the
+    // first, which holds the rows not carried) deletes row by row: its
+    // tables' rows, columns and privileges. The others go by their range.
+    const int batches = tablesFolder ? 0 : tables > TransferListing::RowsPerBatch ? 2 : 1;
+    const int byRange = stays.isEmpty() ? batches : std::max(batches - 1, 0);
+    const int byRow = tablesFolder       ? tables
+                      : stays.isEmpty() ? 0
+                                        : std::min(tables, int(TransferListing::RowsPerBatch));
     QCOMPARE(deletes.Counts(), 2 * batches);
     QCOMPARE(deletes.ByRow(), 4 * byRow);
-    QCOMPARE(deletes.ByRange(), 3 * (batches - int(!stays.isEmpty())));
+    QCOMPARE(deletes.ByRange(), 3 * byRange);
 }
 
 void tst_modDragAndDrop::aFieldIsFoundByItsFileAndItsNameApart_data()
