@@ -197,6 +197,7 @@ TransferProtocol::Outermost::Outermost(TransferProtocol &protocol, const Transfe
     protocol_.tablesBatch_.reset();
     protocol_.targetTable_.clear();
     protocol_.targetDatabase_.clear();
+    protocol_.movedRows_.clear();
     protocol_.readyDue_ = false;
     protocol_.statusBeforeErrors_ = std::make_unique<StatusBeforeErrors>(protocol_);
     const HeldRows::Matches named = Named(family, source, names);
@@ -556,14 +557,19 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
     const QStringList targetParent = target.Data.mid(0, family.parentNames);
     qsizetype batchDeletes = deletesByBatch ? unit->DeletesMark() : 0;
     qsizetype movedWhole = 0;
+    QHash<QString, qint64> movedBefore = movedRows_;
+    // A batch whose range would take other rows than it carried keeps its
+    // deletes row by row, which take only what was carried.
     const auto batchDone = [&] {
-        if (deletesByBatch && movedWhole > 0 && movedWhole == rows.Rows().size() && !unit->Failed())
+        if (deletesByBatch && movedWhole > 0 && movedWhole == rows.Rows().size() && !unit->Failed() &&
+            RangeTakesWhatMoved(*unit, *sourceDb, parentName, *listing, movedBefore))
             unit->ReplaceDeletesSince(
                 batchDeletes, *sourceDb, TransferSql::DeleteTablesBetween(parentName, listing->After(), listing->UpTo()),
                 StayedOfBatch(family, sourceParent, targetParent, parentName, listing->After(), listing->UpTo(),
                               movedWhole));
         batchDeletes = deletesByBatch ? unit->DeletesMark() : 0;
         movedWhole = 0;
+        movedBefore = movedRows_;
     };
     // The next row, from the next batch once the batch is done; false past
     // the last, or when reading failed.
@@ -731,5 +737,27 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         return false;
     }
     lastItemWhole_ = run.Whole() && unit.KeptInSource().isEmpty();
+    if (run.IsMove() && lastItemWhole_)
+        ++movedRows_[family.table];
     return true;
+}
+
+bool TransferProtocol::RangeTakesWhatMoved(TransferUnit &unit, Database &source, const QString &database,
+                                           const TransferListing &listing, const QHash<QString, qint64> &moved)
+{
+    // The batch's groups are all carried: no read forward stays open while
+    // the counts run.
+    sourceRows_.EndReadsInOrder(source);
+    if (!sourceApart_ && !unit.WriteWaiting())
+        return false;
+    // Every table is counted, so that what the counts cost does not hang on
+    // which of them differs.
+    bool agree = true;
+    for (const auto &[table, count] : TransferSql::CountBelowTablesBetween(database, listing.After(), listing.UpTo())) {
+        qint64 taken = -1;
+        if (!unit.Run(count, [&] { taken = source.OpenRecordset(count).Fields(0).Value().toLongLong(); }))
+            return false;
+        agree = agree && taken == movedRows_.value(table) - moved.value(table);
+    }
+    return agree;
 }

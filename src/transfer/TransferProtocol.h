@@ -14,6 +14,7 @@
 
 class PaneRouter;
 class TransferListing;
+class TransferUnit;
 struct TransferFamily;
 
 // The steps every transfer shares, written once for all families: a
@@ -185,6 +186,17 @@ private:
         HeldCatalog::Between part;
     };
     std::optional<TablesBatch> tablesBatch_;
+    // The rows a Move has carried out of its source whole, by catalog table:
+    // one per object whose deletes wait for the commit.
+    QHash<QString, qint64> movedRows_;
+    // Whether the deletes by range of a batch of tables that moved whole
+    // would take from the source the rows below them that the batch carried
+    // and no others: the data source counts what they would take, and that
+    // is held against what was carried since moved was taken of movedRows_.
+    // The data source's "=" may tie to a table of the range rows that the
+    // Move, comparing names as it learned at connect, did not carry.
+    bool RangeTakesWhatMoved(TransferUnit &unit, Database &source, const QString &database,
+                             const TransferListing &listing, const QHash<QString, qint64> &moved);
     // The part of the rows under a group's parent that the rows of the
     // batch of tables being carried lie in, where the group is a table's.
     std::optional<HeldCatalog::Between> PartOf(const QString &table, const HeldCatalog::Scope &group) const;

@@ -151,4 +151,25 @@ void AddBrokenDataSource(const QString &name)
     Append(folder() + "/odbc.ini", QStringLiteral("[%1]\nDriver = Broken\n\n").arg(name));
 }
 
+void RemoveDataSource(const QString &name)
+{
+    QFile file(folder() + "/odbc.ini");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("cannot read the fixture's odbc.ini");
+    const QString header = QLatin1Char('[') + name + QLatin1Char(']');
+    QString kept;
+    bool inSection = false;
+    for (QTextStream lines(&file); !lines.atEnd();) {
+        const QString line = lines.readLine();
+        if (line.startsWith(QLatin1Char('[')))
+            inSection = line == header;
+        if (!inSection)
+            kept += line + QLatin1Char('\n');
+    }
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw std::runtime_error("cannot write the fixture's odbc.ini");
+    file.write(kept.toUtf8());
+}
+
 }

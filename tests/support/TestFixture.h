@@ -68,6 +68,12 @@ QString AddDataSourceReadingRowByRow(const QString &name, Catalog catalog = Cata
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 
+// Takes a data source's entry out of the ODBCINI file, for a test done with
+// it. The driver manager lists only so many data sources (about 600): a test
+// program that adds a few for each of hundreds of cases takes out its own
+// as each case ends, so that the window still lists those of the next.
+void RemoveDataSource(const QString &name);
+
 // Runs an SQL file of data/ on a catalog file.
 void RunSqlFile(const QString &catalogPath, const QString &fileName);
 

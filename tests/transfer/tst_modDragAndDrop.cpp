@@ -1,4 +1,5 @@
 #include "CarriedValues.h"
+#include "CollatedNames.h"
 #include "DirectCatalog.h"
 #include "EditorTestSupport.h"
 #include "NamesWithoutCase.h"
@@ -129,6 +130,10 @@ private slots:
     void aMoveWhoseSourceWouldNotLetGoShowsOnBothSides();
     void aSpecialColumnTravelsWithoutAFieldWarning_data();
     void aSpecialColumnTravelsWithoutAFieldWarning();
+    void aMoveDeletesOnlyWhatItCarried_data();
+    void aMoveDeletesOnlyWhatItCarried();
+    void aFieldIsFoundByItsFileAndItsNameApart_data();
+    void aFieldIsFoundByItsFileAndItsNameApart();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -262,6 +267,8 @@ void tst_modDragAndDrop::cleanup()
     s_.reset();
     d_.reset();
     n_.reset();
+    for (const QString &dataSource : {src_, dst_, bare_})
+        TestFixture::RemoveDataSource(dataSource);
     QCOMPARE(unanswered, 0);
     QCOMPARE(pending, 0);
     QCOMPARE(unexpected, 0);
@@ -2513,6 +2520,276 @@ void tst_modDragAndDrop::aSpecialColumnTravelsWithoutAFieldWarning()
     QVERIFY(asked.first().startsWith("Do you want to Move or Copy the Table 'CUSTOMERS'"));
     QCOMPARE(target.Rows(columns.arg(QString(database).replace("'", "''"))), customers);
     QCOMPARE(s_->Rows(columns.arg("SALES")), action == frmMoveCopy::Copy ? customers : QStringList{});
+}
+
+namespace {
+
+// The database BIG of a fresh catalog, alone there: tables T1 to Tn (sorted
+// as texts, more than a batch end with T99), each on the file CUSTOMER with
+// the columns C0 and C1 and CLERK's privilege, and CLERK's privilege on the
+// database. Below no table, a column and a privilege under T0, which the
+// first batch's range takes in, and under T990, which the second's does.
+QString OneDatabaseOfTables(int tables)
+{
+    return QString("DELETE FROM KX_COLUMN WHERE DATABASE_NAME = 'KX'; DELETE FROM KX_TABLE WHERE DATABASE_NAME = 'KX';"
+                   "DELETE FROM KX_TBLPRV WHERE DATABASE_NAME = 'KX'; DELETE FROM KX_DBPRV WHERE DATABASE_NAME = 'KX';"
+                   "DELETE FROM KX_DB;"
+                   "INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('BIG', 'Moved');"
+                   "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('CLERK', 'BIG', 'All of it');"
+                   "WITH RECURSIVE t(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM t WHERE i < %1) "
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+                   "SELECT 'BIG', 'T' || i, 'CUSTOMER', 'r' || i FROM t;"
+                   "WITH RECURSIVE c(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM c WHERE j < 1) "
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                   "REMARKS) SELECT DATABASE_NAME, TABLE_NAME, j + 1, 'C' || j, 'CUST_NO', TABLE_NAME || '.' || j "
+                   "FROM KX_TABLE, c WHERE DATABASE_NAME = 'BIG';"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "SELECT DATABASE_NAME, TABLE_NAME, 'CLERK', TABLE_NAME FROM KX_TABLE WHERE DATABASE_NAME = 'BIG';"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                   "REMARKS) VALUES ('BIG', 'T0', 1, 'ORPHAN', 'CUST_NO', 'no table'), "
+                   "('BIG', 'T990', 1, 'ORPHAN', 'CUST_NO', 'no table');"
+                   "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                   "VALUES ('BIG', 'T0', 'CLERK', 'no table'), ('BIG', 'T990', 'CLERK', 'no table');")
+        .arg(tables);
+}
+
+// Every row a catalog holds under BIG, each under the names it is stored
+// with: kind, the table's name (or the database's, or the user's), and what
+// tells the row apart.
+const QString UnderBig = QStringLiteral(
+    "SELECT 'D', DATABASE_NAME, REMARKS, '' FROM KX_DB WHERE DATABASE_NAME = 'BIG' "
+    "UNION ALL SELECT 'DP', USER_NAME, REMARKS, '' FROM KX_DBPRV WHERE DATABASE_NAME = 'BIG' "
+    "UNION ALL SELECT 'T', TABLE_NAME, FILE_NAME, REMARKS FROM KX_TABLE WHERE DATABASE_NAME = 'BIG' "
+    "UNION ALL SELECT 'C', TABLE_NAME, COLUMN_NAME, REMARKS FROM KX_COLUMN WHERE DATABASE_NAME = 'BIG' "
+    "UNION ALL SELECT 'P', TABLE_NAME, USER_NAME, REMARKS FROM KX_TBLPRV WHERE DATABASE_NAME = 'BIG'");
+
+// The statements a Move runs below the tables of a database, told apart as
+// they are sent: the deletes of one row each (they name a table), the
+// deletes of a batch's range, and the counts of what a range would take.
+class DeletesBelowTables {
+public:
+    DeletesBelowTables()
+    {
+        StatementObserver::Watch([this](const QString &sql) {
+            static const QRegularExpression below(
+                QStringLiteral("^(DELETE|SELECT COUNT\\(\\*\\)) FROM (KX_COLUMN|KX_TBLPRV|KX_TABLE) "));
+            const QRegularExpressionMatch found = below.match(sql);
+            if (!found.hasMatch())
+                return;
+            if (found.captured(1) != QLatin1String("DELETE"))
+                counts_ += sql.contains(QLatin1String("EXISTS (SELECT 1 FROM KX_TABLE ")) ? 1 : 0;
+            else if (sql.contains(QLatin1String("TABLE_NAME = '")))
+                ++byRow_;
+            else
+                ++byRange_;
+        });
+    }
+    ~DeletesBelowTables() { StatementObserver::Watch({}); }
+    DeletesBelowTables(const DeletesBelowTables &) = delete;
+    DeletesBelowTables &operator=(const DeletesBelowTables &) = delete;
+
+    int ByRow() const { return byRow_; }
+    int ByRange() const { return byRange_; }
+    int Counts() const { return counts_; }
+
+private:
+    int byRow_ = 0;
+    int byRange_ = 0;
+    int counts_ = 0;
+};
+
+}
+
+void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried_data()
+{
+    QTest::addColumn<QString>("collation");
+    QTest::addColumn<QStringList>("asIs");
+    QTest::addColumn<QString>("users");
+    QTest::addColumn<QString>("columnUnder");
+    QTest::addColumn<QString>("privilegeUnder");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<QString>("dropped");
+    // Each catalog's "=" (its name columns' collation, none: as stored) and
+    // the rows another tool wrote under it: a column under the first table,
+    // a privilege under the third, each under the table's name spelt as
+    // given (%1 its number; none: no such row). The program, learning "=" at
+    // connect, takes them for no table's; the data source's "=" ties them to
+    // those tables.
+    struct Catalog {
+        const char *name;
+        QString collation;
+        QStringList asIs;
+        QString users;
+        QString columnUnder;
+        QString privilegeUnder;
+    };
+    const QList<Catalog> catalogs{
+        // Nothing but the rows that name no table: every batch by its range.
+        {"names compared as stored", {}, {}, {}, {}, {}},
+        {"trailing blanks ignored", "RTRIM", {}, {}, "T%1 ", "T%1 "},
+        // The only administrator stored as the name sought at connect: the
+        // program takes the data source for one that tells cases apart.
+        {"case ignored, the administrator stored admin", "NOCASE", {},
+         "UPDATE KX_USER SET USER_NAME = 'admin' WHERE USER_NAME = 'ADMIN'", "t%1", {}},
+        {"case ignored but by the users' names", "NOCASE", {"KX_USER.USER_NAME"}, {}, {}, "t%1"},
+    };
+    for (const Catalog &catalog : catalogs)
+        for (const int tables : {1, TransferListing::RowsPerBatch + 1})
+            for (const char *dropped : {"database", "databases folder", "tables folder"})
+                QTest::addRow("%s, %d tables, %s", catalog.name, tables, dropped)
+                    << catalog.collation << catalog.asIs << catalog.users << catalog.columnUnder
+                    << catalog.privilegeUnder << tables << dropped;
+}
+
+// A database moved to another data source, or its tables onto a database
+// of the same name there, deletes from its source only the rows it carried.
+// Rows the source's "=" ties to a table although the program did not take
+// them for the table's stay there with the table's and the database's own
+// rows, and the Move names those at its end; rows that name no table stay
+// as they were. A database's batch of tables that carried all its range
+// holds is still deleted by its range, a few statements; the tables of a
+// Tables folder, each carried on its own, by their rows.
+void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried()
+{
+    QFETCH(QString, collation);
+    QFETCH(QStringList, asIs);
+    QFETCH(QString, users);
+    QFETCH(QString, columnUnder);
+    QFETCH(QString, privilegeUnder);
+    QFETCH(int, tables);
+    QFETCH(QString, dropped);
+    const QString from = bare_, onto = dst_;
+    DirectCatalog &source = *n_, &target = *d_;
+    if (!collation.isEmpty())
+        CollatedNames::Make(TestFixture::Folder() + "/" + from + ".db", collation, CollatedNames::Keys::Kept, asIs);
+    source.ExecScript(OneDatabaseOfTables(tables));
+    if (!users.isEmpty())
+        source.Exec(users);
+    const bool tablesFolder = dropped == "tables folder";
+    if (tablesFolder)
+        target.Exec("INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('BIG', 'Moved')");
+    QStringList stays;
+    if (!columnUnder.isEmpty()) {
+        source.Exec("INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                    "REMARKS) VALUES ('BIG', '" + columnUnder.arg(1) + "', 3, 'EXTRA', 'CUST_NO', 'not carried')");
+        stays << "T1";
+    }
+    if (!privilegeUnder.isEmpty()) {
+        const int third = std::min(3, tables);
+        source.Exec("INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                    "VALUES ('BIG', '" + privilegeUnder.arg(third) + "', 'AUDITOR', 'not carried')");
+        stays << "T" + QString::number(third);
+    }
+    stays.removeDuplicates();
+    // Named in the order the Move carries them.
+    stays.sort();
+    // The window learns how the data sources compare names as it connects.
+    ReopenWindow();
+    const QStringList before = source.Rows(UnderBig);
+    const QStringList targetBefore = target.Rows(UnderBig);
+    QStringList tableNames;
+    for (int i = 1; i <= tables; ++i)
+        tableNames << "T" + QString::number(i);
+    // The rows not carried: those below no table of the program's, and the
+    // database's own when only its tables are dropped.
+    QStringList notCarried, ownRowsThatStay;
+    for (const QString &row : before) {
+        const QStringList values = row.split('|');
+        const bool database = values.at(0) == "D" || values.at(0) == "DP";
+        if (((values.at(0) == "C" || values.at(0) == "P") && !tableNames.contains(values.at(1))) ||
+            (database && tablesFolder))
+            notCarried << row;
+        if ((values.at(0) == "T" && stays.contains(values.at(1))) ||
+            (values.at(0) == "D" && !stays.isEmpty() && !tablesFolder))
+            ownRowsThatStay << row;
+    }
+    QCOMPARE(notCarried.size(),
+             4 + int(!columnUnder.isEmpty()) + int(!privilegeUnder.isEmpty()) + 2 * int(tablesFolder));
+    QStringList arrives = before;
+    for (const QString &row : notCarried)
+        arrives.removeOne(row);
+    session_->prompt.Answer(frmMoveCopy::Move);
+    if (!stays.isEmpty())
+        session_->prompt.Answer(Prompt::Ok);
+
+    const DeletesBelowTables deletes;
+    QVERIFY(Drop(Key(from, dropped == "database"  ? "DB=" + from + ":db=BIG:"
+                           : tablesFolder         ? "DB=" + from + ":db=BIG:TA=BIG:"
+                                                  : "DB=" + from + ":"),
+                 tablesFolder ? Key(onto, "DB=" + onto + ":db=BIG:") : Key(onto)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QStringList sourceAfter = Sorted(source.Rows(UnderBig));
+    const QStringList targetAfter = Sorted(target.Rows(UnderBig));
+    // Every row is in one catalog, none in neither; in both only the own
+    // rows of what stays in part.
+    QCOMPARE(Sorted(sourceAfter + targetAfter), Sorted(before + targetBefore + ownRowsThatStay));
+    QCOMPARE(sourceAfter, Sorted(notCarried + ownRowsThatStay));
+    QCOMPARE(targetAfter, Sorted(targetBefore + arrives));
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), stays.isEmpty() ? 1 : 2);
+    if (!stays.isEmpty()) {
+        QString report = "The Move could not be completed.\r\n";
+        const QString inPart = "' stays in part: rows below it are still there.";
+        for (const QString &table : stays)
+            report += "\r\nTable '" + table + "' of Database 'BIG' in Datasource '" + onto +
+                      "' now stands, and Table '" + table + "' of Database 'BIG' in Datasource '" + from + inPart;
+        if (!tablesFolder)
+            report += "\r\nDatabase 'BIG' in Datasource '" + onto + "' now stands, and Database 'BIG' in Datasource '" +
+                      from + inPart;
+        QCOMPARE(asked.last(), report);
+    }
+    // Each batch of a database's tables counts what its range would take
+    // below them; a batch whose count differs from what it carried (the
+    // first, which holds the rows not carried) deletes row by row: its
+    // tables' rows, columns and privileges. The others go by their range.
+    const int batches = tablesFolder ? 0 : tables > TransferListing::RowsPerBatch ? 2 : 1;
+    const int byRange = stays.isEmpty() ? batches : std::max(batches - 1, 0);
+    const int byRow = tablesFolder       ? tables
+                      : stays.isEmpty() ? 0
+                                        : std::min(tables, int(TransferListing::RowsPerBatch));
+    QCOMPARE(deletes.Counts(), 2 * batches);
+    QCOMPARE(deletes.ByRow(), 4 * byRow);
+    QCOMPARE(deletes.ByRange(), 3 * byRange);
+}
+
+void tst_modDragAndDrop::aFieldIsFoundByItsFileAndItsNameApart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("warning");
+    const QString warning = "WARNING - The Column '%1' refers Field '%2' which does not exists in \r\nFile '%3' "
+                            "(refered to by Table '%4')";
+    QTest::newRow("the target holds field C of file AB") << "AB" << "C" << warning.arg("X", "BC", "A", "TA");
+    QTest::newRow("the target holds field BC of file A") << "A" << "BC" << warning.arg("Y", "C", "AB", "TB");
+}
+
+// The tables of a database carried together ask the target about the
+// fields of their files read together: the field BC of the file A is not
+// the field C of the file AB, though their names run into the same text.
+void tst_modDragAndDrop::aFieldIsFoundByItsFileAndItsNameApart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, field);
+    QFETCH(QString, warning);
+    s_->ExecScript("INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('KEYS', 'Files whose names run on');"
+                   "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('KEYS', 'TA', 'A'), "
+                   "('KEYS', 'TB', 'AB');"
+                   "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                   "VALUES ('KEYS', 'TA', 1, 'X', 'BC'), ('KEYS', 'TB', 1, 'Y', 'C');");
+    d_->ExecScript("INSERT INTO KX_FILE (FILE_NAME) VALUES ('A'), ('AB');"
+                   "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('" + file + "', 1, '" + field +
+                   "');");
+    const QString columns = "SELECT TABLE_NAME, COLUMN_NAME, FIELD_NAME FROM KX_COLUMN WHERE DATABASE_NAME = 'KEYS'";
+    const QStringList carried = s_->Rows(columns);
+    session_->prompt.Answer(frmMoveCopy::Copy);
+    session_->prompt.Answer(Prompt::Ok);
+
+    QVERIFY(Drop(Key(src_, "DB=" + src_ + ":db=KEYS:"), Key(dst_)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    QCOMPARE(Questions(session_->prompt).mid(1), QStringList{warning});
+    QCOMPARE(d_->Rows(columns), carried);
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)

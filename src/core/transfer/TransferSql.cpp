@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace TransferSql {
@@ -179,6 +180,26 @@ QString TablesBetween(const QString &database, const std::optional<QString> &aft
            QStringLiteral(" ORDER BY TABLE_NAME");
 }
 
+namespace {
+
+// The catalog tables whose rows lie below a table, in the order a Move
+// deletes them.
+constexpr std::array<const char *, 2> BelowTables{"KX_COLUMN", "KX_TBLPRV"};
+
+// "FROM KX_COLUMN WHERE <range> AND EXISTS (...)": the rows of a table below
+// them that lie below a table of the range, as the data source's "=" ties
+// them to one. Rows that name no table are left out, so that they stay as
+// they were.
+QString FromRowsBelow(const char *table, const QString &range)
+{
+    return QStringLiteral("FROM %1 WHERE ").arg(QLatin1String(table)) + range +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM KX_TABLE WHERE KX_TABLE.DATABASE_NAME = %1.DATABASE_NAME "
+                          "AND KX_TABLE.TABLE_NAME = %1.TABLE_NAME)")
+               .arg(QLatin1String(table));
+}
+
+}
+
 QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
                                 const std::optional<QString> &upTo)
 {
@@ -188,16 +209,23 @@ QStringList DeleteTablesBetween(const QString &database, const std::optional<QSt
                               "%1.TABLE_NAME = KX_TABLE.TABLE_NAME")
             .arg(QLatin1String(table));
     };
-    const auto below = [&](const char *table) {
-        return QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(table)) + range +
-               QStringLiteral(" AND EXISTS (SELECT 1 FROM KX_TABLE WHERE KX_TABLE.DATABASE_NAME = %1.DATABASE_NAME "
-                              "AND KX_TABLE.TABLE_NAME = %1.TABLE_NAME)")
-                   .arg(QLatin1String(table));
-    };
-    return {below("KX_COLUMN"), below("KX_TBLPRV"),
-            QStringLiteral("DELETE FROM KX_TABLE WHERE ") + range + QStringLiteral(" AND NOT EXISTS (") +
-                sameTable("KX_COLUMN") + QStringLiteral(") AND NOT EXISTS (") + sameTable("KX_TBLPRV") +
-                QLatin1Char(')')};
+    QStringList deletes;
+    for (const char *table : BelowTables)
+        deletes << QStringLiteral("DELETE ") + FromRowsBelow(table, range);
+    return deletes << QStringLiteral("DELETE FROM KX_TABLE WHERE ") + range + QStringLiteral(" AND NOT EXISTS (") +
+                          sameTable("KX_COLUMN") + QStringLiteral(") AND NOT EXISTS (") + sameTable("KX_TBLPRV") +
+                          QLatin1Char(')');
+}
+
+QList<std::pair<QString, QString>> CountBelowTablesBetween(const QString &database,
+                                                           const std::optional<QString> &after,
+                                                           const std::optional<QString> &upTo)
+{
+    const QString range = TablesRange(database, after, upTo);
+    QList<std::pair<QString, QString>> counts;
+    for (const char *table : BelowTables)
+        counts.append({QLatin1String(table), QStringLiteral("SELECT COUNT(*) ") + FromRowsBelow(table, range)});
+    return counts;
 }
 
 QString FileNamed(const QString &file)

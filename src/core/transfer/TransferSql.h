@@ -54,6 +54,13 @@ QString DeleteTableWithoutChildren(const QString &database, const QString &table
 // range are taken, so that rows that name no table stay as they were.
 QStringList DeleteTablesBetween(const QString &database, const std::optional<QString> &after,
                                 const std::optional<QString> &upTo);
+// What each delete of DeleteTablesBetween below the tables would take, before
+// it runs: one count per catalog table below them, over the same range and
+// rows, by that table. A data source whose "=" ties to a table rows that the
+// Move did not take for the table's would have them deleted with the rest.
+QList<std::pair<QString, QString>> CountBelowTablesBetween(const QString &database,
+                                                           const std::optional<QString> &after,
+                                                           const std::optional<QString> &upTo);
 // The names of the tables still in such a range.
 QString TablesBetween(const QString &database, const std::optional<QString> &after,
                       const std::optional<QString> &upTo);
