@@ -149,6 +149,12 @@ private:
     {
         return QStringLiteral("DSN=") + dsn + QLatin1Char(':') + rest;
     }
+    // A key or text of a test's table, the data sources named {src}, {dst}
+    // and {bare}, with their names.
+    QString Placed(QString text) const
+    {
+        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
+    }
 
     QString src_, dst_, bare_;
     std::unique_ptr<DirectCatalog> s_, d_, n_;
@@ -265,6 +271,10 @@ void tst_modDragAndDrop::cleanup()
     s_.reset();
     d_.reset();
     n_.reset();
+    // The window lists only so many data sources: those of the tests done
+    // would in the end hide a later test's.
+    for (const QString &dataSource : {src_, dst_, bare_})
+        TestFixture::RemoveDataSource(dataSource);
     QCOMPARE(unanswered, 0);
     QCOMPARE(pending, 0);
     QCOMPARE(unexpected, 0);
@@ -2367,18 +2377,15 @@ void tst_modDragAndDrop::aMoveThatLeavesRowsBehindSaysSo()
     QFETCH(QString, onto);
     QFETCH(QString, report);
     QFETCH(QString, left);
-    const auto placed = [this](QString text) {
-        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
-    };
     s_->Exec(late);
     session_->prompt.Answer(frmMoveCopy::Move);
     session_->prompt.Answer(Prompt::Ok);
-    QVERIFY(Drop(placed(from), placed(onto)));
+    QVERIFY(Drop(Placed(from), Placed(onto)));
 
     QCOMPARE(session_->responder.Errors().size(), 0);
     const QStringList asked = Questions(session_->prompt);
     QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked.last(), placed("The Move could not be completed.\r\n\r\n" + report));
+    QCOMPARE(asked.last(), Placed("The Move could not be completed.\r\n\r\n" + report));
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     // What the Move carried is gone from the source; the object's own row
     // and what was written meanwhile are left.
@@ -2560,9 +2567,14 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed_data()
     const QString sales = "DSN={src}:DB={src}:db=SALES:";
     const QString orders = sales + "TA=SALES:ta=ORDERS:";
     const QString whyNot = ": its row holds other names than those it was listed under.";
-    const QString ordersOfSales = "Table 'ORDERS' of Database 'SALES' in Datasource '{src}'";
     const QString salesMoved = "\r\nDatabase 'SALES' in Datasource '{dst}' now stands, and Database 'SALES' in "
                                "Datasource '{src}' stays whole: its %1 could not be moved.";
+    // On a Move, the table that holds the row stays whole in the source.
+    const auto tableStays = [](const QString &table, const QString &targetDatabase, const QString &child) {
+        const QString of = "Table '" + table + "' of Database '";
+        return "\r\n" + of + targetDatabase + "' in Datasource '{dst}' now stands, and " + of +
+               "SALES' in Datasource '{src}' stays whole: its " + child + " could not be moved.";
+    };
     struct Case {
         const char *name;
         QString collation;
@@ -2578,23 +2590,34 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed_data()
         QStringList leftRows;
         QStringList arrived;
     };
+    // ORDERS dropped alone on MÜNCHEN of the target, a child of it stored
+    // under its name and a blank.
+    const auto ordersAlone = [&](const char *name, const QString &rows, const QString &child, const QString &left,
+                                 const QString &leftRow) {
+        return Case{name, "RTRIM", false, rows, orders, "DSN={dst}:DB={dst}:db=MÜNCHEN:",
+                    child + " of Table 'ORDERS' of Database 'SALES' in Datasource '{src}'",
+                    {tableStays("ORDERS", "MÜNCHEN", child)}, left, {leftRow},
+                    {UnderTable("SALES", "ORDERS"), UnderTable("MÜNCHEN", "ORDERS")}};
+    };
+    // SALES dropped on the target, a row below it that another tool left
+    // without a name.
+    const auto salesWithout = [&](const char *name, const QString &rows, const QString &notCarried,
+                                  const QStringList &movedAbove, const QString &left, const QString &leftRow) {
+        return Case{name, "BINARY", true, rows, sales, "DSN={dst}:",
+                    notCarried + " Database 'SALES' in Datasource '{src}'", movedAbove, left, {leftRow},
+                    {UnderDatabaseByItsNames("SALES")}};
+    };
     const QList<Case> cases{
-        {"a table alone, its column under its name and a blank", "RTRIM", false,
-         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
-         "VALUES ('SALES', 'ORDERS ', 9, 'LATE', 'AMOUNT')",
-         orders, "DSN={dst}:DB={dst}:db=MÜNCHEN:", "Column 'LATE' of " + ordersOfSales,
-         {"\r\nTable 'ORDERS' of Database 'MÜNCHEN' in Datasource '{dst}' now stands, and " + ordersOfSales +
-          " stays whole: its Column 'LATE' could not be moved."},
-         "SELECT TABLE_NAME, COLUMN_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'LATE'", {"ORDERS |LATE"},
-         {UnderTable("SALES", "ORDERS"), UnderTable("MÜNCHEN", "ORDERS")}},
-        {"a table alone, its privilege under its name and a blank", "RTRIM", false,
-         "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
-         "VALUES ('SALES', 'ORDERS ', 'D''ARCY', 'Late')",
-         orders, "DSN={dst}:DB={dst}:db=MÜNCHEN:", "Table Privilege of User 'D'ARCY' of " + ordersOfSales,
-         {"\r\nTable 'ORDERS' of Database 'MÜNCHEN' in Datasource '{dst}' now stands, and " + ordersOfSales +
-          " stays whole: its Table Privilege of User 'D'ARCY' could not be moved."},
-         "SELECT TABLE_NAME, USER_NAME FROM KX_TBLPRV WHERE REMARKS = 'Late'", {"ORDERS |D'ARCY"},
-         {UnderTable("SALES", "ORDERS"), UnderTable("MÜNCHEN", "ORDERS")}},
+        ordersAlone("a table alone, its column under its name and a blank",
+                    "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                    "VALUES ('SALES', 'ORDERS ', 9, 'LATE', 'AMOUNT')",
+                    "Column 'LATE'", "SELECT TABLE_NAME, COLUMN_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'LATE'",
+                    "ORDERS |LATE"),
+        ordersAlone("a table alone, its privilege under its name and a blank",
+                    "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                    "VALUES ('SALES', 'ORDERS ', 'D''ARCY', 'Late')",
+                    "Table Privilege of User 'D'ARCY'",
+                    "SELECT TABLE_NAME, USER_NAME FROM KX_TBLPRV WHERE REMARKS = 'Late'", "ORDERS |D'ARCY"),
         {"a file alone, its field under its name and a blank", "RTRIM", false,
          "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('ORDERS ', 99, 'LATE')",
          "DSN={src}:FI={src}:fi=ORDERS:", "DSN={bare}:", "Field 'LATE' of File 'ORDERS' in Datasource '{src}'",
@@ -2603,28 +2626,23 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed_data()
          "SELECT FILE_NAME, FIELD_NAME FROM KX_FIELD WHERE FIELD_NAME = 'LATE'", {"ORDERS |LATE"},
          {"SELECT FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH FROM KX_FIELD WHERE FILE_NAME = 'ORDERS' COLLATE BINARY "
           "ORDER BY 1"}},
-        {"a database, a table another tool left without a name", "BINARY", true,
-         "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) VALUES ('SALES', NULL, 'ORDERS', 'x')",
-         sales, "DSN={dst}:", "Table '' of Database 'SALES' in Datasource '{src}'", {salesMoved.arg("Table ''")},
-         "SELECT DATABASE_NAME, FILE_NAME FROM KX_TABLE WHERE TABLE_NAME IS NULL", {"SALES|ORDERS"},
-         {UnderDatabaseByItsNames("SALES")}},
-        {"a database, a column another tool left without a name", "BINARY", true,
-         "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, FIELD_NAME) "
-         "VALUES ('SALES', 'ORDERS', 9, 'AMOUNT')",
-         sales, "DSN={dst}:", "Column '' of " + ordersOfSales,
-         {"\r\nTable 'ORDERS' of Database 'SALES' in Datasource '{dst}' now stands, and " + ordersOfSales +
-              " stays whole: its Column '' could not be moved.",
-          salesMoved.arg("Table 'ORDERS'")},
-         "SELECT TABLE_NAME, COLUMN_NUMBER FROM KX_COLUMN WHERE COLUMN_NAME IS NULL", {"ORDERS|9"},
-         {UnderDatabaseByItsNames("SALES")}},
-        {"a database, a table privilege another tool left without a user", "BINARY", true,
-         "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, REMARKS) VALUES ('SALES', 'CUSTOMERS', 'Nobody')",
-         sales, "DSN={dst}:", "Table Privilege of User '' of Table 'CUSTOMERS' of Database 'SALES' in Datasource '{src}'",
-         {"\r\nTable 'CUSTOMERS' of Database 'SALES' in Datasource '{dst}' now stands, and Table 'CUSTOMERS' of "
-          "Database 'SALES' in Datasource '{src}' stays whole: its Table Privilege of User '' could not be moved.",
-          salesMoved.arg("Table 'CUSTOMERS'")},
-         "SELECT TABLE_NAME, REMARKS FROM KX_TBLPRV WHERE USER_NAME IS NULL", {"CUSTOMERS|Nobody"},
-         {UnderDatabaseByItsNames("SALES")}},
+        salesWithout("a database, a table another tool left without a name",
+                     "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+                     "VALUES ('SALES', NULL, 'ORDERS', 'x')",
+                     "Table '' of", {salesMoved.arg("Table ''")},
+                     "SELECT DATABASE_NAME, FILE_NAME FROM KX_TABLE WHERE TABLE_NAME IS NULL", "SALES|ORDERS"),
+        salesWithout("a database, a column another tool left without a name",
+                     "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, FIELD_NAME) "
+                     "VALUES ('SALES', 'ORDERS', 9, 'AMOUNT')",
+                     "Column '' of Table 'ORDERS' of",
+                     {tableStays("ORDERS", "SALES", "Column ''"), salesMoved.arg("Table 'ORDERS'")},
+                     "SELECT TABLE_NAME, COLUMN_NUMBER FROM KX_COLUMN WHERE COLUMN_NAME IS NULL", "ORDERS|9"),
+        salesWithout("a database, a table privilege another tool left without a user",
+                     "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, REMARKS) VALUES ('SALES', 'CUSTOMERS', 'Nobody')",
+                     "Table Privilege of User '' of Table 'CUSTOMERS' of",
+                     {tableStays("CUSTOMERS", "SALES", "Table Privilege of User ''"),
+                      salesMoved.arg("Table 'CUSTOMERS'")},
+                     "SELECT TABLE_NAME, REMARKS FROM KX_TBLPRV WHERE USER_NAME IS NULL", "CUSTOMERS|Nobody"),
         // The catalog ignores case, but its administrator is stored as the
         // program looks for it in other capitals: it is taken to tell cases
         // apart.
@@ -2683,14 +2701,12 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed()
     QFETCH(QString, left);
     QFETCH(QStringList, leftRows);
     QFETCH(QStringList, arrived);
-    const auto placed = [this](QString text) {
-        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
-    };
     CollatedNames::Make(TestFixture::Folder() + "/" + src_ + ".db", collation, CollatedNames::Keys::Kept,
                         nulls ? CollatedNames::Names::MayBeNull : CollatedNames::Names::Required);
     s_->ExecScript(rows);
-    // The window learns how the data source compares names as it connects.
-    ReopenWindow();
+    // The window learns how the data source compares names as it connects,
+    // which it does at the first node of it opened: the drop's.
+    QVERIFY(!Connections().Names().contains(src_, Qt::CaseInsensitive));
     QVERIFY(!s_->Rows(left).isEmpty());
     const QStringList carried = s_->Rows(arrived.first());
     QVERIFY(!carried.isEmpty());
@@ -2698,13 +2714,13 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed()
     if (!report.isEmpty())
         session_->prompt.Answer(Prompt::Ok);
 
-    QVERIFY(Drop(placed(from), placed(onto)));
+    QVERIFY(Drop(Placed(from), Placed(onto)));
 
     QCOMPARE(session_->responder.Errors().size(), 0);
     const QStringList asked = Questions(session_->prompt);
     QCOMPARE(asked.size(), report.isEmpty() ? 1 : 2);
     if (!report.isEmpty()) {
-        QCOMPARE(asked.last(), placed(report));
+        QCOMPARE(asked.last(), Placed(report));
         QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     }
     QCOMPARE(s_->Rows(left), leftRows);
