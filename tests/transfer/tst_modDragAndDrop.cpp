@@ -2710,6 +2710,7 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed()
     QVERIFY(!s_->Rows(left).isEmpty());
     const QStringList carried = s_->Rows(arrived.first());
     QVERIFY(!carried.isEmpty());
+    const QStringList source = s_->Dump();
     session_->prompt.Answer(action);
     if (!report.isEmpty())
         session_->prompt.Answer(Prompt::Ok);
@@ -2724,6 +2725,9 @@ void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed()
         QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     }
     QCOMPARE(s_->Rows(left), leftRows);
+    // A Move leaves the object that holds such a row whole in the source.
+    if (!report.isEmpty())
+        QCOMPARE(s_->Dump(), source);
     DirectCatalog &target = onto.startsWith("DSN={bare}") ? *n_ : *d_;
     QCOMPARE(target.Rows(arrived.last()), carried);
 }
