@@ -10,6 +10,19 @@ void MoveReport::Add(const QString &target, const QString &source, const QString
     entries_.append({target, source, why, left});
 }
 
+void MoveReport::AddNotCarried(const QString &source, bool move)
+{
+    entries_.append({{}, source, {}, Left::Whole, move, false});
+}
+
+bool MoveReport::Moved() const
+{
+    for (const Entry &entry : entries_)
+        if (entry.move)
+            return true;
+    return false;
+}
+
 void MoveReport::DropSince(int mark)
 {
     if (mark < entries_.size())
@@ -38,11 +51,21 @@ QString MoveReport::Stays(Left left)
 
 QString MoveReport::Text() const
 {
-    QString text = QStringLiteral("The Move could not be completed.\r\n");
-    for (const Entry &entry : entries_)
-        text += QStringLiteral("\r\n") + entry.target + QStringLiteral(" now stands, and ") + entry.source +
-                Stays(entry.left) +
-                entry.why + QLatin1Char('.');
+    const bool moved = Moved();
+    QString text = moved ? QStringLiteral("The Move could not be completed.\r\n")
+                         : QStringLiteral("The Copy could not be completed.\r\n");
+    for (const Entry &entry : entries_) {
+        text += QStringLiteral("\r\n");
+        // The data source listed the row under its parent, but the row holds
+        // other names (a trailing blank, other capitals its "=" ignores, or
+        // none), by which the row itself cannot be read.
+        if (!entry.carried)
+            text += entry.source + (moved ? QStringLiteral(" was not moved") : QStringLiteral(" was not copied")) +
+                    QStringLiteral(": its row holds other names than those it was listed under.");
+        else
+            text += entry.target + QStringLiteral(" now stands, and ") + entry.source + Stays(entry.left) +
+                    entry.why + QLatin1Char('.');
+    }
     return text;
 }
 

@@ -84,6 +84,22 @@ HeldRows::Matches Named(const TransferFamily &family, const DragItem &item, int 
     return matches;
 }
 
+// Whether the row a collection's listing found is the one its item reads by
+// its names. The listing asks the data source by its "=", which may take a
+// row for the parent's that the item's own comparison does not: a name with
+// a trailing blank, in capitals the program did not learn that "=" ignores,
+// or missing and so read as empty.
+bool ListedUnderItsNames(const Recordset &rows, const QList<int> &keyAt, const TransferFamily &family,
+                         const QStringList &names, TextEquality equality)
+{
+    for (qsizetype i = 0; i < keyAt.size(); ++i) {
+        const HeldRows::Match match{family.keyColumns.at(i), names.value(i + 1), false};
+        if (keyAt.at(i) >= 0 && HeldRows::Equal(rows.Value(keyAt.at(i)), match, equality) != true)
+            return false;
+    }
+    return true;
+}
+
 // The catalog tables whose target rows a transfer that holds them reads per
 // database; the others it reads whole, once per data source.
 bool ReadPerDatabase(const QString &table)
@@ -588,6 +604,11 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         return !rows.EOF_();
     };
 
+    QList<int> keyAt;
+    for (const QString &column : family.keyColumns)
+        keyAt << rows.IndexOf(column);
+    const TextEquality sourceEquality = sourceRows_.EqualityOf(*sourceDb);
+
     int carryOn = frmYesToAll::Yes;
     bool result = family.trueOnceListed;
     for (bool onRow = !rows.EOF_(); onRow; onRow = next()) {
@@ -596,6 +617,16 @@ bool TransferProtocol::Collection(const TransferFamily &family, DragItem &source
         source.Data = sourceParent + QStringList{name};
         target.NodeType = family.targetRowKind;
         target.Data = family.targetTakesRowName ? targetParent + QStringList{name} : targetParent;
+        // A row its item would not find is not carried: it stays in the
+        // source, and the drop names it at its end. Nothing was said of it
+        // yet, so the rest goes on unasked.
+        if (!ListedUnderItsNames(rows, keyAt, family, source.Data, sourceEquality)) {
+            report_.AddNotCarried(family.inSource(source), action == frmMoveCopy::Move);
+            if (stayed)
+                *stayed << family.named(name);
+            result = true;
+            continue;
+        }
         const bool carried = Item(family, source, target, action, sourceDb, targetDb);
         movedWhole += carried && lastItemWhole_ ? 1 : 0;
         if (stayed && !(carried && lastItemWhole_))

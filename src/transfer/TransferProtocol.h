@@ -31,7 +31,8 @@ public:
     // and target row by row and leaves them describing the last row reached.
     // A question asked here leaves its answer in action. stayed, when
     // given, receives the rows that are still in the source afterwards
-    // (refused, failed, not tried, or kept there by their own children).
+    // (refused, failed, not tried, kept there by their own children, or
+    // listed under names that are not their own).
     bool Collection(const TransferFamily &family, DragItem &source, DragItem &target, int &action,
                     QStringList *stayed = nullptr);
 

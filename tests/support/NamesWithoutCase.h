@@ -4,7 +4,7 @@
 
 // A catalog file made over into one whose name columns compare without
 // regard to letter case, as on a data source whose "=" ignores case (see
-// CollatedNames).
+// CollatedNames). Run it before anything connects to the file.
 namespace NamesWithoutCase {
 
 using Keys = CollatedNames::Keys;

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -154,22 +155,27 @@ void AddBrokenDataSource(const QString &name)
 void RemoveDataSource(const QString &name)
 {
     QFile file(folder() + "/odbc.ini");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error("cannot read the fixture's odbc.ini");
-    const QString header = QLatin1Char('[') + name + QLatin1Char(']');
-    QString kept;
-    bool inSection = false;
-    for (QTextStream lines(&file); !lines.atEnd();) {
-        const QString line = lines.readLine();
-        if (line.startsWith(QLatin1Char('[')))
-            inSection = line == header;
-        if (!inSection)
-            kept += line + QLatin1Char('\n');
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot rewrite the ODBCINI file");
+    QByteArray text = file.readAll();
+    // The entry, from its "[name]" line to the next entry's, becomes comment
+    // lines of the same length: the driver manager keeps what it read of the
+    // file until the file changes in size, which it then does only by growing.
+    const QByteArray header = '[' + name.toUtf8() + ']';
+    bool inEntry = false;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const QByteArray line = text.mid(at, end - at);
+        if (line.startsWith('['))
+            inEntry = line.trimmed() == header;
+        if (inEntry)
+            std::fill(text.begin() + at, text.begin() + end, '#');
+        at = end + 1;
     }
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error("cannot write the fixture's odbc.ini");
-    file.write(kept.toUtf8());
+    file.seek(0);
+    file.write(text);
 }
 
 }

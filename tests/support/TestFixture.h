@@ -68,10 +68,11 @@ QString AddDataSourceReadingRowByRow(const QString &name, Catalog catalog = Cata
 // A data source entry whose driver cannot be loaded: connecting to it fails.
 void AddBrokenDataSource(const QString &name);
 
-// Takes a data source's entry out of the ODBCINI file, for a test done with
-// it. The driver manager lists only so many data sources (about 600): a test
-// program that adds a few for each of hundreds of cases takes out its own
-// as each case ends, so that the window still lists those of the next.
+// Takes a data source's entry out of the ODBCINI file again, once a test is
+// done with it, leaving comment lines of the same length in its place. The
+// driver manager lists only the first few kilobytes of data source names,
+// so a process that keeps adding them would in the end show none of its
+// latest in the window.
 void RemoveDataSource(const QString &name);
 
 // Runs an SQL file of data/ on a catalog file.

@@ -134,6 +134,8 @@ private slots:
     void aMoveDeletesOnlyWhatItCarried();
     void aFieldIsFoundByItsFileAndItsNameApart_data();
     void aFieldIsFoundByItsFileAndItsNameApart();
+    void aRowListedUnderNamesNotItsOwnStaysAndIsNamed_data();
+    void aRowListedUnderNamesNotItsOwnStaysAndIsNamed();
 
 private:
     ExplorerTree *tree() const { return session_->Main().tvwExplorer(); }
@@ -150,6 +152,12 @@ private:
     static QString Key(const QString &dsn, const QString &rest = {})
     {
         return QStringLiteral("DSN=") + dsn + QLatin1Char(':') + rest;
+    }
+    // A key or text of a test's table, the data sources named {src}, {dst}
+    // and {bare}, with their names.
+    QString Placed(QString text) const
+    {
+        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
     }
 
     QString src_, dst_, bare_;
@@ -267,6 +275,8 @@ void tst_modDragAndDrop::cleanup()
     s_.reset();
     d_.reset();
     n_.reset();
+    // The window lists only so many data sources: those of the tests done
+    // would in the end hide a later test's.
     for (const QString &dataSource : {src_, dst_, bare_})
         TestFixture::RemoveDataSource(dataSource);
     QCOMPARE(unanswered, 0);
@@ -2371,18 +2381,15 @@ void tst_modDragAndDrop::aMoveThatLeavesRowsBehindSaysSo()
     QFETCH(QString, onto);
     QFETCH(QString, report);
     QFETCH(QString, left);
-    const auto placed = [this](QString text) {
-        return text.replace("{src}", src_).replace("{dst}", dst_).replace("{bare}", bare_);
-    };
     s_->Exec(late);
     session_->prompt.Answer(frmMoveCopy::Move);
     session_->prompt.Answer(Prompt::Ok);
-    QVERIFY(Drop(placed(from), placed(onto)));
+    QVERIFY(Drop(Placed(from), Placed(onto)));
 
     QCOMPARE(session_->responder.Errors().size(), 0);
     const QStringList asked = Questions(session_->prompt);
     QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked.last(), placed("The Move could not be completed.\r\n\r\n" + report));
+    QCOMPARE(asked.last(), Placed("The Move could not be completed.\r\n\r\n" + report));
     QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
     // What the Move carried is gone from the source; the object's own row
     // and what was written meanwhile are left.
@@ -2790,6 +2797,213 @@ void tst_modDragAndDrop::aFieldIsFoundByItsFileAndItsNameApart()
     QCOMPARE(session_->responder.Errors().size(), 0);
     QCOMPARE(Questions(session_->prompt).mid(1), QStringList{warning});
     QCOMPARE(d_->Rows(columns), carried);
+}
+
+namespace {
+
+// What a drop carries of a table, every name compared text for text, as it
+// stands under database.table.
+QString UnderTable(const QString &database, const QString &table)
+{
+    const QString of = QString("DATABASE_NAME = '%1' COLLATE BINARY AND TABLE_NAME = '%2' COLLATE BINARY")
+                           .arg(QString(database).replace("'", "''"), table);
+    return "SELECT 'C', COLUMN_NAME, COLUMN_NUMBER, FIELD_NAME FROM KX_COLUMN WHERE " + of +
+           " UNION ALL SELECT 'P', USER_NAME, REMARKS, '' FROM KX_TBLPRV WHERE " + of + " ORDER BY 1, 2";
+}
+
+// The same for a database's tables, their columns and privileges, those
+// with a name.
+QString UnderDatabaseByItsNames(const QString &database)
+{
+    const QString of = "DATABASE_NAME = '" + database + "' COLLATE BINARY";
+    return "SELECT 'T', TABLE_NAME, FILE_NAME, REMARKS FROM KX_TABLE WHERE " + of +
+           " AND TABLE_NAME IS NOT NULL UNION ALL SELECT 'C', TABLE_NAME || '.' || COLUMN_NAME, COLUMN_NUMBER, "
+           "FIELD_NAME FROM KX_COLUMN WHERE " + of +
+           " AND COLUMN_NAME IS NOT NULL UNION ALL SELECT 'P', TABLE_NAME || '.' || USER_NAME, REMARKS, '' "
+           "FROM KX_TBLPRV WHERE " + of + " AND USER_NAME IS NOT NULL ORDER BY 1, 2";
+}
+
+}
+
+void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed_data()
+{
+    QTest::addColumn<QString>("collation");
+    QTest::addColumn<bool>("nulls");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QStringList>("leftRows");
+    QTest::addColumn<QStringList>("arrived");
+    // Keys and texts name the data sources as {src}, {dst} and {bare}.
+    const QString sales = "DSN={src}:DB={src}:db=SALES:";
+    const QString orders = sales + "TA=SALES:ta=ORDERS:";
+    const QString whyNot = ": its row holds other names than those it was listed under.";
+    const QString salesMoved = "\r\nDatabase 'SALES' in Datasource '{dst}' now stands, and Database 'SALES' in "
+                               "Datasource '{src}' stays whole: its %1 could not be moved.";
+    // On a Move, the table that holds the row stays whole in the source.
+    const auto tableStays = [](const QString &table, const QString &targetDatabase, const QString &child) {
+        const QString of = "Table '" + table + "' of Database '";
+        return "\r\n" + of + targetDatabase + "' in Datasource '{dst}' now stands, and " + of +
+               "SALES' in Datasource '{src}' stays whole: its " + child + " could not be moved.";
+    };
+    struct Case {
+        const char *name;
+        QString collation;
+        bool nulls;
+        QString rows;
+        QString from;
+        QString onto;
+        // The row not carried, as the end names it, and what kept each of
+        // the objects above it in the source on a Move.
+        QString notCarried;
+        QStringList movedAbove;
+        QString left;
+        QStringList leftRows;
+        QStringList arrived;
+    };
+    // ORDERS dropped alone on MÜNCHEN of the target, a child of it stored
+    // under its name and a blank.
+    const auto ordersAlone = [&](const char *name, const QString &rows, const QString &child, const QString &left,
+                                 const QString &leftRow) {
+        return Case{name, "RTRIM", false, rows, orders, "DSN={dst}:DB={dst}:db=MÜNCHEN:",
+                    child + " of Table 'ORDERS' of Database 'SALES' in Datasource '{src}'",
+                    {tableStays("ORDERS", "MÜNCHEN", child)}, left, {leftRow},
+                    {UnderTable("SALES", "ORDERS"), UnderTable("MÜNCHEN", "ORDERS")}};
+    };
+    // SALES dropped on the target, a row below it that another tool left
+    // without a name.
+    const auto salesWithout = [&](const char *name, const QString &rows, const QString &notCarried,
+                                  const QStringList &movedAbove, const QString &left, const QString &leftRow) {
+        return Case{name, "BINARY", true, rows, sales, "DSN={dst}:",
+                    notCarried + " Database 'SALES' in Datasource '{src}'", movedAbove, left, {leftRow},
+                    {UnderDatabaseByItsNames("SALES")}};
+    };
+    const QList<Case> cases{
+        ordersAlone("a table alone, its column under its name and a blank",
+                    "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME) "
+                    "VALUES ('SALES', 'ORDERS ', 9, 'LATE', 'AMOUNT')",
+                    "Column 'LATE'", "SELECT TABLE_NAME, COLUMN_NAME FROM KX_COLUMN WHERE COLUMN_NAME = 'LATE'",
+                    "ORDERS |LATE"),
+        ordersAlone("a table alone, its privilege under its name and a blank",
+                    "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                    "VALUES ('SALES', 'ORDERS ', 'D''ARCY', 'Late')",
+                    "Table Privilege of User 'D'ARCY'",
+                    "SELECT TABLE_NAME, USER_NAME FROM KX_TBLPRV WHERE REMARKS = 'Late'", "ORDERS |D'ARCY"),
+        {"a file alone, its field under its name and a blank", "RTRIM", false,
+         "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME) VALUES ('ORDERS ', 99, 'LATE')",
+         "DSN={src}:FI={src}:fi=ORDERS:", "DSN={bare}:", "Field 'LATE' of File 'ORDERS' in Datasource '{src}'",
+         {"\r\nFile 'ORDERS' in Datasource '{bare}' now stands, and File 'ORDERS' in Datasource '{src}' stays whole: "
+          "its Field 'LATE' could not be moved."},
+         "SELECT FILE_NAME, FIELD_NAME FROM KX_FIELD WHERE FIELD_NAME = 'LATE'", {"ORDERS |LATE"},
+         {"SELECT FIELD_NUMBER, FIELD_NAME, OFFSET, LENGTH FROM KX_FIELD WHERE FILE_NAME = 'ORDERS' COLLATE BINARY "
+          "ORDER BY 1"}},
+        salesWithout("a database, a table another tool left without a name",
+                     "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+                     "VALUES ('SALES', NULL, 'ORDERS', 'x')",
+                     "Table '' of", {salesMoved.arg("Table ''")},
+                     "SELECT DATABASE_NAME, FILE_NAME FROM KX_TABLE WHERE TABLE_NAME IS NULL", "SALES|ORDERS"),
+        salesWithout("a database, a column another tool left without a name",
+                     "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, FIELD_NAME) "
+                     "VALUES ('SALES', 'ORDERS', 9, 'AMOUNT')",
+                     "Column '' of Table 'ORDERS' of",
+                     {tableStays("ORDERS", "SALES", "Column ''"), salesMoved.arg("Table 'ORDERS'")},
+                     "SELECT TABLE_NAME, COLUMN_NUMBER FROM KX_COLUMN WHERE COLUMN_NAME IS NULL", "ORDERS|9"),
+        salesWithout("a database, a table privilege another tool left without a user",
+                     "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, REMARKS) VALUES ('SALES', 'CUSTOMERS', 'Nobody')",
+                     "Table Privilege of User '' of Table 'CUSTOMERS' of",
+                     {tableStays("CUSTOMERS", "SALES", "Table Privilege of User ''"),
+                      salesMoved.arg("Table 'CUSTOMERS'")},
+                     "SELECT TABLE_NAME, REMARKS FROM KX_TBLPRV WHERE USER_NAME IS NULL", "CUSTOMERS|Nobody"),
+        // The catalog ignores case, but its administrator is stored as the
+        // program looks for it in other capitals: it is taken to tell cases
+        // apart.
+        {"a database, a table under its name in small letters, ADMIN stored as admin", "NOCASE", false,
+         "UPDATE KX_USER SET USER_NAME = 'admin' WHERE USER_NAME = 'ADMIN';"
+         "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME) VALUES ('sales', 'LOWER', 'ORDERS');",
+         sales, "DSN={dst}:", "Table 'LOWER' of Database 'SALES' in Datasource '{src}'",
+         {salesMoved.arg("Table 'LOWER'")},
+         "SELECT DATABASE_NAME, TABLE_NAME FROM KX_TABLE WHERE TABLE_NAME = 'LOWER'", {"sales|LOWER"},
+         {UnderDatabaseByItsNames("SALES")}},
+    };
+    for (const Case &c : cases) {
+        QTest::addRow("%s, copied", c.name)
+            << c.collation << c.nulls << c.rows << c.from << c.onto << int(frmMoveCopy::Copy)
+            << "The Copy could not be completed.\r\n\r\n" + c.notCarried + " was not copied" + whyNot << c.left
+            << c.leftRows << c.arrived;
+        QTest::addRow("%s, moved", c.name)
+            << c.collation << c.nulls << c.rows << c.from << c.onto << int(frmMoveCopy::Move)
+            << "The Move could not be completed.\r\n\r\n" + c.notCarried + " was not moved" + whyNot +
+                   c.movedAbove.join(QString())
+            << c.left << c.leftRows << c.arrived;
+    }
+    // A user takes none of its privileges along; moved, it takes from the
+    // source those the data source finds under its name.
+    const QString privileges = "SELECT USER_NAME, DATABASE_NAME, '' FROM KX_DBPRV WHERE REMARKS = 'Late' UNION ALL "
+                               "SELECT USER_NAME, DATABASE_NAME, TABLE_NAME FROM KX_TBLPRV WHERE REMARKS = 'Late'";
+    const QString userRows = "INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('CLERK ', 'O''HARA', "
+                             "'Late'); INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) "
+                             "VALUES ('O''HARA', 'O''BRIEN''S LOG', 'CLERK ', 'Late');";
+    const QStringList user{"SELECT * FROM KX_USER WHERE USER_NAME = 'CLERK' COLLATE BINARY"};
+    QTest::newRow("a user alone, its privileges under its name and a blank, copied")
+        << "RTRIM" << false << userRows << "DSN={src}:US={src}:us=CLERK:" << "DSN={bare}:" << int(frmMoveCopy::Copy)
+        << QString() << privileges << QStringList{"CLERK |O'HARA|", "CLERK |O'HARA|O'BRIEN'S LOG"} << user;
+    QTest::newRow("a user alone, its privileges under its name and a blank, moved")
+        << "RTRIM" << false << userRows << "DSN={src}:US={src}:us=CLERK:" << "DSN={bare}:" << int(frmMoveCopy::Move)
+        << QString() << privileges << QStringList{} << user;
+}
+
+// The listing of what lies below a dragged object asks the data source by
+// its "=", and each row is then read by its own names as the program
+// compares them. A row the data source lists under the object but whose
+// names are not those it was listed under (a trailing blank an "=" that
+// trims finds anyway, capitals an "=" the program took to tell them apart
+// ignores, a name another tool left missing and so read as empty) is not
+// carried: it stays in the source, the object with it on a Move, and the
+// drop names it at its end. Everything else arrives, and no error is shown.
+void tst_modDragAndDrop::aRowListedUnderNamesNotItsOwnStaysAndIsNamed()
+{
+    QFETCH(QString, collation);
+    QFETCH(bool, nulls);
+    QFETCH(QString, rows);
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(int, action);
+    QFETCH(QString, report);
+    QFETCH(QString, left);
+    QFETCH(QStringList, leftRows);
+    QFETCH(QStringList, arrived);
+    CollatedNames::Make(TestFixture::Folder() + "/" + src_ + ".db", collation, CollatedNames::Keys::Kept,
+                        {}, nulls ? CollatedNames::Names::MayBeNull : CollatedNames::Names::Required);
+    s_->ExecScript(rows);
+    // The window learns how the data source compares names as it connects,
+    // which it does at the first node of it opened: the drop's.
+    QVERIFY(!Connections().Names().contains(src_, Qt::CaseInsensitive));
+    QVERIFY(!s_->Rows(left).isEmpty());
+    const QStringList carried = s_->Rows(arrived.first());
+    QVERIFY(!carried.isEmpty());
+    const QStringList source = s_->Dump();
+    session_->prompt.Answer(action);
+    if (!report.isEmpty())
+        session_->prompt.Answer(Prompt::Ok);
+
+    QVERIFY(Drop(Placed(from), Placed(onto)));
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), report.isEmpty() ? 1 : 2);
+    if (!report.isEmpty()) {
+        QCOMPARE(asked.last(), Placed(report));
+        QCOMPARE(session_->prompt.Questions().last().buttons, Prompt::OkOnly);
+    }
+    QCOMPARE(s_->Rows(left), leftRows);
+    // A Move leaves the object that holds such a row whole in the source.
+    if (!report.isEmpty())
+        QCOMPARE(s_->Dump(), source);
+    DirectCatalog &target = onto.startsWith("DSN={bare}") ? *n_ : *d_;
+    QCOMPARE(target.Rows(arrived.last()), carried);
 }
 
 KX_TEST_MAIN(tst_modDragAndDrop)
