@@ -88,8 +88,8 @@ private:
     static void SetTransactions(bool on);
     static QStringList Counts(DirectCatalog &catalog);
     static bool RenameFieldByField(const QString &dsn, const QString &oldFile, const QString &newFile);
-    static void RenameBulkWatched(const QString &kind, Source source, bool callersChange,
-                                  BuiltInTransaction::Queries watched, BuiltInTransaction::Watched &built);
+    static void RenameBulkBuildingABatchAtMost(const QString &kind, Source source, bool callersChange,
+                                               BuiltInTransaction::Queries watched);
 };
 
 namespace {
@@ -1036,10 +1036,10 @@ int Sum(const QStringList &counts)
 // Renames the table, the user or the database BULK of kind, with rows past
 // two batches below it, on a data source made as source says, in the
 // rename's own change or in a caller's whose keys were read before it, and
-// checks that every row below it took the new name; built gives the largest
-// result any query watched built meanwhile.
-void tst_modUpdate::RenameBulkWatched(const QString &kind, Source source, bool callersChange,
-                                      BuiltInTransaction::Queries watched, BuiltInTransaction::Watched &built)
+// checks that no query watched built more than a batch meanwhile and that
+// every row below it took the new name.
+void tst_modUpdate::RenameBulkBuildingABatchAtMost(const QString &kind, Source source, bool callersChange,
+                                                   BuiltInTransaction::Queries watched)
 {
     const int rows = 2 * KeyBatches::RowsPerBatch + 500;
     const Catalogs c = Make(BulkScript(kind, rows), source);
@@ -1052,6 +1052,7 @@ void tst_modUpdate::RenameBulkWatched(const QString &kind, Source source, bool c
     }
 
     bool renamed = false;
+    BuiltInTransaction::Watched built;
     {
         const BuiltInTransaction watching(db, c.actual, watched);
         std::optional<RenameBordersAhead> ahead;
@@ -1068,6 +1069,7 @@ void tst_modUpdate::RenameBulkWatched(const QString &kind, Source source, bool c
 
     QVERIFY(renamed);
     QCOMPARE(responder.Errors().size(), 0);
+    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
     DirectCatalog catalog(c.actual);
     QVERIFY(Sum(before) >= 2 * rows);
     QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK_2")), before);
@@ -1096,11 +1098,7 @@ void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction()
     QFETCH(QString, kind);
     QFETCH(bool, callersChange);
 
-    BuiltInTransaction::Watched built;
-    RenameBulkWatched(kind, Source::RowByRow, callersChange, BuiltInTransaction::Queries::InTransaction, built);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
+    RenameBulkBuildingABatchAtMost(kind, Source::RowByRow, callersChange, BuiltInTransaction::Queries::InTransaction);
 }
 
 void tst_modUpdate::renameBuildsNoMoreThanABatchInAnyQuery_data()
@@ -1127,11 +1125,7 @@ void tst_modUpdate::renameBuildsNoMoreThanABatchInAnyQuery()
     QFETCH(bool, callersChange);
 
     SetTransactions(transactions);
-    BuiltInTransaction::Watched built;
-    RenameBulkWatched(kind, Source::Ordinary, callersChange, BuiltInTransaction::Queries::Every, built);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
+    RenameBulkBuildingABatchAtMost(kind, Source::Ordinary, callersChange, BuiltInTransaction::Queries::Every);
 }
 
 void tst_modUpdate::keysReadAheadTakeRowsWrittenSince_data()
