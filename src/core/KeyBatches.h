@@ -18,10 +18,13 @@ class RowCursor;
 // the batch before it, up to its own. Read reads them a batch at a time too,
 // each query asking for the keys after the last one read, so that a data
 // source that builds a query's whole result before it hands over a row
-// builds no more than a batch of keys at once. The ranges compare as the data source
-// orders the keys, so that every row with a key lies in exactly one batch,
-// whether or not a border read reads back as it was stored, and rows that
-// arrive or go after the keys were read only change the batches' sizes.
+// builds no more than a batch of keys at once. The ranges compare as the
+// data source orders the keys, so that every row with a key lies in exactly
+// one batch, whether or not a border read reads back as it was stored, and
+// rows that arrive or go after the keys were read only change the batches'
+// sizes. Keys the data source takes for one (names in other capitals where
+// it ignores case) fall in one batch together, and Read's batch of keys
+// read after one of them starts past them all.
 //
 // Where the rows fill no more than a batch there is one batch, the query as
 // it stands, which finds every row. Beyond that a row with a Null in its key
