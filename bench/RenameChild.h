@@ -24,19 +24,30 @@
 // One side of a rename benchmark's memory figures, run in a process of its
 // own so that its peak is its own: the side renames once in a catalog copied
 // from a template, its data source connected, through the driver set to
-// hand a query's rows over as they are fetched (StepAPI = 1), and prints
-// the peak resident memory the rename added to what the process held, that
-// peak in all, in MB, and the rename's CPU time in ms; the catalog as it
-// left it is copied out. The parent asks for each side by Figures.
+// hand a query's rows over as they are fetched (StepAPI = 1) or, where
+// asked, left at its default, which builds a query's whole result as it
+// runs; it prints the peak resident memory the rename added to what the
+// process held, that peak in all, in MB, and the rename's CPU time in ms;
+// the catalog as it left it is copied out. The parent asks for each side by
+// Figures.
 namespace RenameChild {
 
+// How the stand-in's driver hands a query's rows over.
+enum class Rows {
+    Fetched, // as they are fetched (StepAPI = 1), outside a transaction
+    Built    // built whole as the query runs, its default
+};
+
 // Whether this process was started as a side: flag, the side, the
-// catalog, where to copy it after, and "1" or "0" for the setting
-// CatalogChange/Transactions.
+// catalog, where to copy it after, "1" or "0" for the setting
+// CatalogChange/Transactions, and "fetched" or "built" for the driver's.
 inline bool IsChild(int argc, char **argv, const char *flag)
 {
-    return argc == 6 && std::strcmp(argv[1], flag) == 0;
+    return argc == 7 && std::strcmp(argv[1], flag) == 0;
 }
+
+// The driver's setting a side was started with.
+inline Rows RowsOf(char **argv) { return std::strcmp(argv[6], "built") == 0 ? Rows::Built : Rows::Fetched; }
 
 // A child's end: its catalog kept as out for the parent to compare, once
 // every connection to it has closed, and its figures printed.
@@ -64,7 +75,9 @@ inline int Run(int argc, char **argv, const std::function<bool(const QString &ds
     Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
     ScriptedResponder responder;
     const QString dsn = QStringLiteral("RENAMED");
-    const QString path = TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
+    const QString path = RowsOf(argv) == Rows::Built
+                             ? TestFixture::AddDataSource(dsn, TestFixture::Catalog::Empty)
+                             : TestFixture::AddDataSourceReadingRowByRow(dsn, TestFixture::Catalog::Empty);
     QFile::remove(path);
     if (!QFile::copy(catalog, path))
         return EXIT_FAILURE;
@@ -95,21 +108,23 @@ inline int Run(int argc, char **argv, const std::function<bool(const QString &ds
 // The figures of one side, from a process of its own; nullopt when it
 // failed.
 inline std::optional<QList<double>> Figures(const char *flag, const char *side, const QString &catalog,
-                                            const QString &out, bool transactions)
+                                            const QString &out, bool transactions, Rows rows = Rows::Fetched)
 {
     return BenchSupport::FiguresInChild({QLatin1String(flag), QLatin1String(side), catalog, out,
-                                         transactions ? QStringLiteral("1") : QStringLiteral("0")},
+                                         transactions ? QStringLiteral("1") : QStringLiteral("0"),
+                                         rows == Rows::Built ? QStringLiteral("built") : QStringLiteral("fetched")},
                                         3);
 }
 
 // Takes both sides' figures at each size, in a transaction and then
-// without one, or in the modes given: build makes the catalog of a size at
-// a path, and print is given the size, whether in a transaction, and the
-// program's and the floor's figures. False, said, when a side failed or
-// the two catalogs did not end alike.
+// without one, or in the modes given, through the driver set as rows says:
+// build makes the catalog of a size at a path, and print is given the
+// size, whether in a transaction, and the program's and the floor's
+// figures. False, said, when a side failed or the two catalogs did not end
+// alike.
 inline bool EachSize(const char *flag, const QList<int> &sizes, const std::function<void(const QString &, int)> &build,
                      const std::function<void(int, bool, const QList<double> &, const QList<double> &)> &print,
-                     const QList<bool> &transactionModes = {true, false})
+                     const QList<bool> &transactionModes = {true, false}, Rows rows = Rows::Fetched)
 {
     QTemporaryDir dir;
     for (const bool transactions : transactionModes) {
@@ -119,8 +134,9 @@ inline bool EachSize(const char *flag, const QList<int> &sizes, const std::funct
             build(catalog, size);
             const QString programOut = dir.filePath(QStringLiteral("program.db"));
             const QString floorOut = dir.filePath(QStringLiteral("floor.db"));
-            const std::optional<QList<double>> program = Figures(flag, "program", catalog, programOut, transactions);
-            const std::optional<QList<double>> floor = Figures(flag, "floor", catalog, floorOut, transactions);
+            const std::optional<QList<double>> program =
+                Figures(flag, "program", catalog, programOut, transactions, rows);
+            const std::optional<QList<double>> floor = Figures(flag, "floor", catalog, floorOut, transactions, rows);
             QFile::remove(catalog);
             if (!program || !floor) {
                 std::printf("The rename's figures at size %d could not be taken.\n", size);

@@ -26,25 +26,70 @@ QString KeyBatches::KeysQuery(const QString &fromWhere) const
 
 void KeyBatches::Read(Database &db, const QString &fromWhere)
 {
-    RowCursor keys = db.OpenCursor(KeysQuery(fromWhere));
-    Take(keys);
+    Clear();
+    std::optional<QList<QVariant>> after;
+    for (;;) {
+        RowCursor keys = db.OpenFirstRows(NextKeysQuery(fromWhere, after), rowsPerBatch_);
+        int read = 0;
+        while (keys.Next()) {
+            Add(KeyAt(keys));
+            ++read;
+        }
+        // A batch not filled is the last; the next one starts strictly
+        // after the key read last, so that each query moves on.
+        if (read < rowsPerBatch_)
+            return;
+        if (last_.isEmpty()) {
+            // A whole batch of keys with a Null in them, which a data source
+            // may order first: there is no key to go on after, and the rest
+            // is read in one.
+            RowCursor rest = db.OpenCursor(KeysQuery(fromWhere));
+            Take(rest);
+            return;
+        }
+        after = last_;
+    }
+}
+
+QString KeyBatches::NextKeysQuery(const QString &fromWhere, const std::optional<QList<QVariant>> &after) const
+{
+    if (!after)
+        return KeysQuery(fromWhere);
+    // The first column's own bound lets a data source seek to the batch
+    // along the key's index, where the whole condition's OR would have it
+    // read every key before it again.
+    QString condition = AfterCondition(*after);
+    if (keys_.size() > 1)
+        condition = keys_[0] + QStringLiteral(" >= ") + modDatabase::SQLLiteral(after->at(0)) +
+                    QStringLiteral(" AND ") + condition;
+    return KeysQuery(fromWhere + Joined(fromWhere, QStringLiteral("AND ") + condition));
 }
 
 void KeyBatches::Take(RowCursor &keys, const std::function<void()> &eachRow)
 {
-    borders_.clear();
-    last_.clear();
-    inBatch_ = 0;
-    const int parts = static_cast<int>(keys_.size());
+    Clear();
     while (keys.Next()) {
         if (eachRow)
             eachRow();
-        QList<QVariant> key;
-        key.reserve(parts);
-        for (int part = 0; part < parts; ++part)
-            key << keys.Value(part);
-        Add(std::move(key));
+        Add(KeyAt(keys));
     }
+}
+
+QList<QVariant> KeyBatches::KeyAt(const RowCursor &keys) const
+{
+    const int parts = static_cast<int>(keys_.size());
+    QList<QVariant> key;
+    key.reserve(parts);
+    for (int part = 0; part < parts; ++part)
+        key << keys.Value(part);
+    return key;
+}
+
+void KeyBatches::Clear()
+{
+    borders_.clear();
+    last_.clear();
+    inBatch_ = 0;
 }
 
 void KeyBatches::Add(QList<QVariant> key)

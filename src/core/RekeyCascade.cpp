@@ -209,9 +209,11 @@ bool RekeyCascade::ForEachInBatches(const QString &select, const RenameBordersAh
 {
     if (const KeyBatches *ahead = RenameBordersAhead::Find(db(), rows))
         return EachBatch(select, rows.fromWhere, *ahead, each);
+    // A row short of a batch: the data source, asked for one row past that
+    // to tell whether there are more, then finds no more than a batch.
     std::optional<Recordset> whole;
     texts.query = select + rows.fromWhere;
-    if (!Step([&] { whole = db().OpenRecordsetWithin(texts.query, KeyBatches::RowsPerBatch); }))
+    if (!Step([&] { whole = db().OpenRecordsetWithin(texts.query, KeyBatches::RowsPerBatch - 1); }))
         return false;
     if (whole)
         return EachRow(*whole, each);

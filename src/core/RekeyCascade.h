@@ -107,10 +107,11 @@ public:
     bool ForEach(const QString &query, const std::function<bool(const Recordset &)> &each);
     // The same for the rows that select ("SELECT ... ") reads of rows,
     // however many: a batch of the ranges of their keys (KeyBatches) at a
-    // time, so that no more than a batch is ever held. The borders are
-    // those read ahead of the change (RenameBordersAhead) where a caller
-    // read them; else rows up to a batch are read whole by the one query,
-    // and beyond that the borders are read here.
+    // time, so that no more than a batch is ever held, nor found by any one
+    // query. The borders are those read ahead of the change
+    // (RenameBordersAhead) where a caller read them; else rows short of a
+    // batch are read whole by the one query, and beyond that the borders are
+    // read here, a batch of keys at a time.
     bool ForEachInBatches(const QString &select, const RenameBordersAhead::Rows &rows,
                           const std::function<bool(const Recordset &)> &each);
     // Runs a statement of its own (an UPDATE or DELETE of dependent rows).

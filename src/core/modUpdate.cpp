@@ -39,20 +39,13 @@ QList<RenameBordersAhead::Rows> UserBatches(const QString &user)
             {QStringLiteral("FROM KX_TBLPRV ") + where, {QStringLiteral("DATABASE_NAME"), QStringLiteral("TABLE_NAME")}}};
 }
 
-RenameBordersAhead::Reads DatabaseBatches(const QString &database)
+QList<RenameBordersAhead::Rows> DatabaseBatches(const QString &database)
 {
-    const QString where = RC::Where({{"DATABASE_NAME", database}});
-    const QString everyWhere = RC::Where({{"DATABASE_NAME", database}}, true);
+    const QString where = RC::Where({{"DATABASE_NAME", database}}, true);
     const QString tableName = QStringLiteral("TABLE_NAME"), userName = QStringLiteral("USER_NAME");
-    return {{{QStringLiteral("FROM KX_TABLE ") + where, {tableName}},
-             {QStringLiteral("FROM KX_DBPRV ") + everyWhere, {userName}},
-             {QStringLiteral("FROM KX_TBLPRV ") + everyWhere, {tableName, userName}}},
-            {{QStringLiteral("FROM KX_COLUMN ") + where, tableName, {QStringLiteral("COLUMN_NAME")},
-              [database](const QString &table) { return TableBatches(database, table)[0]; }},
-             {QStringLiteral("FROM KX_TBLPRV ") + where, tableName, {userName},
-              [database](const QString &table) { return TableBatches(database, table)[1]; }},
-             {QStringLiteral("FROM KX_TBLPRV ") + where, userName, {tableName},
-              [database](const QString &user) { return PrivilegeTables(database, user); }}}};
+    return {{QStringLiteral("FROM KX_TABLE ") + RC::Where({{"DATABASE_NAME", database}}), {tableName}},
+            {QStringLiteral("FROM KX_DBPRV ") + where, {userName}},
+            {QStringLiteral("FROM KX_TBLPRV ") + where, {tableName, userName}}};
 }
 
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile)
@@ -111,7 +104,7 @@ bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newF
 
 bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &newDb)
 {
-    const RenameBordersAhead::Reads batched = DatabaseBatches(oldDb);
+    const QList<RenameBordersAhead::Rows> batched = DatabaseBatches(oldDb);
     std::optional<RenameBordersAhead> ahead;
     RekeyCascade c(QStringLiteral("UpdateDatabase"));
     if (!c.Open(dsn, [&](Database &db) { ahead.emplace(db, batched); }))
@@ -127,14 +120,14 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
                                         newDb};
                  }))
         return false;
-    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "), batched.rows[0],
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME "), batched[0],
                             [&](const Recordset &table) {
                                 QString name;
                                 return c.Read([&] { name = table.Fields(QStringLiteral("TABLE_NAME")).Text(); }) &&
                                        UpdateTable(dsn, oldDb, newDb, name, name);
                             }))
         return false;
-    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "), batched.rows[1],
+    if (!c.ForEachInBatches(QStringLiteral("SELECT USER_NAME "), batched[1],
                             [&](const Recordset &privilege) {
                                 QString user;
                                 return c.Read([&] { user = privilege.Fields(QStringLiteral("USER_NAME")).Text(); }) &&
@@ -144,7 +137,7 @@ bool UpdateDatabase(const QString &dsn, const QString &oldDb, const QString &new
     // Table privileges on tables without a KX_TABLE row, of users without a
     // database privilege here, are reached by neither loop; left behind they
     // would keep rights under the old database name.
-    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME, USER_NAME "), batched.rows[2],
+    if (!c.ForEachInBatches(QStringLiteral("SELECT TABLE_NAME, USER_NAME "), batched[2],
                             [&](const Recordset &privilege) {
                                 QString table, user;
                                 return c.Read([&] {

@@ -26,10 +26,12 @@ namespace modUpdate {
 QList<RenameBordersAhead::Rows> FileBatches(const QString &file);
 QList<RenameBordersAhead::Rows> TableBatches(const QString &database, const QString &table);
 QList<RenameBordersAhead::Rows> UserBatches(const QString &user);
-// A database's: its tables, its privileges, and the columns and privileges
-// of each table and the table privileges of each user, which the renames of
-// its tables and its database privileges read.
-RenameBordersAhead::Reads DatabaseBatches(const QString &database);
+// A database's: its tables, its privileges and its table privileges. The
+// columns and privileges of each table and the table privileges of each
+// user are read by the renames of its tables and its database privileges
+// inside the change, each as it is reached, so that what is read at once
+// does not grow with the database.
+QList<RenameBordersAhead::Rows> DatabaseBatches(const QString &database);
 
 bool UpdateFile(const QString &dsn, const QString &oldFile, const QString &newFile);
 bool UpdateField(const QString &dsn, const QString &oldFile, const QString &newFile, const QString &oldField,

@@ -50,6 +50,8 @@ private slots:
     void fieldNamesReadAheadTakeFieldsWrittenSince();
     void renameBuildsNoMoreThanABatchInItsTransaction_data();
     void renameBuildsNoMoreThanABatchInItsTransaction();
+    void renameBuildsNoMoreThanABatchInAnyQuery_data();
+    void renameBuildsNoMoreThanABatchInAnyQuery();
     void keysReadAheadTakeRowsWrittenSince_data();
     void keysReadAheadTakeRowsWrittenSince();
     void fieldRefusedInABatchShowsItsStatements_data();
@@ -86,6 +88,8 @@ private:
     static void SetTransactions(bool on);
     static QStringList Counts(DirectCatalog &catalog);
     static bool RenameFieldByField(const QString &dsn, const QString &oldFile, const QString &newFile);
+    static void RenameBulkBuildingABatchAtMost(const QString &kind, Source source, bool callersChange,
+                                               BuiltInTransaction::Queries watched);
 };
 
 namespace {
@@ -986,7 +990,7 @@ bool RenameBulk(const QString &dsn, const QString &kind)
     return modUpdate::UpdateUser(dsn, QStringLiteral("BULK"), QStringLiteral("BULK_2"));
 }
 
-RenameBordersAhead::Reads BulkBatches(const QString &kind)
+QList<RenameBordersAhead::Rows> BulkBatches(const QString &kind)
 {
     if (kind == QLatin1String("Table"))
         return modUpdate::TableBatches(QStringLiteral("SALES"), QStringLiteral("BULK"));
@@ -1029,6 +1033,49 @@ int Sum(const QStringList &counts)
 
 }
 
+// Renames the table, the user or the database BULK of kind, with rows past
+// two batches below it, on a data source made as source says, in the
+// rename's own change or in a caller's whose keys were read before it, and
+// checks that no query watched built more than a batch meanwhile and that
+// every row below it took the new name.
+void tst_modUpdate::RenameBulkBuildingABatchAtMost(const QString &kind, Source source, bool callersChange,
+                                                   BuiltInTransaction::Queries watched)
+{
+    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
+    const Catalogs c = Make(BulkScript(kind, rows), source);
+    ScriptedResponder responder;
+    Database &db = Connections().Item(c.dsn)->db();
+    QStringList before;
+    {
+        DirectCatalog catalog(c.actual);
+        before = BulkCounts(catalog, kind, QStringLiteral("BULK"));
+    }
+
+    bool renamed = false;
+    BuiltInTransaction::Watched built;
+    {
+        const BuiltInTransaction watching(db, c.actual, watched);
+        std::optional<RenameBordersAhead> ahead;
+        std::optional<CatalogChange> change;
+        if (callersChange) {
+            ahead.emplace(db, BulkBatches(kind));
+            change.emplace(db);
+        }
+        renamed = RenameBulk(c.dsn, kind);
+        if (change)
+            QVERIFY(change->Commit(QStringLiteral("frmTable.tbr_ButtonClick")));
+        built = {watching.Largest(), watching.Said()};
+    }
+
+    QVERIFY(renamed);
+    QCOMPARE(responder.Errors().size(), 0);
+    QVERIFY2(built.largest <= KeyBatches::RowsPerBatch, qPrintable(built.said));
+    DirectCatalog catalog(c.actual);
+    QVERIFY(Sum(before) >= 2 * rows);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK_2")), before);
+    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(before.size(), QStringLiteral("0")));
+}
+
 void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction_data()
 {
     QTest::addColumn<QString>("kind");
@@ -1040,52 +1087,45 @@ void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction_data()
 }
 
 // Inside a transaction the stand-in driver builds a query's whole result
-// before it hands over the first row: a table's, a user's or a database's
-// rename reads the keys of the rows below it before the change opens its
-// transaction, its own or its caller's, and inside it no query finds more
-// than a batch. The database's rows past a batch are its tables, the
-// columns and privileges of one of them, its privileges, and the table
-// privileges of one of its users.
+// before it hands over the first row, even where it is set to hand rows
+// over as they are fetched: inside a table's, a user's or a database's
+// rename, its own change or its caller's, no query finds more than a batch.
+// The database's rows past a batch are its tables, the columns and
+// privileges of one of them, its privileges, and the table privileges of
+// one of its users.
 void tst_modUpdate::renameBuildsNoMoreThanABatchInItsTransaction()
 {
     QFETCH(QString, kind);
     QFETCH(bool, callersChange);
 
-    const int rows = 2 * KeyBatches::RowsPerBatch + 500;
-    const Catalogs c = Make(BulkScript(kind, rows), Source::RowByRow);
-    ScriptedResponder responder;
-    Database &db = Connections().Item(c.dsn)->db();
-    QStringList before;
-    {
-        DirectCatalog catalog(c.actual);
-        before = BulkCounts(catalog, kind, QStringLiteral("BULK"));
-    }
+    RenameBulkBuildingABatchAtMost(kind, Source::RowByRow, callersChange, BuiltInTransaction::Queries::InTransaction);
+}
 
-    bool renamed = false;
-    int largest = 0;
-    QString said;
-    {
-        const BuiltInTransaction built(db, c.actual);
-        std::optional<RenameBordersAhead> ahead;
-        std::optional<CatalogChange> change;
-        if (callersChange) {
-            ahead.emplace(db, BulkBatches(kind));
-            change.emplace(db);
-        }
-        renamed = RenameBulk(c.dsn, kind);
-        if (change)
-            QVERIFY(change->Commit(QStringLiteral("frmTable.tbr_ButtonClick")));
-        largest = built.Largest();
-        said = built.Said();
+void tst_modUpdate::renameBuildsNoMoreThanABatchInAnyQuery_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<bool>("callersChange");
+    for (const char *kind : {"Table", "User", "Database"}) {
+        QTest::addRow("%s, the rename's own change", kind) << kind << true << false;
+        QTest::addRow("%s, a caller's change, the keys read before it", kind) << kind << true << true;
+        QTest::addRow("%s, without transactions", kind) << kind << false << false;
     }
+}
 
-    QVERIFY(renamed);
-    QCOMPARE(responder.Errors().size(), 0);
-    QVERIFY2(largest <= KeyBatches::RowsPerBatch, qPrintable(said));
-    DirectCatalog catalog(c.actual);
-    QVERIFY(Sum(before) >= 2 * rows);
-    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK_2")), before);
-    QCOMPARE(BulkCounts(catalog, kind, QStringLiteral("BULK")), QStringList(before.size(), QStringLiteral("0")));
+// At its default setting the stand-in driver builds every query's whole
+// result before it hands over the first row, in a transaction or not: no
+// query of a table's, a user's or a database's rename, whether it reads
+// keys before the change or rows inside it, finds more than a batch, so
+// that what the rename holds does not grow with what it renames.
+void tst_modUpdate::renameBuildsNoMoreThanABatchInAnyQuery()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, transactions);
+    QFETCH(bool, callersChange);
+
+    SetTransactions(transactions);
+    RenameBulkBuildingABatchAtMost(kind, Source::Ordinary, callersChange, BuiltInTransaction::Queries::Every);
 }
 
 void tst_modUpdate::keysReadAheadTakeRowsWrittenSince_data()

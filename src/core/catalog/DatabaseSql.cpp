@@ -133,9 +133,9 @@ bool CommitGridRow(Database &db, const QString &dsn, const Values &values, const
     Values stored = values;
     if (!keyChanged)
         stored.databaseName = origDatabaseName;
-    // The keys of the database's tables, their columns and its privileges
-    // are read before the row's change opens its transaction, where a data
-    // source may hold every one of them at once.
+    // The keys of the database's tables and privileges are read before the
+    // row's change opens its transaction, as the rename's own change would
+    // read them.
     std::optional<RenameBordersAhead> ahead;
     if (keyChanged && !newRow)
         ahead.emplace(db, modUpdate::DatabaseBatches(origDatabaseName));

@@ -150,10 +150,18 @@ OdbcHandle Database::NewStatement()
     return OdbcHandle(SQL_HANDLE_STMT, statement);
 }
 
-OdbcHandle Database::Run(const QString &sql, bool &hasResult)
+OdbcHandle Database::Run(const QString &sql, bool &hasResult, qsizetype most)
 {
+    if (most >= 0)
+        StatementObserver::SawBound(sql, static_cast<int>(most));
     StatementObserver::Saw(sql);
     OdbcHandle statement = NewStatement();
+    // A request, not a promise: a driver that does not take it, or takes
+    // another number, only finds more rows than asked for, which the
+    // caller does not read.
+    if (most > 0)
+        SQLSetStmtAttr(statement.get(), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(most)),
+                       0);
     DriverStatement prepared = WithNulLiteralsBound(OdbcCall::ToDriver(sql));
     QList<SQLLEN> lengths(prepared.parameters.size());
     for (qsizetype i = 0; i < prepared.parameters.size(); ++i) {
@@ -288,7 +296,9 @@ std::optional<Recordset> Database::OpenRecordsetWithin(const QString &sql, qsize
 std::optional<Recordset> Database::Fetch(const QString &sql, const QStringList *kept, qsizetype limit)
 {
     bool hasResult = false;
-    OdbcHandle statement = Run(sql, hasResult);
+    // The row past the limit tells that the result holds more; no more is
+    // needed to know it.
+    OdbcHandle statement = Run(sql, hasResult, limit >= 0 ? limit + 1 : -1);
 
     const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
     auto [columns, readers] = DescribeKept(statement.get(), columnCount, kept);
@@ -328,15 +338,20 @@ RowCursor Database::OpenCursor(const QString &sql, const QStringList &kept)
     return Attaching(sql, [&] { return Cursor(sql, &kept); });
 }
 
-RowCursor Database::Cursor(const QString &sql, const QStringList *kept)
+RowCursor Database::OpenFirstRows(const QString &sql, qsizetype rows)
+{
+    return Attaching(sql, [&] { return Cursor(sql, nullptr, std::max<qsizetype>(rows, 1)); });
+}
+
+RowCursor Database::Cursor(const QString &sql, const QStringList *kept, qsizetype most)
 {
     bool hasResult = false;
-    OdbcHandle statement = Run(sql, hasResult);
+    OdbcHandle statement = Run(sql, hasResult, most);
     const SQLSMALLINT columnCount = ResultColumnCount(statement.get());
     auto [columns, readers] = DescribeKept(statement.get(), columnCount, kept);
     if (!hasResult || columnCount <= 0)
         statement.reset();
-    return RowCursor(*this, std::move(statement), sql, std::move(columns), std::move(readers));
+    return RowCursor(*this, std::move(statement), sql, std::move(columns), std::move(readers), most);
 }
 
 bool Database::SupportsTransactions()

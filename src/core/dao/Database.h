@@ -49,7 +49,8 @@ public:
     Recordset OpenRecordset(const QString &sql, const QStringList &kept);
     // The same where the result holds no more than limit rows; nullopt, the
     // rows read let go, when it holds more: for a caller that reads a small
-    // result whole and a large one some other way.
+    // result whole and a large one some other way. The data source is asked
+    // to find no more than a row past limit (see OpenFirstRows).
     std::optional<Recordset> OpenRecordsetWithin(const QString &sql, qsizetype limit);
     // Runs a query and reads its result forward, a row at a time, holding
     // only the current row: for a caller that passes every row of a result
@@ -58,6 +59,13 @@ public:
     // The same, the cursor reading only the columns named in kept (any
     // letter case), in the result's order.
     RowCursor OpenCursor(const QString &sql, const QStringList &kept);
+    // The same for the first rows (one or more) of the result, for a caller
+    // that walks a large result a part at a time: the data source is asked
+    // to find no more of them (SQL_ATTR_MAX_ROWS), so that a driver that
+    // builds a query's whole result as it runs builds only that part. A
+    // driver that does not take the request finds more, and the cursor ends
+    // after rows all the same.
+    RowCursor OpenFirstRows(const QString &sql, qsizetype rows);
 
     bool SupportsTransactions();
     void BeginTrans();
@@ -104,10 +112,12 @@ private:
     OdbcHandle NewStatement();
     // A new statement that has parsed sql, not yet run.
     OdbcHandle Prepared(const QString &sql);
-    OdbcHandle Run(const QString &sql, bool &hasResult);
+    // most, where not negative, is the number of rows the data source is
+    // asked to find at most.
+    OdbcHandle Run(const QString &sql, bool &hasResult, qsizetype most = -1);
     // The result whole; nullopt when limit (not negative) is passed.
     std::optional<Recordset> Fetch(const QString &sql, const QStringList *kept, qsizetype limit = -1);
-    RowCursor Cursor(const QString &sql, const QStringList *kept);
+    RowCursor Cursor(const QString &sql, const QStringList *kept, qsizetype most = -1);
     void EndTransaction(SQLSMALLINT completion);
     // Runs body, a statement's run; its failure carries the statement and
     // is noted.

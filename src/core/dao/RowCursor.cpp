@@ -6,15 +6,17 @@
 #include "core/dao/RuntimeError.h"
 
 RowCursor::RowCursor(Database &db, OdbcHandle statement, QString sql, QList<Recordset::Column> columns,
-                     std::vector<ColumnReader> readers)
+                     std::vector<ColumnReader> readers, qsizetype most)
     : db_(&db), statement_(std::move(statement)), sql_(std::move(sql)), columns_(std::move(columns)),
-      readers_(std::move(readers)), row_(static_cast<qsizetype>(readers_.size()))
+      readers_(std::move(readers)), row_(static_cast<qsizetype>(readers_.size())), left_(most)
 {
 }
 
 bool RowCursor::Next()
 {
     onRow_ = false;
+    if (left_ == 0)
+        statement_.reset();
     if (!statement_)
         return false;
     try {
@@ -34,6 +36,8 @@ bool RowCursor::Next()
         db_->NoteFailure(error);
         throw;
     }
+    if (left_ > 0)
+        --left_;
     onRow_ = true;
     return true;
 }

@@ -21,8 +21,10 @@ class Database;
 // no longer than the rows are being read.
 class RowCursor {
 public:
+    // most, where not negative, is the number of rows read before the
+    // cursor ends, whatever the statement finds.
     RowCursor(Database &db, OdbcHandle statement, QString sql, QList<Recordset::Column> columns,
-              std::vector<ColumnReader> readers);
+              std::vector<ColumnReader> readers, qsizetype most = -1);
     RowCursor(RowCursor &&) noexcept = default;
     RowCursor &operator=(RowCursor &&) noexcept = default;
 
@@ -45,4 +47,6 @@ private:
     std::vector<ColumnReader> readers_;
     QList<QVariant> row_;
     bool onRow_ = false;
+    // The rows left to read; negative for all.
+    qsizetype left_ = -1;
 };

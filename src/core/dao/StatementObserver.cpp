@@ -22,6 +22,12 @@ SnapshotWatcher &Snapshots()
     return watcher;
 }
 
+BoundWatcher &Bounds()
+{
+    static BoundWatcher watcher;
+    return watcher;
+}
+
 }
 
 void Watch(Watcher watcher) { Current() = std::move(watcher); }
@@ -46,6 +52,14 @@ void SawSnapshot(const QString &sql, int rows)
 {
     if (Snapshots())
         Snapshots()(sql, rows);
+}
+
+void WatchBounds(BoundWatcher watcher) { Bounds() = std::move(watcher); }
+
+void SawBound(const QString &sql, int rows)
+{
+    if (Bounds())
+        Bounds()(sql, rows);
 }
 
 }

@@ -28,4 +28,12 @@ using SnapshotWatcher = std::function<void(const QString &sql, int rows)>;
 void WatchSnapshots(SnapshotWatcher watcher);
 void SawSnapshot(const QString &sql, int rows);
 
+// The same for the queries the data source is asked to find no more than
+// some rows of, each seen with that number just before the query itself
+// is seen (a test bounding what a driver that builds a whole result builds
+// for it).
+using BoundWatcher = std::function<void(const QString &sql, int rows)>;
+void WatchBounds(BoundWatcher watcher);
+void SawBound(const QString &sql, int rows);
+
 }

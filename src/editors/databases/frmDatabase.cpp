@@ -104,9 +104,9 @@ bool frmDatabase::Rename(const QString &oldKey, const QString &newKey)
 
 QString frmDatabase::RenameKind() const { return QStringLiteral("Database"); }
 
-// The keys of the database's tables, their columns and its privileges are
-// read before the pane's change opens its transaction, where a data source
-// may hold every one of them at once.
+// The keys of the database's tables and privileges are read before the
+// pane's change opens its transaction, as the rename's own change would read
+// them.
 std::shared_ptr<void> frmDatabase::BeforeRenameChange(const QString &oldKey, const QString &newKey)
 {
     Q_UNUSED(newKey);

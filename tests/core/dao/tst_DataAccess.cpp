@@ -9,6 +9,7 @@
 #include "core/dao/FieldType.h"
 #include "core/dao/ProgramErrors.h"
 #include "core/dao/RuntimeError.h"
+#include "core/dao/StatementObserver.h"
 #include "core/dao/Workspace.h"
 #include "core/modDatabase.h"
 
@@ -33,6 +34,8 @@ private slots:
     void everyRowOfALargeResultStaysInPlace_data();
     void everyRowOfALargeResultStaysInPlace();
     void aSnapshotKeepsOnlyTheColumnsAskedFor();
+    void theFirstRowsAreReadAndNoMore_data();
+    void theFirstRowsAreReadAndNoMore();
     void aSnapshotMadeOfRowsReadsThemInPlace();
     void aRefusedBoundStatementKeepsTheDriversReason_data();
     void aRefusedBoundStatementKeepsTheDriversReason();
@@ -319,6 +322,44 @@ void tst_DataAccess::everyRowOfALargeResultStaysInPlace()
 
 // The columns kept come in the result's order, found in any letter case;
 // the rest are not there at all, and every row is still counted.
+void tst_DataAccess::theFirstRowsAreReadAndNoMore_data()
+{
+    QTest::addColumn<int>("rows");
+    for (const int rows : {0, 1, 2, 3, 4, 1000})
+        QTest::addRow("%d rows", rows) << rows;
+}
+
+// A cursor of the first three rows reads them in the result's order and
+// ends there, however many the query finds; the data source is asked for
+// no more of them, and a snapshot within three rows for one more, to tell
+// that there are more.
+void tst_DataAccess::theFirstRowsAreReadAndNoMore()
+{
+    QFETCH(int, rows);
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n "
+                       "WHERE %1 > 0 ORDER BY i")
+            .arg(rows);
+    QList<int> bounds;
+    StatementObserver::WatchBounds([&](const QString &, int most) { bounds << most; });
+    QList<int> read;
+    {
+        RowCursor first = db_->OpenFirstRows(sql, 3);
+        while (first.Next())
+            read << first.Value(0).toInt();
+        QVERIFY(!first.Next());
+    }
+    const std::optional<Recordset> within = db_->OpenRecordsetWithin(sql, 3);
+    StatementObserver::WatchBounds({});
+
+    QList<int> expected;
+    for (int i = 1; i <= std::min(rows, 3); ++i)
+        expected << i;
+    QCOMPARE(read, expected);
+    QCOMPARE(within.has_value(), rows <= 3);
+    QCOMPARE(bounds, QList<int>({3, 4}));
+}
+
 void tst_DataAccess::aSnapshotKeepsOnlyTheColumnsAskedFor()
 {
     const QString sql = QStringLiteral("SELECT 'a' || i AS FIRST, i AS SECOND, NULL AS THIRD, 'd' || i AS FOURTH "

@@ -281,9 +281,10 @@ void tst_frmDatabase::renameCarriesTheNameIntoTheDependentRows()
 // dialog says that nothing of the change was written, and Retry writes
 // nothing more.
 // A database of tables, columns and privileges past two batches, renamed in
-// its pane: the keys of its rows are read before the pane's change opens its
-// transaction, inside which the stand-in driver builds a query's whole
-// result, so that no query there finds more than a batch.
+// its pane, on a data source whose driver builds every query's whole result
+// before it hands over a row (the stand-in's default): its keys are read a
+// batch at a time, before the pane's change opens its transaction and in
+// it, and no query, before it or in it, finds more than a batch.
 void tst_frmDatabase::renameBuildsABatchAtATimeInItsTransaction()
 {
     const int rows = 2 * KeyBatches::RowsPerBatch + 500;
@@ -291,8 +292,9 @@ void tst_frmDatabase::renameBuildsABatchAtATimeInItsTransaction()
     editor_.Main().PaneEdit("frmDatabase", {editor_.dsn, "BULK"});
     QVERIFY(TypeOverBox(pane(), "DATABASE_NAME", "BULK2"));
     QVERIFY(TypeOverBox(pane(), "DISPLAY_NAME", "BULK2"));
-    const BuiltInTransaction::Watched built = BuiltInTransaction::During(
-        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { click("OK"); });
+    const BuiltInTransaction::Watched built =
+        BuiltInTransaction::During(Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { click("OK"); },
+                                   BuiltInTransaction::Queries::Every);
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
     QCOMPARE(pane()->RowKey(), QStringLiteral("BULK2"));

@@ -217,9 +217,10 @@ void tst_frmDatabases::renameCarriesTheNameIntoTheDependentRows()
 }
 
 // A database of tables, columns and privileges past two batches, renamed in
-// the grid: the keys of its rows are read before the row's change opens its
-// transaction, inside which the stand-in driver builds a query's whole
-// result, so that no query there finds more than a batch.
+// the grid, on a data source whose driver builds every query's whole result
+// before it hands over a row (the stand-in's default): its keys are read a
+// batch at a time, before the row's change opens its transaction and in it,
+// and no query, before it or in it, finds more than a batch.
 void tst_frmDatabases::renameBuildsABatchAtATimeInItsTransaction()
 {
     const int rows = 2 * KeyBatches::RowsPerBatch + 500;
@@ -229,7 +230,8 @@ void tst_frmDatabases::renameBuildsABatchAtATimeInItsTransaction()
     QVERIFY(TypeOverCell(pane(), row, 0, "BULK2"));
     QVERIFY(TypeOverCell(pane(), row, 1, "BULK2"));
     const BuiltInTransaction::Watched built = BuiltInTransaction::During(
-        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { ClickCell(pane(), OtherRow(row), 0); });
+        Connections().Item(editor_.dsn)->db(), editor_.Path(), [&] { ClickCell(pane(), OtherRow(row), 0); },
+        BuiltInTransaction::Queries::Every);
 
     QCOMPARE(editor_.Responder().Errors().size(), 0);
     QVERIFY(!pane()->RowChanged());
