@@ -66,8 +66,8 @@ private slots:
     void theFilesFolderLeavesTheSystemFilesOut();
     void aFieldsFolderMeetsFieldsOfTheSameName_data();
     void aFieldsFolderMeetsFieldsOfTheSameName();
-    void aUserTravelsAndAMovedUserTakesItsPrivileges_data();
-    void aUserTravelsAndAMovedUserTakesItsPrivileges();
+    void aUserTravelsWithoutItsPrivileges_data();
+    void aUserTravelsWithoutItsPrivileges();
     void aDatabasePrivilegeTravelsWithoutItsPassword();
     void aPrivilegeNeedsItsUserInTheTarget();
     void aTablePrivilegesFolderTravels();
@@ -664,14 +664,14 @@ void tst_modDragAndDrop::aFieldsFolderMeetsFieldsOfTheSameName()
                  QStringList{"4|16|6"});
 }
 
-void tst_modDragAndDrop::aUserTravelsAndAMovedUserTakesItsPrivileges_data()
+void tst_modDragAndDrop::aUserTravelsWithoutItsPrivileges_data()
 {
     QTest::addColumn<int>("action");
     QTest::newRow("copy") << 2;
     QTest::newRow("move") << 1;
 }
 
-void tst_modDragAndDrop::aUserTravelsAndAMovedUserTakesItsPrivileges()
+void tst_modDragAndDrop::aUserTravelsWithoutItsPrivileges()
 {
     QFETCH(int, action);
     session_->prompt.Answer(action);
@@ -684,6 +684,8 @@ void tst_modDragAndDrop::aUserTravelsAndAMovedUserTakesItsPrivileges()
                          "(SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = 'CLERK') || '|' || "
                          "(SELECT COUNT(*) FROM KX_TBLPRV WHERE USER_NAME = 'CLERK')";
     QCOMPARE(s_->Value(left), action == 1 ? "0|0|0" : "1|1|2");
+    // The user arrives alone: its privileges are not carried.
+    QCOMPARE(n_->Value(left), "1|0|0");
     QCOMPARE(tree()->SelectedItem(), tree()->Find(Key(bare_, "US=" + bare_ + ":")));
 }
 
