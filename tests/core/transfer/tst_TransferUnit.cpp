@@ -25,6 +25,8 @@ private slots:
     void aMoveInsideOneCatalogDeletesAsOneChange();
     void theDeletesOfAnObjectThatStaysAreDropped();
     void anObjectWhoseOwnRowStaysIsNamed();
+    void aDeleteOfOneRowTakesNoOtherRow_data();
+    void aDeleteOfOneRowTakesNoOtherRow();
     void aJoinedUnitFailsTheOuterOne();
     void theSourceIsReadInOneTransactionLetGoBeforeTheDeletes();
 };
@@ -182,6 +184,47 @@ void tst_TransferUnit::anObjectWhoseOwnRowStaysIsNamed()
     QCOMPARE(unit.KeptInSource().first().inSource, "NOBODY here");
     QVERIFY(!unit.SourceWhole());
     QCOMPARE(pair.s.Value(Count), "0");
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow_data()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("with a transaction") << true;
+    QTest::newRow("without one") << false;
+}
+
+// A delete recorded as taking one carried row that finds two on the source
+// does not stand for them. Where the source has transactions, the deletion
+// is undone whole, with no statement added; without them, each such delete
+// is counted first and left out, and the others stand.
+void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow()
+{
+    QFETCH(bool, transactions);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    Pair pair;
+    pair.s.Exec("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('SOLO', 'A', ''), "
+                "('TWIN', 'A', ''), ('TWIN', 'B', '')");
+    const QString solo = QStringLiteral("DELETE FROM KX_DBPRV WHERE USER_NAME = 'SOLO'");
+    const QString twin = QStringLiteral("DELETE FROM KX_DBPRV WHERE USER_NAME = 'TWIN'");
+    const QString privileges = QStringLiteral("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = '%1'");
+    ScriptedResponder responder;
+    {
+        TransferUnit unit(pair.Target(), "modDragAndDrop.DragDBPRVToDB");
+        unit.DeleteAfterwards(pair.Source(), Delete);
+        unit.DeleteOneRowAfterwards(pair.Source(), solo, {QStringLiteral("SOLO there"), QStringLiteral("SOLO here")});
+        unit.DeleteOneRowAfterwards(pair.Source(), twin, {QStringLiteral("TWIN there"), QStringLiteral("TWIN here")});
+        QVERIFY(unit.Commit());
+        QCOMPARE(unit.DeletionUndone(), transactions);
+        QCOMPARE(unit.SourceWhole(), transactions);
+        QCOMPARE(unit.TiedInSource().size(), 1);
+        QCOMPARE(unit.TiedInSource().first().object.inSource, QStringLiteral("TWIN here"));
+        QVERIFY(!unit.TiedInSource().first().ownRow);
+        QVERIFY(unit.KeptInSource().isEmpty());
+    }
+    QCOMPARE(pair.s.Value(Count), transactions ? "1" : "0");
+    QCOMPARE(pair.s.Value(privileges.arg("SOLO")), transactions ? "1" : "0");
+    QCOMPARE(pair.s.Value(privileges.arg("TWIN")), "2");
     QCOMPARE(responder.Errors().size(), 0);
 }
 
