@@ -48,6 +48,22 @@ struct Pair {
     Database &Target() { return Connections().Item(target)->db(); }
 };
 
+// The source's deletes as one transaction, and one by one.
+void WithAndWithoutTransactions()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("with a transaction") << true;
+    QTest::newRow("without one") << false;
+}
+
+// The row's setting, saved before anything connects.
+bool TransactionsOfRow()
+{
+    QFETCH(bool, transactions);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    return transactions;
+}
+
 }
 
 void tst_TransferUnit::aMoveWritesTheTargetThenDeletesTheSource()
@@ -104,20 +120,14 @@ void tst_TransferUnit::aFailedDeleteLeavesTheObjectInBoth()
     QCOMPARE(responder.Errors().first().additional, Delete);
 }
 
-void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange_data()
-{
-    QTest::addColumn<bool>("transactions");
-    QTest::newRow("with a transaction") << true;
-    QTest::newRow("without one") << false;
-}
+void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange_data() { WithAndWithoutTransactions(); }
 
 // The target's change has ended, though it is still in scope, when the
 // deletes run on the same catalog: they make a change of their own, which a
 // refused delete undoes whole where the catalog has transactions.
 void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange()
 {
-    QFETCH(bool, transactions);
-    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    const bool transactions = TransactionsOfRow();
     Pair pair;
     pair.s.Exec("CREATE TRIGGER keep BEFORE DELETE ON KX_USER WHEN OLD.USER_NAME = 'CLERK' "
                 "BEGIN SELECT RAISE(ABORT, 'kept'); END");
@@ -187,12 +197,7 @@ void tst_TransferUnit::anObjectWhoseOwnRowStaysIsNamed()
     QCOMPARE(responder.Errors().size(), 0);
 }
 
-void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow_data()
-{
-    QTest::addColumn<bool>("transactions");
-    QTest::newRow("with a transaction") << true;
-    QTest::newRow("without one") << false;
-}
+void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow_data() { WithAndWithoutTransactions(); }
 
 // A delete recorded as taking one carried row that finds two on the source
 // does not stand for them. Where the source has transactions, the deletion
@@ -200,8 +205,7 @@ void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow_data()
 // is counted first and left out, and the others stand.
 void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow()
 {
-    QFETCH(bool, transactions);
-    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    const bool transactions = TransactionsOfRow();
     Pair pair;
     pair.s.Exec("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('SOLO', 'A', ''), "
                 "('TWIN', 'A', ''), ('TWIN', 'B', '')");
