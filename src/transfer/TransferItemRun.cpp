@@ -191,7 +191,10 @@ QString TransferItemRun::WhyItStays() const
 
 void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }
 
-void TransferItemRun::DeleteOneRowAfterwards(const QString &sql) { unit_.DeleteOneRowAfterwards(sourceDb_, sql, Named()); }
+void TransferItemRun::DeleteOneRowAfterwards(const QString &sql)
+{
+    unit_.DeleteOneRowAfterwards(sourceDb_, sql, Named());
+}
 
 void TransferItemRun::DeleteOwnRowAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql, Named()); }
 

@@ -92,9 +92,6 @@ public:
     // object as kept in its source.
     void DeleteOwnRowAfterwards(const QString &sql);
 
-    // The object on each side, as the Move's closing report names it.
-    TransferUnit::Object Named() const;
-
 private:
     // Runs a step that reads from what the transfer holds in memory, or
     // from the data source where it holds nothing yet: a read of the data
@@ -106,6 +103,8 @@ private:
     bool Read(bool fromMemory, const LazyText &shown, Step &&step);
     // The object stays in its source, whole.
     void KeepInSource() { whole_ = false; }
+    // The object on each side, as the Move's closing report names it.
+    TransferUnit::Object Named() const;
 
     TransferProtocol &protocol_;
     TransferUnit &unit_;

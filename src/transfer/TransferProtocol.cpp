@@ -748,11 +748,12 @@ void TransferProtocol::ReportTied(const TransferUnit &unit, const QString &inTar
     const QString ties = QStringLiteral("its data source's \"=\" ties rows the Move did not carry to ");
     // The whole deletion was undone: what stays is the object carried.
     if (unit.DeletionUndone()) {
-        for (const TransferUnit::Tied &tied : unit.TiedInSource())
+        for (const TransferUnit::Tied &tied : unit.TiedInSource()) {
+            const QString &row = tied.object.inSource;
             report_.Add(inTarget, inSource,
-                        ties + (tied.object.inSource == inSource ? QStringLiteral("its name")
-                                                                 : QStringLiteral("the name of ") + tied.object.inSource),
+                        ties + (row == inSource ? QStringLiteral("its name") : QStringLiteral("the name of ") + row),
                         MoveReport::Left::Whole);
+        }
         return;
     }
     // Each row left out stays as it was; an object's own row, though, stays

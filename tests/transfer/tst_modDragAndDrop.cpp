@@ -2787,7 +2787,8 @@ void tst_modDragAndDrop::aRowDeleteTakesOnlyTheRowItCarried_data()
         {"trailing blanks ignored, a column under T1 and T1 ", "RTRIM", {}, column.arg("T1 "), "T1",
          "Column 'C0' of Table 'T1' of Database 'BIG'", false},
         {"trailing blanks ignored, the twin tables T1 and T1 ", "RTRIM", {},
-         "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) VALUES ('BIG', 'T1 ', 'CUSTOMER', 'twin')",
+         "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+         "VALUES ('BIG', 'T1 ', 'CUSTOMER', 'twin')",
          "T1", "Table 'T1' of Database 'BIG'", true},
         {"trailing blanks ignored, a privilege under T3 and T3 ", "RTRIM", {},
          "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) VALUES ('BIG', 'T3 ', 'CLERK', "
@@ -2807,10 +2808,10 @@ void tst_modDragAndDrop::aRowDeleteTakesOnlyTheRowItCarried_data()
     for (const Catalog &catalog : catalogs)
         for (const char *dropped : {"table", "tables folder", "database"})
             for (const bool transactions : {true, false}) {
-                // A table dragged alone reads its rows by the source's "=",
-                // and carries a row tied to one of its own as its own, which
-                // the target then holds already: the twin table alone is
-                // tied to it by its own row.
+                // A table dragged alone reads the rows below it by the
+                // source's "=", and so carries a row tied to one of its own
+                // as its own, which the target then holds already: it is
+                // dragged alone only where the tie is its own row.
                 if (QLatin1String(dropped) == "table" && !catalog.notCarried.isEmpty() && !catalog.ownRow)
                     continue;
                 const QString database = "Database 'BIG'";
@@ -2823,8 +2824,9 @@ void tst_modDragAndDrop::aRowDeleteTakesOnlyTheRowItCarried_data()
                     // The deletion is undone: what stays whole is the object
                     // dropped, or the table of the folder that holds the row.
                     const QString object = QLatin1String(dropped) == "database" ? database : table;
-                    report << line(object, "whole",
-                                   ties + (catalog.tied == object ? "its name" : "the name of " + in(catalog.tied, "%2")));
+                    const QString tiedTo =
+                        catalog.tied == object ? "its name" : "the name of " + in(catalog.tied, "%2");
+                    report << line(object, "whole", ties + tiedTo);
                     // The twin, carried next, finds T1's rows below its own
                     // name, now that they stay.
                     if (catalog.ownRow && QLatin1String(dropped) == "tables folder")

@@ -102,14 +102,13 @@ bool TransferUnit::Commit()
     return !deletesFailed_;
 }
 
-bool TransferUnit::TakesOnlyItsRow(CatalogChange &change, Database &source, const Delete &d, bool &only)
+std::optional<qint64> TransferUnit::RowsItWouldTake(CatalogChange &change, Database &source, const Delete &d)
 {
     const QString count = TransferSql::CountOf(d.statement);
     qint64 takes = 0;
     if (!change.Run(routine_, count, [&] { takes = source.OpenRecordset(count).Fields(0).Value().toLongLong(); }))
-        return false;
-    only = takes <= 1;
-    return true;
+        return std::nullopt;
+    return takes;
 }
 
 bool TransferUnit::RunDeletes()
@@ -148,10 +147,10 @@ bool TransferUnit::RunDeletes()
                 continue;
             const QString statement = d.statement;
             if (d.object && !undoable) {
-                bool only = true;
-                if (!TakesOnlyItsRow(change, *source, d, only))
+                const std::optional<qint64> takes = RowsItWouldTake(change, *source, d);
+                if (!takes)
                     break;
-                if (!only) {
+                if (*takes > 1) {
                     tied.append({*d.object, d.ownRow});
                     continue;
                 }

@@ -149,9 +149,9 @@ private:
         KeptCheck kept;
     };
 
-    // What a delete of one carried row would take, counted before it runs
-    // on a source that cannot undo it; false when counting failed.
-    bool TakesOnlyItsRow(CatalogChange &change, Database &source, const Delete &d, bool &only);
+    // The rows a delete of one carried row would take, counted before it
+    // runs on a source that cannot undo it; none when counting failed.
+    std::optional<qint64> RowsItWouldTake(CatalogChange &change, Database &source, const Delete &d);
 
     bool RunDeletes();
     // The deletes of the object: the outer unit holds them for all.
