@@ -174,7 +174,7 @@ TransferFamily BuildFields()
         if (!row || !run.Copy(Q(CatalogSchema::KX_FIELD), *row, {{Q("FILE_NAME"), targetFile}}, read))
             return false;
         if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteField(N(run.S, 1), field));
+            run.DeleteOneRowAfterwards(TransferSql::DeleteField(N(run.S, 1), field));
         return true;
     };
     return f;
@@ -405,7 +405,7 @@ TransferFamily BuildColumns()
                       {{Q("DATABASE_NAME"), database}, {Q("TABLE_NAME"), table}}, sourceRow))
             return false;
         if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteColumn(N(run.S, 1), N(run.S, 2), column));
+            run.DeleteOneRowAfterwards(TransferSql::DeleteColumn(N(run.S, 1), N(run.S, 2), column));
         return true;
     };
     return f;
@@ -459,7 +459,7 @@ TransferFamily BuildUsers()
             // be handed to whoever is given the name next.
             run.DeleteAfterwards(TransferSql::DeleteUserTablePrivileges(user));
             run.DeleteAfterwards(TransferSql::DeleteUserDatabasePrivileges(user));
-            run.DeleteAfterwards(TransferSql::DeleteUser(user));
+            run.DeleteOneRowAfterwards(TransferSql::DeleteUser(user));
         }
         return true;
     };
@@ -538,7 +538,7 @@ TransferFamily BuildDatabasePrivileges()
                       read))
             return false;
         if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteDatabasePrivilege(user, N(run.S, 1)));
+            run.DeleteOneRowAfterwards(TransferSql::DeleteDatabasePrivilege(user, N(run.S, 1)));
         return true;
     };
     return f;
@@ -599,7 +599,7 @@ TransferFamily BuildTablePrivileges()
                               read))
             return false;
         if (run.IsMove())
-            run.DeleteAfterwards(TransferSql::DeleteTablePrivilege(user, N(run.S, 1), N(run.S, 2)));
+            run.DeleteOneRowAfterwards(TransferSql::DeleteTablePrivilege(user, N(run.S, 1), N(run.S, 2)));
         return true;
     };
     return f;

@@ -191,7 +191,11 @@ QString TransferItemRun::WhyItStays() const
 
 void TransferItemRun::DeleteAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql); }
 
-void TransferItemRun::DeleteOwnRowAfterwards(const QString &sql)
+void TransferItemRun::DeleteOneRowAfterwards(const QString &sql)
 {
-    unit_.DeleteAfterwards(sourceDb_, sql, TransferUnit::Object{family_.inTarget(S, T), family_.inSource(S)});
+    unit_.DeleteOneRowAfterwards(sourceDb_, sql, Named());
 }
+
+void TransferItemRun::DeleteOwnRowAfterwards(const QString &sql) { unit_.DeleteAfterwards(sourceDb_, sql, Named()); }
+
+TransferUnit::Object TransferItemRun::Named() const { return {family_.inTarget(S, T), family_.inSource(S)}; }

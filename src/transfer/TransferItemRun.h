@@ -5,6 +5,7 @@
 #include "core/errors/LazyText.h"
 #include "core/transfer/CatalogRowCopier.h"
 #include "core/transfer/HeldRows.h"
+#include "core/transfer/TransferUnit.h"
 #include "shell/explorer/DragItem.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class TransferProtocol;
-class TransferUnit;
 struct TransferFamily;
 
 // What the steps of one object's transfer work with: the two records, the
@@ -82,6 +82,10 @@ public:
     // A delete on the source for a Move, run once the target's change
     // stood, unless the object stays after all.
     void DeleteAfterwards(const QString &sql);
+    // The same for the one row of the object, by its full key: should the
+    // data source's "=" tie more rows to that key, the delete does not stand
+    // for them, and the Move's closing report names the object.
+    void DeleteOneRowAfterwards(const QString &sql);
     // The same for the object's own row, which the delete removes only once
     // nothing is left below it: should the data source still find rows there
     // that the Move did not carry, the Move's closing report names the
@@ -99,6 +103,8 @@ private:
     bool Read(bool fromMemory, const LazyText &shown, Step &&step);
     // The object stays in its source, whole.
     void KeepInSource() { whole_ = false; }
+    // The object on each side, as the Move's closing report names it.
+    TransferUnit::Object Named() const;
 
     TransferProtocol &protocol_;
     TransferUnit &unit_;

@@ -743,6 +743,7 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
         sourceRows_.EndReadsInOrder(*sourceDb);
     reads.End();
     const bool committed = unit.Commit();
+    ReportTied(unit, family.inTarget(source, target), family.inSource(source));
     for (const TransferUnit::Object &kept : unit.KeptInSource())
         report_.Add(kept.inTarget, kept.inSource, QStringLiteral("rows below it are still there"),
                     unit.SourceWhole() ? MoveReport::Left::Whole : MoveReport::Left::InPart);
@@ -767,10 +768,30 @@ bool TransferProtocol::Item(const TransferFamily &family, const DragItem &source
                                          : MoveReport::Left::InPart);
         return false;
     }
-    lastItemWhole_ = run.Whole() && unit.KeptInSource().isEmpty();
+    lastItemWhole_ = run.Whole() && unit.KeptInSource().isEmpty() && unit.TiedInSource().isEmpty();
     if (run.IsMove() && lastItemWhole_)
         ++movedRows_[family.table];
     return true;
+}
+
+void TransferProtocol::ReportTied(const TransferUnit &unit, const QString &inTarget, const QString &inSource)
+{
+    const QString ties = QStringLiteral("its data source's \"=\" ties rows the Move did not carry to ");
+    // The whole deletion was undone: what stays is the object carried.
+    if (unit.DeletionUndone()) {
+        for (const TransferUnit::Tied &tied : unit.TiedInSource()) {
+            const QString &row = tied.object.inSource;
+            report_.Add(inTarget, inSource,
+                        ties + (row == inSource ? QStringLiteral("its name") : QStringLiteral("the name of ") + row),
+                        MoveReport::Left::Whole);
+        }
+        return;
+    }
+    // Each row left out stays as it was; an object's own row, though, stays
+    // without what the Move took from below it.
+    for (const TransferUnit::Tied &tied : unit.TiedInSource())
+        report_.Add(tied.object.inTarget, tied.object.inSource, ties + QStringLiteral("its name"),
+                    tied.ownRow && !unit.SourceWhole() ? MoveReport::Left::InPart : MoveReport::Left::Whole);
 }
 
 bool TransferProtocol::RangeTakesWhatMoved(TransferUnit &unit, Database &source, const QString &database,

@@ -190,6 +190,11 @@ private:
     // The rows a Move has carried out of its source whole, by catalog table:
     // one per object whose deletes wait for the commit.
     QHash<QString, qint64> movedRows_;
+    // Tells at the end which carried rows the source's "=" tied to rows the
+    // Move did not carry, and so stay in the source: the object itself
+    // (inTarget, inSource) where its whole deletion was undone, else each
+    // such row.
+    void ReportTied(const TransferUnit &unit, const QString &inTarget, const QString &inSource);
     // Whether the deletes by range of a batch of tables that moved whole
     // would take from the source the rows below them that the batch carried
     // and no others: the data source counts what they would take, and that

@@ -132,6 +132,8 @@ private slots:
     void aSpecialColumnTravelsWithoutAFieldWarning();
     void aMoveDeletesOnlyWhatItCarried_data();
     void aMoveDeletesOnlyWhatItCarried();
+    void aRowDeleteTakesOnlyTheRowItCarried_data();
+    void aRowDeleteTakesOnlyTheRowItCarried();
     void aFieldIsFoundByItsFileAndItsNameApart_data();
     void aFieldIsFoundByItsFileAndItsNameApart();
     void aRowListedUnderNamesNotItsOwnStaysAndIsNamed_data();
@@ -2760,6 +2762,174 @@ void tst_modDragAndDrop::aMoveDeletesOnlyWhatItCarried()
     QCOMPARE(deletes.Counts(), 2 * batches);
     QCOMPARE(deletes.ByRow(), 4 * byRow);
     QCOMPARE(deletes.ByRange(), 3 * byRange);
+}
+
+void tst_modDragAndDrop::aRowDeleteTakesOnlyTheRowItCarried_data()
+{
+    QTest::addColumn<QString>("collation");
+    QTest::addColumn<QStringList>("asIs");
+    QTest::addColumn<QString>("notCarried");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("transactions");
+    QTest::addColumn<QStringList>("report");
+    // Each catalog's "=" and the row another tool wrote beside BIG's tables
+    // (T1 to T3, each with the columns C0 and C1 and CLERK's privilege):
+    // one that the data source's "=" ties to the key of a row the Move
+    // carries, though the program, as it learned "=" at connect, does not
+    // take it for that row. table is the table that holds the carried row,
+    // tied the carried row (none: nothing is tied), ownRow whether that is
+    // the table's own row.
+    struct Catalog {
+        const char *name;
+        QString collation;
+        QStringList asIs;
+        QString notCarried;
+        QString table;
+        QString tied;
+        bool ownRow;
+    };
+    const QString column = "INSERT INTO KX_COLUMN (DATABASE_NAME, TABLE_NAME, COLUMN_NUMBER, COLUMN_NAME, FIELD_NAME, "
+                           "REMARKS) VALUES ('BIG', '%1', 5, 'C0', 'CUST_NO', 'not carried')";
+    const QList<Catalog> catalogs{
+        {"names compared as stored", {}, {}, {}, "T1", {}, false},
+        {"trailing blanks ignored, a column under T1 and T1 ", "RTRIM", {}, column.arg("T1 "), "T1",
+         "Column 'C0' of Table 'T1' of Database 'BIG'", false},
+        {"trailing blanks ignored, the twin tables T1 and T1 ", "RTRIM", {},
+         "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, FILE_NAME, REMARKS) "
+         "VALUES ('BIG', 'T1 ', 'CUSTOMER', 'twin')",
+         "T1", "Table 'T1' of Database 'BIG'", true},
+        {"trailing blanks ignored, a privilege under T3 and T3 ", "RTRIM", {},
+         "INSERT INTO KX_TBLPRV (DATABASE_NAME, TABLE_NAME, USER_NAME, REMARKS) VALUES ('BIG', 'T3 ', 'CLERK', "
+         "'not carried')",
+         "T3", "Table Privilege of User 'CLERK' of Table 'T3' of Database 'BIG'", false},
+        {"case ignored but by the users' names, a column under T1 and t1", "NOCASE", {"KX_USER.USER_NAME"},
+         column.arg("t1"), "T1", "Column 'C0' of Table 'T1' of Database 'BIG'", false},
+    };
+    // "%1" stands for the target's data source, "%2" for the source's.
+    const auto in = [](const QString &object, const char *dataSource) {
+        return object + " in Datasource '" + dataSource + "'";
+    };
+    const auto line = [&](const QString &object, const QString &stays, const QString &why) {
+        return in(object, "%1") + " now stands, and " + in(object, "%2") + " stays " + stays + ": " + why + ".";
+    };
+    const QString ties = "its data source's \"=\" ties rows the Move did not carry to ";
+    for (const Catalog &catalog : catalogs)
+        for (const char *dropped : {"table", "tables folder", "database"})
+            for (const bool transactions : {true, false}) {
+                // A table dragged alone reads the rows below it by the
+                // source's "=", and so carries a row tied to one of its own
+                // as its own, which the target then holds already: it is
+                // dragged alone only where the tie is its own row.
+                if (QLatin1String(dropped) == "table" && !catalog.notCarried.isEmpty() && !catalog.ownRow)
+                    continue;
+                const QString database = "Database 'BIG'";
+                const QString table = "Table '" + catalog.table + "' of " + database;
+                // The twin table is listed with the others and carried: a
+                // database's batch that carried it deletes both by its range.
+                const bool tied = !catalog.tied.isEmpty() && !(catalog.ownRow && QLatin1String(dropped) == "database");
+                QStringList report;
+                if (tied && transactions) {
+                    // The deletion is undone: what stays whole is the object
+                    // dropped, or the table of the folder that holds the row.
+                    const QString object = QLatin1String(dropped) == "database" ? database : table;
+                    const QString tiedTo =
+                        catalog.tied == object ? "its name" : "the name of " + in(catalog.tied, "%2");
+                    report << line(object, "whole", ties + tiedTo);
+                    // The twin, carried next, finds T1's rows below its own
+                    // name, now that they stay.
+                    if (catalog.ownRow && QLatin1String(dropped) == "tables folder")
+                        report << line("Table 'T1 ' of " + database, "in part", "rows below it are still there");
+                } else if (tied) {
+                    // Each such delete is left out; those of what the Move
+                    // carried stand.
+                    report << line(catalog.tied, catalog.ownRow ? "in part" : "whole", ties + "its name");
+                    if (!catalog.ownRow)
+                        report << line(table, "in part", "rows below it are still there");
+                    // The twin, carried next, is left alone with T1 and
+                    // nothing below either.
+                    if (catalog.ownRow && QLatin1String(dropped) == "tables folder")
+                        report << line("Table 'T1 ' of " + database, "whole", ties + "its name");
+                    if (!catalog.ownRow && QLatin1String(dropped) == "database")
+                        report << line(database, "in part", "rows below it are still there");
+                }
+                QTest::addRow("%s, %s, %s", catalog.name, dropped,
+                              transactions ? "in a transaction" : "without transactions")
+                    << catalog.collation << catalog.asIs << catalog.notCarried << catalog.table << dropped
+                    << transactions << report;
+            }
+}
+
+// The deletes of a Move that each take one row it carried (a column, a
+// privilege, a table's own row) take no row that the source's "=" ties to
+// the same key. Where the data source undoes a change, the whole deletion
+// is rolled back and the object stays in its source whole, its copy in the
+// target; without transactions each such delete is counted first and left
+// out. Every row stands in one catalog or the other, and the Move names at
+// its end what stays and why. An ordinary Move in a transaction counts
+// nothing: it runs the statements it ran before.
+void tst_modDragAndDrop::aRowDeleteTakesOnlyTheRowItCarried()
+{
+    QFETCH(QString, collation);
+    QFETCH(QStringList, asIs);
+    QFETCH(QString, notCarried);
+    QFETCH(QString, table);
+    QFETCH(QString, dropped);
+    QFETCH(bool, transactions);
+    QFETCH(QStringList, report);
+    const QString from = bare_, onto = dst_;
+    DirectCatalog &source = *n_, &target = *d_;
+    if (!collation.isEmpty())
+        CollatedNames::Make(TestFixture::Folder() + "/" + from + ".db", collation, CollatedNames::Keys::Dropped, asIs);
+    source.ExecScript(OneDatabaseOfTables(3));
+    if (!notCarried.isEmpty())
+        source.Exec(notCarried);
+    if (dropped != "database")
+        target.Exec("INSERT INTO KX_DB (DATABASE_NAME, REMARKS) VALUES ('BIG', 'Moved')");
+    if (!transactions)
+        Store("CatalogChange", "Transactions", "0");
+    // The window learns how the data sources compare names as it connects.
+    ReopenWindow();
+    const QStringList before = source.Rows(UnderBig);
+    const QStringList targetBefore = target.Rows(UnderBig);
+    session_->prompt.Answer(frmMoveCopy::Move);
+    if (!report.isEmpty())
+        session_->prompt.Answer(Prompt::Ok);
+    // The counts of what one row's delete would take, told from the counts
+    // of a batch's range, which look for the tables above the rows.
+    int rowCounts = 0;
+    StatementObserver::Watch([&rowCounts](const QString &sql) {
+        if (sql.startsWith(QLatin1String("SELECT COUNT(*) FROM KX_")) &&
+            !sql.contains(QLatin1String("EXISTS (SELECT 1 FROM KX_TABLE WHERE KX_TABLE.")))
+            ++rowCounts;
+    });
+    const bool moved = Drop(Key(from, dropped == "database" ? "DB=" + from + ":db=BIG:"
+                                         : dropped == "table"  ? "DB=" + from + ":db=BIG:TA=BIG:ta=" + table + ":"
+                                                               : "DB=" + from + ":db=BIG:TA=BIG:"),
+                               dropped == "database" ? Key(onto) : Key(onto, "DB=" + onto + ":db=BIG:"));
+    StatementObserver::Watch({});
+    QVERIFY(moved);
+
+    QCOMPARE(session_->responder.Errors().size(), 0);
+    const QStringList sourceAfter = source.Rows(UnderBig);
+    const QStringList targetAfter = target.Rows(UnderBig);
+    QStringList lost;
+    for (const QString &row : before)
+        if (!sourceAfter.contains(row) && !targetAfter.contains(row))
+            lost << row;
+    QCOMPARE(lost, QStringList());
+    for (const QString &row : targetBefore)
+        QVERIFY2(targetAfter.contains(row), qPrintable(row));
+    // The row not carried stays where it was.
+    for (const QString &row : before)
+        if (row.endsWith("|not carried"))
+            QVERIFY2(sourceAfter.contains(row), qPrintable(row));
+    const QStringList asked = Questions(session_->prompt);
+    QCOMPARE(asked.size(), report.isEmpty() ? 1 : 2);
+    if (!report.isEmpty())
+        QCOMPARE(asked.last(), ("The Move could not be completed.\r\n\r\n" + report.join("\r\n")).arg(onto, from));
+    // Counted first only where the source could not undo them.
+    QCOMPARE(rowCounts == 0, transactions);
 }
 
 void tst_modDragAndDrop::aFieldIsFoundByItsFileAndItsNameApart_data()

@@ -228,6 +228,13 @@ QList<std::pair<QString, QString>> CountBelowTablesBetween(const QString &databa
     return counts;
 }
 
+QString CountOf(const QString &deleteStatement)
+{
+    static const QString Delete = QStringLiteral("DELETE ");
+    Q_ASSERT(deleteStatement.startsWith(Delete + QStringLiteral("FROM ")));
+    return QStringLiteral("SELECT COUNT(*) ") + deleteStatement.mid(Delete.size());
+}
+
 QString FileNamed(const QString &file)
 {
     return QStringLiteral("SELECT FILE_NAME FROM KX_FILE ") + Where({{"FILE_NAME", file}});

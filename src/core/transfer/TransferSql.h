@@ -65,6 +65,9 @@ QList<std::pair<QString, QString>> CountBelowTablesBetween(const QString &databa
 QString TablesBetween(const QString &database, const std::optional<QString> &after,
                       const std::optional<QString> &upTo);
 QString FileNamed(const QString &file);
+// What a delete of this module would take, counted: the same rows by the
+// same condition. Every delete here begins "DELETE FROM".
+QString CountOf(const QString &deleteStatement);
 
 QString ColumnListing(const QString &database, const QString &table);
 QString ColumnRow(const QString &database, const QString &table, const QString &column);

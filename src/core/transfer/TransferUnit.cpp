@@ -1,5 +1,7 @@
 #include "core/transfer/TransferUnit.h"
 
+#include "core/transfer/TransferSql.h"
+
 QList<TransferUnit *> &TransferUnit::Open()
 {
     static QList<TransferUnit *> units;
@@ -63,7 +65,13 @@ bool TransferUnit::WriteWaitingOfOpen()
 
 void TransferUnit::DeleteAfterwards(Database &source, const QString &statement, std::optional<Object> object)
 {
-    Deletes().append({&source, statement, std::move(object), {}});
+    const bool ownRow = object.has_value();
+    Deletes().append({&source, statement, std::move(object), ownRow, {}});
+}
+
+void TransferUnit::DeleteOneRowAfterwards(Database &source, const QString &statement, Object object)
+{
+    Deletes().append({&source, statement, std::move(object), false, {}});
 }
 
 void TransferUnit::DropDeletesSince(qsizetype mark)
@@ -77,7 +85,8 @@ void TransferUnit::ReplaceDeletesSince(qsizetype mark, Database &source, const Q
 {
     DropDeletesSince(mark);
     for (qsizetype i = 0; i < statements.size(); ++i)
-        Deletes().append({&source, statements.at(i), std::nullopt, i + 1 == statements.size() ? kept : KeptCheck()});
+        Deletes().append(
+            {&source, statements.at(i), std::nullopt, false, i + 1 == statements.size() ? kept : KeptCheck()});
 }
 
 bool TransferUnit::Commit()
@@ -91,6 +100,15 @@ bool TransferUnit::Commit()
         return false;
     deletesFailed_ = !RunDeletes();
     return !deletesFailed_;
+}
+
+std::optional<qint64> TransferUnit::RowsItWouldTake(CatalogChange &change, Database &source, const Delete &d)
+{
+    const QString count = TransferSql::CountOf(d.statement);
+    qint64 takes = 0;
+    if (!change.Run(routine_, count, [&] { takes = source.OpenRecordset(count).Fields(0).Value().toLongLong(); }))
+        return std::nullopt;
+    return takes;
 }
 
 bool TransferUnit::RunDeletes()
@@ -115,29 +133,59 @@ bool TransferUnit::RunDeletes()
         // What the source's data source may undo by itself is the deletion
         // alone: the copy has been committed in the target.
         CatalogChange change(*source, RuntimeError::Scope::SourceDeletion);
+        // A deletion this change alone holds can be undone at its end; one
+        // without a transaction, or inside another's, cannot, and its
+        // deletes of one carried row are counted before they run instead,
+        // which costs a statement each.
+        const bool undoable = change.IsOuter() && change.Transactional();
         bool ran = false;
+        bool undone = false;
         QList<Object> kept;
+        QList<Tied> tied;
         for (const Delete &d : deletes_) {
             if (d.source != source)
                 continue;
             const QString statement = d.statement;
+            if (d.object && !undoable) {
+                const std::optional<qint64> takes = RowsItWouldTake(change, *source, d);
+                if (!takes)
+                    break;
+                if (*takes > 1) {
+                    tied.append({*d.object, d.ownRow});
+                    continue;
+                }
+            }
             qint64 removed = -1;
             if (!change.Run(routine_, statement, [&] { removed = source->Execute(statement); }))
                 break;
+            ran = true;
             // A data source that does not tell the rows it deleted is
             // taken at its word.
-            if (d.object && removed == 0)
+            if (d.object && removed > 1 && undoable) {
+                tied = {{*d.object, d.ownRow}};
+                undone = true;
+                change.Fail();
+                break;
+            }
+            if (d.ownRow && removed == 0)
                 kept << *d.object;
-            ran = true;
             if (d.kept && !change.Run(routine_, statement, [&] { kept += d.kept(*source, removed); }))
                 break;
         }
         const bool committed = change.Commit(routine_);
-        if (committed)
+        endedUnseen = endedUnseen || (ran && change.EndedUnseen());
+        if (undone && !change.EndedUnseen()) {
+            // Rolled back on purpose: the source holds all it held.
+            tiedInSource_ += tied;
+            deletionUndone_ = true;
+            continue;
+        }
+        if (committed) {
             keptInSource_ += kept;
+            tiedInSource_ += tied;
+        }
         stood = committed && stood;
         deleted = deleted || (ran && (committed || !change.Transactional()));
-        endedUnseen = endedUnseen || (ran && change.EndedUnseen());
     }
     sourceWhole_ = !deleted;
     sourceKnown_ = !endedUnseen;

@@ -78,6 +78,10 @@ public:
     // object, when given, is the object whose own row the delete removes
     // only once nothing is left below it.
     void DeleteAfterwards(Database &source, const QString &statement, std::optional<Object> object = std::nullopt);
+    // A delete of one row the Move carried, by its full key, object naming
+    // it. Should the source's "=" tie more rows to that key, the delete
+    // would take rows the Move never carried: it must not stand for them.
+    void DeleteOneRowAfterwards(Database &source, const QString &statement, Object object);
     // The deletes recorded after a mark are dropped when the object that
     // took it stays in its source: it stays there whole, with all that
     // belongs to it.
@@ -114,6 +118,21 @@ public:
     // Move did not carry; the deletes before them, of what it did carry,
     // stand.
     const QList<Object> &KeptInSource() const { return keptInSource_; }
+    // A carried row whose delete would have taken more than that row: the
+    // source's "=" ties rows the Move did not carry to its name. ownRow
+    // tells an object's own row, deleted only once nothing was left below
+    // it, from a row with nothing below it.
+    struct Tied {
+        Object object;
+        bool ownRow = false;
+    };
+    // Where the source undoes a deletion, the first such delete rolls the
+    // Move's whole deletion back there: the object stays in the source
+    // whole, and DeletionUndone() tells. Where it cannot, each such delete
+    // is counted before it runs and left out; the deletes of what the Move
+    // did carry stand.
+    const QList<Tied> &TiedInSource() const { return tiedInSource_; }
+    bool DeletionUndone() const { return deletionUndone_; }
 
     // Whether an outer unit is open and has failed: a collection inside it
     // stops, since nothing more would be written.
@@ -123,9 +142,16 @@ private:
     struct Delete {
         Database *source;
         QString statement;
+        // The carried row the delete is meant to take, when it takes one.
         std::optional<Object> object;
+        // Whether it takes that row only once nothing is left below it.
+        bool ownRow = false;
         KeptCheck kept;
     };
+
+    // The rows a delete of one carried row would take, counted before it
+    // runs on a source that cannot undo it; none when counting failed.
+    std::optional<qint64> RowsItWouldTake(CatalogChange &change, Database &source, const Delete &d);
 
     bool RunDeletes();
     // The deletes of the object: the outer unit holds them for all.
@@ -143,6 +169,8 @@ private:
     bool sourceWhole_ = true;
     bool sourceKnown_ = true;
     QList<Object> keptInSource_;
+    QList<Tied> tiedInSource_;
+    bool deletionUndone_ = false;
     TransferUnit &Owner();
 
     // Made at the first row; its statements go before the change ends.

@@ -25,6 +25,8 @@ private slots:
     void aMoveInsideOneCatalogDeletesAsOneChange();
     void theDeletesOfAnObjectThatStaysAreDropped();
     void anObjectWhoseOwnRowStaysIsNamed();
+    void aDeleteOfOneRowTakesNoOtherRow_data();
+    void aDeleteOfOneRowTakesNoOtherRow();
     void aJoinedUnitFailsTheOuterOne();
     void theSourceIsReadInOneTransactionLetGoBeforeTheDeletes();
 };
@@ -45,6 +47,22 @@ struct Pair {
     Database &Source() { return Connections().Item(source)->db(); }
     Database &Target() { return Connections().Item(target)->db(); }
 };
+
+// The source's deletes as one transaction, and one by one.
+void WithAndWithoutTransactions()
+{
+    QTest::addColumn<bool>("transactions");
+    QTest::newRow("with a transaction") << true;
+    QTest::newRow("without one") << false;
+}
+
+// The row's setting, saved before anything connects.
+bool TransactionsOfRow()
+{
+    QFETCH(bool, transactions);
+    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    return transactions;
+}
 
 }
 
@@ -102,20 +120,14 @@ void tst_TransferUnit::aFailedDeleteLeavesTheObjectInBoth()
     QCOMPARE(responder.Errors().first().additional, Delete);
 }
 
-void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange_data()
-{
-    QTest::addColumn<bool>("transactions");
-    QTest::newRow("with a transaction") << true;
-    QTest::newRow("without one") << false;
-}
+void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange_data() { WithAndWithoutTransactions(); }
 
 // The target's change has ended, though it is still in scope, when the
 // deletes run on the same catalog: they make a change of their own, which a
 // refused delete undoes whole where the catalog has transactions.
 void tst_TransferUnit::aMoveInsideOneCatalogDeletesAsOneChange()
 {
-    QFETCH(bool, transactions);
-    Settings::Save(QStringLiteral("CatalogChange"), QStringLiteral("Transactions"), transactions ? 1 : 0);
+    const bool transactions = TransactionsOfRow();
     Pair pair;
     pair.s.Exec("CREATE TRIGGER keep BEFORE DELETE ON KX_USER WHEN OLD.USER_NAME = 'CLERK' "
                 "BEGIN SELECT RAISE(ABORT, 'kept'); END");
@@ -182,6 +194,41 @@ void tst_TransferUnit::anObjectWhoseOwnRowStaysIsNamed()
     QCOMPARE(unit.KeptInSource().first().inSource, "NOBODY here");
     QVERIFY(!unit.SourceWhole());
     QCOMPARE(pair.s.Value(Count), "0");
+    QCOMPARE(responder.Errors().size(), 0);
+}
+
+void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow_data() { WithAndWithoutTransactions(); }
+
+// A delete recorded as taking one carried row that finds two on the source
+// does not stand for them. Where the source has transactions, the deletion
+// is undone whole, with no statement added; without them, each such delete
+// is counted first and left out, and the others stand.
+void tst_TransferUnit::aDeleteOfOneRowTakesNoOtherRow()
+{
+    const bool transactions = TransactionsOfRow();
+    Pair pair;
+    pair.s.Exec("INSERT INTO KX_DBPRV (USER_NAME, DATABASE_NAME, REMARKS) VALUES ('SOLO', 'A', ''), "
+                "('TWIN', 'A', ''), ('TWIN', 'B', '')");
+    const QString solo = QStringLiteral("DELETE FROM KX_DBPRV WHERE USER_NAME = 'SOLO'");
+    const QString twin = QStringLiteral("DELETE FROM KX_DBPRV WHERE USER_NAME = 'TWIN'");
+    const QString privileges = QStringLiteral("SELECT COUNT(*) FROM KX_DBPRV WHERE USER_NAME = '%1'");
+    ScriptedResponder responder;
+    {
+        TransferUnit unit(pair.Target(), "modDragAndDrop.DragDBPRVToDB");
+        unit.DeleteAfterwards(pair.Source(), Delete);
+        unit.DeleteOneRowAfterwards(pair.Source(), solo, {QStringLiteral("SOLO there"), QStringLiteral("SOLO here")});
+        unit.DeleteOneRowAfterwards(pair.Source(), twin, {QStringLiteral("TWIN there"), QStringLiteral("TWIN here")});
+        QVERIFY(unit.Commit());
+        QCOMPARE(unit.DeletionUndone(), transactions);
+        QCOMPARE(unit.SourceWhole(), transactions);
+        QCOMPARE(unit.TiedInSource().size(), 1);
+        QCOMPARE(unit.TiedInSource().first().object.inSource, QStringLiteral("TWIN here"));
+        QVERIFY(!unit.TiedInSource().first().ownRow);
+        QVERIFY(unit.KeptInSource().isEmpty());
+    }
+    QCOMPARE(pair.s.Value(Count), transactions ? "1" : "0");
+    QCOMPARE(pair.s.Value(privileges.arg("SOLO")), transactions ? "1" : "0");
+    QCOMPARE(pair.s.Value(privileges.arg("TWIN")), "2");
     QCOMPARE(responder.Errors().size(), 0);
 }
 
