@@ -77,13 +77,18 @@ QString CatalogExportNames::SuspectsQuery(bool nuls) const
         // off and a name stored as bytes counts as the driver reads it.
         const QString text = QStringLiteral("CAST(") + names[k] + QStringLiteral(" AS VARCHAR(") +
                              modDatabase::SQLBareNumber(std::max(widths_[k], 1)) + QStringLiteral("))");
-        // A text the data source counts short of its end holds a NUL.
         if (nuls) {
-            cut << text + QStringLiteral(" <> {fn SUBSTRING(") + text + QStringLiteral(", 1, {fn LENGTH(") + text +
-                       QStringLiteral(")})}");
+            // A text the data source counts short of its end holds a NUL;
+            // a value stored as bytes is no text, and differs from any. One
+            // comparison finds both, so that a block of names read whole
+            // costs no more to ask about than one.
+            const QString counted =
+                QStringLiteral("{fn SUBSTRING(") + text + QStringLiteral(", 1, {fn LENGTH(") + text + QStringLiteral(")})}");
+            any << names[k] + QStringLiteral(" <> ") + counted;
+            cut << text + QStringLiteral(" <> ") + counted;
+        } else {
+            any << text + QStringLiteral(" <> ") + names[k];
         }
-        // A value stored as bytes is no text, and differs from itself as text.
-        any << text + QStringLiteral(" <> ") + names[k];
         QStringList spelt;
         for (const char *start : {"X'%", "x'%"})
             spelt << names[k] + QStringLiteral(" LIKE ") + modDatabase::SQLLiteral(QString::fromLatin1(start));
@@ -93,7 +98,6 @@ QString CatalogExportNames::SuspectsQuery(bool nuls) const
         literal << QLatin1Char('(') + spelt.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ") + text +
                        QStringLiteral(" = ") + names[k];
     }
-    any << cut;
     QString reading = QStringLiteral("CASE");
     if (!cut.isEmpty())
         reading += QStringLiteral(" WHEN ") + cut.join(QStringLiteral(" OR ")) + QStringLiteral(" THEN 2");
