@@ -166,7 +166,9 @@ void CatalogExportNames::LookUpEveryBatch()
     lookUpAll_ = true;
 }
 
-QString CatalogExportNames::Key(const QList<QVariant> &names) const
+QString CatalogExportNames::Key(const QList<QVariant> &names) const { return Key(names, equality_); }
+
+QString CatalogExportNames::Key(const QList<QVariant> &names, TextEquality equality)
 {
     QString key;
     for (const QVariant &name : names) {
@@ -175,7 +177,7 @@ QString CatalogExportNames::Key(const QList<QVariant> &names) const
             continue;
         }
         key += QLatin1Char('T');
-        equality_.AppendKey(key, name.toString());
+        equality.AppendKey(key, name.toString());
     }
     return key;
 }
@@ -267,11 +269,16 @@ void CatalogExportNames::Check(Database &db)
     // another row's name finds that row: each row stored is found for one
     // row read, wherever in the block the rows read under it stand.
     QHash<QString, int> stored;
+    // What the data source found, letters in either case alike: a row it
+    // found under another spelling of a name is stored under that name,
+    // whatever the caller knew of its "=".
+    QSet<QString> storedInAnyCase;
     while (found.Next()) {
         QList<QVariant> row;
         for (int k = 0; k < names.size(); ++k)
             row << found.Value(k);
         ++stored[Key(row)];
+        storedInAnyCase.insert(Key(row, TextEquality::IgnoringCase()));
     }
     for (const QList<QVariant> &row : std::as_const(rows_)) {
         const QString key = Key(row);
@@ -282,7 +289,8 @@ void CatalogExportNames::Check(Database &db)
         // Bytes read as the text they hold are the row's own name while no
         // other row is stored or read under it.
         const Suspect suspect = suspects_.value(key);
-        if (read == 1 && storedRows == 0 && suspect.bytes > 0 && !suspect.misread)
+        if (read == 1 && storedRows == 0 && suspect.bytes > 0 && !suspect.misread &&
+            !storedInAnyCase.contains(Key(row, TextEquality::IgnoringCase())))
             continue;
         Refuse(row, Misread(key, read > 1 ? Reading::Twice : Reading::AsAnother));
     }

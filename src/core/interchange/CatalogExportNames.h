@@ -94,6 +94,7 @@ private:
     // One row's names as one text, the same for every spelling the data
     // source takes for the same names.
     QString Key(const QList<QVariant> &names) const;
+    static QString Key(const QList<QVariant> &names, TextEquality equality);
     static Digest DigestOf(const QString &key);
     bool ReadsAsLeftOut(const QList<QVariant> &names) const;
     // What the rows to look up are looked up by.

@@ -25,6 +25,7 @@ private slots:
     void onlyBatchesHoldingANameThatCouldReadAsAnotherAreLookedUp();
     void aDataSourceThatCannotTellLooksUpEveryBatch_data();
     void aDataSourceThatCannotTellLooksUpEveryBatch();
+    void bytesSpellingAnotherInOtherCapitalsStopWhateverTheCallerKnowsOfCase();
 
 private:
     int count_ = 0;
@@ -408,6 +409,25 @@ void tst_CatalogExportNames::aDataSourceThatCannotTellLooksUpEveryBatch()
         expected.replaceInStrings(QStringLiteral("<null>"), QString());
         QCOMPARE(written, expected);
     }
+}
+
+// A caller that does not say how the data source compares names has them
+// compared as texts; a name stored as bytes that a catalog ignoring case
+// finds another row under still stops the export.
+void tst_CatalogExportNames::bytesSpellingAnotherInOtherCapitalsStopWhateverTheCallerKnowsOfCase()
+{
+    const Source source = Open(QStringLiteral("ANYCASE%1").arg(++count_), TestFixture::Catalog::Demo,
+                               File(Bytes("ordfile")) + File(QStringLiteral("'ORDFILE'")), Case::Ignored);
+    QVERIFY(source.connection->Equality().IgnoresCase());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString refusal;
+    try {
+        CatalogExport::Export(source.connection->db(), buffer);
+    } catch (const RuntimeError &error) {
+        refusal = error.Description();
+    }
+    QCOMPARE(refusal, Refusal("KX_FILE", QStringLiteral("FILE_NAME 'ordfile'"), ReadAsAnother));
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogExportNames)
