@@ -54,6 +54,11 @@ private slots:
     void aDataSourceThatTellsNoColumnsGetsNoFile();
 
 private:
+    // Exports the catalog of dsn through the window, ignoring the error it
+    // stops with, which must be description in the block of that line ID,
+    // and checks that nothing was announced and no file written.
+    void ExportStopsAt(const QString &dsn, const QString &block, const QString &description);
+
     mdiMain &Main() { return session_->Main(); }
     frmCSVExport *pane() const
     {
@@ -452,7 +457,12 @@ void tst_frmCSVExport::aNameReadAsAnotherIsNeverExported()
     if (withoutCase)
         NamesWithoutCase::Make(path_);
     DirectCatalog(path_).Exec(rows);
-    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    ExportStopsAt(dsn_, block, description);
+}
+
+void tst_frmCSVExport::ExportStopsAt(const QString &dsn, const QString &block, const QString &description)
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn}), 0);
     chosen_ = dir_->filePath("catalog.txt");
     session_->responder.Answer(Prompt::Ignore);
     QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
@@ -490,20 +500,9 @@ void tst_frmCSVExport::aDataSourceThatTellsNoColumnsGetsNoFile()
     const QString dsn = dsn_ + QStringLiteral("NOCOLUMNS");
     TestFixture::AddDataSourceDescribingOnlyRun(dsn, TestFixture::DescribeBeforeRun::Never);
     Main().MainCommands().Item("mnuFileRefresh")->trigger();
-    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn}), 0);
-    chosen_ = dir_->filePath("catalog.txt");
-    session_->responder.Answer(Prompt::Ignore);
-    QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
-    QCOMPARE(session_->responder.Errors().size(), 1);
-    QCOMPARE(session_->responder.Errors()[0].routine, "frmCSVExport.WriteBlock");
-    QCOMPARE(session_->responder.Errors()[0].additional, CatalogExport::Query(*CatalogText::FindBlock("FILE")));
-    QCOMPARE(session_->responder.Errors()[0].description,
-             "Invalid Col value: KX_FILE: the data source tells 0 of the 4 columns of the FILE lines, which cannot "
-             "be written without them");
-    QVERIFY(session_->prompt.Questions().isEmpty());
-    QCOMPARE(Main().StatusText(), "Ready");
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
-    session_->responder.Reset();
+    ExportStopsAt(dsn, QStringLiteral("FILE"),
+                  QStringLiteral("Invalid Col value: KX_FILE: the data source tells 0 of the 4 columns of the FILE "
+                                 "lines, which cannot be written without them"));
 }
 
 #include "tst_frmCSVExport.moc"
