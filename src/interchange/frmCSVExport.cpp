@@ -132,7 +132,7 @@ void frmCSVExport::Export()
         if (!StandardHandler::RunStep(QStringLiteral("frmCSVExport.WriteBlock"), CatalogExport::Query(block), [&] {
                 written = file.pos() == blockStart || file.resize(blockStart);
                 if (written)
-                    written = CatalogExport::WriteBlock(connection->db(), file, block, paint);
+                    written = CatalogExport::WriteBlock(connection->db(), file, block, paint, connection->Equality());
             })) {
             file.cancelWriting();
             Status(QStringLiteral("Ready"));

@@ -1,4 +1,5 @@
 #include "DirectCatalog.h"
+#include "NamesWithoutCase.h"
 #include "ShellTestSupport.h"
 #include "TestMain.h"
 #include "TreeTestSupport.h"
@@ -47,11 +48,17 @@ private slots:
     void rowsAreWrittenAsTheyAreRead_data();
     void rowsAreWrittenAsTheyAreRead();
     void fileIsForItsOwnerAndTheWindowPaintsMeanwhile();
-    void aNameHoldingANulIsNeverExportedAsAnother_data();
-    void aNameHoldingANulIsNeverExportedAsAnother();
+    void aNameReadAsAnotherIsNeverExported_data();
+    void aNameReadAsAnotherIsNeverExported();
     void aNameStoredAsBytesIsExportedAsTheTextItHolds();
+    void aDataSourceThatTellsNoColumnsGetsNoFile();
 
 private:
+    // Exports the catalog of dsn through the window, ignoring the error it
+    // stops with, which must be description in the block of that line ID,
+    // and checks that nothing was announced and no file written.
+    void ExportStopsAt(const QString &dsn, const QString &block, const QString &description);
+
     mdiMain &Main() { return session_->Main(); }
     frmCSVExport *pane() const
     {
@@ -367,9 +374,12 @@ void tst_frmCSVExport::fileIsForItsOwnerAndTheWindowPaintsMeanwhile()
 }
 
 KX_TEST_MAIN(tst_frmCSVExport)
-void tst_frmCSVExport::aNameHoldingANulIsNeverExportedAsAnother_data()
+void tst_frmCSVExport::aNameReadAsAnotherIsNeverExported_data()
 {
+    // Written by another tool.
     QTest::addColumn<QString>("rows");
+    // Whether the catalog's names compare without regard to letter case.
+    QTest::addColumn<bool>("withoutCase");
     // The line ID of the block it stops in.
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("description");
@@ -378,39 +388,81 @@ void tst_frmCSVExport::aNameHoldingANulIsNeverExportedAsAnother_data()
     QTest::newRow("a file's name stored as text")
         << "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE)"
            " VALUES (CAST(x'4E004C' AS TEXT), 8, 'INDEXED', 'FIXED')"
-        << "FILE"
+        << false << "FILE"
         << "Invalid Row value: KX_FILE row FILE_NAME 'N': a name is not the one stored, which the driver read cut "
            "at a NUL character";
     QTest::newRow("a file's name stored as bytes")
         << "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE)"
            " VALUES (x'4E004C', 8, 'INDEXED', 'FIXED')"
-        << "FILE"
+        << false << "FILE"
         << "Invalid Row value: KX_FILE row FILE_NAME 'N\uFFFDL': a name holds a NUL character, which the import "
            "takes in no name";
     QTest::newRow("the file a table reads, stored as text")
         << "INSERT INTO KX_TABLE (DATABASE_NAME, TABLE_NAME, TABLE_TYPE, FILE_NAME)"
            " VALUES ('SALES', 'CUT', 'TABLE', CAST(x'435553544F4D4552004F4C44' AS TEXT))"
-        << "TABLE"
+        << false << "TABLE"
         << "Invalid Row value: KX_TABLE row DATABASE_NAME 'SALES', TABLE_NAME 'CUT', FILE_NAME 'CUSTOMER': a name "
            "is not the one stored, which the driver read cut at a NUL character";
     QTest::newRow("a user's name stored as text, beside the name it is cut to")
         << "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES ('AB', 'PW'), (CAST(x'41420043' AS TEXT), 'PW')"
-        << "USER"
+        << false << "USER"
         << "Invalid Row value: KX_USER row USER_NAME 'AB': a name is not the one stored, which the driver read cut "
            "at a NUL character";
+
+    // Bytes without a NUL, read as the text they spell: another row's name.
+    const QString twice = QStringLiteral("a name is read as another row's name, which the file would carry twice");
+    const QString orderFile = QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, "
+                                             "RECORD_TYPE) VALUES ('ORDFILE', 8, 'INDEXED', 'FIXED'), "
+                                             "(x'4F524446494C45', 8, 'INDEXED', 'FIXED')");
+    for (const bool withoutCase : {false, true}) {
+        QTest::addRow("a file's name stored as bytes spelling another's%s",
+                      withoutCase ? ", a catalog that ignores case" : "")
+            << orderFile << withoutCase << "FILE" << "Invalid Row value: KX_FILE row FILE_NAME 'ORDFILE': " + twice;
+    }
+    QTest::newRow("a field's name stored as bytes spelling another's")
+        << "INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, LENGTH)"
+           " VALUES ('CUSTOMER', 9, x'43495459', 'STRING', 8)"
+        << false << "FIELD"
+        << "Invalid Row value: KX_FIELD row FILE_NAME 'CUSTOMER', FIELD_NAME 'CITY': " + twice;
+    QTest::newRow("a database's name stored as bytes spelling another's")
+        << "INSERT INTO KX_DB (DATABASE_NAME) VALUES (x'53414C4553')" << false << "DB"
+        << "Invalid Row value: KX_DB row DATABASE_NAME 'SALES': " + twice;
+    QTest::newRow("a user's name stored as bytes spelling another's")
+        << "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES (x'434C45524B', 'PW')" << false << "USER"
+        << "Invalid Row value: KX_USER row USER_NAME 'CLERK': " + twice;
+
+    // A name the export leaves out, spelt as a literal of bytes.
+    const QString leftOut =
+        QStringLiteral("a name is not the one stored, which the driver read as a name the export leaves out");
+    QTest::newRow("a user's name stored as a literal spelling ADMIN")
+        << "INSERT INTO KX_USER (USER_NAME, USER_PASSWORD) VALUES ('X''41444D494E''', 'PW')" << false << "USER"
+        << "Invalid Row value: KX_USER row USER_NAME 'ADMIN': " + leftOut;
+    QTest::newRow("a file's name stored as a literal spelling a system file")
+        << "INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE)"
+           " VALUES ('X''434E54524C''', 8, 'INDEXED', 'FIXED')"
+        << false << "FILE" << "Invalid Row value: KX_FILE row FILE_NAME 'CNTRL': " + leftOut;
 }
 
-// A name stored with a NUL inside it would reach the file as another name
-// (the driver reads it cut at the NUL) or as one the import refuses: the
-// export stops at its row, names it, and writes no file, as for any row
-// that cannot be read.
-void tst_frmCSVExport::aNameHoldingANulIsNeverExportedAsAnother()
+// A name the driver reads as another row's name, or as one the export
+// leaves out, would reach the file under that name, which the import
+// refuses; a name holding a NUL, read whole, is refused by the import too:
+// the export stops at its row, names it and why, and writes no file, as for
+// any row that cannot be read.
+void tst_frmCSVExport::aNameReadAsAnotherIsNeverExported()
 {
     QFETCH(QString, rows);
+    QFETCH(bool, withoutCase);
     QFETCH(QString, block);
     QFETCH(QString, description);
+    if (withoutCase)
+        NamesWithoutCase::Make(path_);
     DirectCatalog(path_).Exec(rows);
-    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn_}), 0);
+    ExportStopsAt(dsn_, block, description);
+}
+
+void tst_frmCSVExport::ExportStopsAt(const QString &dsn, const QString &block, const QString &description)
+{
+    QCOMPARE(Main().PaneDisplay("frmCSVExport", {dsn}), 0);
     chosen_ = dir_->filePath("catalog.txt");
     session_->responder.Answer(Prompt::Ignore);
     QTest::mouseClick(pane()->cmdAction(), Qt::LeftButton);
@@ -438,6 +490,19 @@ void tst_frmCSVExport::aNameStoredAsBytesIsExportedAsTheTextItHolds()
     QFile file(chosen_);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\r\n\"USER\",\"AB\",\"PW\"\r\n"));
+}
+
+// A data source that tells no columns of the export's queries gives no rows
+// either: the export stops at the first block, naming it, and writes no
+// file, where it would have written an empty one.
+void tst_frmCSVExport::aDataSourceThatTellsNoColumnsGetsNoFile()
+{
+    const QString dsn = dsn_ + QStringLiteral("NOCOLUMNS");
+    TestFixture::AddDataSourceDescribingOnlyRun(dsn, TestFixture::DescribeBeforeRun::Never);
+    Main().MainCommands().Item("mnuFileRefresh")->trigger();
+    ExportStopsAt(dsn, QStringLiteral("FILE"),
+                  QStringLiteral("Invalid Col value: KX_FILE: the data source tells 0 of the 4 columns of the FILE "
+                                 "lines, which cannot be written without them"));
 }
 
 #include "tst_frmCSVExport.moc"

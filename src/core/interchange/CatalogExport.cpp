@@ -22,10 +22,31 @@ QString Query(const CatalogText::Block &block)
     return block.sql;
 }
 
-bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, const std::function<void()> &everyRows)
+namespace {
+
+// A data source that tells no columns of a query gives no rows either: the
+// block would be written empty, and a file missing its rows must not pass
+// for the catalog.
+void RequireColumns(const CatalogText::Block &block, const QList<Recordset::Column> &columns)
+{
+    if (columns.size() == block.columns.size())
+        return;
+    throw RuntimeError(ProgramError::InvalidColValue,
+                       ProgramError::Description(ProgramError::InvalidColValue) + QStringLiteral(": ") + block.table +
+                           QStringLiteral(": the data source tells ") + QString::number(columns.size()) +
+                           QStringLiteral(" of the ") + QString::number(block.columns.size()) +
+                           QStringLiteral(" columns of the ") + block.lineId +
+                           QStringLiteral(" lines, which cannot be written without them"));
+}
+
+}
+
+bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, const std::function<void()> &everyRows,
+                TextEquality equality)
 {
     RowCursor rows = db.OpenCursor(Query(block));
     const QList<Recordset::Column> &columns = rows.Columns();
+    RequireColumns(block, columns);
     QList<bool> text;
     for (const Recordset::Column &column : columns)
         text << !CatalogText::IsNumberType(column.type);
@@ -40,7 +61,7 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, c
         return out.write(bytes) == bytes.size();
     };
     // A name is written only once it is known to be the row's own.
-    CatalogExportNames names(block, columns);
+    CatalogExportNames names(block, columns, equality);
     names.FindSuspects(db);
     const auto flushChecked = [&] {
         names.Check(db);
@@ -65,7 +86,7 @@ bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block, c
     return flushChecked();
 }
 
-void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status)
+void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status, TextEquality equality)
 {
     const auto refused = [&] {
         return RuntimeError(ProgramError::PathFileAccessError,
@@ -74,7 +95,7 @@ void Export(Database &db, QIODevice &out, const std::function<void(const QString
     for (const CatalogText::Block &block : CatalogText::Blocks()) {
         if (status)
             status(block.status);
-        if (!WriteBlock(db, out, block))
+        if (!WriteBlock(db, out, block, {}, equality))
             throw refused();
     }
     // A file holds back what fits in its buffer: a full disk refuses it

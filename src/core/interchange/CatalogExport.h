@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextEquality.h"
 #include "core/interchange/CatalogText.h"
 
 #include <QString>
@@ -28,16 +29,19 @@ inline constexpr int RowsBetweenCalls = 256;
 // bare, any other quoted. Only the rows of one batch are held, whatever the
 // size of the block, and the query is let go before this returns or raises.
 // A row that cannot be read raises, carrying the query, and so does a row
-// whose name is not read whole (CatalogExportNames); false when the file
-// refused a write. Either way the lines before stay written. everyRows, when
-// given, is called after every RowsBetweenCalls rows.
+// whose name is not read whole (CatalogExportNames, comparing names by
+// equality, the data source's "=") and a query whose columns the data
+// source does not tell; false when the file refused a write. Either way the
+// lines before stay written. everyRows, when given, is called after every
+// RowsBetweenCalls rows.
 bool WriteBlock(Database &db, QIODevice &out, const CatalogText::Block &block,
-                const std::function<void()> &everyRows = {});
+                const std::function<void()> &everyRows = {}, TextEquality equality = {});
 
 // Writes every block of the catalog of db, calling status with the block's
 // text before it is read. Query failures pass to the caller; a failed write
 // raises the path/file access error, a write a file held in its buffer
 // included.
-void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status = {});
+void Export(Database &db, QIODevice &out, const std::function<void(const QString &)> &status = {},
+            TextEquality equality = {});
 
 }

@@ -17,12 +17,27 @@ namespace {
 
 const QString NotKX = QStringLiteral("WHERE DATABASE_NAME <>'KX'");
 
+// The rows each WHERE clause below leaves out.
+struct LeftOut {
+    const char *column;
+    QStringList names;
+};
+
+LeftOut SystemFilesLeftOut() { return {"FILE_NAME", CatalogSchema::SystemFiles()}; }
+LeftOut SystemDatabaseLeftOut() { return {"DATABASE_NAME", {QLatin1String(CatalogSchema::SystemDatabase)}}; }
+
 Block Make(const char *lineId, const char *table, const QStringList &columns, const char *status,
-           const QString &where)
+           const QString &where, const LeftOut &leftOut)
 {
-    return {QLatin1String(lineId), QLatin1String(table), columns, QLatin1String(status),
+    return {QLatin1String(lineId),
+            QLatin1String(table),
+            columns,
+            QLatin1String(status),
             QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                QLatin1String(table) + QLatin1Char(' ') + where};
+                QLatin1String(table) + QLatin1Char(' ') + where,
+            where,
+            QLatin1String(leftOut.column),
+            leftOut.names};
 }
 
 // Blanks and control characters around a value, a byte-order mark included.
@@ -130,32 +145,32 @@ const QList<Block> &Blocks()
 {
     static const QList<Block> blocks{
         Make("FILE", CatalogSchema::KX_FILE, {"FILE_NAME", "FILE_ORGANISATION", "RECORD_TYPE", "RECORD_SIZE"},
-             "Writing File Definitions", CatalogSchema::HideSystemFiles()),
+             "Writing File Definitions", CatalogSchema::HideSystemFiles(), SystemFilesLeftOut()),
         Make("FIELD", CatalogSchema::KX_FIELD,
              {"FILE_NAME", "FIELD_NAME", "LOCAL_TYPE_NAME", "OFFSET", "LENGTH", "PRECISION", "SCALE", "ENCRYPTED",
               "FORMAT", "DEFAULT_VALUE"},
-             "Writing Field Definitions", CatalogSchema::HideSystemFiles() + QLatin1Char(' ')),
+             "Writing Field Definitions", CatalogSchema::HideSystemFiles() + QLatin1Char(' '), SystemFilesLeftOut()),
         Make("DB", CatalogSchema::KX_DB,
              {"DATABASE_NAME", "DEFAULT_DIRECTORY", "DRIVER_NAME", "CONNECT_STRING", "DISPLAY_NAME"},
-             "Writing Database Definitions", NotKX),
+             "Writing Database Definitions", NotKX, SystemDatabaseLeftOut()),
         Make("TABLE", CatalogSchema::KX_TABLE,
              {"DATABASE_NAME", "TABLE_NAME", "TABLE_TYPE", "FILE_NAME", "FILE_SPECIFICATION", "CRITERIA",
               "DISPLAY_NAME"},
-             "Writing Table Definitions", NotKX),
+             "Writing Table Definitions", NotKX, SystemDatabaseLeftOut()),
         Make("COLUMN", CatalogSchema::KX_COLUMN,
              {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NAME", "FIELD_NAME", "SQL_TYPE_NAME", "LENGTH", "UPDATABLE",
               "VISIBLE", "DEFAULT_VALUE", "DISPLAY_NAME", "COLUMN_TYPE"},
-             "Writing Column Definitions", NotKX + QLatin1Char(' ')),
+             "Writing Column Definitions", NotKX + QLatin1Char(' '), SystemDatabaseLeftOut()),
         Make("USER", CatalogSchema::KX_USER, {"USER_NAME", "USER_PASSWORD"}, "Writing User Definitions",
-             CatalogSchema::HideAdmin()),
+             CatalogSchema::HideAdmin(), {"USER_NAME", {QLatin1String(CatalogSchema::AdminUser)}}),
         Make("DBPRV", CatalogSchema::KX_DBPRV,
              {"USER_NAME", "DATABASE_NAME", "DATABASE_USERNAME", "DATABASE_PASSWORD", "ALLOW_SELECT", "ALLOW_INSERT",
               "ALLOW_UPDATE", "ALLOW_DELETE", "SECURITY_LEVEL"},
-             "Writing Database Privileges Definitions", NotKX),
+             "Writing Database Privileges Definitions", NotKX, SystemDatabaseLeftOut()),
         Make("TBLPRV", CatalogSchema::KX_TBLPRV,
              {"USER_NAME", "DATABASE_NAME", "TABLE_NAME", "ALLOW_SELECT", "ALLOW_INSERT", "ALLOW_UPDATE",
               "ALLOW_DELETE"},
-             "Writing Table Privileges Definitions", NotKX),
+             "Writing Table Privileges Definitions", NotKX, SystemDatabaseLeftOut()),
     };
     return blocks;
 }

@@ -34,6 +34,11 @@ struct Block {
     QStringList columns; // the values after the line ID
     QString status;      // shown while the export writes the block
     QString sql;         // the export's query of the block
+    QString where;       // the WHERE clause of that query
+    // The rows that clause leaves out, the system's own: those whose
+    // leftOutBy column holds one of the names in leftOut.
+    QString leftOutBy;
+    QStringList leftOut;
 };
 
 // The eight blocks in file order: every row comes after the rows it names.

@@ -25,6 +25,7 @@ private slots:
     void onlyBatchesHoldingANameThatCouldReadAsAnotherAreLookedUp();
     void aDataSourceThatCannotTellLooksUpEveryBatch_data();
     void aDataSourceThatCannotTellLooksUpEveryBatch();
+    void bytesSpellingAnotherInOtherCapitalsStopWhateverTheCallerKnowsOfCase();
 
 private:
     int count_ = 0;
@@ -67,13 +68,14 @@ Source Open(const QString &dsn, TestFixture::Catalog catalog, const QString &row
     return source;
 }
 
-// The export's bytes, or its error's description.
-QString Export(Database &db, QByteArray &bytes)
+// The export's bytes, or its error's description: names compared as the
+// data source compares them, as the export pane does.
+QString Export(CConnection &connection, QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     try {
-        CatalogExport::Export(db, buffer);
+        CatalogExport::Export(connection.db(), buffer, {}, connection.Equality());
     } catch (const RuntimeError &error) {
         return error.Description();
     }
@@ -103,9 +105,52 @@ QString Cut(const QString &name)
         .arg(QString::fromLatin1(name.toLatin1().replace('?', '\0').toHex()));
 }
 
-const QString Refused =
-    QStringLiteral("Invalid Row value: KX_USER row USER_NAME '%1': a name is not the one stored, which the driver "
-                   "read cut at a NUL character");
+// The value of name spelt as bytes, as SQL: x'...'.
+QString Bytes(const char *name)
+{
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(QByteArray(name).toHex().toUpper()));
+}
+
+// A text spelling name as a literal of bytes, X'...', as SQL.
+QString Literal(const char *name)
+{
+    return QStringLiteral("'X''%1'''").arg(QString::fromLatin1(QByteArray(name).toHex().toUpper()));
+}
+
+// A file whose name is stored as the value given in SQL.
+QString File(const QString &value)
+{
+    return QStringLiteral("INSERT INTO KX_FILE (FILE_NAME, RECORD_SIZE, FILE_ORGANISATION, RECORD_TYPE) "
+                          "VALUES (%1, 8, 'INDEXED', 'FIXED');")
+        .arg(value);
+}
+
+// A field of a file, both names stored as the values given in SQL.
+QString FieldRow(const QString &file, const QString &field)
+{
+    return QStringLiteral("INSERT INTO KX_FIELD (FILE_NAME, FIELD_NUMBER, FIELD_NAME, LOCAL_TYPE_NAME, LENGTH) "
+                          "VALUES (%1, 9, %2, 'STRING', 8);")
+        .arg(file, field);
+}
+
+// A database whose name is stored as the value given in SQL.
+QString DatabaseRow(const QString &value)
+{
+    return QStringLiteral("INSERT INTO KX_DB (DATABASE_NAME) VALUES (%1);").arg(value);
+}
+
+// The refusal of a row of table, its names shown as "COLUMN 'value', ...".
+QString Refusal(const char *table, const QString &shown, const char *why)
+{
+    return QStringLiteral("Invalid Row value: %1 row %2: %3").arg(QLatin1String(table), shown, QLatin1String(why));
+}
+
+constexpr char CutAtNul[] = "a name is not the one stored, which the driver read cut at a NUL character";
+constexpr char ReadTwice[] = "a name is read as another row's name, which the file would carry twice";
+constexpr char ReadAsAnother[] = "a name is not the one stored, which the driver read as another name";
+constexpr char ReadAsLeftOut[] = "a name is not the one stored, which the driver read as a name the export leaves out";
+
+const QString Refused = Refusal("KX_USER", QStringLiteral("USER_NAME '%1'"), CutAtNul);
 
 }
 
@@ -142,7 +187,8 @@ void tst_CatalogExportNames::eachNameWrittenIsTheRowsOwn_data()
     QTest::newRow("a name stored as bytes without a NUL")
         << demo << false << Users(300) + User(QStringLiteral("x'4142'")) << QString();
     QTest::newRow("a name stored as a literal of bytes, read as the bytes")
-        << demo << false << User(QStringLiteral("'X''41'''")) << Refused.arg(QLatin1String("A"));
+        << demo << false << User(QStringLiteral("'X''41'''"))
+        << Refusal("KX_USER", QStringLiteral("USER_NAME 'A'"), ReadAsAnother);
     QTest::newRow("names like literals of bytes, read as they are")
         << demo << false << Users(300, QStringLiteral("X''%04d")) + User(QStringLiteral("'x''41''B'"))
         << QString();
@@ -178,6 +224,72 @@ void tst_CatalogExportNames::eachNameWrittenIsTheRowsOwn_data()
         << QString();
     QTest::newRow("a name read cut to another in other capitals, a catalog that ignores case")
         << demo << true << User(QStringLiteral("'ab'")) + Cut(QStringLiteral("AB?")) << Refused.arg(QLatin1String("AB"));
+
+    // Another tool stored a name as the bytes of another row's name, or of
+    // a name the export leaves out: the driver reads the bytes as that
+    // name, and the import would refuse the file.
+    const QString ordfile = QStringLiteral("FILE_NAME 'ORDFILE'");
+    QTest::newRow("a file's name stored as bytes, after the file it spells")
+        << demo << false << File(QStringLiteral("'ORDFILE'")) + File(Bytes("ORDFILE"))
+        << Refusal("KX_FILE", ordfile, ReadTwice);
+    QTest::newRow("a file's name stored as bytes, before the file it spells")
+        << demo << false << File(Bytes("ORDFILE")) + File(QStringLiteral("'ORDFILE'"))
+        << Refusal("KX_FILE", ordfile, ReadTwice);
+    QTest::newRow("a user's name stored as bytes spelling a user of an earlier batch")
+        << demo << false << Users(300) + User(Bytes("U0001"))
+        << Refusal("KX_USER", QStringLiteral("USER_NAME 'U0001'"), ReadTwice);
+    QTest::newRow("a user's name stored as bytes spelling a user of a later batch")
+        << demo << false << User(Bytes("U0300")) + Users(300)
+        << Refusal("KX_USER", QStringLiteral("USER_NAME 'U0300'"), ReadTwice);
+    QTest::newRow("a user's name stored as a literal spelling another's")
+        << demo << false << Users(10) + User(Literal("U0005"))
+        << Refusal("KX_USER", QStringLiteral("USER_NAME 'U0005'"), ReadTwice);
+    QTest::newRow("a database's name stored as bytes")
+        << demo << false << DatabaseRow(Bytes("SALES"))
+        << Refusal("KX_DB", QStringLiteral("DATABASE_NAME 'SALES'"), ReadTwice);
+    const QString city = QStringLiteral("FILE_NAME 'CUSTOMER', FIELD_NAME 'CITY'");
+    QTest::newRow("a field's name stored as bytes")
+        << demo << false << FieldRow(QStringLiteral("'CUSTOMER'"), Bytes("CITY")) << Refusal("KX_FIELD", city, ReadTwice);
+    QTest::newRow("a field's file stored as bytes")
+        << demo << false << FieldRow(Bytes("CUSTOMER"), QStringLiteral("'CITY'")) << Refusal("KX_FIELD", city, ReadTwice);
+    const QString admin = QStringLiteral("USER_NAME 'ADMIN'");
+    QTest::newRow("a user's name stored as bytes spelling ADMIN")
+        << demo << false << User(Bytes("ADMIN")) << Refusal("KX_USER", admin, ReadAsLeftOut);
+    QTest::newRow("a user's name stored as a literal spelling ADMIN")
+        << demo << false << User(Literal("ADMIN")) << Refusal("KX_USER", admin, ReadAsLeftOut);
+    QTest::newRow("a user's name read cut to ADMIN")
+        << demo << false << Cut(QStringLiteral("ADMIN?X"))
+        << Refusal("KX_USER", admin,
+                   "a name is not the one stored, which the driver read cut at a NUL character, as a name the export "
+                   "leaves out");
+    const QString cntrl = QStringLiteral("FILE_NAME 'CNTRL'");
+    QTest::newRow("a file's name stored as bytes spelling a system file")
+        << demo << false << File(Bytes("CNTRL")) << Refusal("KX_FILE", cntrl, ReadAsLeftOut);
+    QTest::newRow("a file's name stored as a literal spelling a system file")
+        << demo << false << File(Literal("CNTRL")) << Refusal("KX_FILE", cntrl, ReadAsLeftOut);
+    QTest::newRow("the file of a field stored as bytes spelling a system file")
+        << demo << false << FieldRow(Bytes("CNTRL"), QStringLiteral("'OWN'"))
+        << Refusal("KX_FIELD", cntrl + QStringLiteral(", FIELD_NAME 'OWN'"), ReadAsLeftOut);
+    QTest::newRow("a database's name stored as bytes spelling the system database")
+        << demo << false << DatabaseRow(Bytes("KX"))
+        << Refusal("KX_DB", QStringLiteral("DATABASE_NAME 'KX'"), ReadAsLeftOut);
+    QTest::newRow("a file's name stored as bytes, a catalog that ignores case")
+        << demo << true << File(QStringLiteral("'ORDFILE'")) + File(Bytes("ORDFILE"))
+        << Refusal("KX_FILE", ordfile, ReadTwice);
+    QTest::newRow("a file's name stored as bytes in other capitals, a catalog that ignores case")
+        << demo << true << File(Bytes("ordfile")) + File(QStringLiteral("'ORDFILE'"))
+        << Refusal("KX_FILE", ordfile, ReadTwice);
+    QTest::newRow("two names stored as bytes in other capitals, a catalog that ignores case")
+        << demo << true << User(Bytes("ab")) + User(Bytes("AB"))
+        << Refusal("KX_USER", QStringLiteral("USER_NAME 'AB'"), ReadTwice);
+    QTest::newRow("a user's name stored as bytes spelling ADMIN in other capitals, a catalog that ignores case")
+        << demo << true << User(Bytes("admin"))
+        << Refusal("KX_USER", QStringLiteral("USER_NAME 'admin'"), ReadAsLeftOut);
+    QTest::newRow("names stored as bytes, each a name of no other row")
+        << demo << false
+        << User(QStringLiteral("'ab'")) + User(Bytes("AB")) + User(Bytes("admin")) + File(Bytes("SALES")) +
+               DatabaseRow(Bytes("CUSTOMER")) + FieldRow(QStringLiteral("'ORDERS'"), Bytes("CITY"))
+        << QString();
 }
 
 // The file holds each block's rows as the data source holds them, or the
@@ -191,7 +303,7 @@ void tst_CatalogExportNames::eachNameWrittenIsTheRowsOwn()
     const Source source = Open(QStringLiteral("NAMES%1").arg(++count_), TestFixture::Catalog(catalog), rows,
                                withoutCase ? Case::Ignored : Case::Kept);
     QByteArray bytes;
-    QCOMPARE(Export(source.connection->db(), bytes), refused);
+    QCOMPARE(Export(*source.connection, bytes), refused);
     if (!refused.isEmpty())
         return;
     QHash<QString, QStringList> lines;
@@ -215,6 +327,7 @@ void tst_CatalogExportNames::onlyBatchesHoldingANameThatCouldReadAsAnotherAreLoo
     QTest::addColumn<int>("lookUps");
     QTest::newRow("none") << Users(1000) << 0;
     QTest::newRow("one, past the first batch") << Users(1000) + User(QStringLiteral("'X''Y'")) << 1;
+    QTest::newRow("one stored as bytes, past the first batch") << Users(1000) + User(Bytes("Y")) << 1;
     // With the demo catalog's three users.
     QTest::newRow("more than are held: every batch")
         << Users(CatalogExportNames::MostSuspectsHeld + 1, QStringLiteral("X''%05d"))
@@ -232,7 +345,7 @@ void tst_CatalogExportNames::onlyBatchesHoldingANameThatCouldReadAsAnotherAreLoo
     QStringList sent;
     StatementObserver::Watch([&sent](const QString &sql) { sent << sql; });
     QByteArray bytes;
-    const QString refused = Export(source.connection->db(), bytes);
+    const QString refused = Export(*source.connection, bytes);
     StatementObserver::Watch({});
     QCOMPARE(refused, QString());
     QCOMPARE(sent.filter(QStringLiteral(" FROM KX_USER")).size(), 2 + lookUps);
@@ -248,6 +361,15 @@ void tst_CatalogExportNames::aDataSourceThatCannotTellLooksUpEveryBatch_data()
         << Cut(QStringLiteral("A?B")) + Users(257) << Refused.arg(QLatin1String("A"));
     QTest::newRow("a name read as another's of the same batch")
         << Users(10) + Cut(QStringLiteral("U0005?X")) << Refused.arg(QLatin1String("U0005"));
+    QTest::newRow("a name read as another's of an earlier batch")
+        << Users(300) + Cut(QStringLiteral("U0001?X")) << Refused.arg(QLatin1String("U0001"));
+    QTest::newRow("a name read as another's of a later batch")
+        << Cut(QStringLiteral("U0300?X")) + Users(300) << Refused.arg(QLatin1String("U0300"));
+    QTest::newRow("a name stored as bytes spelling another's of an earlier batch")
+        << Users(300) + User(Bytes("U0001")) << Refusal("KX_USER", QStringLiteral("USER_NAME 'U0001'"), ReadTwice);
+    QTest::newRow("a name stored as a literal spelling ADMIN")
+        << User(Literal("ADMIN")) << Refusal("KX_USER", QStringLiteral("USER_NAME 'ADMIN'"), ReadAsLeftOut);
+    QTest::newRow("a name stored as bytes, a name of no other row") << Users(300) + User(Bytes("AB")) << QString();
 }
 
 // A data source that refuses the question of which names could be read as
@@ -262,15 +384,18 @@ void tst_CatalogExportNames::aDataSourceThatCannotTellLooksUpEveryBatch()
     QStringList sent;
     StatementObserver::Watch([&sent](const QString &sql) { sent << sql; });
     QByteArray bytes;
-    QCOMPARE(Export(source.connection->db(), bytes), refused);
+    // The watch is let go before anything can fail, as it holds sent.
+    const QString refusal = Export(*source.connection, bytes);
     StatementObserver::Watch({});
+    QCOMPARE(refusal, refused);
     if (!refused.isEmpty())
         return;
-    // The users' block: its query, the question refused, and a look-up for
-    // each batch of its rows (the demo catalog's three users among them).
+    // The users' block: its query, the question refused, the question
+    // asked again without the functions, and a look-up for each batch of
+    // its rows (the demo catalog's three users among them).
     const int users = DirectCatalog(source.path).Value(QStringLiteral("SELECT COUNT(*) FROM KX_USER")).toInt();
     QCOMPARE(sent.filter(QStringLiteral(" FROM KX_USER")).size(),
-             2 + (users + CatalogExport::RowsBetweenCalls - 1) / CatalogExport::RowsBetweenCalls);
+             3 + (users + CatalogExport::RowsBetweenCalls - 1) / CatalogExport::RowsBetweenCalls);
     CatalogTextReader reader(bytes);
     CatalogText::Record record;
     QStringList written;
@@ -284,6 +409,25 @@ void tst_CatalogExportNames::aDataSourceThatCannotTellLooksUpEveryBatch()
         expected.replaceInStrings(QStringLiteral("<null>"), QString());
         QCOMPARE(written, expected);
     }
+}
+
+// A caller that does not say how the data source compares names has them
+// compared as texts; a name stored as bytes that a catalog ignoring case
+// finds another row under still stops the export.
+void tst_CatalogExportNames::bytesSpellingAnotherInOtherCapitalsStopWhateverTheCallerKnowsOfCase()
+{
+    const Source source = Open(QStringLiteral("ANYCASE%1").arg(++count_), TestFixture::Catalog::Demo,
+                               File(Bytes("ordfile")) + File(QStringLiteral("'ORDFILE'")), Case::Ignored);
+    QVERIFY(source.connection->Equality().IgnoresCase());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString refusal;
+    try {
+        CatalogExport::Export(source.connection->db(), buffer);
+    } catch (const RuntimeError &error) {
+        refusal = error.Description();
+    }
+    QCOMPARE(refusal, Refusal("KX_FILE", QStringLiteral("FILE_NAME 'ordfile'"), ReadAsAnother));
 }
 
 KX_CORE_TEST_MAIN(tst_CatalogExportNames)
